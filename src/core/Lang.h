@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// Captions and messages are written beside their window or rule as Thai/English/Lao triples.
+namespace Lang {
+
+// Thai "0", English "1", Lao "2". An empty Lao text falls back to Thai; any other language code
+// takes the Thai text.
+QString pick(const QString &language, const QString &th, const QString &en, const QString &lo = QString());
+
+// The same, in the screen language of AppContext.
+QString pick(const QString &th, const QString &en, const QString &lo = QString());
+
+// The same, in the bill language of AppContext (printed documents).
+QString pickBill(const QString &th, const QString &en, const QString &lo = QString());
+
+} // namespace Lang

@@ -1,0 +1,2 @@
+#include <cstdio>
+int main() { std::puts("rankha-admin"); return 0; }
