@@ -4,7 +4,7 @@
 
 namespace Lang {
 
-QString pick(const QString &language, const QString &th, const QString &en, const QString &lo)
+QString pickIn(const QString &language, const QString &th, const QString &en, const QString &lo)
 {
     if (language == QLatin1String("1"))
         return en;
@@ -15,12 +15,12 @@ QString pick(const QString &language, const QString &th, const QString &en, cons
 
 QString pick(const QString &th, const QString &en, const QString &lo)
 {
-    return pick(AppContext::instance().screenLanguage, th, en, lo);
+    return pickIn(AppContext::instance().screenLanguage, th, en, lo);
 }
 
 QString pickBill(const QString &th, const QString &en, const QString &lo)
 {
-    return pick(AppContext::instance().billLanguage, th, en, lo);
+    return pickIn(AppContext::instance().billLanguage, th, en, lo);
 }
 
 } // namespace Lang

@@ -7,7 +7,7 @@ namespace Lang {
 
 // Thai "0", English "1", Lao "2". An empty Lao text falls back to Thai; any other language code
 // takes the Thai text.
-QString pick(const QString &language, const QString &th, const QString &en, const QString &lo = QString());
+QString pickIn(const QString &language, const QString &th, const QString &en, const QString &lo = QString());
 
 // The same, in the screen language of AppContext.
 QString pick(const QString &th, const QString &en, const QString &lo = QString());
