@@ -1,0 +1,115 @@
+#include "core/CsvWriter.h"
+
+#include "core/Lang.h"
+#include "core/Prompter.h"
+
+#include <QAbstractItemModel>
+#include <QSaveFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+
+namespace {
+
+QString lineBreak()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("\r\n");
+#else
+    return QStringLiteral("\n");
+#endif
+}
+
+QString quotedLine(const QStringList &values)
+{
+    QStringList quoted;
+    quoted.reserve(values.size());
+    for (const QString &v : values)
+        quoted << u'\'' + v + u'\'';
+    return quoted.join(u',') + lineBreak();
+}
+
+void showNoData()
+{
+    Prompter::instance().info(Lang::pick(QStringLiteral("ไม่มีรายการ..."), QStringLiteral("No Data..."),
+                                         QStringLiteral("No Data...")));
+}
+
+// Writes the lines through a temporary file and shows the outcome.
+bool writeLines(const QString &fileName, const QString &content)
+{
+    QSaveFile file(fileName);
+    bool ok = file.open(QIODevice::WriteOnly);
+    if (ok) {
+        const QByteArray bytes = content.toUtf8();
+        ok = file.write(bytes) == bytes.size();
+        ok = ok ? file.commit() : (file.cancelWriting(), false);
+    }
+    if (ok) {
+        Prompter::instance().info(Lang::pick(QStringLiteral("บันทึกลงแฟ้ม  ") + fileName + QStringLiteral(" สำเร็จ..."),
+                                             QStringLiteral("Save  ") + fileName + QStringLiteral(" OK..."),
+                                             QStringLiteral("ບິນທຄກລງແັ້ມ  ") + fileName + QStringLiteral("ສຳເຮ໊ຂ...")));
+    } else {
+        Prompter::instance().info(Lang::pick(QStringLiteral("ไม่สามารถดำเนิการได้..."),
+                                             QStringLiteral(" File not save..."),
+                                             QStringLiteral(" ໄມ່ສາມາຮຸດຳເນຶນກາຮໄດ້...")));
+    }
+    return ok;
+}
+
+QString valueText(const QVariant &v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+} // namespace
+
+bool SaveDatasetAsCsv(const QString &fileName, QSqlQuery &query)
+{
+    bool hasRow = false;
+    if (query.isActive() && query.isSelect()) {
+        if (query.at() == QSql::BeforeFirstRow)
+            hasRow = query.next();
+        else
+            hasRow = query.first();
+    }
+    if (!hasRow) {
+        showNoData();
+        return false;
+    }
+    const QSqlRecord record = query.record();
+    QStringList names;
+    for (int i = 0; i < record.count(); ++i)
+        names << record.fieldName(i);
+    QString content = quotedLine(names);
+    do {
+        QStringList values;
+        for (int i = 0; i < record.count(); ++i)
+            values << valueText(query.value(i));
+        content += quotedLine(values);
+    } while (query.next());
+    return writeLines(fileName, content);
+}
+
+bool SaveDatasetAsCsv(const QString &fileName, QAbstractItemModel &model)
+{
+    while (model.canFetchMore(QModelIndex()))
+        model.fetchMore(QModelIndex());
+    const int rows = model.rowCount();
+    const int columns = model.columnCount();
+    if (rows == 0) {
+        showNoData();
+        return false;
+    }
+    QStringList names;
+    for (int c = 0; c < columns; ++c)
+        names << model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    QString content = quotedLine(names);
+    for (int r = 0; r < rows; ++r) {
+        QStringList values;
+        for (int c = 0; c < columns; ++c)
+            values << valueText(model.data(model.index(r, c), Qt::DisplayRole));
+        content += quotedLine(values);
+    }
+    return writeLines(fileName, content);
+}

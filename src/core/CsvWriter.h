@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+class QAbstractItemModel;
+class QSqlQuery;
+
+// Saves a result as a CSV file: a first line with the field names in field order, then one line
+// per row; every name and value is written as text between single quotes (quotes inside are
+// written as they are), separated by ",", each line ending with the platform line break.
+// The file is written in UTF-8 through a temporary file and renamed into place, replacing an
+// existing file; a failure never leaves a half-written file.
+//
+// Messages in the screen language: no rows → "ไม่มีรายการ..." / "No Data..." and nothing is
+// written; written → "บันทึกลงแฟ้ม  <name> สำเร็จ..." and its English and Lao forms; not written
+// (a missing folder, no right to write, a full disk) → "ไม่สามารถดำเนิการได้..." and its forms.
+// Gives true when the file was written.
+//
+// The query is read from its first row (it is moved back there when it has been read before
+// and is not forward-only). The model is read completely (more rows are fetched while the
+// model can fetch more); its field names are its horizontal header texts.
+bool SaveDatasetAsCsv(const QString &fileName, QSqlQuery &query);
+bool SaveDatasetAsCsv(const QString &fileName, QAbstractItemModel &model);
