@@ -1,0 +1,102 @@
+#include "StockPosting.h"
+
+#include <QSqlDriver>
+#include <sqlite3.h>
+#include <stdexcept>
+
+namespace StockPosting {
+
+namespace {
+
+void requireTransaction(Database &db)
+{
+    const QVariant v = db.handle().driver()->handle();
+    if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0) {
+        sqlite3 *h = *static_cast<sqlite3 *const *>(v.constData());
+        if (h && sqlite3_get_autocommit(h) == 0)
+            return;
+    }
+    throw std::logic_error("a guarded line write needs an open transaction");
+}
+
+QVariant text(const QString &s)
+{
+    return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s);
+}
+
+// The columns after inv_no, in the order the sale windows name them.
+QVariantList valuesAfterInvNo(const SaleLineValues &l)
+{
+    return {text(l.ofNo),         text(l.invDate),          text(l.invTime),     text(l.custNo),
+            text(l.proNo),        text(l.proName),          text(l.proMix),      text(l.attrib),
+            text(l.attrib2),      l.proQty.toDouble(),      text(l.proUnit),     l.unitPrice.toDouble(),
+            l.earn,               text(l.warnDate),         l.discount.toDouble(), text(l.vStatus),
+            l.price.toDouble(),   l.sPrice.toDouble(),      l.fgBill,            text(l.pBill),
+            l.taxRate.toDouble(), l.tax.toDouble(),         l.total.toDouble(),  text(l.cutStock),
+            1.0};
+}
+
+std::optional<StockShort> guardInside(Database &db, const SaleLineValues &line, Money alreadyCounted,
+                                      SaleBasis basis)
+{
+    if (line.cutStock != QLatin1String("1"))
+        return std::nullopt;
+    StockModel stock(db);
+    return StockGuard::saleEdit(stock, line.proNo, line.attrib, line.cutStock, alreadyCounted,
+                                line.proQty, basis);
+}
+
+} // namespace
+
+SalePostOutcome insertSaleLineGuarded(Database &db, const SaleLineValues &line, SaleBasis basis)
+{
+    requireTransaction(db);
+    SalePostOutcome outcome;
+    outcome.refused = guardInside(db, line, Money(), basis);
+    if (outcome.refused)
+        return outcome;
+    QVariantList binds{text(line.invNo)};
+    binds += valuesAfterInvNo(line);
+    QSqlQuery q = db.execPositional(
+        QStringLiteral("INSERT INTO invoice1 (inv_no, of_no, inv_date, inv_time, cust_no, pro_no, pro_name,"
+                       " pro_mix, attrib, attrib2, pro_qty, pro_unit, unit_price, earn, warn_date, discount,"
+                       " v_status, price, s_price, fg_bill, p_bill, tax_rate, tax, total, cut_stock, stk_post)"
+                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        binds);
+    outcome.lineAuto = q.lastInsertId().toLongLong();
+    return outcome;
+}
+
+SalePostOutcome updateSaleLineGuarded(Database &db, qint64 lineAuto, const SaleLineValues &line,
+                                      SaleBasis basis)
+{
+    requireTransaction(db);
+    SalePostOutcome outcome;
+    QSqlQuery stored = db.exec(QStringLiteral("SELECT pro_no, attrib, pro_qty, stk_post FROM invoice1 WHERE auto = :a"),
+                               {{QStringLiteral("a"), lineAuto}});
+    if (!stored.next())
+        return outcome;
+    // The stored quantity is already out of the balance only when it was posted to the same
+    // product and lot as the new values.
+    Money counted;
+    if (stored.value(0).toString() == line.proNo && stored.value(1).toString() == line.attrib
+        && (basis == SaleBasis::OnHandAnyPost || stored.value(3).toDouble() == 1.0))
+        counted = Money::fromDouble(stored.value(2).toDouble());
+    stored.finish();
+    outcome.refused = guardInside(db, line, counted, basis);
+    if (outcome.refused)
+        return outcome;
+    QVariantList binds = valuesAfterInvNo(line);
+    binds << lineAuto;
+    db.execPositional(
+        QStringLiteral("UPDATE invoice1 SET of_no = ?, inv_date = ?, inv_time = ?, cust_no = ?, pro_no = ?,"
+                       " pro_name = ?, pro_mix = ?, attrib = ?, attrib2 = ?, pro_qty = ?, pro_unit = ?,"
+                       " unit_price = ?, earn = ?, warn_date = ?, discount = ?, v_status = ?, price = ?,"
+                       " s_price = ?, fg_bill = ?, p_bill = ?, tax_rate = ?, tax = ?, total = ?,"
+                       " cut_stock = ?, stk_post = ? WHERE auto = ?"),
+        binds);
+    outcome.lineAuto = lineAuto;
+    return outcome;
+}
+
+} // namespace StockPosting
