@@ -2,8 +2,6 @@
 
 #include "core/Money.h"
 
-#include <QRegularExpression>
-
 #include <cmath>
 
 namespace {
@@ -107,7 +105,9 @@ QString apply(const QString &maskText, Decimal d)
         ++lead;
     QString whole = d.whole.mid(lead);
     QString frac = d.fraction.leftJustified(m.maxDecimals, u'0');
-    const bool isZero = whole.isEmpty() && !frac.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    bool isZero = whole.isEmpty();
+    for (QChar c : frac)
+        isZero = isZero && c == u'0';
     while (frac.size() > m.minDecimals && frac.endsWith(u'0'))
         frac.chop(1);
     if (whole.size() < m.minWhole)
