@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 struct InstallOptions
 {
@@ -19,6 +20,26 @@ namespace Installer {
 bool install(const QString &root, const InstallOptions &options, QString *error);
 
 // Creates only the database file at dbPath (which must not exist) with its delivered rows.
+// The file is built under a temporary name in the same folder and renamed into place only
+// when every statement succeeded.
 bool createDatabase(const QString &dbPath, const InstallOptions &options, QString *error);
+
+// Checks the options before anything is written; returns an empty text when they are usable.
+QString checkOptions(const InstallOptions &options);
+
+// The database file under a root: <root>/vorlak10/data.s3db.
+QString databasePathUnder(const QString &root);
+
+// The program's folders under <root>/vorlak10/ that the installer creates.
+QStringList programSubfolders();
+
+// Full path of the SQLite library this process uses (informational, written to app_path.txt).
+QString sqliteLibraryPath();
+
+// The delivered number-series prefixes of series 1 ... 8.
+QStringList deliveredPrefixes();
+
+// The staff code of the delivered administrator (its sale row and market PER_NO).
+QString adminStaffCode();
 
 } // namespace Installer

@@ -1,1 +1,43 @@
--- indexes
+-- Indexes added to every database when it is opened (missing ones only). A statement that
+-- cannot be applied, such as a unique index that older duplicate rows would break, is skipped
+-- when an existing database is opened.
+
+-- Document headers: one header per document number.
+CREATE UNIQUE INDEX IF NOT EXISTS ux_invoice_inv_no ON invoice (INV_NO);
+CREATE UNIQUE INDEX IF NOT EXISTS ux_order0_inv_no ON order0 (INV_NO);
+CREATE UNIQUE INDEX IF NOT EXISTS ux_tmpord_inv_no ON Tmpord (INV_NO);
+CREATE UNIQUE INDEX IF NOT EXISTS ux_quotation_inv_no ON Quotation (INV_NO);
+
+-- Document lines: by document, and by product, lot and posting class for stock sums.
+CREATE INDEX IF NOT EXISTS ix_invoice1_inv_no ON invoice1 (INV_NO);
+CREATE INDEX IF NOT EXISTS ix_invoice1_stock ON invoice1 (PRO_NO, ATTRIB, STK_POST);
+CREATE INDEX IF NOT EXISTS ix_order1_inv_no ON order1 (INV_NO);
+CREATE INDEX IF NOT EXISTS ix_order1_stock ON order1 (PRO_NO, ATTRIB, STK_POST);
+CREATE INDEX IF NOT EXISTS ix_tmpord1_inv_no ON Tmpord1 (INV_NO);
+CREATE INDEX IF NOT EXISTS ix_tmpord1_stock ON Tmpord1 (PRO_NO, ATTRIB, STK_POST);
+CREATE INDEX IF NOT EXISTS ix_quotation1_inv_no ON Quotation1 (INV_NO);
+CREATE INDEX IF NOT EXISTS ix_quotation1_stock ON Quotation1 (PRO_NO, ATTRIB, STK_POST);
+
+-- Registers: codes that must be unique.
+CREATE UNIQUE INDEX IF NOT EXISTS ux_product_pro_no ON product (PRO_NO);
+CREATE UNIQUE INDEX IF NOT EXISTS ux_customer_cust_no ON customer (CUST_NO);
+CREATE UNIQUE INDEX IF NOT EXISTS ux_supply_cust_no ON supply (CUST_NO);
+CREATE UNIQUE INDEX IF NOT EXISTS ux_sale_sale_no ON sale (SALE_NO);
+CREATE UNIQUE INDEX IF NOT EXISTS ux_market_usrname ON market (USRNAME);
+CREATE UNIQUE INDEX IF NOT EXISTS ux_market_per_no ON market (PER_NO);
+CREATE UNIQUE INDEX IF NOT EXISTS ux_suit_suit_no ON suit (SUIT_NO);
+CREATE UNIQUE INDEX IF NOT EXISTS ux_declare_product_de_no ON declare_product (DE_NO);
+CREATE UNIQUE INDEX IF NOT EXISTS ux_money_ext_mon_type ON money_ext (MON_TYPE);
+
+-- Look-ups by name, telephone and group.
+CREATE INDEX IF NOT EXISTS ix_product_pro_name ON product (PRO_NAME);
+CREATE INDEX IF NOT EXISTS ix_customer_cust_tel ON customer (CUST_TEL);
+CREATE INDEX IF NOT EXISTS ix_customer_cust_name ON customer (CUST_NAME);
+CREATE INDEX IF NOT EXISTS ix_supply_cust_name ON supply (CUST_NAME);
+CREATE INDEX IF NOT EXISTS ix_suit1_suit_no ON suit1 (SUIT_NO);
+CREATE INDEX IF NOT EXISTS ix_scale_mix_pro_mix ON scale_mix (PRO_MIX);
+CREATE INDEX IF NOT EXISTS ix_how_how_no ON how (HOW_NO);
+
+-- Document headers by customer or supplier.
+CREATE INDEX IF NOT EXISTS ix_invoice_cust_no ON invoice (CUST_NO);
+CREATE INDEX IF NOT EXISTS ix_order0_cust_no ON order0 (CUST_NO);
