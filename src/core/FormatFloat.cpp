@@ -2,6 +2,8 @@
 
 #include "core/Money.h"
 
+#include <QHash>
+
 #include <cmath>
 
 namespace {
@@ -95,9 +97,19 @@ void roundHalfAway(Decimal &d, int places)
     d.fraction = digits.right(places);
 }
 
+// The program uses a handful of masks; each is read once per thread.
+const Mask &maskOf(const QString &maskText)
+{
+    thread_local QHash<QString, Mask> cache;
+    auto it = cache.constFind(maskText);
+    if (it == cache.constEnd())
+        it = cache.insert(maskText, parseMask(maskText));
+    return *it;
+}
+
 QString apply(const QString &maskText, Decimal d)
 {
-    const Mask m = parseMask(maskText);
+    const Mask &m = maskOf(maskText);
     roundHalfAway(d, m.maxDecimals);
     // whole part without leading zeros
     int lead = 0;

@@ -40,27 +40,27 @@ i128 divHalfAway(i128 n, i128 d)
     return q;
 }
 
-// Units of the decimal 0.<digits> x 10^pointPos (ASCII digits only), rounded to four places,
+// Units of the decimal 0.<digits> x 10^pointPos (count ASCII digits), rounded to four places,
 // halves to even. No value when out of range.
-std::optional<qint64> unitsFromDigits(bool negative, const QString &digits, int pointPos)
+std::optional<qint64> unitsFromDigits(bool negative, const char *digits, int count, int pointPos)
 {
     // The digits at or above the fourth decimal place form the kept count of units.
     const int keep = pointPos + 4;
     const i128 limit = i128(kMax) + 1;
     i128 kept = 0;
     for (int i = 0; i < keep; ++i) {
-        const int d = i < digits.size() ? digits.at(i).unicode() - u'0' : 0;
+        const int d = i < count ? digits[i] - '0' : 0;
         kept = kept * 10 + d;
         if (kept > limit)
             return std::nullopt;
     }
     // Compare the dropped digits with one half of a unit.
     int cmpHalf = -1;
-    if (keep >= 0 && keep < digits.size()) {
-        const int d0 = digits.at(keep).unicode() - u'0';
+    if (keep >= 0 && keep < count) {
+        const int d0 = digits[keep] - '0';
         bool restNonZero = false;
-        for (int k = keep + 1; k < digits.size(); ++k)
-            restNonZero = restNonZero || digits.at(k) != u'0';
+        for (int k = keep + 1; k < count; ++k)
+            restNonZero = restNonZero || digits[k] != '0';
         if (d0 > 5 || (d0 == 5 && restNonZero))
             cmpHalf = 1;
         else if (d0 == 5)
@@ -87,17 +87,24 @@ Money Money::fromDouble(double v)
     // held; rounding that text (not the binary fraction) keeps 0.00005 a true half.
     char buf[64];
     const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
-    const QString text = QString::fromLatin1(buf, int(res.ptr - buf));
     // form: [-]d[.ddd]e[+-]xx
-    const bool negative = text.startsWith(u'-');
-    const QString body = negative ? text.mid(1) : text;
-    const qsizetype e = body.indexOf(u'e');
-    const QString mantissa = body.left(e);
-    const int exponent = body.mid(e + 1).toInt();
-    const qsizetype dot = mantissa.indexOf(u'.');
-    const QString whole = dot < 0 ? mantissa : mantissa.left(dot);
-    const QString fraction = dot < 0 ? QString() : mantissa.mid(dot + 1);
-    const auto units = unitsFromDigits(negative, whole + fraction, int(whole.size()) + exponent);
+    const char *p = buf;
+    const char *end = res.ptr;
+    const bool negative = *p == '-';
+    if (negative)
+        ++p;
+    char digits[32];
+    int count = 0;
+    for (; p < end && *p != 'e'; ++p) {
+        if (*p != '.' && count < int(sizeof digits))
+            digits[count++] = *p;
+    }
+    int exponent = 0;
+    if (p < end) {
+        std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), end, exponent);
+    }
+    // d.ddd x 10^e is 0.dddd x 10^(e+1)
+    const auto units = unitsFromDigits(negative, digits, count, exponent + 1);
     if (!units)
         throw MoneyOverflow("Money::fromDouble: value out of range");
     return fromUnits(*units);
@@ -140,7 +147,8 @@ std::optional<Money> Money::fromText(const QString &input)
     }
     if (i != n || (whole.isEmpty() && fraction.isEmpty()))
         return std::nullopt;
-    const auto units = unitsFromDigits(negative, whole + fraction, int(whole.size()));
+    const QByteArray digits = (whole + fraction).toLatin1();
+    const auto units = unitsFromDigits(negative, digits.constData(), int(digits.size()), int(whole.size()));
     if (!units)
         return std::nullopt;
     return fromUnits(*units);
