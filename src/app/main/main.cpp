@@ -1,7 +1,28 @@
+#include "app/Bootstrap.h"
+#include "app/MainWindow.h"
+#include "app/MenuTable.h"
+#include "core/Paths.h"
+#include "widgets/WidgetPrompter.h"
+
 #include <QApplication>
+#include <QLocale>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("rankha"));
+    QApplication::setApplicationDisplayName(MenuTable::banner(QStringLiteral("0")));
+    Paths::initFromArguments(argc, argv);
+
+    WidgetPrompter prompter;
+    Prompter::install(&prompter);
+
+    MainWindow *main = Bootstrap::start();
+    if (!main)
+        return 1;
+    main->show();
+    const int rc = app.exec();
+    delete main;
+    Prompter::install(nullptr);
+    return rc;
 }

@@ -1,0 +1,49 @@
+#include "Bootstrap.h"
+
+#include "FirstStartDialog.h"
+#include "MainWindow.h"
+#include "core/AppContext.h"
+#include "core/Database.h"
+#include "core/Prompter.h"
+#include "core/Startup.h"
+
+namespace Bootstrap {
+
+MainWindow *start()
+{
+    AppContext &ctx = AppContext::instance();
+    Startup::PathCheck check = Startup::readPathFiles(ctx);
+    if (check.kind == Startup::PathCheck::FirstStart) {
+        FirstStartDialog dialog(check.message);
+        if (dialog.exec() != QDialog::Accepted)
+            return nullptr;
+        check = Startup::readPathFiles(ctx);
+    }
+    if (check.kind != Startup::PathCheck::Ok) {
+        Prompter::instance().info(check.message, QStringLiteral("Rankha"));
+        return nullptr;
+    }
+
+    Prompter::instance().info(QStringLiteral(" 11") + ctx.databasePath);
+    Prompter::instance().info(ctx.libraryPath);
+
+    // The start-up reads run on a connection of their own, closed again before the menu opens.
+    {
+        Database db(ctx.databasePath);
+        QString message;
+        if (!Startup::checkDatabase(db, &message)) {
+            Prompter::instance().info(message, QStringLiteral("Rankha"));
+            return nullptr;
+        }
+        ctx.databaseKind = QStringLiteral("3");
+        ctx.charSet = QStringLiteral("ISO 10646");
+        ctx.vatRate = 7.0;
+        ctx.officeNo = QStringLiteral("000");
+        ctx.userType = 1;
+        Startup::readSettings(db, ctx);
+        ctx.screenLanguage = Startup::menuLanguage(db, ctx.screenLanguage);
+    }
+    return new MainWindow;
+}
+
+} // namespace Bootstrap

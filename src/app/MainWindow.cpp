@@ -1,0 +1,234 @@
+#include "MainWindow.h"
+
+#include "MenuTable.h"
+#include "PlaceholderWindow.h"
+#include "WindowRegistry.h"
+#include "core/AppContext.h"
+#include "core/Lang.h"
+#include "core/Backup.h"
+#include "core/Paths.h"
+#include "core/Prompter.h"
+
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QUrl>
+
+namespace {
+
+const char *const kOpenMessage = "มีหน้านี้เปิดอยู่ ต้องปิดก่อน....";
+
+QString backupDoneMessage()
+{
+    return QStringLiteral("*** การ  Backup ข้้อมูล\nระบบได้ทำการ Backup ข้อมูลให้แล้ว หลังจากปิดโปรแกรมแล้ว  ให้ไปที่\n"
+                          "Drive C Folder vorlak10\\Backup\\   [ C:\\vorlak10\\Backup\\ ]\n"
+                          "Copy แฟ้ม dataxxxx.s3db เอาไปเก็บไว้ที่อื่น  เช่น FlashDrive (เพื่อความปลอดภัยในกรณีHardisk เสีย)\n"
+                          "ย้ำ **** ใช้คำสั่ง COPY *** เท่านั้นห้าม ใช้คำสั่งอื่น\n"
+                          "ควรทำเป็นประจำเมื่อมีปัญหาจะได้นำกลับมาใช้ได้ ทันที...");
+}
+
+QString backupFailedMessage()
+{
+    return QStringLiteral("*** การ  Backup ข้้อมูล\nหลังจากปิดโปรแกรมแล้ว  ให้ไปที่\n"
+                          "Drive C Folder vorlak10\\   [ C:\\vorlak10\\ ]\n"
+                          "Copy แฟ้ม data.s3db เอาไปเก็บไว้ที่อื่น เช่น FlashDrive\n"
+                          "ย้ำ **** ใช้คำสั่ง COPY *** เท่านั้น ห้าม ใช้คำสั่งอื่น\n"
+                          "ควรทำเป็นประจำเมื่อมีปัญหาจะได้นำกลับมาใช้ได้ ทันที...");
+}
+
+} // namespace
+
+MainWindow::MainWindow(QWidget *parent)
+    : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("main"));
+    AppContext &ctx = AppContext::instance();
+    setWindowTitle(MenuTable::banner(QStringLiteral("0")));
+    buildMenu();
+    move(1, 1);
+    resize(1007, 30);
+    disableStartList();
+    setMenuLanguage(ctx.screenLanguage);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildMenu()
+{
+    QMenuBar *bar = menuBar();
+    bar->setObjectName(QStringLiteral("mainMenu"));
+    for (const MenuEntry &e : MenuTable::entries()) {
+        const QString name = QString::fromLatin1(e.name);
+        const QString parentName = QString::fromLatin1(e.parent);
+        QMenu *parentMenu = parentName.isEmpty() ? nullptr : m_menus.value(parentName);
+        QAction *action = nullptr;
+        if (e.kind == MenuEntry::Submenu) {
+            auto *menu = parentMenu ? parentMenu->addMenu(QString()) : bar->addMenu(QString());
+            menu->setObjectName(name);
+            m_menus.insert(name, menu);
+            action = menu->menuAction();
+        } else {
+            action = parentMenu ? parentMenu->addAction(QString()) : bar->addAction(QString());
+            if (e.kind == MenuEntry::Action)
+                connect(action, &QAction::triggered, this, [this, name] { choose(name); });
+        }
+        action->setObjectName(name);
+        action->setVisible(!e.hidden);
+        m_items.insert(name, action);
+    }
+}
+
+QAction *MainWindow::item(const QString &name) const
+{
+    return m_items.value(name);
+}
+
+QMenu *MainWindow::submenu(const QString &name) const
+{
+    return m_menus.value(name);
+}
+
+void MainWindow::setMenuLanguage(const QString &language)
+{
+    for (const MenuEntry &e : MenuTable::entries()) {
+        QAction *a = m_items.value(QString::fromLatin1(e.name));
+        const QString text = MenuTable::caption(e, language);
+        a->setText(text);
+        if (QMenu *m = m_menus.value(QString::fromLatin1(e.name)))
+            m->setTitle(text);
+    }
+    setWindowTitle(MenuTable::banner(language));
+}
+
+void MainWindow::applyRights(const UserRights &rights)
+{
+    for (int n = 1; n <= 30; ++n) {
+        const QStringList names = rights.has(n) ? MenuRights::itemsEnabledBy(n) : MenuRights::itemsDisabledWhenRefused(n);
+        for (const QString &name : names) {
+            if (QAction *a = m_items.value(name))
+                a->setEnabled(rights.has(n));
+        }
+    }
+}
+
+void MainWindow::disableStartList()
+{
+    for (const QString &name : MenuRights::startDisabledItems()) {
+        if (QAction *a = m_items.value(name))
+            a->setEnabled(false);
+    }
+}
+
+void MainWindow::choose(const QString &name)
+{
+    AppContext &ctx = AppContext::instance();
+    if (name == QLatin1String("mmEXIT")) {
+        close();
+        return;
+    }
+    if (name == QLatin1String("mmbook")) {
+        openManual();
+        return;
+    }
+    if (name == QLatin1String("mmpos_include"))
+        return openDocumentWindow(QStringLiteral("pos_quick"), 1, &ctx.quickPosOpen);
+    if (name == QLatin1String("pos_tax"))
+        return openDocumentWindow(QStringLiteral("pos_quick"), 2, &ctx.quickPosOpen);
+    if (name == QLatin1String("mmsale_include"))
+        return openDocumentWindow(QStringLiteral("sale_document"), 1, &ctx.salesDocumentOpen);
+    if (name == QLatin1String("mmsale_tax"))
+        return openDocumentWindow(QStringLiteral("sale_document"), 2, &ctx.salesDocumentOpen);
+    if (name == QLatin1String("mminstocknovat"))
+        return openDocumentWindow(QStringLiteral("stock_in"), 3, &ctx.stockInOpen);
+    if (name == QLatin1String("mminstockvat"))
+        return openDocumentWindow(QStringLiteral("stock_in"), 4, &ctx.stockInOpen);
+
+    // Report and register selectors are stored before the window is created.
+    if (name == QLatin1String("mmref_product"))
+        ctx.productWindowMode = 1;
+    else if (name == QLatin1String("mmrep_best_buy"))
+        ctx.bestListSelector = 0;
+    else if (name == QLatin1String("mmrep_best_sale"))
+        ctx.bestListSelector = 1;
+    else if (name == QLatin1String("mmrep_in_stock_sn"))
+        ctx.serialListSelector = QStringLiteral("0");
+    else if (name == QLatin1String("mmrep_out_stock_sn"))
+        ctx.serialListSelector = QStringLiteral("1");
+    else if (name == QLatin1String("mmrep_tax_in_stock"))
+        ctx.vatReportSelector = 0;
+    else if (name == QLatin1String("mmrep_tax_out_stock"))
+        ctx.vatReportSelector = 1;
+    else if (name == QLatin1String("mmrep_out_stock_date") || name == QLatin1String("mmrep_out_stock_pro"))
+        ctx.salesListSelector = QStringLiteral("1");
+    openWindow(name);
+}
+
+void MainWindow::openWindow(const QString &item)
+{
+    QWidget *w = nullptr;
+    if (WindowFactory factory = WindowRegistry::find(item))
+        w = factory(this, this);
+    if (!w)
+        w = new PlaceholderWindow(item, this);
+    w->setWindowFlag(Qt::Window, true);
+    w->setAttribute(Qt::WA_DeleteOnClose, true);
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+void MainWindow::openDocumentWindow(const QString &item, int mode, bool *openFlag)
+{
+    if (*openFlag) {
+        Prompter::instance().info(QString::fromUtf8(kOpenMessage));
+        return;
+    }
+    AppContext::instance().documentMode = mode;
+    QWidget *w = nullptr;
+    if (WindowFactory factory = WindowRegistry::find(item))
+        w = factory(this, this);
+    if (!w)
+        w = new PlaceholderWindow(item, this);
+    *openFlag = true;
+    // The flag follows the window: it is cleared when the window goes away.
+    connect(w, &QObject::destroyed, this, [openFlag] { *openFlag = false; });
+    w->setWindowFlag(Qt::Window, true);
+    w->setAttribute(Qt::WA_DeleteOnClose, true);
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+void MainWindow::openManual()
+{
+    const QString file = Paths::findCaseInsensitive(Paths::programFolder(), QStringLiteral("book_vorlak10.pdf"));
+    if (!QFileInfo::exists(file)) {
+        Prompter::instance().info(Lang::pick(QStringLiteral("ไม่พบคู่มือ ") + file, QStringLiteral("The manual was not found: ") + file,
+                                             QStringLiteral("ບໍ່ພົບຄູ່ມື ") + file));
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+}
+
+bool MainWindow::runCloseSequence(const QDate &today)
+{
+    const QString target = Paths::backupFolder() + Backup::fileNameFor(today);
+    const bool ok = Backup::copyDatabase(AppContext::instance().databasePath, target);
+    Prompter::instance().info(ok ? backupDoneMessage() : backupFailedMessage());
+    return ok;
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (!m_closing) {
+        m_closing = true;
+        // Other windows close first so that their connections are released.
+        for (QWidget *w : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (w->isWindow() && w->isVisible())
+                w->close();
+        }
+        runCloseSequence(QDate::currentDate());
+    }
+    event->accept();
+}

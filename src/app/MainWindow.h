@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/Rights.h"
+
+#include <QDate>
+#include <QHash>
+#include <QMainWindow>
+
+class QAction;
+class QMenu;
+
+// The frame window: a bar that holds the main menu; every other window opens above it.
+class MainWindow : public QMainWindow, public MenuRightsTarget
+{
+    Q_OBJECT
+public:
+    // AppContext must already hold the paths and the settings read at start.
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // The menu item (QAction) with this objectName; submenus answer with their menu action.
+    QAction *item(const QString &name) const;
+    QMenu *submenu(const QString &name) const;
+
+    // Sets the captions for a screen language ("0", "1", "2"; anything else keeps the design).
+    void setMenuLanguage(const QString &language);
+
+    void applyRights(const UserRights &rights) override;
+    void disableStartList() override;
+
+    // Runs what choosing the item does (as a click would).
+    void choose(const QString &name);
+
+    // The close sequence: backup copy named for `today`, then its message. Returns whether the
+    // copy succeeded.
+    bool runCloseSequence(const QDate &today);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildMenu();
+    void openWindow(const QString &item);
+    void openDocumentWindow(const QString &item, int mode, bool *openFlag);
+    void openManual();
+
+    QHash<QString, QAction *> m_items;
+    QHash<QString, QMenu *> m_menus;
+    bool m_closing = false;
+};

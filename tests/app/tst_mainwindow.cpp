@@ -1,0 +1,205 @@
+#include "app/MainWindow.h"
+#include "app/WindowRegistry.h"
+#include "core/AppContext.h"
+#include "core/Database.h"
+#include "core/Paths.h"
+#include "core/Prompter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        AppContext::reset();
+        m_prompter.clear();
+    }
+
+    void captionsByLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("th login") << "0" << "mmlogin" << "เริ่ม - เลิก";
+        QTest::newRow("th pos") << "0" << "mmpos" << "ระบบหน้าร้าน P.O.S";
+        QTest::newRow("th quick") << "0" << "mmpos_quick" << "P.O.S ขายหน้าร้าน";
+        QTest::newRow("th hidden detailed pos") << "0" << "mmpos_sql" << "P.O.S ละเอียด";
+        QTest::newRow("th exit keeps design") << "0" << "mmEXIT" << "เ&ลิกการทำงาน ( EXIT )";
+        QTest::newRow("en pos") << "1" << "mmpos" << "P.O.S";
+        QTest::newRow("en quick") << "1" << "mmpos_quick" << "P.O.S quick";
+        QTest::newRow("en dash keeps design") << "1" << "mmpos_include" << "P.O.S โดยภาษีเหมาจ่าย";
+        QTest::newRow("en vendor") << "1" << "mmref_supply" << "Vendor";
+        QTest::newRow("en heading") << "1" << "mmrep_m_bs" << "-----BUY - SELL";
+        QTest::newRow("en about") << "1" << "mmabout_about" << "About ME";
+        QTest::newRow("lo pos") << "2" << "mmpos" << "ຂາຍຫນ້າຮ້ານ P.O.S";
+        QTest::newRow("lo exit") << "2" << "mmEXIT" << "ເລິກການທຳງານ(EXIT)";
+        QTest::newRow("lo dash keeps design") << "2" << "mmlogin1" << "Login / Logout";
+        QTest::newRow("lo low limit") << "2" << "mmrep_point" << "Product Low limit";
+        QTest::newRow("5 keeps design pos") << "5" << "mmpos" << "ຫນ້າຮ້ານ P.O.S";
+        QTest::newRow("5 keeps design quick") << "5" << "mmpos_quick" << "POS ขายหน้าร้าน";
+        QTest::newRow("5 keeps design reference") << "5" << "mmref" << "อ้างอิง";
+    }
+    void captionsByLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, item);
+        QFETCH(QString, caption);
+        AppContext::instance().screenLanguage = language;
+        MainWindow w;
+        QVERIFY(w.item(item));
+        QCOMPARE(w.item(item)->text(), caption);
+        if (QMenu *m = w.submenu(item))
+            QCOMPARE(m->title(), caption);
+    }
+
+    void layoutAndHiddenItems()
+    {
+        MainWindow w;
+        QCOMPARE(w.objectName(), QStringLiteral("main"));
+        QCOMPARE(w.size(), QSize(1007, 30));
+        for (const char *hidden : {"mmpos_sql", "mmrep_profit", "mmrep_stockcard", "mmsearch", "mmexport",
+                                   "mmref_scale_mix", "mmcredit_note", "mmchoose_database"}) {
+            QAction *a = w.item(QString::fromLatin1(hidden));
+            QVERIFY2(a, hidden);
+            // Hidden either itself or through a hidden submenu.
+            bool visible = a->isVisible();
+            for (QObject *p = a->parent(); visible && p; p = p->parent()) {
+                if (auto *m = qobject_cast<QMenu *>(p))
+                    visible = m->menuAction()->isVisible();
+            }
+            QVERIFY2(!visible, hidden);
+        }
+        QVERIFY(w.item(QStringLiteral("mmpos_quick"))->isVisible());
+    }
+
+    void startListDisabledBeforeLogin()
+    {
+        MainWindow w;
+        QCOMPARE(AppContext::instance().userType, 1);
+        for (const QString &name : MenuRights::startDisabledItems()) {
+            QAction *a = w.item(name);
+            QVERIFY2(a, qPrintable(name));
+            QVERIFY2(!a->isEnabled(), qPrintable(name));
+        }
+        for (const char *open : {"mmpos", "mmlogin", "mmlogin1", "mmEXIT", "mmreport", "mmabout_about", "mmback"})
+            QVERIFY2(w.item(QString::fromLatin1(open))->isEnabled(), open);
+    }
+
+    void rightsApplied()
+    {
+        MainWindow w;
+        UserRights r;
+        r.set(16, true);
+        r.set(26, true);
+        r.set(7, true);
+        w.applyRights(r);
+        QVERIFY(w.item(QStringLiteral("mmref_product"))->isEnabled());
+        QVERIFY(w.item(QStringLiteral("mmproduct_group"))->isEnabled());
+        QVERIFY(w.item(QStringLiteral("mmrep_out_stock_sn"))->isEnabled());
+        QVERIFY(w.item(QStringLiteral("mmcash"))->isEnabled());
+        QVERIFY(w.item(QStringLiteral("mmcashdrawer"))->isEnabled());
+        QVERIFY(!w.item(QStringLiteral("mmref_customer"))->isEnabled());
+        QVERIFY(!w.item(QStringLiteral("mmCheck_Head"))->isEnabled());
+
+        // AC15 refused disables the counter menu only; its items keep their state.
+        QVERIFY(!w.item(QStringLiteral("mmpos"))->isEnabled());
+        QVERIFY(!w.item(QStringLiteral("mmpos_quick"))->isEnabled());
+
+        r.set(15, true);
+        w.applyRights(r);
+        QVERIFY(w.item(QStringLiteral("mmpos"))->isEnabled());
+        QVERIFY(w.item(QStringLiteral("mmpos_quick"))->isEnabled());
+        QVERIFY(w.item(QStringLiteral("mmpos_sql"))->isEnabled());
+
+        r.set(15, false);
+        w.applyRights(r);
+        QVERIFY(!w.item(QStringLiteral("mmpos"))->isEnabled());
+        QVERIFY(w.item(QStringLiteral("mmpos_quick"))->isEnabled());
+
+        w.applyRights(UserRights::all());
+        QVERIFY(w.item(QStringLiteral("mmref_sys"))->isEnabled());
+        w.disableStartList();
+        QVERIFY(!w.item(QStringLiteral("mmref_sys"))->isEnabled());
+        QVERIFY(!w.item(QStringLiteral("mmpos_quick"))->isEnabled());
+    }
+
+    void documentWindowOpensOnce()
+    {
+        PrompterGuard guard(&m_prompter);
+        MainWindow w;
+        w.choose(QStringLiteral("mmpos_include"));
+        QCOMPARE(AppContext::instance().documentMode, 1);
+        QVERIFY(AppContext::instance().quickPosOpen);
+        w.choose(QStringLiteral("pos_tax"));
+        QCOMPARE(AppContext::instance().documentMode, 1);
+        QCOMPARE(m_prompter.texts(), QStringList{QStringLiteral("มีหน้านี้เปิดอยู่ ต้องปิดก่อน....")});
+
+        // Another document window is independent.
+        w.choose(QStringLiteral("mminstockvat"));
+        QCOMPARE(AppContext::instance().documentMode, 4);
+
+        // Closing the window clears its flag; the next request opens it again.
+        QWidget *pos = w.findChild<QWidget *>(QStringLiteral("placeholder_pos_quick"));
+        QVERIFY(pos);
+        pos->close();
+        QTRY_VERIFY(!AppContext::instance().quickPosOpen);
+        w.choose(QStringLiteral("pos_tax"));
+        QCOMPARE(AppContext::instance().documentMode, 2);
+    }
+
+    void selectorsStoredBeforeTheWindowOpens()
+    {
+        MainWindow w;
+        int seen = -1;
+        WindowRegistry::set(QStringLiteral("mmrep_best_sale"), [&seen](QWidget *parent, MenuRightsTarget *) {
+            seen = AppContext::instance().bestListSelector;
+            return new QWidget(parent);
+        });
+        w.choose(QStringLiteral("mmrep_best_sale"));
+        QCOMPARE(seen, 1);
+        w.choose(QStringLiteral("mmrep_tax_in_stock"));
+        QCOMPARE(AppContext::instance().vatReportSelector, 0);
+        w.choose(QStringLiteral("mmrep_out_stock_sn"));
+        QCOMPARE(AppContext::instance().serialListSelector, QStringLiteral("1"));
+        WindowRegistry::set(QStringLiteral("mmrep_best_sale"), {});
+    }
+
+    void closeSequenceWritesDatedBackup()
+    {
+        PrompterGuard guard(&m_prompter);
+        QTemporaryDir root;
+        Paths::setRoot(root.path());
+        QVERIFY(QDir(root.path()).mkpath(QStringLiteral("vorlak10/backup")));
+        const QString dbPath = Paths::defaultDatabase();
+        {
+            Database db(dbPath);
+            QVERIFY(db.create());
+            db.exec(QStringLiteral("create table t (v integer)"));
+        }
+        AppContext::instance().databasePath = dbPath;
+        MainWindow w;
+        QVERIFY(w.runCloseSequence(QDate(2026, 3, 9)));
+        QVERIFY(QFile::exists(root.path() + QStringLiteral("/vorlak10/backup/data0903.s3db")));
+        QCOMPARE(m_prompter.shown.size(), 1);
+        QVERIFY(m_prompter.shown.first().text.startsWith(QStringLiteral("*** การ  Backup ข้้อมูล\nระบบได้ทำการ Backup")));
+
+        m_prompter.clear();
+        QVERIFY(QDir(root.path() + QStringLiteral("/vorlak10/backup")).removeRecursively());
+        QVERIFY(!w.runCloseSequence(QDate(2026, 12, 31)));
+        QVERIFY(m_prompter.shown.first().text.startsWith(QStringLiteral("*** การ  Backup ข้้อมูล\nหลังจากปิดโปรแกรมแล้ว")));
+        Paths::setRoot(QString());
+    }
+
+private:
+    ScriptedPrompter m_prompter;
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
