@@ -105,19 +105,32 @@ void MainWindow::applyRights(const UserRights &rights)
 {
     for (int n = 1; n <= 30; ++n) {
         const QStringList names = rights.has(n) ? MenuRights::itemsEnabledBy(n) : MenuRights::itemsDisabledWhenRefused(n);
-        for (const QString &name : names) {
-            if (QAction *a = m_items.value(name))
-                a->setEnabled(rights.has(n));
-        }
+        for (const QString &name : names)
+            setItemEnabled(name, rights.has(n));
     }
 }
 
 void MainWindow::disableStartList()
 {
-    for (const QString &name : MenuRights::startDisabledItems()) {
-        if (QAction *a = m_items.value(name))
-            a->setEnabled(false);
+    for (const QString &name : MenuRights::startDisabledItems())
+        setItemEnabled(name, false);
+}
+
+void MainWindow::setItemEnabled(const QString &name, bool enabled)
+{
+    if (QAction *a = m_items.value(name)) {
+        a->setEnabled(enabled);
+        a->setProperty("rightsEnabled", enabled);
     }
+}
+
+bool MainWindow::isItemEnabled(const QString &name) const
+{
+    QAction *a = m_items.value(name);
+    if (!a)
+        return false;
+    const QVariant v = a->property("rightsEnabled");
+    return v.isValid() ? v.toBool() : a->isEnabled();
 }
 
 void MainWindow::choose(const QString &name)

@@ -21,6 +21,9 @@ public:
     // The menu item (QAction) with this objectName; submenus answer with their menu action.
     QAction *item(const QString &name) const;
     QMenu *submenu(const QString &name) const;
+    // Whether the rights enable the item. A hidden item reports itself disabled to Qt, so its
+    // state under the rights is kept beside it.
+    bool isItemEnabled(const QString &name) const;
 
     // Sets the captions for a screen language ("0", "1", "2"; anything else keeps the design).
     void setMenuLanguage(const QString &language);
@@ -43,6 +46,7 @@ private:
     void openWindow(const QString &item);
     void openDocumentWindow(const QString &item, int mode, bool *openFlag);
     void openManual();
+    void setItemEnabled(const QString &name, bool enabled);
 
     QHash<QString, QAction *> m_items;
     QHash<QString, QMenu *> m_menus;

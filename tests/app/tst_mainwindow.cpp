@@ -84,12 +84,11 @@ private slots:
         MainWindow w;
         QCOMPARE(AppContext::instance().userType, 1);
         for (const QString &name : MenuRights::startDisabledItems()) {
-            QAction *a = w.item(name);
-            QVERIFY2(a, qPrintable(name));
-            QVERIFY2(!a->isEnabled(), qPrintable(name));
+            QVERIFY2(w.item(name), qPrintable(name));
+            QVERIFY2(!w.isItemEnabled(name), qPrintable(name));
         }
         for (const char *open : {"mmpos", "mmlogin", "mmlogin1", "mmEXIT", "mmreport", "mmabout_about", "mmback"})
-            QVERIFY2(w.item(QString::fromLatin1(open))->isEnabled(), open);
+            QVERIFY2(w.isItemEnabled(QString::fromLatin1(open)), open);
     }
 
     void rightsApplied()
@@ -100,34 +99,34 @@ private slots:
         r.set(26, true);
         r.set(7, true);
         w.applyRights(r);
-        QVERIFY(w.item(QStringLiteral("mmref_product"))->isEnabled());
-        QVERIFY(w.item(QStringLiteral("mmproduct_group"))->isEnabled());
-        QVERIFY(w.item(QStringLiteral("mmrep_out_stock_sn"))->isEnabled());
-        QVERIFY(w.item(QStringLiteral("mmcash"))->isEnabled());
-        QVERIFY(w.item(QStringLiteral("mmcashdrawer"))->isEnabled());
-        QVERIFY(!w.item(QStringLiteral("mmref_customer"))->isEnabled());
-        QVERIFY(!w.item(QStringLiteral("mmCheck_Head"))->isEnabled());
+        QVERIFY(w.isItemEnabled(QStringLiteral("mmref_product")));
+        QVERIFY(w.isItemEnabled(QStringLiteral("mmproduct_group")));
+        QVERIFY(w.isItemEnabled(QStringLiteral("mmrep_out_stock_sn")));
+        QVERIFY(w.isItemEnabled(QStringLiteral("mmcash")));
+        QVERIFY(w.isItemEnabled(QStringLiteral("mmcashdrawer")));
+        QVERIFY(!w.isItemEnabled(QStringLiteral("mmref_customer")));
+        QVERIFY(!w.isItemEnabled(QStringLiteral("mmCheck_Head")));
 
         // AC15 refused disables the counter menu only; its items keep their state.
-        QVERIFY(!w.item(QStringLiteral("mmpos"))->isEnabled());
-        QVERIFY(!w.item(QStringLiteral("mmpos_quick"))->isEnabled());
+        QVERIFY(!w.isItemEnabled(QStringLiteral("mmpos")));
+        QVERIFY(!w.isItemEnabled(QStringLiteral("mmpos_quick")));
 
         r.set(15, true);
         w.applyRights(r);
-        QVERIFY(w.item(QStringLiteral("mmpos"))->isEnabled());
-        QVERIFY(w.item(QStringLiteral("mmpos_quick"))->isEnabled());
-        QVERIFY(w.item(QStringLiteral("mmpos_sql"))->isEnabled());
+        QVERIFY(w.isItemEnabled(QStringLiteral("mmpos")));
+        QVERIFY(w.isItemEnabled(QStringLiteral("mmpos_quick")));
+        QVERIFY(w.isItemEnabled(QStringLiteral("mmpos_sql")));
 
         r.set(15, false);
         w.applyRights(r);
-        QVERIFY(!w.item(QStringLiteral("mmpos"))->isEnabled());
-        QVERIFY(w.item(QStringLiteral("mmpos_quick"))->isEnabled());
+        QVERIFY(!w.isItemEnabled(QStringLiteral("mmpos")));
+        QVERIFY(w.isItemEnabled(QStringLiteral("mmpos_quick")));
 
         w.applyRights(UserRights::all());
-        QVERIFY(w.item(QStringLiteral("mmref_sys"))->isEnabled());
+        QVERIFY(w.isItemEnabled(QStringLiteral("mmref_sys")));
         w.disableStartList();
-        QVERIFY(!w.item(QStringLiteral("mmref_sys"))->isEnabled());
-        QVERIFY(!w.item(QStringLiteral("mmpos_quick"))->isEnabled());
+        QVERIFY(!w.isItemEnabled(QStringLiteral("mmref_sys")));
+        QVERIFY(!w.isItemEnabled(QStringLiteral("mmpos_quick")));
     }
 
     void documentWindowOpensOnce()
