@@ -442,10 +442,11 @@ bool install(const QString &root, const InstallOptions &options, QString *error)
         return false;
 
     const QString absoluteDb = QFileInfo(dbPath).absoluteFilePath();
+    const QString nativeDb = QDir::toNativeSeparators(absoluteDb);
     QString fileError;
     const bool filesOk =
         writeTextFile(QDir(pathFolder).filePath(QStringLiteral("app_path.txt")), sqliteLibraryPath(), &fileError)
-        && writeTextFile(QDir(pathFolder).filePath(QStringLiteral("app_provider.txt")), absoluteDb, &fileError)
+        && writeTextFile(QDir(pathFolder).filePath(QStringLiteral("app_provider.txt")), nativeDb, &fileError)
         && writeTextFile(QDir(program).filePath(QStringLiteral("App_Cash.txt")), QStringLiteral("0"), &fileError);
     if (!filesOk) {
         // The database was created by this call, so taking it back leaves the root as it was.
