@@ -1,5 +1,7 @@
 #pragma once
 
+#include "print/ReportFont.h"
+
 #include <QImage>
 #include <QRectF>
 #include <QString>
@@ -12,7 +14,6 @@
 class QPainter;
 class Money;
 struct BarcodeSymbol;
-struct FontSpec;
 
 // Which running sum a sum item shows.
 enum class SumScope {
@@ -31,6 +32,7 @@ struct PreparedItem
     QString text;        // single-line text, already cut to the item's width
     QStringList lines;   // wrapped lines of a memo
     double lineHeight = 0;
+    FontSpec font;       // resolved type of a text item
     QImage image;
     std::shared_ptr<const BarcodeSymbol> barcode;
 };
