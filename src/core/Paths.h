@@ -21,7 +21,7 @@ QString map(const QString &windowsPath);
 QString pathFolder();      // c:\ruvozera8\      (the two path files)
 QString programFolder();   // c:\vorlak10\       (pictures, CSV\, App_Cash.txt)
 QString backupFolder();    // c:\vorlak10\backup\  (dated database copies)
-QString csvFolder();       // c:\vorlak10\CSV\  
+QString csvFolder();       // c:\vorlak10\CSV\ (saved CSV files)
 QString libraryPathFile(); // c:\ruvozera8\app_path.txt
 QString providerFile();    // c:\ruvozera8\app_provider.txt
 QString defaultDatabase(); // c:\vorlak10\data.s3db
