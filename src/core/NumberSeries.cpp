@@ -1,5 +1,6 @@
 #include "NumberSeries.h"
 
+#include "AppContext.h"
 #include "Database.h"
 #include "Lang.h"
 #include "Prompter.h"
@@ -101,10 +102,15 @@ QString NumberSeries::prefixColumn(int kind)
 
 QString NumberSeries::label(int kind)
 {
+    return label(kind, AppContext::instance().screenLanguage);
+}
+
+QString NumberSeries::label(int kind, const QString &language)
+{
     const SeriesInfo *s = info(kind);
     if (!s)
         return QString();
-    return Lang::pick(QString::fromUtf8(s->labelTh), QString::fromLatin1(s->labelEn));
+    return Lang::pickIn(language, QString::fromUtf8(s->labelTh), QString::fromLatin1(s->labelEn));
 }
 
 QString NumberSeries::head(Database &db, int kind)

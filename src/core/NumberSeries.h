@@ -23,6 +23,7 @@ public:
     static QString queColumn(int kind);    // QUE_INV_N, QUE_INV_V, ...
     static QString prefixColumn(int kind); // PREFIX1 ... PREFIX4, PREFIX5 for 5 and 6, PREFIX7 for 7 and 8
     static QString label(int kind);        // caption of the series in the screen language
+    static QString label(int kind, const QString &language);
 
     // The series head: the prefix of series `kind` followed by the kind digit.
     static QString head(Database &db, int kind);
