@@ -38,7 +38,7 @@ public:
     const BeforePrint &beforePrint() const { return m_beforePrint; }
     bool isUsed() const;
 
-    // Texts. A width of 0 lets the text run to the band's right edge.
+    // Texts. A width of 0 gives the text the width it needs (it is then never cut).
     TextItem &addText(double x, double y, double w, const QString &text);
     TextItem &addField(double x, double y, double w, const QString &field, const QString &mask = QString());
     TextItem &addMasterField(double x, double y, double w, const QString &field, const QString &mask = QString());

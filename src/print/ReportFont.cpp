@@ -23,14 +23,16 @@ namespace ReportFont {
 
 QString defaultFamily()
 {
-    return QStringLiteral("Loma");
+    return QStringLiteral("Noto Sans Thai");
 }
 
 QStringList fallbackFamilies()
 {
-    // Loma carries Thai and Latin; the Lao faces follow, then general faces for anything else.
-    return {QStringLiteral("Loma"), QStringLiteral("Noto Sans Lao"), QStringLiteral("Phetsarath OT"),
-            QStringLiteral("Noto Sans Thai"), QStringLiteral("Garuda"), QStringLiteral("DejaVu Sans")};
+    // Noto Sans Thai is the narrowest of the packaged Thai faces with the shortest line, which
+    // suits the tight positions of the layouts; Noto Sans carries its Latin, Noto Sans Lao the
+    // Lao; the Thai Loma and the Lao Phetsarath OT stand in when the Noto faces are missing.
+    return {QStringLiteral("Noto Sans Thai"), QStringLiteral("Noto Sans"), QStringLiteral("Noto Sans Lao"),
+            QStringLiteral("Loma"), QStringLiteral("Phetsarath OT"), QStringLiteral("DejaVu Sans")};
 }
 
 QFont make(const FontSpec &resolved, double scale)
