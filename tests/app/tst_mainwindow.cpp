@@ -196,6 +196,27 @@ private slots:
         Paths::setRoot(QString());
     }
 
+    // With RANKHA_SCREENSHOTS=DIR, saves the main window and its menus in each language there.
+    void screenshots()
+    {
+        const QString dir = qEnvironmentVariable("RANKHA_SCREENSHOTS");
+        if (dir.isEmpty())
+            QSKIP("RANKHA_SCREENSHOTS not set");
+        for (const QString &language : {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")}) {
+            AppContext::instance().screenLanguage = language;
+            MainWindow w;
+            w.applyRights(UserRights::all());
+            w.show();
+            QVERIFY(w.grab().save(dir + QStringLiteral("/main-%1.png").arg(language)));
+            for (const char *name : {"mmlogin", "mmpos", "mmback", "mmref", "mmreport"}) {
+                QMenu *m = w.submenu(QString::fromLatin1(name));
+                m->popup(QPoint(0, 0));
+                QVERIFY(m->grab().save(dir + QStringLiteral("/menu-%1-%2.png").arg(language, QString::fromLatin1(name))));
+                m->hide();
+            }
+        }
+    }
+
 private:
     ScriptedPrompter m_prompter;
 };
