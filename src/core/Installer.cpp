@@ -255,7 +255,8 @@ void insertAdministrator(Database &db, const InstallOptions &o)
                {QStringLiteral("SALE_REM"), empty}});
 
     Row user{{QStringLiteral("USRNAME"), name},
-             {QStringLiteral("PASSWD"), PasswordHash::hash(o.adminPassword)},
+             {QStringLiteral("PASSWD"),
+              o.adminPasswordHash.isEmpty() ? PasswordHash::hash(o.adminPassword) : o.adminPasswordHash},
              {QStringLiteral("NAME"), name},
              {QStringLiteral("POSITION"), empty}};
     for (int i = 1; i <= 30; ++i)
@@ -306,8 +307,12 @@ QString checkOptions(const InstallOptions &o)
         return QStringLiteral("The administrator's user name is empty.");
     if (name.size() > 16)
         return QStringLiteral("The administrator's user name is longer than 16 characters.");
-    if (o.adminPassword.isEmpty())
+    if (!o.adminPasswordHash.isEmpty()) {
+        if (!PasswordHash::isHash(o.adminPasswordHash))
+            return QStringLiteral("The administrator's password hash is not an Argon2 hash string.");
+    } else if (o.adminPassword.isEmpty()) {
         return QStringLiteral("The administrator's password is empty.");
+    }
     if (o.language != QLatin1String("0") && o.language != QLatin1String("1") && o.language != QLatin1String("2"))
         return QStringLiteral("The language must be \"0\" (Thai), \"1\" (English) or \"2\" (Lao).");
     return QString();

@@ -7,6 +7,9 @@ struct InstallOptions
 {
     QString adminName;
     QString adminPassword; // never stored as given: only its Argon2id hash reaches the database
+    // An Argon2 hash string made earlier by PasswordHash::hash; when set it is stored instead of
+    // hashing adminPassword again (saves the hashing time when many shops are created).
+    QString adminPasswordHash;
     QString language = QStringLiteral("0"); // "0" Thai, "1" English, "2" Lao
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/AppContext.h"
 #include "core/Installer.h"
+#include "core/PasswordHash.h"
 #include "core/Paths.h"
 
 #include <stdexcept>
@@ -16,6 +17,9 @@ TestShop::TestShop(const QString &language)
     InstallOptions o;
     o.adminName = QString::fromLatin1(adminName);
     o.adminPassword = QString::fromLatin1(adminPassword);
+    // Hashing takes a noticeable fraction of a second; one hash serves every shop of the run.
+    static const QString hash = PasswordHash::hash(o.adminPassword);
+    o.adminPasswordHash = hash;
     o.language = language;
     QString error;
     if (!Installer::install(m_dir.path(), o, &error))

@@ -270,21 +270,25 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("language");
-        QTest::newRow("no name") << "  " << "pw" << "0";
-        QTest::newRow("name too long") << "abcdefghijklmnopq" << "pw" << "0";
-        QTest::newRow("no password") << "owner" << "" << "0";
-        QTest::newRow("unknown language") << "owner" << "pw" << "3";
+        QTest::addColumn<QString>("hash");
+        QTest::newRow("no name") << "  " << "pw" << "0" << "";
+        QTest::newRow("name too long") << "abcdefghijklmnopq" << "pw" << "0" << "";
+        QTest::newRow("no password") << "owner" << "" << "0" << "";
+        QTest::newRow("unknown language") << "owner" << "pw" << "3" << "";
+        QTest::newRow("clear text given as hash") << "owner" << "" << "0" << "pw";
     }
     void refusesBadOptions()
     {
         QFETCH(QString, name);
         QFETCH(QString, password);
         QFETCH(QString, language);
+        QFETCH(QString, hash);
         QTemporaryDir dir;
         InstallOptions o;
         o.adminName = name;
         o.adminPassword = password;
         o.language = language;
+        o.adminPasswordHash = hash;
         QString error;
         QVERIFY(!Installer::install(dir.path(), o, &error));
         QVERIFY(!error.isEmpty());
