@@ -1,7 +1,7 @@
 #include "Database.h"
 
 #include "AppContext.h"
-#include "Lang.h"
+#include "Schema.h"
 
 #include <QAtomicInteger>
 #include <QFile>
@@ -174,10 +174,7 @@ void Database::execScript(const QString &script)
 
 void Database::ensureIndexes()
 {
-    QFile f(QStringLiteral(":/core/indexes.sql"));
-    if (!f.open(QIODevice::ReadOnly))
-        return;
-    const QStringList statements = QString::fromUtf8(f.readAll()).split(QLatin1Char(';'));
+    const QStringList statements = Schema::indexesScript().split(QLatin1Char(';'));
     for (const QString &raw : statements) {
         QString sql;
         for (const QString &line : raw.split(QLatin1Char('\n'))) {
