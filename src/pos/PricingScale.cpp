@@ -34,3 +34,29 @@ void PricingScale::save(Database &db, qint64 rowAuto, const std::array<QString, 
              {QStringLiteral("s5"), values[4]},
              {QStringLiteral("a"), rowAuto}});
 }
+
+PricingScale::SaveOutcome PricingScale::saveShown(Database &db, qint64 rowAuto, const std::array<QString, 5> &texts)
+{
+    for (const QString &t : texts) {
+        if (t.isEmpty())
+            return SaveOutcome::Incomplete;
+    }
+    try {
+        Transaction transaction(db);
+        save(db, rowAuto, texts);
+        transaction.commit();
+    } catch (const DbError &) {
+        return SaveOutcome::Failed;
+    }
+    return SaveOutcome::Saved;
+}
+
+QString PricingScale::incompleteMessage()
+{
+    return QStringLiteral("ข้อมูลไม่ครบ ไม่สามารถบันทึกได้");
+}
+
+QString PricingScale::saveFailedMessage()
+{
+    return QStringLiteral("ขณะนี้ ไม่สามารถบันทึกข้อมูลได้ ");
+}

@@ -22,4 +22,13 @@ public:
 
     // Writes scale1 ... scale5 of the row `rowAuto` (inside the caller's transaction).
     static void save(Database &db, qint64 rowAuto, const std::array<QString, 5> &values);
+
+    // Saving the five texts of the thresholds window: every box must hold something; the
+    // update runs in its own transaction and is rolled back when it fails.
+    enum class SaveOutcome { Saved, Incomplete, Failed };
+    static SaveOutcome saveShown(Database &db, qint64 rowAuto, const std::array<QString, 5> &texts);
+
+    // The window's messages (the same text in every language).
+    static QString incompleteMessage();
+    static QString saveFailedMessage();
 };
