@@ -1,0 +1,205 @@
+#include "QuickPosPayment.h"
+
+#include "core/Database.h"
+#include "core/FormatFloat.h"
+#include "core/TextRoutines.h"
+
+#include <QSqlQuery>
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+Money units(qint64 whole, qint64 fraction = 0)
+{
+    return Money::fromUnits(whole * Money::Scale + fraction);
+}
+
+} // namespace
+
+const std::array<QuickPosPayment::Banknote, 11> &QuickPosPayment::banknotes()
+{
+    static const std::array<Banknote, 11> notes{{
+        {units(1000), QStringLiteral("1000.jpg"), QStringLiteral("1000")},
+        {units(500), QStringLiteral("500.jpg"), QStringLiteral("500")},
+        {units(100), QStringLiteral("100.jpg"), QStringLiteral("100")},
+        {units(50), QStringLiteral("50.jpg"), QStringLiteral("50")},
+        {units(20), QStringLiteral("20.jpg"), QStringLiteral("20")},
+        {units(10), QStringLiteral("10.jpg"), QStringLiteral("10")},
+        {units(5), QStringLiteral("5.jpg"), QStringLiteral("5")},
+        {units(2), QStringLiteral("2.jpg"), QStringLiteral("2")},
+        {units(1), QStringLiteral("1.jpg"), QStringLiteral("1")},
+        {units(0, 5000), QStringLiteral("050.jpg"), QStringLiteral("0.50")},
+        {units(0, 2500), QStringLiteral("025.jpg"), QStringLiteral("0.25")},
+    }};
+    return notes;
+}
+
+ExchangeChoice QuickPosPayment::choice(const QString &language, int index)
+{
+    const QString thb = QStringLiteral("Exc THB = ");
+    const QString usd = QStringLiteral("Exc USD = ");
+    if (language == QLatin1String("1")) {
+        switch (index) {
+        case 1:
+            return {QStringLiteral("รับเงิน - ทอนเงิน(บาท)"), QStringLiteral("3"), false, thb};
+        case 2:
+            return {QStringLiteral("รับเงิน - ทอนเงิน(ກີບ)"), QStringLiteral("2"), false, usd};
+        default:
+            return {QStringLiteral("Cash - Change (USD) "), QString(), false, QString()};
+        }
+    }
+    if (language == QLatin1String("2")) {
+        switch (index) {
+        case 1:
+            return {QStringLiteral("รับเงิน - ทอนเงิน(บาท)"), QStringLiteral("1"), true, thb};
+        case 2:
+            return {QStringLiteral("Cash - Change (Dollar)"), QStringLiteral("2"), true, usd};
+        default:
+            return {QStringLiteral("รับเงิน - ทอนเงิน(ກີບ)"), QString(), false, QString()};
+        }
+    }
+    switch (index) {
+    case 1:
+        return {QStringLiteral("Cash - Change (US Dollar) "), QStringLiteral("3"), true, QStringLiteral("Exc THB*exc = ")};
+    case 2:
+        return {QStringLiteral("ຮັບເງຶນ - ທອນເງຶນ (ກີບ)"), QStringLiteral("1"), false, usd};
+    default:
+        return {QStringLiteral("รับเงิน - ทอนเงิน (บาท) "), QString(), false, QString()};
+    }
+}
+
+std::optional<Money> QuickPosPayment::rate(Database &db, const QString &code)
+{
+    QSqlQuery q = db.exec(QStringLiteral("SELECT mon_local FROM money_ext WHERE mon_type = :t LIMIT 1"),
+                          {{QStringLiteral("t"), code}});
+    if (!q.next())
+        return std::nullopt;
+    try {
+        return Money::fromDouble(q.value(0).toDouble());
+    } catch (const MoneyOverflow &) {
+        return std::nullopt;
+    }
+}
+
+void QuickPosPayment::start(Money net)
+{
+    m_choice = 0;
+    m_net = net;
+    m_due = net;
+    m_cash = Money();
+    m_change = Money();
+    m_accepted = false;
+}
+
+QuickPosPayment::ChoiceOutcome QuickPosPayment::choose(const QString &language, int index, std::optional<Money> rate)
+{
+    ChoiceOutcome out;
+    if (index < 0 || index >= ChoiceCount)
+        index = 0;
+    m_choice = index;
+    m_change = Money();
+    m_accepted = false;
+    const ExchangeChoice c = choice(language, index);
+    out.title = c.title;
+    if (c.rateCode.isEmpty()) {
+        m_due = m_net;
+        out.due = m_due;
+        out.dueText = FormatFloat(QStringLiteral("###0.00"), m_due);
+        return out;
+    }
+    m_due = Money();
+    if (rate) {
+        out.rateMessage = c.ratePrefix + plain(*rate);
+        // A rate of 0 would divide by zero: it counts as no rate.
+        if (!rate->isZero()) {
+            try {
+                m_due = c.divide ? m_net / *rate : m_net * *rate;
+            } catch (const std::exception &) {
+                m_due = Money();
+            }
+        }
+    }
+    out.due = m_due;
+    out.dueText = FormatFloat(QStringLiteral("#,##0.00"), m_due);
+    return out;
+}
+
+Money QuickPosPayment::addBanknote(Money value, const QString &boxText)
+{
+    const std::optional<Money> typed = readNumber(boxText);
+    Money base = typed ? *typed : m_cash;
+    try {
+        m_cash = base + value;
+    } catch (const MoneyOverflow &) {
+        m_cash = base;
+    }
+    return m_cash;
+}
+
+void QuickPosPayment::clear()
+{
+    m_cash = Money();
+    m_change = Money();
+    m_accepted = false;
+}
+
+QuickPosPayment::CashCheck QuickPosPayment::check(const QString &boxText)
+{
+    CashCheck out;
+    std::optional<Money> typed;
+    if (IsNumberText(boxText))
+        typed = readNumber(boxText);
+    if (!typed) {
+        m_accepted = false;
+        return out;
+    }
+    m_cash = *typed;
+    out.cash = m_cash;
+    out.cashText = plain(m_cash);
+    try {
+        m_change = m_cash - m_due;
+    } catch (const MoneyOverflow &) {
+        m_accepted = false;
+        return out;
+    }
+    out.change = m_change;
+    if (m_change >= Money()) {
+        m_accepted = true;
+        out.status = CashCheck::Status::Accepted;
+        out.changeText = FormatFloat(QStringLiteral("#,##0.00"), m_change);
+    } else {
+        m_accepted = false;
+        out.status = CashCheck::Status::Short;
+    }
+    return out;
+}
+
+std::optional<Money> QuickPosPayment::readNumber(const QString &text)
+{
+    if (std::optional<Money> m = Money::fromText(text))
+        return m;
+    bool ok = false;
+    const double d = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(d))
+        return std::nullopt;
+    try {
+        return Money::fromDouble(d);
+    } catch (const MoneyOverflow &) {
+        return std::nullopt;
+    }
+}
+
+QString QuickPosPayment::plain(Money value)
+{
+    QString s = value.toString();
+    if (s.contains(QLatin1Char('.'))) {
+        while (s.endsWith(QLatin1Char('0')))
+            s.chop(1);
+        if (s.endsWith(QLatin1Char('.')))
+            s.chop(1);
+    }
+    if (s == QLatin1String("-0"))
+        s = QStringLiteral("0");
+    return s;
+}

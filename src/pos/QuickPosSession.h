@@ -1,0 +1,224 @@
+#pragma once
+
+#include "core/Money.h"
+#include "pos/BillTotals.h"
+#include "pos/HeldBills.h"
+#include "pos/QuickPosCustomer.h"
+#include "pos/QuickPosLines.h"
+#include "pos/QuickPosPayment.h"
+#include "pos/QuickPosSettings.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <array>
+#include <memory>
+#include <optional>
+
+class Database;
+class StockModel;
+
+// What a finished (or reprinted) bill hands to the slip.
+struct SlipPayment
+{
+    QString billNo;
+    int exchangeChoice = 0; // 0 local currency, 1 or 2 (payment page)
+    Money due;              // in the chosen currency
+    Money cash;
+    Money change;
+    bool reprint = false;   // true for a reprint from the reprint page (cash and change 0)
+};
+
+// One row of the reprint page.
+struct ReprintRow
+{
+    QString invNo;
+    QString invDate;
+    QString custName;
+    Money sumTotal;
+};
+
+// The quick counter's sale, from the customer to the finished bill: the rules of the counter
+// screen without any widget. Every write runs in one transaction on the window's connection;
+// a failed write leaves the stored bill and this object's state as they were.
+class QuickPosSession
+{
+public:
+    // `kind` is the document kind the window works in (1 or 2, see QuickPosSettings::kindFor);
+    // `thresholds` are the shop-wide price-level thresholds read when the window was created.
+    QuickPosSession(Database &db, const QuickPosSettings &settings, int kind,
+                    const std::array<Money, 5> &thresholds);
+    ~QuickPosSession();
+    QuickPosSession(const QuickPosSession &) = delete;
+    QuickPosSession &operator=(const QuickPosSession &) = delete;
+
+    int kind() const { return m_kind; }
+    const QuickPosSettings &settings() const { return m_settings; }
+    QString language() const { return m_settings.langque; }
+    // The bill number series of the window: prefix of the kind + the kind digit.
+    QString seriesHead() const;
+
+    // --- the customer and the bill -----------------------------------------------------------
+    enum class CustomerStatus { Found, NotFound, Failed };
+    // Looks the customer up (code, or telephone when the text is longer than 8 characters);
+    // found: the bill's totals and lines are reset and the customer's fields, credit days and
+    // due date are taken.
+    CustomerStatus takeCustomer(const QString &text, const QDate &today = QDate::currentDate());
+    // Takes a customer row already read (the customer search page).
+    void takeCustomer(const QuickPosCustomer &customer, const QDate &today = QDate::currentDate());
+    void clearCustomer();
+    bool hasCustomer() const { return m_customer.has_value(); }
+    const QuickPosCustomer &customer() const { return *m_customer; }
+    QString dueDate() const { return m_dueDate; }
+
+    struct OpenOutcome
+    {
+        enum class Status {
+            Opened,      // the header is stored under `number`
+            NotNumbered, // no valid first number was given (the user was told)
+            SeriesFull,  // the series has used up its numbers
+            Locked,      // the write failed and was rolled back
+        };
+        Status status = Status::Locked;
+        QString number;
+        QString error;
+    };
+    // Creates the bill header for the customer taken, with the next number of the window's
+    // series, in one transaction with the counter.
+    OpenOutcome openBill(const QDateTime &now = QDateTime::currentDateTime());
+
+    bool hasBill() const { return !m_billNo.isEmpty(); }
+    QString billNo() const { return m_billNo; }
+    QString billDate() const { return m_billDate; }
+    const QList<QuickPosLine> &lines() const { return m_lines; }
+    bool hasLines() const { return !m_lines.isEmpty(); }
+    const BillTotals &totals() const { return m_totals; }
+    Money net() const { return m_totals.sumTotal; }
+    Money cashDiscount() const { return m_cashDiscount; }
+    // Lines added in this window for the current bill (shown as "# n").
+    int lineCounter() const { return m_lineCounter; }
+
+    // Forgets the bill (not the database rows): no bill, no lines, totals 0, cash discount 0,
+    // line counter 0, customer cleared.
+    void resetBill();
+
+    // --- lines --------------------------------------------------------------------------------
+    struct AddOutcome
+    {
+        enum class Status {
+            Added,
+            NoBill,      // no bill is open
+            EmptyCode,   // nothing to look up
+            NotFound,    // no product with this code
+            BadQuantity, // the quantity is not a number
+            BadDiscount, // the line discount is not a number
+            StockShort,  // refused: `available` is what is left
+            Locked,      // the write failed and was rolled back
+        };
+        Status status = Status::Locked;
+        Money available;
+        bool repriceFailed = false; // the line is stored; the group repricing was rolled back
+        QString error;
+    };
+    // One entry: the product with the trimmed code, the quantity and line-discount texts of
+    // their boxes. Adds a new line (never merged) with the stock guard, the entry price, the
+    // unit cost and the bill totals, then reprices the product's mixed-sale group.
+    AddOutcome addProduct(const QString &code, const QString &quantityText, const QString &discountText);
+
+    struct ChangeOutcome
+    {
+        enum class Status {
+            Done,
+            Ignored,   // nothing to do (no bill, no lines, negative percent, line not found)
+            BadNumber, // the typed value is not a number
+            Locked,    // the write failed and was rolled back
+        };
+        Status status = Status::Ignored;
+        bool repriceFailed = false;
+        QString error;
+    };
+    // Kind 1: the cash discount in baht; the header totals are rewritten.
+    ChangeOutcome setCashDiscount(const QString &text);
+    // Every line gets the discount p (p ≥ 0) and its price again; the header totals are rewritten.
+    ChangeOutcome applyPercentToAll(const QString &text);
+    // Deletes the line with this AUTO; then reprices the group of the bill's last line.
+    ChangeOutcome deleteLine(qint64 lineAuto);
+    // Recomputes the totals from the lines in memory (nothing is written).
+    void recomputeTotals();
+
+    struct DeleteBillOutcome
+    {
+        bool deleted = false;
+        bool counterFailed = false; // the number counters could not be re-synchronised
+        QString error;
+    };
+    // Deletes the open bill's lines and header and re-synchronises the number counters of the
+    // four sale and receipt series, in one transaction. The session keeps its state; the
+    // window resets it after telling the user.
+    DeleteBillOutcome deleteBill();
+
+    // --- settlement ---------------------------------------------------------------------------
+    QuickPosPayment &payment() { return m_payment; }
+    const QuickPosPayment &payment() const { return m_payment; }
+    // The payment page opens: the held bill is forgotten, choice 0, due = net.
+    void startPayment();
+    // Reads the rate of `index` (when it has one) and picks the choice.
+    QuickPosPayment::ChoiceOutcome chooseExchange(int index);
+
+    struct FinishOutcome
+    {
+        enum class Status {
+            Finished,
+            CashError, // cash was never accepted
+            Locked,    // writing the payment failed; the bill stays open
+        };
+        Status status = Status::CashError;
+        SlipPayment slip;
+        bool hasLines = false; // a slip is offered only for a bill with lines
+        QString error;
+    };
+    // Writes cash, mon_type and mon_val into the header. `cashText` and `changeText` are what
+    // the boxes show (0 when unreadable).
+    FinishOutcome finish(const QString &cashText, const QString &changeText);
+
+    // --- held bills (offered by the detailed counter; hidden in the quick counter) -----------
+    HeldBills &held() { return m_held; }
+    // Remembers the open bill as held; false when one is held already or no bill is open.
+    bool holdBill();
+    enum class ResumeStatus { Resumed, NothingHeld, Gone, Failed };
+    // Takes the held bill up again: its number, customer, lines and totals become current.
+    ResumeStatus resumeBill(const QDate &today = QDate::currentDate());
+
+    // --- reprint ------------------------------------------------------------------------------
+    // The bills of the window's series, by number. Throws DbError.
+    QList<ReprintRow> reprintList();
+
+    // Due date of a bill dated `date` for a payment term (Gregorian "dd/MM/yyyy").
+    static QString dueDateFor(const QDate &date, const QString &term);
+
+private:
+    BillTotals totalsOf(const QList<QuickPosLine> &lines) const;
+    QList<BillTotalsLine> totalsLines(const QList<QuickPosLine> &lines) const;
+    // After a committed change: repricing of `group`, then the lines and totals are read again.
+    bool repriceAndReload(const QString &group);
+    void reloadLines();
+
+    Database &m_db;
+    QuickPosSettings m_settings;
+    int m_kind;
+    std::array<Money, 5> m_thresholds;
+    std::unique_ptr<StockModel> m_stock;
+
+    std::optional<QuickPosCustomer> m_customer;
+    QString m_dueDate;
+    QString m_billNo;
+    QString m_billDate;
+    QString m_billTime;
+    QList<QuickPosLine> m_lines;
+    BillTotals m_totals;
+    Money m_cashDiscount;
+    int m_lineCounter = 0;
+
+    QuickPosPayment m_payment;
+    HeldBills m_held;
+};

@@ -1,0 +1,244 @@
+#include "QuickPosTexts.h"
+
+#include "core/Lang.h"
+
+namespace QuickPosTexts {
+
+namespace {
+
+QString pick(const QString &language, const char *th, const char *en, const char *lo = nullptr)
+{
+    return Lang::pickIn(language, QString::fromUtf8(th), QString::fromUtf8(en),
+                        lo ? QString::fromUtf8(lo) : QString());
+}
+
+} // namespace
+
+QString customerNotFound()
+{
+    return QStringLiteral("ไม่พบข้อมูลนี้...");
+}
+
+QString customerGone(const QString &language)
+{
+    return pick(language, "ไม่พบลูกค้านี้", "Cannot find data...");
+}
+
+QString productNotFound(const QString &language)
+{
+    return pick(language, "ไม่พบรหัสนี้... ", "Not found... ");
+}
+
+QString billLock()
+{
+    return QStringLiteral("ยังไม่สามารถบันทึกได้ตอนนี้ USER อื่น กำลัง  LOCK  ข้อมูลอยู่ รอสักครู่.  แล้วลองใหม่อีกครั้ง ... ");
+}
+
+QString lineLock(const QString &language)
+{
+    return pick(language, "ยังไม่สามารถบันทึกได้ตอนนี้ USER อื่น กำลัง  LOCK  ข้อมูลอยู่ รอสักครู่.  แล้วลองใหม่อีกครั้ง ... ",
+                "Cannot post bill now ...  another user in used.   Please do in again ... ");
+}
+
+QString quantityNotNumber(const QString &language)
+{
+    return pick(language, "จำนวนสินค้าต้องเป็นตัวเลข เช่น 1 หรือ 2.5", "The quantity must be a number, e.g. 1 or 2.5",
+                "ຈຳນວນສິນຄ້າຕ້ອງເປັນຕົວເລກ ເຊັ່ນ 1 ຫຼື 2.5");
+}
+
+QString discountNotNumber(const QString &language)
+{
+    return pick(language, "ส่วนลดต้องเป็นตัวเลข เช่น 0 หรือ 5", "The discount must be a number, e.g. 0 or 5",
+                "ສ່ວນຫຼຸດຕ້ອງເປັນຕົວເລກ ເຊັ່ນ 0 ຫຼື 5");
+}
+
+QString deleteLineQuestion(const QString &language)
+{
+    return pick(language, "ลบข้อมูลรายการนี้ จำนวนสินค้าจะกลับคืน STOCK", "Delete item now...", "ລບຮາຍກາຮນີ້");
+}
+
+QString deleteLineCaption(const QString &language)
+{
+    return pick(language, "ตกลง", "Delete");
+}
+
+QString deleteLineCancelled(const QString &language)
+{
+    return pick(language, "คุณ ยกเลิก การลบรายการนี้... ข้อมูลจะไม่ถูกลบออกจากระบบ ", "Cancel delete ... ");
+}
+
+QString deleteBillQuestion(const QString &language)
+{
+    return pick(language, "ยืนยันการลบใบสำคัญ .. ", "Confirm delete Bill .. ", "ຍືນຍັນລບບຶລນີ້");
+}
+
+QString billDeleted(const QString &language)
+{
+    return pick(language, "ลบข้อมูลแล้ว...", "Deleted...");
+}
+
+QString cannotProcess(const QString &language)
+{
+    return pick(language, "ไม่สามารถดำเนินการได้ขณะนี้...", "Cannot process now ...");
+}
+
+QString endQuestion(const QString &language)
+{
+    return pick(language, "ต้องการจบรายการขายนี้...", "End Process now ?...", "ຕ້ອງການຈບການຂາຍນີ້?");
+}
+
+QString endCaption(const QString &language)
+{
+    return pick(language, "จบรายการขาย", "End Process");
+}
+
+QString cannotEnd(const QString &language)
+{
+    return pick(language, "ไม่สามารถจบรายการขายนี้ ได้ ตอนนี้  กรุณาลองใหม่...", "Cannot end process now... Please do it again.",
+                "Cannot end process now... Please do it again.");
+}
+
+QString cashShort(const QString &language)
+{
+    return pick(language, " จำนวนเงินไม่พอชำระค่าสินค้า.. ", " Cash is not enought.. ", " ຈຳນວນເງີນໄມ່ພອຈ່າຍ.. ");
+}
+
+QString cashError()
+{
+    return QStringLiteral("Cash Error...");
+}
+
+QString printQuestion(const QString &language)
+{
+    return pick(language, "ต้องการพิมพ์ หรือไม่", "Print Bill ?", "ຕ້ອງກາຮພຶມຫຮືອໄມ່ ?");
+}
+
+QString printCaption(const QString &language)
+{
+    return pick(language, "พิมพ์", "Print", "Print");
+}
+
+QString holdQuestion()
+{
+    return QStringLiteral("ต้องการพักรายการขายนี้...");
+}
+
+QString holdCaption()
+{
+    return QStringLiteral("จบรายการขาย");
+}
+
+QString noDataToPrint(const QString &language)
+{
+    return pick(language, "ไม่มีรายการให้พิมพ์...", "No data to print...");
+}
+
+QString pictureNotFound()
+{
+    return QStringLiteral("ไม่พบรูป ...");
+}
+
+QString closeQuestion(const QString &language)
+{
+    if (language == QLatin1String("1"))
+        return QString();
+    return pick(language, "ต้องการเลิกการทำงาน ?", "", "ເລິກການທຳງານ ?");
+}
+
+QString loading()
+{
+    return QStringLiteral("กำลัง Load ข้อมูล ...");
+}
+
+Captions captions(const QString &language, int kind)
+{
+    Captions c;
+    auto p = [&language](const char *th, const char *en, const char *lo) { return pick(language, th, en, lo); };
+    c.kindName = kind == 2 ? p("ขายโดยภาษีมูลค่าเพิ่ม", "Sale with VAT", "ຂາຍໂດຍອາກອນມູນຄ່າເພີ່ມ")
+                           : p("ขายโดยภาษีเหมาจ่าย", "Sale with flat-rate tax", "ຂາຍໂດຍອາກອນເໝົາຈ່າຍ");
+    c.windowTitle = QStringLiteral("Rankha P.O.S  -  ") + c.kindName;
+    c.customerCode = p("รหัสลูกค้า", "Customer No", "ລະຫັດລູກຄ້າ");
+    c.walkIn = QStringLiteral("สด ");
+    c.productCode = p("รหัสสินค้า", "Product No", "ລະຫັດສິນຄ້າ");
+    c.quantity = p("F9, * จำนวน", "F9 Qty", "F9, * ຈຳນວນ");
+    c.lineDiscount = p("F11, - ส่วนลด %", "F11 Discount %", "F11, - ສ່ວນຫຼຸດ %");
+    c.customerSearch = p("F5 &ค้นหา", "F5 Search", "F5 &ຄົ້ນຫາ");
+    c.reprint = p("&Print พิมพ์", "&Print Bill", "&Print ພິມ");
+    c.deleteBill = p("ESC ลบใบสำคัญ", "ESC Delete Bill", "ESC ລຶບບິນ");
+    c.productSearch = p("F8  ค้&น", "F8 Search", "F8  ຄົ້&ນ");
+    c.deleteLine = p("DELETE  ลบรายการย่อย", "Delete", "DELETE  ລຶບລາຍການ");
+    c.cashDiscount = p("F3  ลดรวมเงิน&สด บาท", "F3 Discount Bath", "F3  ຫຼຸດເງິນ&ສົດ");
+    c.percentDiscount = p("F4  ลดรวมเงิน&สด เปอร์เซ็นต์", "F3 Discount %", "F4  ຫຼຸດເງິນສົດ ເປີເຊັນ");
+    c.close = p("F12  &จบการขาย", "F12 Post Bill", "F12  &ຈົບການຂາຍ");
+    c.hold = QStringLiteral("Ctrl+F1  พักบิล");
+    c.resume = QStringLiteral("Ctrl+F2  ต่อบิล");
+    c.cashDiscountLabel = p("ลดเงินสด", "Discount", "ຫຼຸດເງິນສົດ");
+    c.cashDiscountUnit = p("บาท", "Bath", "ກີບ");
+    c.percentLabel = p("ลดเปอร์เซ็นต์", "Discount", "ຫຼຸດເປີເຊັນ");
+    c.percentUnit = QStringLiteral("%");
+    c.credit = p("เครดิต", "Credit", "ເຄຣດິດ");
+    c.dueDate = p("วันครบชำระ", "Due Date", "ວັນຄົບກຳນົດ");
+    c.tax = p("ภาษี", "Tax", "ອາກອນ");
+    c.discountTotal = p("ลดเงินสด (บาท)", "Discount Bath", "ຫຼຸດເງິນສົດ");
+    c.grandTotal = p("รวมเงิน", "Grand Total", "ລວມເງິນ");
+    if (language == QLatin1String("1"))
+        c.lineColumns = {QStringLiteral("Product No"), QStringLiteral("Product Name"), QStringLiteral("Qty"),
+                         QStringLiteral("Unit"), QStringLiteral("Unit Price"), QStringLiteral("Disc %"),
+                         QStringLiteral("Total")};
+    else if (language == QLatin1String("2"))
+        c.lineColumns = {QStringLiteral("ລະຫັດສິນຄ້າ"), QStringLiteral("ຊື່ສິນຄ້າ"), QStringLiteral("ຈຳນວນ"),
+                         QStringLiteral("ຫົວໜ່ວຍ"), QStringLiteral("ລາຄາ"), QStringLiteral("ຫຼຸດ%"),
+                         QStringLiteral("ເປັນເງິນ")};
+    else
+        c.lineColumns = {QStringLiteral("รหัสสินค้า"), QStringLiteral("ชื่อสินค้า"), QStringLiteral("จำนวน"),
+                         QStringLiteral("หน่วยนับ"), QStringLiteral("ราคา"), QStringLiteral("ลด%"),
+                         QStringLiteral("เป็นเงิน")};
+    c.searchText = p("ข้อมูลที่ต้องการค้นหา", "Search", "ຂໍ້ມູນທີ່ຕ້ອງການຄົ້ນຫາ");
+    c.searchBy = p("ค้นหาโดย", " Search By ", "ຄົ້ນຫາໂດຍ");
+    c.searchUse = p("กลับ / ใช้งาน", "Back / Use", "ກັບ / ໃຊ້ງານ");
+    c.searchCancel = p("ESC ยกเลิก", "Cancel / Back", "ESC ຍົກເລີກ");
+    c.refresh = QStringLiteral("Refresh");
+    c.productByCode = p("รหัสสินค้า", "Product No", "ລະຫັດສິນຄ້າ");
+    c.productByName = p("ชื่อสินค้า", "Product Name", "ຊື່ສິນຄ້າ");
+    c.customerByCode = p("รหัสลูกค้า", "Customer No", "ລະຫັດລູກຄ້າ");
+    c.customerByName = p("ชื่อลูกค้า", "Customer Name", "ຊື່ລູກຄ້າ");
+    c.customerByTel = p("เบอร์โทร", "Telephone", "ເບີໂທ");
+    c.customerColumns = {p("รหัสลูกค้า", "Customer No", "ລະຫັດລູກຄ້າ"), p("ชื่อลูกค้า", "Customer Name", "ຊື່ລູກຄ້າ"),
+                         p("เบอร์โทรศัพท์", "Telephone", "ເບີໂທລະສັບ")};
+    c.productColumns = {p("รหัสสินค้า", "Product No", "ລະຫັດສິນຄ້າ"), p("ชื่อสินค้า", "Product Name", "ຊື່ສິນຄ້າ"),
+                        p("ยี่ห้อ", "Brand", "ຍີ່ຫໍ້"), p("ที่เก็บ", "Storage", "ບ່ອນເກັບ")};
+    c.reprintNote1 = QStringLiteral("ในกรณีที่ขณะพิมพ์ใบสำคัญแล้วเกิดปัญหา เช่นไฟดับ กระดาษติดขัด ");
+    c.reprintNote2 = QStringLiteral("หรือเครื่องพิมพ์มีปัญหา    สามารถค้นใบสำคัญที่ต้องการ แล้วสั่งพิมพ์ได้ที่นี่");
+    c.reprintPrint = p("พิมพ์ ใบสำคัญนี้", "Print Bill", "ພິມບິນນີ້");
+    c.reprintClose = p("ปิด หน้านี้", "Exit", "ປິດໜ້ານີ້");
+    c.reprintColumns = {p("เลขที่ใบสำคัญ", "Bill No", "ເລກທີ່ບິນ"), p("วันที่", "Bill Date", "ວັນທີ"),
+                        p("ชื่อลูกค้า", "Customer Name", "ຊື່ລູກຄ້າ"), p("จำนวนเงิน", "Grand Total", "ຈຳນວນເງິນ")};
+    c.productLookupHint = QStringLiteral("สินค้า / ราคา");
+    c.helpHint = p("คู่มือการขายหน้าร้าน", "P.O.S manual", "ຄູ່ມືການຂາຍໜ້າຮ້ານ");
+    return c;
+}
+
+PaymentCaptions paymentCaptions(const QString &language)
+{
+    PaymentCaptions c;
+    if (language == QLatin1String("1")) {
+        c = {QStringLiteral("Total"), QStringLiteral("Cash"), QStringLiteral("Change"), QStringLiteral("<--EXIT"),
+             QStringLiteral("Delate"), QStringLiteral("OK"), QStringLiteral("Thankyou"), {}, {}, {}};
+        c.exchangeItems = {QStringLiteral("US Dollar"), QStringLiteral("Thai Baht"), QStringLiteral("Lak ລາວ (ກີບ)")};
+        c.openingTitle = QStringLiteral("Cash - Change (USD) ");
+    } else if (language == QLatin1String("2")) {
+        c = {QStringLiteral("ລວມເງິນ"), QStringLiteral("ຮັບເງິນ"), QStringLiteral("ເງິນທອນ"), QStringLiteral("<--ກລັບ"),
+             QStringLiteral("ລຶບ"), QStringLiteral("ຕກລງ"), QStringLiteral("ຂອບໃຈຫລາຍເດ້ອ"), {}, {}, {}};
+        c.exchangeItems = {QStringLiteral("Original (LAK)"), QStringLiteral("Thai BAHT"), QStringLiteral("USD Dollar")};
+        c.openingTitle = QStringLiteral("รับเงิน - ทอนเงิน(ກີບ)");
+    } else {
+        c = {QStringLiteral("รวมเงิน"), QStringLiteral("รับเงิน"), QStringLiteral("เงินทอน"), QStringLiteral("<--- กลับ"),
+             QStringLiteral("ลบ"), QStringLiteral("ตกลง"), QStringLiteral("   ขอบคุณทุกท่านที่ใช้บริการ"), {}, {}, {}};
+        c.exchangeItems = {QStringLiteral("Original (LAK)"), QStringLiteral("Thai BAHT"), QStringLiteral("USD Dollar")};
+        c.openingTitle = QStringLiteral("รับเงิน - ทอนเงิน(บาท)");
+    }
+    c.exchangeGroup = QStringLiteral(" ใช้อัตราแลกเปลี่ยนเงินตรา  ");
+    return c;
+}
+
+} // namespace QuickPosTexts
