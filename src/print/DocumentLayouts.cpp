@@ -1,0 +1,676 @@
+#include "DocumentLayouts.h"
+
+#include "core/AmountWords.h"
+#include "core/FormatFloat.h"
+#include "core/Lang.h"
+#include "core/Paths.h"
+#include "print/LineItem.h"
+#include "print/PictureItem.h"
+#include "print/Report.h"
+#include "print/TextItem.h"
+
+namespace DocumentLayouts {
+
+namespace {
+
+// Letter paper, 816 x 1056 units.
+constexpr double LetterWidthMm = 215.9;
+constexpr double LetterHeightMm = 279.4;
+// Frame lines of the letter layouts run across 765 units.
+constexpr double LetterRule = 765;
+
+const QString MoneyMask = QStringLiteral("#,##0.00");
+const QString WideMoneyMask = QStringLiteral("###,###,##0.00");
+
+// Builds one band; captions (and signature and frame lines) are left out on pre-printed forms.
+class BandWriter
+{
+public:
+    BandWriter(Band &band, const QString &language, bool captions)
+        : m_band(band), m_lang(language), m_captions(captions)
+    {
+    }
+
+    QString pick(const QString &th, const QString &en, const QString &lo = QString()) const
+    {
+        return Lang::pickIn(m_lang, th, en, lo);
+    }
+
+    // A caption in the bill language; nullptr on a pre-printed form.
+    TextItem *caption(double x, double y, double w, const QString &th, const QString &en, const QString &lo = QString())
+    {
+        if (!m_captions)
+            return nullptr;
+        return &m_band.addText(x, y, w, pick(th, en, lo));
+    }
+    TextItem *fixedCaption(double x, double y, double w, const QString &text)
+    {
+        return m_captions ? &m_band.addText(x, y, w, text) : nullptr;
+    }
+    LineItem *rule(double x, double y, double w)
+    {
+        return m_captions ? &m_band.addHLine(x, y, w) : nullptr;
+    }
+
+    TextItem &text(double x, double y, double w, const QString &text) { return m_band.addText(x, y, w, text); }
+    TextItem &header(double x, double y, double w, const QString &field, const QString &mask = QString())
+    {
+        return m_band.addMasterField(x, y, w, field, mask);
+    }
+    TextItem &line(double x, double y, double w, const QString &field, const QString &mask = QString())
+    {
+        return m_band.addField(x, y, w, field, mask);
+    }
+    Band &band() { return m_band; }
+    bool captions() const { return m_captions; }
+
+private:
+    Band &m_band;
+    QString m_lang;
+    bool m_captions;
+};
+
+void hideAll(BandContext &ctx, std::initializer_list<ReportItem *> items)
+{
+    for (ReportItem *i : items) {
+        if (i)
+            ctx.hide(*i);
+    }
+}
+
+std::unique_ptr<Report> newReport(const DocumentPrintData &d, double widthMm, double heightMm, double rightMm,
+                                  double bottomMm)
+{
+    auto r = std::make_unique<Report>();
+    r->setPaperMm(widthMm, heightMm);
+    r->setMarginsMm(d.settings.leftMarginMm(), d.settings.topMarginMm(), rightMm, bottomMm);
+    r->setMaster(d.header);
+    r->setRows(d.lines);
+    r->setDocumentName(d.context.number);
+    return r;
+}
+
+// The detail row under the product name: lot or serial number and the line detail, one blank
+// between them, either alone when the other is empty.
+QString lotText(const QVariantMap &row)
+{
+    return PrintText::joinParts({PrintText::field(row, QStringLiteral("ATTRIB")),
+                                 PrintText::field(row, QStringLiteral("ATTRIB2"))});
+}
+
+} // namespace
+
+std::optional<Layout> forSetting(const QString &line5)
+{
+    const QString v = line5.trimmed();
+    if (v == QLatin1String("0"))
+        return Layout::Narrow;
+    if (v == QLatin1String("1"))
+        return Layout::HalfPage;
+    if (v == QLatin1String("2") || v == QLatin1String("3"))
+        return Layout::FullPage;
+    return std::nullopt;
+}
+
+QString documentTitle(Layout layout, const QString &vatDocument, int printKind, const QString &lang, bool requisition)
+{
+    const bool full = layout != Layout::HalfPage;
+    auto pick = [&lang](const QString &th, const QString &en, const QString &lo) { return Lang::pickIn(lang, th, en, lo); };
+    if (!full && requisition)
+        return pick(QStringLiteral("ใบเบิก"), QStringLiteral("Lading"), QStringLiteral("ໃບເບິກ"));
+    if (vatDocument != QLatin1String("1")) {
+        switch (printKind) {
+        case PrintKind::DeliveryNote:
+            return pick(QStringLiteral("ใบส่งสินค้า"), QStringLiteral("Invoice"), QStringLiteral("ໃບສົ່ງສິນຄ້າ"));
+        case PrintKind::Receipt:
+            return pick(QStringLiteral("ใบเสร็จรับเงิน"), full ? QStringLiteral("Recieve") : QStringLiteral("Reciept"),
+                        QStringLiteral("ໃບຮັບເງິນ"));
+        default:
+            return pick(full ? QStringLiteral("ใบส่งของ/ใบเสร็จ") : QStringLiteral("ใบกำกับภาษี"),
+                        full ? QStringLiteral("Inv/Recv") : QStringLiteral("Tax Invoice"), QStringLiteral("ໃບຮັບເງິນ"));
+        }
+    }
+    switch (printKind) {
+    case PrintKind::DeliveryNote:
+        return pick(QStringLiteral("ใบส่งสินค้า/ใบกำกับภาษี"),
+                    full ? QStringLiteral("Tax Invoice") : QStringLiteral("Reciept Tax Invoice"),
+                    full ? QStringLiteral("ໃບສົ່ງສິນຄ້າ/ໃບອາກອນ") : QStringLiteral("ໃບສົ່ງສິນຄ້າ"));
+    case PrintKind::Receipt:
+        return pick(QStringLiteral("ใบเสร็จรับเงิน/ใบกำกับภาษี"),
+                    full ? QStringLiteral("Recieve Tax Invoice") : QStringLiteral("Tax Invoice"),
+                    full ? QStringLiteral("ໃບຮັບເງິນ/ໃບອາກອນ") : QStringLiteral("ໃບຮັບເງິນ"));
+    default:
+        // A VAT document set carries no title on the full page.
+        if (full)
+            return QString();
+        return pick(QStringLiteral("เอกสารชุด"), QStringLiteral("SUIT TAX"), QStringLiteral("ເອກສານຊູດ"));
+    }
+}
+
+QString narrowTitle(const PrintContext &c, const QString &lang)
+{
+    if (lang == QLatin1String("1")) {
+        switch (c.printKind) {
+        case PrintKind::DeliveryNote:
+            return QStringLiteral("Invoice");
+        case PrintKind::Receipt:
+            return QStringLiteral("Recieve");
+        default:
+            return QStringLiteral("Inv/Recv");
+        }
+    }
+    if (lang == QLatin1String("2"))
+        return QStringLiteral("ໃບຮັບເງິນ");
+    if (!c.isCounter() && c.printKind == PrintKind::DeliveryNote)
+        return QStringLiteral("ใบส่งสินค้า");
+    return QStringLiteral("ใบเสร็จรับเงิน");
+}
+
+QString otherCurrencyCaption(const QString &screenLanguage, const QString &choice)
+{
+    const bool one = choice == QLatin1String("1");
+    if (!one && choice != QLatin1String("2"))
+        return QString();
+    if (screenLanguage == QLatin1String("1"))
+        return one ? QStringLiteral("= THB") : QStringLiteral("= LAK");
+    if (screenLanguage == QLatin1String("2"))
+        return one ? QStringLiteral("= THB") : QStringLiteral("= USD");
+    return one ? QStringLiteral("= USD") : QStringLiteral("= LAK");
+}
+
+QString amountInWords(double sumTotal, const QString &language)
+{
+    const QString amount = FormatFloat(QStringLiteral("########0.00"), sumTotal);
+    if (language == QLatin1String("1"))
+        return AmountInWordsEnglish(amount);
+    if (language == QLatin1String("2"))
+        return AmountInWordsLao(amount);
+    return AmountInWordsThai(amount);
+}
+
+QString logoPath()
+{
+    return Paths::findCaseInsensitive(Paths::programFolder(), QStringLiteral("logo.bmp"));
+}
+
+QString qrCodePath()
+{
+    return Paths::map(QStringLiteral("c:\\ruvozera8\\qr_code.jpg"));
+}
+
+std::unique_ptr<Report> build(Layout layout, const DocumentPrintData &data)
+{
+    switch (layout) {
+    case Layout::Narrow:
+        return narrow(data);
+    case Layout::HalfPage:
+        return halfPage(data);
+    case Layout::FullPage:
+        return fullPage(data);
+    case Layout::StockIn:
+        return stockIn(data);
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Full page: 8.5 x 11 inch; right margin 3 mm, bottom 2 mm.
+
+std::unique_ptr<Report> fullPage(const DocumentPrintData &d)
+{
+    const PrintSettings &s = d.settings;
+    const PrintContext &c = d.context;
+    const QString &lang = s.langBill;
+    auto r = newReport(d, LetterWidthMm, LetterHeightMm, 3, 2);
+
+    // Header, on every page.
+    Band &hb = r->pageHeader();
+    hb.setHeight(360);
+    BandWriter h(hb, lang, s.captions());
+    const QString title = documentTitle(Layout::FullPage, c.vatDocument, c.printKind, lang);
+    // The title is centred on x 389 (336 + 106 / 2), in a box wide enough for the longest title.
+    if (!title.isEmpty())
+        h.text(189, 7, 400, title).alignCenter().px(24).named(QStringLiteral("title"));
+    const bool logo = s.logo();
+    if (logo)
+        hb.addPicture(8, 30, 46, 46, logoPath()).named(QStringLiteral("logo"));
+    h.text(logo ? 63 : 7, 46, logo ? 505 : 561, c.shopName).px(16).bold().named(QStringLiteral("shopName"));
+    h.text(logo ? 62 : 7, 70, logo ? 707 : 762, c.shopAddress).named(QStringLiteral("shopAddress"));
+    if (TextItem *t = h.caption(578, 19, 70, QStringLiteral("เลขที่"), QStringLiteral("Bill No."), QStringLiteral("ເລກບຶນ")))
+        t->alignRight().bold();
+    h.text(661, 16, 100, c.number).named(QStringLiteral("number"));
+    h.caption(580, 46, 68, QStringLiteral("วันที่"), QStringLiteral("Date"), QStringLiteral("ວັນທີ່"));
+    if (s.dateShown())
+        h.text(660, 46, 90, c.date).named(QStringLiteral("date"));
+
+    // The customer captions share their right edge (x 54), so they are right-aligned there.
+    if (TextItem *t = h.caption(-5, 168, 59, QStringLiteral("รหัสลูกค้า"), QStringLiteral("รหัสลูกค้า"), QStringLiteral("ລະຫັດ")))
+        t->alignRight();
+    h.header(63, 177, 120, QStringLiteral("CUST_NO")).named(QStringLiteral("customerCode"));
+    h.caption(234, 168, 130, QStringLiteral("เลขประจำตัวผู้เสียภาษี"), QStringLiteral("เลขประจำตัวผู้เสียภาษี"),
+              QStringLiteral("ເລກເສັຍອາກອນ"));
+    h.header(372, 177, 120, QStringLiteral("CUST_CARD")).named(QStringLiteral("customerTaxId"));
+    if (TextItem *t = h.caption(8, 195, 46, QStringLiteral("ชื่อลูกค้า"), QStringLiteral("Cust."), QStringLiteral("ຊື່ລູກຄ້າ")))
+        t->alignRight();
+    h.text(63, 191, 706, c.customerName).named(QStringLiteral("customerName"));
+    if (TextItem *t = h.caption(6, 222, 48, QStringLiteral("ที่อยู่"), QStringLiteral("Addr."), QStringLiteral("ທີ່ຍູ່")))
+        t->alignRight();
+    h.text(62, 220, 707, c.customerAddress).named(QStringLiteral("customerAddress"));
+    if (TextItem *t = h.caption(5, 252, 49, QStringLiteral("อ้างถึง"), QStringLiteral("Ref."), QStringLiteral("Ref.")))
+        t->alignRight();
+    h.header(62, 270, 200, QStringLiteral("REF_ORDER")).named(QStringLiteral("reference"));
+    if (TextItem *t = h.caption(12, 285, 49, QStringLiteral("พนง."), QStringLiteral("Staff"), QStringLiteral("ພນງ.")))
+        t->alignRight();
+    h.header(68, 294, 200, QStringLiteral("SALE_NAME")).named(QStringLiteral("salesperson"));
+    h.caption(284, 285, 78, QStringLiteral("กำหนดชำระ"), QStringLiteral("Credit"), QStringLiteral("ກຳຫນົດຂາຍ"));
+    h.text(372, 285, 60, c.paymentTerm).named(QStringLiteral("paymentTerm"));
+    h.caption(570, 285, 90, QStringLiteral("วันครบกำหนด"), QStringLiteral("Due Date"), QStringLiteral("ວັນທີ່ກຳຫນົດ"));
+    h.text(668, 285, 90, c.dueDate).named(QStringLiteral("dueDate"));
+
+    // Column captions.
+    const bool numbered = s.lineNumbers();
+    h.caption(7, 325, 0, QStringLiteral("รหัส/ลำดับ"), numbered ? QStringLiteral("Item") : QStringLiteral("Code"),
+              numbered ? QStringLiteral("ທີ່") : QStringLiteral("ລະຫັດ"));
+    h.caption(163, 325, 0, QStringLiteral("รายการ"), QStringLiteral("Descript"), QStringLiteral("ຮາຍການ"));
+    if (TextItem *t = h.caption(435, 325, 42, QStringLiteral("จำนวน"), QStringLiteral("QTY"), QStringLiteral("QTY")))
+        t->alignRight();
+    if (TextItem *t = h.caption(494, 325, 55, QStringLiteral("หน่วยนับ"), QStringLiteral("Unit"), QStringLiteral("ຫົວຫນ່ວຍ")))
+        t->alignRight();
+    if (TextItem *t = h.caption(536, 325, 96, QStringLiteral("ราคาต่อหน่วย"), QStringLiteral("Unit Price"), QStringLiteral("ຮາຄາ/ຫນ່ວຍ")))
+        t->alignRight();
+    if (TextItem *t = h.caption(644, 325, 36, QStringLiteral("ลด %"), QStringLiteral("Disc %"), QStringLiteral("ຫລຸດ%")))
+        t->alignCenter();
+    if (TextItem *t = h.caption(708, 325, 45, QStringLiteral("เป็นเงิน"), QStringLiteral("Price"), QStringLiteral("ລວມ")))
+        t->alignRight();
+    h.rule(0, 305, LetterRule);
+    h.rule(0, 347, LetterRule);
+
+    // Lines.
+    Band &lb = r->detail();
+    lb.setHeight(22);
+    BandWriter l(lb, lang, true);
+    if (numbered)
+        lb.addRowNumber(7, 3, 40).named(QStringLiteral("lineNo"));
+    else
+        l.line(7, 3, 100, QStringLiteral("PRO_NO")).named(QStringLiteral("code"));
+    const double nameX = numbered ? 52 : 109;
+    l.line(nameX, 3, 408 - nameX, QStringLiteral("PRO_NAME")).px(15).named(QStringLiteral("name"));
+    l.line(412, 3, 65, QStringLiteral("PRO_QTY")).alignRight().named(QStringLiteral("qty"));
+    l.line(470, 3, 79, QStringLiteral("PRO_UNIT")).alignRight().named(QStringLiteral("unit"));
+    l.line(550, 3, 82, QStringLiteral("UNIT_PRICE"), MoneyMask).alignRight().named(QStringLiteral("unitPrice"));
+    l.line(602, 4, 69, QStringLiteral("DISCOUNT")).alignRight().named(QStringLiteral("discount"));
+    // Amount: right edge 753 as laid out (710 + 43), widened to the left to hold large amounts.
+    l.line(673, 3, 80, QStringLiteral("PRICE"), WideMoneyMask).alignRight().named(QStringLiteral("amount"));
+    if (s.lotRow()) {
+        TextItem &lot = l.text(nameX, 21, 408 - nameX, QString()).named(QStringLiteral("lot"));
+        lb.onBeforePrint([&lot](BandContext &ctx) {
+            const QString t = lotText(ctx.row());
+            if (t.isEmpty()) {
+                ctx.hide(lot);
+                return;
+            }
+            ctx.setText(lot, t);
+            ctx.setHeight(42);
+        });
+    }
+
+    // Footer, at the bottom of every page; the amounts print on the last page only.
+    Band &fb = r->pageFooter();
+    fb.setHeight(297);
+    BandWriter f(fb, lang, s.captions());
+    if (TextItem *t = f.caption(589, 27, 68, QStringLiteral("รวมเงิน"), QStringLiteral("Total"), QStringLiteral("ລວມ")))
+        t->alignRight();
+    TextItem &total = f.header(662, 29, 91, QStringLiteral("TOTAL"), MoneyMask).alignRight().named(QStringLiteral("total"));
+    f.caption(531, 61, 127, QStringLiteral("ส่วนลดรวม(บาท)"), QStringLiteral("Discount"), QStringLiteral("ຫລຸດລວມ(ກີບ)"));
+    TextItem &discount = f.header(662, 63, 91, QStringLiteral("DISCOUNT"), MoneyMask).alignRight().named(QStringLiteral("billDiscount"));
+    f.caption(530, 93, 127, QStringLiteral("ราคาหลังส่วนลด"), QStringLiteral("After Discount"), QStringLiteral("ຫລັງຫລຸດລວມ"));
+    TextItem &after = f.header(662, 96, 91, QStringLiteral("AFTER_DISCOUNT"), MoneyMask).alignRight().named(QStringLiteral("afterDiscount"));
+    f.caption(542, 123, 46, QStringLiteral("ภาษี"), QStringLiteral("Tax"), QStringLiteral("ພາສີ"));
+    if (c.isVatDocument()) {
+        f.header(597, 125, 31, QStringLiteral("TAX_RATE"), QStringLiteral("#,##0")).alignRight().named(QStringLiteral("taxRate"));
+        f.text(640, 124, 12, QStringLiteral("%")).named(QStringLiteral("percent"));
+    }
+    TextItem &tax = f.header(663, 125, 90, QStringLiteral("TAX"), MoneyMask).alignRight().named(QStringLiteral("tax"));
+    fb.addPageNumber(10, 119, 200, QStringLiteral("Page ( %1 / %2 )")).named(QStringLiteral("page"));
+    TextItem &words = f.text(10, 160, 550, amountInWords(PrintText::number(d.header, QStringLiteral("SUM_TOTAL")), lang))
+                          .named(QStringLiteral("words"));
+    f.caption(599, 162, 59, QStringLiteral("รวมทั้งสิ้น"), QStringLiteral("Grand Total"), QStringLiteral("ລວມສຸດທິ"));
+    TextItem &grand = f.header(663, 162, 90, QStringLiteral("SUM_TOTAL"), MoneyMask).alignRight().bold().named(QStringLiteral("grandTotal"));
+    if (c.printKind != PrintKind::DocumentSet) {
+        if (TextItem *t = f.caption(84, 200, 0, QStringLiteral("ผู้รับของ"), QStringLiteral("Reciever"), QStringLiteral("ຜູ້ຮັບສິນຄ້າ")))
+            t->bold().named(QStringLiteral("signReceiver"));
+        if (TextItem *t = f.caption(263, 200, 0, QStringLiteral("ผู้ส่งของ"), QStringLiteral("Sender"), QStringLiteral("ຜູ້ສົ່ງສິນຄ້າ")))
+            t->bold().named(QStringLiteral("signSender"));
+        if (TextItem *t = f.caption(649, 200, 0, QStringLiteral("ผู้จัดการ"), QStringLiteral("Manager"), QStringLiteral("ຜູ້ຈັດການ")))
+            t->bold().named(QStringLiteral("signManager"));
+    }
+    for (double x : {34.0, 224.0, 423.0, 606.0})
+        f.rule(x, 266, 138);
+    for (double y : {11.0, 144.0, 184.0})
+        f.rule(0, y, LetterRule);
+    fb.onBeforePrint([&total, &discount, &after, &tax, &words, &grand](BandContext &ctx) {
+        if (!ctx.isLastPage())
+            hideAll(ctx, {&total, &discount, &after, &tax, &words, &grand});
+    });
+    return r;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Half page: 210 x 137 mm; bottom margin 2 mm; 17 px type.
+
+std::unique_ptr<Report> halfPage(const DocumentPrintData &d)
+{
+    const PrintSettings &s = d.settings;
+    const PrintContext &c = d.context;
+    const QString &lang = s.langBill;
+    const bool requisition = s.line2 == QLatin1String("1");
+    const bool receipt = c.printKind == PrintKind::Receipt;
+    auto r = newReport(d, 210, 137, 1, 2);
+    FontSpec type;
+    type.px = 17;
+    r->setDefaultFont(type);
+    const double width = r->bandWidth();
+
+    Band &hb = r->pageHeader();
+    hb.setHeight(187);
+    BandWriter h(hb, lang, s.captions());
+    h.text(253, 8, 292, documentTitle(Layout::HalfPage, c.vatDocument, c.printKind, lang, requisition))
+        .alignCenter()
+        .px(21)
+        .bold()
+        .named(QStringLiteral("title"));
+    if (s.logo())
+        hb.addPicture(4, 26, 44, 44, logoPath()).named(QStringLiteral("logo"));
+    h.text(51, 30, 495, c.shopName).bold().named(QStringLiteral("shopName"));
+    h.text(51, 51, 732, c.shopAddress).named(QStringLiteral("shopAddress"));
+    h.text(50, 70, 732, c.shopSecondLine).named(QStringLiteral("shopSecondLine"));
+    if (requisition)
+        h.caption(5, 86, 0, QStringLiteral("ผู้เบิก"), QStringLiteral("Pathfinder"), QStringLiteral("ຜູ້ເບິກ"));
+    else
+        h.caption(5, 86, 0, receipt ? QStringLiteral("ได้รับเงินจาก") : QStringLiteral("ลูกค้า"), QStringLiteral("Cust."),
+                  QStringLiteral("ລູກຄ້າ"));
+    h.text(68, 90, 647, c.customerName).named(QStringLiteral("customerName"));
+    h.caption(5, 110, 0, QStringLiteral("ที่อยู่"), QStringLiteral("Add."), QStringLiteral("ທີ່ຍູ່"));
+    h.text(50, 111, 666, c.customerAddress).named(QStringLiteral("customerAddress"));
+    h.text(50, 128, 666, c.customerBranch).named(QStringLiteral("customerBranch"));
+    if (TextItem *t = h.caption(480, 8, 140, QStringLiteral("เลขที่บิล"), QStringLiteral("Bill No."), QStringLiteral("ເລກບິນ")))
+        t->alignRight();
+    h.text(626, 8, 150, c.number).named(QStringLiteral("number"));
+    h.caption(550, 31, 0, QStringLiteral("วันที่"), QStringLiteral("Date"), QStringLiteral("ວັນທີ່"));
+    if (s.dateShown())
+        h.text(626, 31, 150, c.date).named(QStringLiteral("date"));
+    const bool numbered = s.lineNumbers();
+    h.caption(6, 150, 0, numbered ? QStringLiteral("ลำดับ") : QStringLiteral("รหัส"),
+              numbered ? QStringLiteral("Item") : QStringLiteral("Code"), numbered ? QStringLiteral("ທີ່") : QStringLiteral("ລະຫັດ"));
+    h.caption(152, 150, 0, QStringLiteral("รายการ"), QStringLiteral("Descript"), QStringLiteral("ລາຍການ"));
+    // The quantity and unit-price captions print on pre-printed forms too.
+    h.text(519, 150, 0, QStringLiteral("จำนวน")).named(QStringLiteral("qtyCaption"));
+    h.text(568, 150, 0, QStringLiteral("ราคา/หน่วย")).named(QStringLiteral("unitPriceCaption"));
+    // Amount caption: right-aligned on the amount column's right edge (718).
+    if (TextItem *t = h.caption(646, 150, 72, QStringLiteral("เป็นเงิน"), QStringLiteral("Price"), QStringLiteral("ລວມ")))
+        t->alignRight();
+    h.rule(0, 138, width);
+    h.rule(0, 172, width);
+
+    Band &lb = r->detail();
+    lb.setHeight(24);
+    BandWriter l(lb, lang, true);
+    if (numbered)
+        lb.addRowNumber(7, 5, 80).named(QStringLiteral("lineNo"));
+    else
+        l.line(7, 5, 90, QStringLiteral("PRO_NO")).named(QStringLiteral("code"));
+    l.line(99, 6, 400, QStringLiteral("PRO_NAME")).named(QStringLiteral("name"));
+    l.line(503, 5, 54, QStringLiteral("PRO_QTY")).alignRight().named(QStringLiteral("qty"));
+    l.line(561, 5, 68, QStringLiteral("UNIT_PRICE"), MoneyMask).alignRight().named(QStringLiteral("unitPrice"));
+    // Amount: right edge 718 (681 + 37), widened to the left for large amounts.
+    l.line(632, 5, 86, QStringLiteral("PRICE"), MoneyMask).alignRight().named(QStringLiteral("amount"));
+    TextItem &detail = l.line(8, 26, 709, QStringLiteral("ATTRIB2")).named(QStringLiteral("detail"));
+    lb.onBeforePrint([&detail](BandContext &ctx) {
+        if (PrintText::field(ctx.row(), QStringLiteral("ATTRIB2")).isEmpty())
+            ctx.hide(detail);
+        else
+            ctx.setHeight(48);
+    });
+
+    Band &fb = r->pageFooter();
+    fb.setHeight(142);
+    BandWriter f(fb, lang, s.captions());
+    // Words wrap onto a second line rather than being cut.
+    TextItem &words = fb.addMemo(7, 28, 270, 46, amountInWords(PrintText::number(d.header, QStringLiteral("SUM_TOTAL")), lang))
+                          .named(QStringLiteral("words"));
+    TextItem *amountCaption = f.fixedCaption(277, 29, 0, QStringLiteral("เป็นเงิน"));
+    TextItem &after = f.header(320, 27, 80, QStringLiteral("AFTER_DISCOUNT"), MoneyMask).named(QStringLiteral("afterDiscount"));
+    TextItem &vatCaption = f.text(402, 28, 101, Lang::pickIn(lang, QStringLiteral("ภาษีมูลค่าเพิ่ม 7 % "), QStringLiteral("Tax"),
+                                                             QStringLiteral("ພາສີ")))
+                               .alignRight()
+                               .named(QStringLiteral("vatCaption"));
+    TextItem &tax = f.header(505, 27, 55, QStringLiteral("TAX"), MoneyMask).named(QStringLiteral("tax"));
+    TextItem *grandCaption = f.caption(560, 26, 0, QStringLiteral("รวมสุทธิ"), QStringLiteral("Grand Total"), QStringLiteral("ລວມສຸດທິ"));
+    TextItem &grand = f.header(639, 27, 78, QStringLiteral("SUM_TOTAL"), MoneyMask)
+                          .alignRight()
+                          .px(19)
+                          .bold()
+                          .named(QStringLiteral("grandTotal"));
+    if (receipt) {
+        f.text(6, 76, width - 6,
+               QStringLiteral("ชำระโดย     O  เงินสด                   O  โอนเงิน                   O  เช็คธนาคาร "
+                              "................................  เลขที่เช็ค .............................. ลงวันที่ "
+                              "........................."))
+            .px(13)
+            .named(QStringLiteral("paymentLine"));
+        f.text(279, 101, width - 279,
+               QStringLiteral("กรณีชำระด้วยเช็ค ใบเสร็จรับเงินฉบับนี้จะสมบูรณ์เมื่อเรียกเก็บเงินตามเช็คได้เรียบร้อยแล้ว"))
+            .px(13)
+            .named(QStringLiteral("chequeNote"));
+    }
+    f.caption(5, 110, 0, receipt ? QStringLiteral("ผู้รับเงิน") : QStringLiteral("ผู้ส่งของ"), QStringLiteral("Staff"),
+              QStringLiteral("ພະນັກງານ"));
+    f.rule(56, 122, 141);
+    f.rule(0, 18, width);
+    f.rule(0, 48, width);
+    fb.onBeforePrint([&words, amountCaption, &after, &vatCaption, &tax, grandCaption, &grand](BandContext &ctx) {
+        if (ctx.isLastPage())
+            return;
+        ctx.setText(words, QStringLiteral("หน้า ") + QString::number(ctx.page()) + QStringLiteral("  (ยังมีต่อ...)"));
+        hideAll(ctx, {amountCaption, &after, &vatCaption, &tax, grandCaption, &grand});
+    });
+    return r;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Narrow: 75 x 150 mm, band width 245; right margin 5 mm.
+
+std::unique_ptr<Report> narrow(const DocumentPrintData &d)
+{
+    const PrintSettings &s = d.settings;
+    const PrintContext &c = d.context;
+    const QString &lang = s.langBill;
+    auto r = newReport(d, 75, 150, 5, 0);
+
+    Band &tb = r->title();
+    tb.setHeight(131);
+    // The slip is printed on plain roll paper: its captions always print.
+    BandWriter t(tb, lang, true);
+    t.text(3, 2, 240, narrowTitle(c, lang)).alignCenter().px(17).named(QStringLiteral("title"));
+    t.text(3, 27, 240, c.shopName).alignCenter().named(QStringLiteral("shopName"));
+    t.text(3, 48, 240, QStringLiteral("Tel. ") + s.ofTel).alignCenter().named(QStringLiteral("shopPhone"));
+    t.caption(5, 67, 0, QStringLiteral("เลขที่ :"), QStringLiteral("Bill No : "), QStringLiteral("ເລກບິນ : "));
+    t.caption(157, 69, 0, QStringLiteral("วันที่ :"), QStringLiteral("Date : "), QStringLiteral("ວັນທີ່ : "));
+    t.header(3, 86, 150, QStringLiteral("INV_NO")).named(QStringLiteral("number"));
+    if (s.dateShown())
+        t.header(158, 86, 87, QStringLiteral("INV_DATE")).named(QStringLiteral("date"));
+    t.header(4, 109, 240, QStringLiteral("CUST_NAME")).named(QStringLiteral("customer"));
+    tb.addHLine(2, 124, 241);
+
+    Band &lb = r->detail();
+    lb.setHeight(19);
+    BandWriter l(lb, lang, true);
+    l.line(3, 1, 36, QStringLiteral("PRO_QTY")).named(QStringLiteral("qty"));
+    // The name is cut a little short of 156 so that the amount keeps room for thousands.
+    l.line(41, 0, 146, QStringLiteral("PRO_NAME")).named(QStringLiteral("name"));
+    l.line(189, 2, 54, QStringLiteral("PRICE"), MoneyMask).alignRight().named(QStringLiteral("amount"));
+
+    Band &sb = r->summary();
+    sb.setHeight(152);
+    BandWriter m(sb, lang, true);
+    sb.addHLine(2, 0, 241);
+    if (TextItem *i = m.caption(80, 13, 74, QStringLiteral("ส่วนลด"), QStringLiteral("Discount"), QStringLiteral("ສ່ວນລົດ")))
+        i->alignRight();
+    m.header(157, 13, 86, QStringLiteral("DISCOUNT"), MoneyMask).alignRight().named(QStringLiteral("discount"));
+    if (TextItem *i = m.caption(101, 32, 53, QStringLiteral("รวมเงิน"), QStringLiteral("Total"), QStringLiteral("ລວມເງິນ")))
+        i->alignRight();
+    m.header(157, 32, 86, QStringLiteral("SUM_TOTAL"), MoneyMask).alignRight().bold().named(QStringLiteral("total"));
+    if (c.cashPayment) {
+        const QString currency = otherCurrencyCaption(s.langque, c.exchangeChoice);
+        if (!currency.isEmpty()) {
+            m.text(101, 55, 53, currency).alignRight().named(QStringLiteral("currencyCaption"));
+            m.text(157, 55, 86, FormatFloat(MoneyMask, c.due)).alignRight().named(QStringLiteral("due"));
+        }
+        if (TextItem *i = m.caption(90, 77, 64, QStringLiteral("รับมา"), QStringLiteral("Cash"), QStringLiteral("ຮັບມາ")))
+            i->alignRight();
+        m.text(157, 77, 86, FormatFloat(MoneyMask, c.cash)).alignRight().named(QStringLiteral("cash"));
+        if (TextItem *i = m.caption(64, 96, 90, QStringLiteral("เงินทอน"), QStringLiteral("Change"), QStringLiteral("ເງິນທອນ")))
+            i->alignRight();
+        m.text(157, 96, 86, FormatFloat(MoneyMask, c.change)).alignRight().named(QStringLiteral("change"));
+    }
+    // A missing or unreadable picture leaves its place empty.
+    sb.addPicture(5, 11, 99, 99, qrCodePath()).named(QStringLiteral("qrCode"));
+    return r;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Stock-in: 8.5 x 11 inch, as the full page.
+
+std::unique_ptr<Report> stockIn(const DocumentPrintData &d)
+{
+    const PrintSettings &s = d.settings;
+    const PrintContext &c = d.context;
+    const QString &lang = s.langBill;
+    auto r = newReport(d, LetterWidthMm, LetterHeightMm, 3, 2);
+
+    Band &hb = r->pageHeader();
+    hb.setHeight(287);
+    BandWriter h(hb, lang, s.captions());
+    h.text(189, 7, 400, QStringLiteral("ใบส่งสินค้า")).alignCenter().px(24).named(QStringLiteral("title"));
+    const bool logo = s.logo();
+    if (logo)
+        hb.addPicture(8, 30, 46, 46, logoPath()).named(QStringLiteral("logo"));
+    h.text(logo ? 63 : 7, 46, 560, c.shopName).px(16).bold().named(QStringLiteral("shopName"));
+    h.text(logo ? 62 : 7, 70, 707, c.shopAddress).named(QStringLiteral("shopAddress"));
+    if (TextItem *t = h.caption(573, 13, 100, QStringLiteral("เลขที่"), QStringLiteral("Bill No."), QStringLiteral("ເລກບຶນ")))
+        t->alignRight().bold();
+    h.text(677, 12, 100, c.number).named(QStringLiteral("number"));
+    if (TextItem *t = h.caption(573, 35, 100, QStringLiteral("วันที่"), QStringLiteral("Date"), QStringLiteral("ວັນທີ່")))
+        t->alignRight();
+    if (s.dateShown())
+        h.text(676, 35, 100, c.date).named(QStringLiteral("date"));
+    if (TextItem *t = h.caption(0, 144, 58, QStringLiteral("ผู้ขาย"), QStringLiteral("Supplier")))
+        t->alignRight();
+    h.text(63, 144, 294, c.customerName).named(QStringLiteral("supplierName"));
+    if (TextItem *t = h.caption(0, 169, 58, QStringLiteral("ที่อยู่"), QStringLiteral("Addr."), QStringLiteral("ທີ່ຍູ່")))
+        t->alignRight();
+    h.text(62, 169, 660, c.customerAddress).named(QStringLiteral("supplierAddress"));
+    const bool numbered = s.lineNumbers();
+    h.caption(7, 259, 0, QStringLiteral("รหัส/ลำดับ"), numbered ? QStringLiteral("Item") : QStringLiteral("Code"),
+              numbered ? QStringLiteral("ທີ່") : QStringLiteral("ລະຫັດ"));
+    h.caption(163, 259, 0, QStringLiteral("รายการ"), QStringLiteral("Descript"), QStringLiteral("ຮາຍການ"));
+    if (TextItem *t = h.caption(338, 259, 65, QStringLiteral("จำนวน"), QStringLiteral("QTY"), QStringLiteral("QTY")))
+        t->alignRight();
+    if (TextItem *t = h.caption(418, 259, 67, QStringLiteral("หน่วยนับ"), QStringLiteral("Unit"), QStringLiteral("ຫົວຫນ່ວຍ")))
+        t->alignRight();
+    if (TextItem *t = h.caption(492, 259, 100, QStringLiteral("ราคาต่อหน่วย"), QStringLiteral("Unit Price"), QStringLiteral("ຮາຄາ/ຫນ່ວຍ")))
+        t->alignRight();
+    if (TextItem *t = h.caption(600, 259, 69, QStringLiteral("ลด %"), QStringLiteral("Disc %"), QStringLiteral("ຫລຸດ%")))
+        t->alignRight();
+    if (TextItem *t = h.caption(693, 259, 60, QStringLiteral("เป็นเงิน"), QStringLiteral("Price"), QStringLiteral("ລວມ")))
+        t->alignRight();
+    h.rule(0, 244, LetterRule);
+    h.rule(0, 276, LetterRule);
+
+    Band &lb = r->detail();
+    lb.setHeight(21);
+    BandWriter l(lb, lang, true);
+    // With product codes the name moves right of the code column, as on the sales full page.
+    const double nameX = numbered ? 52 : 109;
+    if (numbered)
+        lb.addRowNumber(25, 3, 25).named(QStringLiteral("lineNo"));
+    else
+        l.line(7, 3, 100, QStringLiteral("PRO_NO")).named(QStringLiteral("code"));
+    l.line(nameX, 3, 334 - nameX, QStringLiteral("PRO_NAME")).named(QStringLiteral("name"));
+    l.line(338, 3, 65, QStringLiteral("PRO_QTY")).alignRight().named(QStringLiteral("qty"));
+    l.line(418, 3, 67, QStringLiteral("PRO_UNIT")).alignRight().named(QStringLiteral("unit"));
+    l.line(514, 3, 78, QStringLiteral("UNIT_PRICE"), WideMoneyMask).alignRight().named(QStringLiteral("unitPrice"));
+    l.line(600, 3, 69, QStringLiteral("DISCOUNT")).alignRight().named(QStringLiteral("discount"));
+    l.line(673, 3, 80, QStringLiteral("PRICE"), WideMoneyMask).alignRight().named(QStringLiteral("amount"));
+    TextItem &detail = l.line(81, 22, 600, QStringLiteral("ATTRIB2")).named(QStringLiteral("detail"));
+    lb.onBeforePrint([&detail](BandContext &ctx) {
+        if (PrintText::field(ctx.row(), QStringLiteral("ATTRIB2")).isEmpty())
+            ctx.hide(detail);
+        else
+            ctx.setHeight(42);
+    });
+
+    Band &fb = r->pageFooter();
+    fb.setHeight(250);
+    BandWriter f(fb, lang, s.captions());
+    // Amounts right-aligned on the amount column's right edge (753), one row each.
+    struct Row { double y; const char *field; const char *mask; QString th, en, lo; };
+    const Row rows[] = {
+        {8, "TOTAL", "###,###,##0.00", QStringLiteral("รวมเงิน"), QStringLiteral("Total"), QStringLiteral("ລວມ")},
+        {30, "DISCOUNT", "#,##0.00", QStringLiteral("ส่วนลดรวม(บาท)"), QStringLiteral("Discount"), QStringLiteral("ຫລຸດລວມ(ກີບ)")},
+        {52, "AFTER_DISCOUNT", "#,##0.00", QStringLiteral("ราคาหลังส่วนลด"), QStringLiteral("After Discount"), QStringLiteral("ຫລັງຫລຸດລວມ")},
+        {74, "TAX", "#,##0.00", QStringLiteral("ภาษี"), QStringLiteral("Tax"), QStringLiteral("ພາສີ")},
+        {96, "SUM_TOTAL", "#,##0.00", QStringLiteral("รวมทั้งสิ้น"), QStringLiteral("Grand Total"), QStringLiteral("ລວມສຸດທິ")},
+    };
+    QList<ReportItem *> lastPageOnly;
+    for (const Row &row : rows) {
+        if (TextItem *t = f.caption(480, row.y, 170, row.th, row.en, row.lo))
+            t->alignRight();
+        TextItem &v = f.header(653, row.y, 100, QString::fromLatin1(row.field), QString::fromLatin1(row.mask)).alignRight();
+        if (qstrcmp(row.field, "SUM_TOTAL") == 0)
+            v.bold();
+        v.named(QString::fromLatin1(row.field).toLower());
+        lastPageOnly << &v;
+    }
+    fb.addPageNumber(32, 96, 200, QStringLiteral("Page ( %1 / %2 )")).named(QStringLiteral("page"));
+    TextItem &words = f.text(32, 122, 552, amountInWords(PrintText::number(d.header, QStringLiteral("SUM_TOTAL")), lang))
+                          .named(QStringLiteral("words"));
+    lastPageOnly << &words;
+    if (TextItem *t = f.caption(84, 158, 0, QStringLiteral("ผู้รับของ"), QStringLiteral("Reciever"), QStringLiteral("ຜູ້ຮັບສິນຄ້າ")))
+        t->bold();
+    if (TextItem *t = f.caption(263, 158, 0, QStringLiteral("ผู้ส่งของ"), QStringLiteral("Sender"), QStringLiteral("ຜູ້ສົ່ງສິນຄ້າ")))
+        t->bold();
+    if (TextItem *t = f.caption(649, 158, 0, QStringLiteral("ผู้อนุมัติ"), QStringLiteral("Approver")))
+        t->bold();
+    for (double x : {34.0, 224.0, 423.0, 606.0})
+        f.rule(x, 225, 138);
+    f.rule(0, 2, LetterRule);
+    f.rule(0, 116, LetterRule);
+    fb.onBeforePrint([lastPageOnly](BandContext &ctx) {
+        if (ctx.isLastPage())
+            return;
+        for (ReportItem *i : lastPageOnly)
+            ctx.hide(*i);
+    });
+    return r;
+}
+
+QList<LayoutForm> startupForms()
+{
+    return {{QStringLiteral("fprnDO4s"), Layout::HalfPage},
+            {QStringLiteral("fprnDO9"), Layout::FullPage},
+            {QStringLiteral("fprnDO3"), Layout::Narrow},
+            {QStringLiteral("prnIN8"), Layout::StockIn},
+            {QStringLiteral("fprnDO8"), Layout::FullPage}};
+}
+
+std::optional<Layout> formLayout(const QString &name)
+{
+    for (const LayoutForm &f : startupForms()) {
+        if (f.name == name)
+            return f.layout;
+    }
+    return std::nullopt;
+}
+
+} // namespace DocumentLayouts

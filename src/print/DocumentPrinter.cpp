@@ -1,0 +1,131 @@
+#include "DocumentPrinter.h"
+
+#include "core/Database.h"
+#include "core/Prompter.h"
+#include "print/Report.h"
+#include "print/ReportDataSource.h"
+#include "print/ReportOutput.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+enum class Tables { Sales, Receipts, None };
+
+// The table pair of a document follows its kind digit.
+Tables tablesOf(const QString &number)
+{
+    const QString kind = number.mid(4, 1);
+    if (kind == QLatin1String("1") || kind == QLatin1String("2"))
+        return Tables::Sales;
+    if (kind == QLatin1String("3") || kind == QLatin1String("4"))
+        return Tables::Receipts;
+    return Tables::None;
+}
+
+QVariantMap firstRow(QSqlQuery &q)
+{
+    const QList<QVariantMap> rows = ReportDataSource::readAll(q);
+    return rows.isEmpty() ? QVariantMap() : rows.first();
+}
+
+} // namespace
+
+DocumentPrinter::DocumentPrinter(Database &db)
+    : m_db(db)
+{
+}
+
+std::optional<QVariantMap> DocumentPrinter::header(const QString &number)
+{
+    const Tables t = tablesOf(number);
+    if (t == Tables::None)
+        return std::nullopt;
+    QSqlQuery q = m_db.exec(t == Tables::Sales ? QStringLiteral("select * from invoice where inv_no = :no")
+                                               : QStringLiteral("select * from order0 where inv_no = :no"),
+                            {{QStringLiteral(":no"), number}});
+    QVariantMap row = firstRow(q);
+    if (row.isEmpty())
+        return std::nullopt;
+    return row;
+}
+
+QList<QVariantMap> DocumentPrinter::lines(const QString &number)
+{
+    const Tables t = tablesOf(number);
+    if (t == Tables::None)
+        return {};
+    QSqlQuery q = m_db.exec(t == Tables::Sales ? QStringLiteral("select * from invoice1 where inv_no = :no order by auto")
+                                               : QStringLiteral("select * from order1 where inv_no = :no order by auto"),
+                            {{QStringLiteral(":no"), number}});
+    return ReportDataSource::readAll(q);
+}
+
+std::optional<DocumentPrintData> DocumentPrinter::load(const QString &number, int printKind)
+{
+    const std::optional<QVariantMap> head = header(number);
+    if (!head)
+        return std::nullopt;
+    DocumentPrintData d;
+    d.settings = PrintSettings::read(m_db);
+    d.header = *head;
+    d.lines = lines(number);
+    // The customer (sales) or supplier (receipts) as the register holds it now.
+    const QVariantMap binds{{QStringLiteral(":no"), PrintText::field(d.header, QStringLiteral("CUST_NO"))}};
+    QSqlQuery q = tablesOf(number) == Tables::Sales
+                      ? m_db.exec(QStringLiteral("select * from customer where cust_no = :no"), binds)
+                      : m_db.exec(QStringLiteral("select * from supply where cust_no = :no"), binds);
+    d.context = MakeDocumentContext(d.settings, d.header, firstRow(q), printKind);
+    return d;
+}
+
+std::unique_ptr<Report> DocumentPrinter::buildSale(const DocumentPrintData &data) const
+{
+    const std::optional<DocumentLayouts::Layout> layout = DocumentLayouts::forSetting(data.settings.line5);
+    if (!layout)
+        return nullptr;
+    return DocumentLayouts::build(*layout, data);
+}
+
+PrintOutcome DocumentPrinter::output(Report &report, const QString &view1)
+{
+    if (view1 == QLatin1String("0")) {
+        report.prepare();
+        ReportOutput::instance().preview(report);
+        return PrintOutcome::Previewed;
+    }
+    if (view1 == QLatin1String("1")) {
+        report.prepare();
+        QString error;
+        if (!ReportOutput::instance().print(report, &error)) {
+            Prompter::instance().info(error);
+            return PrintOutcome::Failed;
+        }
+        return PrintOutcome::Printed;
+    }
+    return PrintOutcome::NotPrinted;
+}
+
+PrintOutcome DocumentPrinter::printSale(const QString &number, int printKind)
+{
+    if (tablesOf(number) != Tables::Sales)
+        return PrintOutcome::NotFound;
+    const std::optional<DocumentPrintData> data = load(number, printKind);
+    if (!data)
+        return PrintOutcome::NotFound;
+    const std::unique_ptr<Report> report = buildSale(*data);
+    if (!report)
+        return PrintOutcome::NotPrinted;
+    return output(*report, data->settings.view1);
+}
+
+PrintOutcome DocumentPrinter::printStockIn(const QString &number)
+{
+    if (tablesOf(number) != Tables::Receipts)
+        return PrintOutcome::NotFound;
+    const std::optional<DocumentPrintData> data = load(number, PrintKind::DeliveryNote);
+    if (!data)
+        return PrintOutcome::NotFound;
+    const std::unique_ptr<Report> report = DocumentLayouts::stockIn(*data);
+    return output(*report, data->settings.view1);
+}

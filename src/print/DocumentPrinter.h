@@ -1,0 +1,52 @@
+#pragma once
+
+#include "print/DocumentLayouts.h"
+#include "print/PrintContext.h"
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+class Database;
+class Report;
+
+// What became of a print request.
+enum class PrintOutcome {
+    NotPrinted, // the settings say not to print (view1 "2", or line5 with no layout)
+    Previewed,  // shown in the preview window
+    Printed,    // sent to the default printer
+    Failed,     // the printer could not be reached (the message has been shown)
+    NotFound,   // no such document
+};
+
+// Prints sales documents (invoice / invoice1) and stock receipts (order0 / order1) through their
+// layouts. Reads the settings row and the document's rows by bound parameters each time.
+class DocumentPrinter
+{
+public:
+    explicit DocumentPrinter(Database &db);
+
+    // The document's header row and its lines in AUTO order, with the settings and the print
+    // context of a back-office print. The tables follow the kind digit of the number (fifth
+    // character): 1 and 2 invoice, 3 and 4 order0. No value when the header does not exist.
+    std::optional<DocumentPrintData> load(const QString &number, int printKind);
+
+    // Header row and lines only (used by the counter slip, which fills its own context).
+    std::optional<QVariantMap> header(const QString &number);
+    QList<QVariantMap> lines(const QString &number);
+
+    // The sales-document report the settings choose (line5); nullptr when none is chosen.
+    std::unique_ptr<Report> buildSale(const DocumentPrintData &data) const;
+
+    // The three print buttons of the sales document window: print kind 1 delivery note,
+    // 2 receipt, 0 document set. Previews or prints by view1.
+    PrintOutcome printSale(const QString &number, int printKind);
+    // The print button of the stock-in window.
+    PrintOutcome printStockIn(const QString &number);
+
+    // Previews (view1 "0"), prints (view1 "1") or leaves the report (anything else).
+    static PrintOutcome output(Report &report, const QString &view1);
+
+private:
+    Database &m_db;
+};

@@ -1,0 +1,172 @@
+#include "PrintContext.h"
+
+#include "core/Database.h"
+#include "print/ReportDataSource.h"
+
+#include <QSqlQuery>
+
+PrintSettings PrintSettings::read(Database &db)
+{
+    PrintSettings s;
+    QSqlQuery q = db.exec(QStringLiteral(
+        "select line1, line2, line4, line5, view1, view2, hide_date, fg_sn, prn_top, prn_left, lang_bill, "
+        "langque, have_vat, pos_print, of_name, of_add1, of_add2, of_add4, of_zip, of_tel, of_taxid "
+        "from tanisys where of_id = 1"));
+    if (!q.next())
+        return s;
+    auto text = [&q](int i, const QString &fallback) {
+        const QVariant v = q.value(i);
+        return v.isNull() ? fallback : v.toString().trimmed();
+    };
+    s.line1 = text(0, s.line1);
+    s.line2 = text(1, s.line2);
+    s.line4 = text(2, s.line4);
+    s.line5 = text(3, s.line5);
+    s.view1 = text(4, s.view1);
+    s.view2 = text(5, s.view2);
+    s.hideDate = text(6, s.hideDate);
+    s.fgSn = text(7, s.fgSn);
+    // The print setup stores the offsets as typed; one that does not read as a number sets both
+    // back to 0.
+    bool topOk = true, leftOk = true;
+    const QVariant top = q.value(8), left = q.value(9);
+    const double t = top.isNull() ? 0 : top.toString().trimmed().toDouble(&topOk);
+    const double l = left.isNull() ? 0 : left.toString().trimmed().toDouble(&leftOk);
+    if (topOk && leftOk) {
+        s.prnTop = t;
+        s.prnLeft = l;
+    }
+    s.langBill = text(10, s.langBill);
+    s.langque = text(11, s.langque);
+    s.haveVat = text(12, s.haveVat);
+    s.posPrint = text(13, s.posPrint);
+    s.ofName = text(14, QString());
+    s.ofAdd1 = text(15, QString());
+    s.ofAdd2 = text(16, QString());
+    s.ofAdd4 = text(17, QString());
+    s.ofZip = text(18, QString());
+    s.ofTel = text(19, QString());
+    s.ofTaxId = text(20, QString());
+    return s;
+}
+
+namespace PrintText {
+
+QString vatDocumentFlag(const QString &number)
+{
+    return number.mid(4, 1) == QLatin1String("1") ? QStringLiteral("0") : QStringLiteral("1");
+}
+
+QStringList paymentTermEntries()
+{
+    return {QStringLiteral("สด"),     QStringLiteral("1 ว."),   QStringLiteral("3 ว."),   QStringLiteral("7 ว."),
+            QStringLiteral("15 ว."),  QStringLiteral("30 ว."),  QStringLiteral("45 ว."),  QStringLiteral("60 ว."),
+            QStringLiteral("90 ว."),  QStringLiteral("120 ว. "), QStringLiteral("150 ว."), QStringLiteral("180 ว."),
+            QStringLiteral("210 ว."), QStringLiteral("240 ว."), QStringLiteral("270 ว."), QStringLiteral("300 ว."),
+            QStringLiteral("330 ว."), QStringLiteral("365 ว."), QStringLiteral("0 ด."),   QStringLiteral("1 ด."),
+            QStringLiteral("2 ด."),   QStringLiteral("3 ด."),   QStringLiteral("4 ด."),   QStringLiteral("5 ด."),
+            QStringLiteral("6 ด.")};
+}
+
+QString paymentTerm(const QString &storedPosition, const QString &screenLanguage)
+{
+    bool ok = false;
+    const int index = storedPosition.trimmed().toInt(&ok);
+    const QStringList entries = paymentTermEntries();
+    if (!ok || index < 0 || index >= entries.size())
+        return QString();
+    QString entry = entries.at(index);
+    if (screenLanguage == QLatin1String("1")) {
+        entry.replace(QStringLiteral("สด"), QStringLiteral("Cash"));
+        entry.replace(QStringLiteral(" ว."), QStringLiteral(" d."));
+        entry.replace(QStringLiteral(" ด."), QStringLiteral(" m."));
+    }
+    return entry;
+}
+
+QString joinParts(const QStringList &parts)
+{
+    QStringList kept;
+    for (const QString &p : parts) {
+        if (!p.isEmpty())
+            kept << p;
+    }
+    return kept.join(QLatin1Char(' '));
+}
+
+QString shopNameLine(const PrintSettings &s)
+{
+    return s.ofName.trimmed();
+}
+
+QString shopAddressLine(const PrintSettings &s)
+{
+    return s.ofAdd1 + QLatin1Char(' ') + s.ofAdd2;
+}
+
+QString shopSecondLine(const PrintSettings &s)
+{
+    QStringList parts{s.ofAdd4, s.ofZip};
+    if (!s.ofTel.isEmpty())
+        parts << QStringLiteral(" โทร.") << s.ofTel;
+    if (!s.ofTaxId.isEmpty())
+        parts << QStringLiteral(" เลขประจำตัวผู้เสียภาษี  ") << s.ofTaxId;
+    return joinParts(parts);
+}
+
+QString customerAddressLine(const QVariantMap &c)
+{
+    QString text = joinParts({field(c, QStringLiteral("CUST_ADD1")), field(c, QStringLiteral("CUST_ADD2")),
+                              field(c, QStringLiteral("CUST_ADD4")), field(c, QStringLiteral("CUST_ZIP"))});
+    const QString tel = field(c, QStringLiteral("CUST_TEL"));
+    if (!tel.isEmpty())
+        text += QStringLiteral("  โทร. ") + tel;
+    const QString fax = field(c, QStringLiteral("CUST_FAX"));
+    if (!fax.isEmpty())
+        text = joinParts({text, fax});
+    return text.trimmed();
+}
+
+QString customerBranchLine(const QVariantMap &c)
+{
+    return field(c, QStringLiteral("CUST_ATTN")) + QStringLiteral("   ") + QStringLiteral(" เลขประจำตัวผู้เสียภาษี  ")
+           + field(c, QStringLiteral("CUST_CARD"));
+}
+
+QString field(const QVariantMap &row, const QString &name)
+{
+    const QVariant v = ReportDataSource::lookup(row, name);
+    return v.isNull() ? QString() : v.toString().trimmed();
+}
+
+double number(const QVariantMap &row, const QString &name)
+{
+    const QVariant v = ReportDataSource::lookup(row, name);
+    bool ok = false;
+    const double d = v.typeId() == QMetaType::QString ? v.toString().trimmed().toDouble(&ok) : v.toDouble(&ok);
+    return ok ? d : 0.0;
+}
+
+} // namespace PrintText
+
+PrintContext MakeDocumentContext(const PrintSettings &settings, const QVariantMap &header,
+                                 const QVariantMap &customer, int printKind)
+{
+    using namespace PrintText;
+    PrintContext c;
+    c.caller = QStringLiteral("mobile");
+    c.number = field(header, QStringLiteral("INV_NO"));
+    c.documentKind = c.number.mid(4, 1).toInt();
+    c.printKind = printKind;
+    c.vatDocument = vatDocumentFlag(c.number);
+    c.date = field(header, QStringLiteral("INV_DATE"));
+    c.paymentTerm = paymentTerm(field(header, QStringLiteral("CUST_CRE")), settings.langque);
+    c.dueDate = field(header, QStringLiteral("DUE_DATE"));
+    c.shopName = shopNameLine(settings);
+    c.shopAddress = shopAddressLine(settings);
+    c.shopSecondLine = shopSecondLine(settings);
+    c.customerName = field(header, QStringLiteral("CUST_NAME"));
+    c.customerAddress = customerAddressLine(customer);
+    c.customerBranch = customerBranchLine(customer);
+    return c;
+}
