@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+class Database;
+
+// What a register's save did. The window turns the status into its message and focus.
+struct RegisterSaveOutcome
+{
+    enum class Status {
+        Saved,
+        EmptyCode,     // no code typed
+        Duplicate,     // another row already has the code
+        ProtectedCode, // the reserved code "0" may not be changed
+        BadTaxRate,    // tax rate not one of the allowed texts
+        BadFlag,       // a one-character choice that is not "0" or "1"
+        BadCredit,     // credit term not accepted on this screen language
+        BadGrade,      // customer grade not "A" ... "E"
+        BadNumber,     // a number field that does not read as a number
+        Failed,        // the database refused the write (rolled back)
+    };
+    Status status = Status::Saved;
+    QString field;  // the column whose field is at fault (BadNumber, BadFlag)
+    QString error;  // the database's text (Failed)
+    bool busy = false;
+    QString code;   // the code as saved (Saved)
+
+    bool saved() const { return status == Status::Saved; }
+    static RegisterSaveOutcome fail(Status s, const QString &field = QString())
+    {
+        RegisterSaveOutcome o;
+        o.status = s;
+        o.field = field;
+        return o;
+    }
+};
+
+// The statements the registers share. Table and column names are fixed by the callers; every
+// value is a bound parameter.
+namespace RegisterStore {
+
+using Columns = QList<QPair<QString, QVariant>>;
+
+bool exists(Database &db, const QString &table, const QString &codeColumn, const QString &code);
+void insert(Database &db, const QString &table, const Columns &columns);
+// Updates the row whose code is `key`; returns the number of rows changed.
+int update(Database &db, const QString &table, const QString &codeColumn, const QString &key,
+            const Columns &columns);
+void remove(Database &db, const QString &table, const QString &codeColumn, const QString &code);
+
+// A number typed in a field: an empty (or blank) text is 0; a text that does not read as a
+// number gives no value.
+std::optional<double> number(const QString &text);
+
+// Shown when an update finds no row under its key (another workstation deleted it).
+QString goneMessage(const QString &key);
+// Shown when a code cannot be used as a file name inside its folder.
+QString badFileNameMessage(const QString &code);
+// Shown when a number field does not read as a number.
+QString numberMessage();
+
+// A stored number as a field shows it: "7", "12.5"; empty for NULL.
+QString plainNumber(const QVariant &v);
+
+} // namespace RegisterStore
