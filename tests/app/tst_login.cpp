@@ -201,6 +201,30 @@ private slots:
         QCOMPARE(w.delays, (QList<int>{500, 1000, 500}));
     }
 
+    // Without an injected handler a wrong login locks the login fields for a moment, without
+    // blocking the event loop.
+    void defaultDelayLocksTheFieldsForAMoment()
+    {
+        TestShop shop;
+        FakeMenu menu;
+        LoginWindow w(nullptr, &menu);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        child<QLineEdit>(w, "edLogin")->setText(QStringLiteral("admin"));
+        child<QLineEdit>(w, "edPassword")->setText(QStringLiteral("wrong"));
+        w.login();
+        QVERIFY(!child<QPushButton>(w, "btnLogin")->isEnabled());
+        QVERIFY(!child<QLineEdit>(w, "edPassword")->isEnabled());
+        // While locked, a further attempt is ignored.
+        child<QLineEdit>(w, "edPassword")->setText(adminPw);
+        w.login();
+        QCOMPARE(AppContext::instance().userType, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(child<QPushButton>(w, "btnLogin")->isEnabled(), 10000);
+        QVERIFY(child<QLineEdit>(w, "edPassword")->isEnabled());
+        w.login();
+        QCOMPARE(AppContext::instance().userType, 1);
+    }
+
     // Granting AC15 enables both counter items; refusing it disables the counter menu while
     // its items keep their state.
     void counterRightAC15_data()
