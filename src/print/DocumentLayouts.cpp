@@ -243,25 +243,27 @@ std::unique_ptr<Report> fullPage(const DocumentPrintData &d)
     if (s.dateShown())
         h.text(660, 46, 90, c.date).named(QStringLiteral("date"));
 
-    // The customer captions share their right edge (x 54), so they are right-aligned there.
-    if (TextItem *t = h.caption(-5, 168, 59, QStringLiteral("รหัสลูกค้า"), QStringLiteral("รหัสลูกค้า"), QStringLiteral("ລະຫັດ")))
+    // The customer captions share one right edge, so they are right-aligned there; the edge sits at
+    // x 58 (not 54) so that the longest caption keeps inside the paper.
+    if (TextItem *t = h.caption(-3, 168, 61, QStringLiteral("รหัสลูกค้า"), QStringLiteral("รหัสลูกค้า"), QStringLiteral("ລະຫັດ")))
         t->alignRight();
     h.header(63, 177, 120, QStringLiteral("CUST_NO")).named(QStringLiteral("customerCode"));
     h.caption(234, 168, 130, QStringLiteral("เลขประจำตัวผู้เสียภาษี"), QStringLiteral("เลขประจำตัวผู้เสียภาษี"),
               QStringLiteral("ເລກເສັຍອາກອນ"));
     h.header(372, 177, 120, QStringLiteral("CUST_CARD")).named(QStringLiteral("customerTaxId"));
-    if (TextItem *t = h.caption(8, 195, 46, QStringLiteral("ชื่อลูกค้า"), QStringLiteral("Cust."), QStringLiteral("ຊື່ລູກຄ້າ")))
+    if (TextItem *t = h.caption(-3, 195, 61, QStringLiteral("ชื่อลูกค้า"), QStringLiteral("Cust."), QStringLiteral("ຊື່ລູກຄ້າ")))
         t->alignRight();
     h.text(63, 191, 706, c.customerName).named(QStringLiteral("customerName"));
-    if (TextItem *t = h.caption(6, 222, 48, QStringLiteral("ที่อยู่"), QStringLiteral("Addr."), QStringLiteral("ທີ່ຍູ່")))
+    if (TextItem *t = h.caption(-3, 222, 61, QStringLiteral("ที่อยู่"), QStringLiteral("Addr."), QStringLiteral("ທີ່ຍູ່")))
         t->alignRight();
     h.text(62, 220, 707, c.customerAddress).named(QStringLiteral("customerAddress"));
-    if (TextItem *t = h.caption(5, 252, 49, QStringLiteral("อ้างถึง"), QStringLiteral("Ref."), QStringLiteral("Ref.")))
+    if (TextItem *t = h.caption(-3, 252, 61, QStringLiteral("อ้างถึง"), QStringLiteral("Ref."), QStringLiteral("Ref.")))
         t->alignRight();
     h.header(62, 270, 200, QStringLiteral("REF_ORDER")).named(QStringLiteral("reference"));
-    if (TextItem *t = h.caption(12, 285, 49, QStringLiteral("พนง."), QStringLiteral("Staff"), QStringLiteral("ພນງ.")))
+    if (TextItem *t = h.caption(0, 285, 61, QStringLiteral("พนง."), QStringLiteral("Staff"), QStringLiteral("ພນງ.")))
         t->alignRight();
-    h.header(68, 294, 200, QStringLiteral("SALE_NAME")).named(QStringLiteral("salesperson"));
+    // On the row of its caption: one line lower it would run through the frame line at y 305.
+    h.header(68, 285, 200, QStringLiteral("SALE_NAME")).named(QStringLiteral("salesperson"));
     h.caption(284, 285, 78, QStringLiteral("กำหนดชำระ"), QStringLiteral("Credit"), QStringLiteral("ກຳຫນົດຂາຍ"));
     h.text(372, 285, 60, c.paymentTerm).named(QStringLiteral("paymentTerm"));
     h.caption(570, 285, 90, QStringLiteral("วันครบกำหนด"), QStringLiteral("Due Date"), QStringLiteral("ວັນທີ່ກຳຫນົດ"));
@@ -278,7 +280,7 @@ std::unique_ptr<Report> fullPage(const DocumentPrintData &d)
         t->alignRight();
     if (TextItem *t = h.caption(536, 325, 96, QStringLiteral("ราคาต่อหน่วย"), QStringLiteral("Unit Price"), QStringLiteral("ຮາຄາ/ຫນ່ວຍ")))
         t->alignRight();
-    if (TextItem *t = h.caption(644, 325, 36, QStringLiteral("ลด %"), QStringLiteral("Disc %"), QStringLiteral("ຫລຸດ%")))
+    if (TextItem *t = h.caption(637, 325, 50, QStringLiteral("ลด %"), QStringLiteral("Disc %"), QStringLiteral("ຫລຸດ%")))
         t->alignCenter();
     if (TextItem *t = h.caption(708, 325, 45, QStringLiteral("เป็นเงิน"), QStringLiteral("Price"), QStringLiteral("ລວມ")))
         t->alignRight();
@@ -334,7 +336,9 @@ std::unique_ptr<Report> fullPage(const DocumentPrintData &d)
     fb.addPageNumber(10, 119, 200, QStringLiteral("Page ( %1 / %2 )")).named(QStringLiteral("page"));
     TextItem &words = f.text(10, 160, 550, amountInWords(PrintText::number(d.header, QStringLiteral("SUM_TOTAL")), lang))
                           .named(QStringLiteral("words"));
-    f.caption(599, 162, 59, QStringLiteral("รวมทั้งสิ้น"), QStringLiteral("Grand Total"), QStringLiteral("ລວມສຸດທິ"));
+    // Right-aligned where the box of 599 + 59 ends, so that "Grand Total" is not cut.
+    if (TextItem *t = f.caption(538, 162, 120, QStringLiteral("รวมทั้งสิ้น"), QStringLiteral("Grand Total"), QStringLiteral("ລວມສຸດທິ")))
+        t->alignRight();
     TextItem &grand = f.header(663, 162, 90, QStringLiteral("SUM_TOTAL"), MoneyMask).alignRight().bold().named(QStringLiteral("grandTotal"));
     if (c.printKind != PrintKind::DocumentSet) {
         if (TextItem *t = f.caption(84, 200, 0, QStringLiteral("ผู้รับของ"), QStringLiteral("Reciever"), QStringLiteral("ຜູ້ຮັບສິນຄ້າ")))
@@ -356,7 +360,8 @@ std::unique_ptr<Report> fullPage(const DocumentPrintData &d)
 }
 
 // ---------------------------------------------------------------------------------------------
-// Half page: 210 x 137 mm; bottom margin 2 mm; 17 px type.
+// Half page: 210 x 137 mm; bottom margin 2 mm. The type is 17 px from line to line, which is a
+// character height of 14 in the report's Thai face: at 17 the captions run into each other.
 
 std::unique_ptr<Report> halfPage(const DocumentPrintData &d)
 {
@@ -367,7 +372,7 @@ std::unique_ptr<Report> halfPage(const DocumentPrintData &d)
     const bool receipt = c.printKind == PrintKind::Receipt;
     auto r = newReport(d, 210, 137, 1, 2);
     FontSpec type;
-    type.px = 17;
+    type.px = 14;
     r->setDefaultFont(type);
     const double width = r->bandWidth();
 
@@ -384,11 +389,14 @@ std::unique_ptr<Report> halfPage(const DocumentPrintData &d)
     h.text(51, 30, 495, c.shopName).bold().named(QStringLiteral("shopName"));
     h.text(51, 51, 732, c.shopAddress).named(QStringLiteral("shopAddress"));
     h.text(50, 70, 732, c.shopSecondLine).named(QStringLiteral("shopSecondLine"));
-    if (requisition)
+    if (requisition) {
         h.caption(5, 86, 0, QStringLiteral("ผู้เบิก"), QStringLiteral("Pathfinder"), QStringLiteral("ຜູ້ເບິກ"));
-    else
-        h.caption(5, 86, 0, receipt ? QStringLiteral("ได้รับเงินจาก") : QStringLiteral("ลูกค้า"), QStringLiteral("Cust."),
-                  QStringLiteral("ລູກຄ້າ"));
+    } else if (TextItem *t = h.caption(5, 86, 0, receipt ? QStringLiteral("ได้รับเงินจาก") : QStringLiteral("ลูกค้า"),
+                                         QStringLiteral("Cust."), QStringLiteral("ລູກຄ້າ"))) {
+        // The long receipt caption would run into the name at x 68.
+        if (receipt && lang != QLatin1String("1") && lang != QLatin1String("2"))
+            t->px(12);
+    }
     h.text(68, 90, 647, c.customerName).named(QStringLiteral("customerName"));
     h.caption(5, 110, 0, QStringLiteral("ที่อยู่"), QStringLiteral("Add."), QStringLiteral("ທີ່ຍູ່"));
     h.text(50, 111, 666, c.customerAddress).named(QStringLiteral("customerAddress"));
@@ -409,7 +417,9 @@ std::unique_ptr<Report> halfPage(const DocumentPrintData &d)
     // Amount caption: right-aligned on the amount column's right edge (718).
     if (TextItem *t = h.caption(646, 150, 72, QStringLiteral("เป็นเงิน"), QStringLiteral("Price"), QStringLiteral("ລວມ")))
         t->alignRight();
-    h.rule(0, 138, width);
+    // The upper frame line sits just above the column captions (y 147, not 138), clear of the
+    // customer branch line printed at y 128.
+    h.rule(0, 147, width);
     h.rule(0, 172, width);
 
     Band &lb = r->detail();
@@ -435,12 +445,15 @@ std::unique_ptr<Report> halfPage(const DocumentPrintData &d)
     Band &fb = r->pageFooter();
     fb.setHeight(142);
     BandWriter f(fb, lang, s.captions());
-    // Words wrap onto a second line rather than being cut.
+    // Words wrap onto a second line rather than being cut; two lines of 13 px end above the payment
+    // line at y 76.
     TextItem &words = fb.addMemo(7, 28, 270, 46, amountInWords(PrintText::number(d.header, QStringLiteral("SUM_TOTAL")), lang))
+                          .px(13)
                           .named(QStringLiteral("words"));
     TextItem *amountCaption = f.fixedCaption(277, 29, 0, QStringLiteral("เป็นเงิน"));
     TextItem &after = f.header(320, 27, 80, QStringLiteral("AFTER_DISCOUNT"), MoneyMask).named(QStringLiteral("afterDiscount"));
-    TextItem &vatCaption = f.text(402, 28, 101, Lang::pickIn(lang, QStringLiteral("ภาษีมูลค่าเพิ่ม 7 % "), QStringLiteral("Tax"),
+    // Right edge 503 as laid out, widened to the left so that the Thai caption is not cut.
+    TextItem &vatCaption = f.text(393, 28, 110, Lang::pickIn(lang, QStringLiteral("ภาษีมูลค่าเพิ่ม 7 % "), QStringLiteral("Tax"),
                                                              QStringLiteral("ພາສີ")))
                                .alignRight()
                                .named(QStringLiteral("vatCaption"));
@@ -456,7 +469,7 @@ std::unique_ptr<Report> halfPage(const DocumentPrintData &d)
                QStringLiteral("ชำระโดย     O  เงินสด                   O  โอนเงิน                   O  เช็คธนาคาร "
                               "................................  เลขที่เช็ค .............................. ลงวันที่ "
                               "........................."))
-            .px(13)
+            .px(11)
             .named(QStringLiteral("paymentLine"));
         f.text(279, 101, width - 279,
                QStringLiteral("กรณีชำระด้วยเช็ค ใบเสร็จรับเงินฉบับนี้จะสมบูรณ์เมื่อเรียกเก็บเงินตามเช็คได้เรียบร้อยแล้ว"))

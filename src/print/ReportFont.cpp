@@ -23,16 +23,16 @@ namespace ReportFont {
 
 QString defaultFamily()
 {
-    return QStringLiteral("Noto Sans Thai");
+    return QStringLiteral("Loma");
 }
 
 QStringList fallbackFamilies()
 {
-    // Noto Sans Thai is the narrowest of the packaged Thai faces with the shortest line, which
-    // suits the tight positions of the layouts; Noto Sans carries its Latin, Noto Sans Lao the
-    // Lao; the Thai Loma and the Lao Phetsarath OT stand in when the Noto faces are missing.
-    return {QStringLiteral("Noto Sans Thai"), QStringLiteral("Noto Sans"), QStringLiteral("Noto Sans Lao"),
-            QStringLiteral("Loma"), QStringLiteral("Phetsarath OT"), QStringLiteral("DejaVu Sans")};
+    // Loma carries Thai and Latin and places its Thai marks well even unshaped (PDF output
+    // writes Thai that way, see TextItem); Noto Sans Lao carries Lao; Garuda and Phetsarath OT
+    // stand in when those are missing.
+    return {QStringLiteral("Loma"), QStringLiteral("Noto Sans Lao"), QStringLiteral("Garuda"),
+            QStringLiteral("Phetsarath OT"), QStringLiteral("DejaVu Sans")};
 }
 
 QFont make(const FontSpec &resolved, double scale)

@@ -23,7 +23,7 @@ struct FontSpec
 // PDF files, so every font carries a list of fallback families that cover the three scripts.
 namespace ReportFont {
 
-// The family used when a report names none (Thai; its fallbacks add Latin and Lao).
+// The family used when a report names none (Thai and Latin; its fallbacks add Lao).
 QString defaultFamily();
 // Families tried after the wanted one: Thai, Lao and Latin faces from the system packages.
 QStringList fallbackFamilies();

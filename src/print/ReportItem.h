@@ -30,6 +30,7 @@ struct PreparedItem
     const class ReportItem *item = nullptr;
     QRectF rect;
     QString text;        // single-line text, already cut to the item's width
+    bool textSet = false; // a before-print callback gave the text (a page item keeps it)
     QStringList lines;   // wrapped lines of a memo
     double lineHeight = 0;
     FontSpec font;       // resolved type of a text item

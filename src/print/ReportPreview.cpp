@@ -117,18 +117,24 @@ void ReportPreview::setPage(int index)
     const int count = m_report.pageCount();
     m_page = std::clamp(index, 0, std::max(0, count - 1));
     render();
+    m_scroll->verticalScrollBar()->setValue(0);
 }
 
 void ReportPreview::setZoom(double zoom)
 {
     m_fitWidth = false;
     m_zoom = std::clamp(zoom, 0.1, 8.0);
+    for (int i = 0; i < m_zoomBox->count(); ++i) {
+        if (qFuzzyCompare(m_zoomBox->itemData(i).toDouble(), m_zoom))
+            m_zoomBox->setCurrentIndex(i);
+    }
     render();
 }
 
 void ReportPreview::fitWidth()
 {
     m_fitWidth = true;
+    m_zoomBox->setCurrentIndex(m_zoomBox->count() - 1);
     const double available = m_scroll->viewport()->width() - 24;
     const double pageWidth = m_report.pageSize().width();
     if (pageWidth > 0 && available > 0)

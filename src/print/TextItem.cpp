@@ -7,9 +7,9 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPaintEngine>
 #include <QPainter>
-#include <QPainterPath>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 
@@ -82,6 +82,17 @@ QStringList wrapLines(const QFont &font, const QString &text, double width)
     return lines;
 }
 
+// Fonts for measuring, kept per type so that long reports do not build one per item instance.
+const QFont &measureFont(const FontSpec &spec)
+{
+    static QHash<QString, QFont> cache;
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5").arg(spec.family).arg(spec.px).arg(spec.bold).arg(spec.italic).arg(spec.underline);
+    auto it = cache.find(key);
+    if (it == cache.end())
+        it = cache.insert(key, ReportFont::make(spec, MeasureScale));
+    return *it;
+}
+
 bool hasThaiOrLao(const QString &text)
 {
     for (QChar c : text) {
@@ -91,37 +102,22 @@ bool hasThaiOrLao(const QString &text)
     return false;
 }
 
-// Draws one line of text in box. PDF text drawn through the shaper keeps glyphs that have no
-// way back to their characters (Thai and Lao marks, SARA AM split in two), so a PDF reader
-// would find nothing when searching. On PDF devices such text is therefore drawn as outlines
-// (correctly shaped) with the characters laid over it as invisible, unshaped text that
-// searching and copying read.
+// Draws one line of text in box. Text drawn into a PDF through the shaper keeps glyphs that
+// have no way back to their characters (Thai and Lao tone marks moved or swapped for variants,
+// SARA AM split in two), so a reader searching or copying the file finds nothing. On PDF
+// devices Thai and Lao text is therefore written unshaped, one glyph per character: the Thai
+// faces of the report (Loma first) are drawn for that way of writing, with their marks placed
+// on the glyphs themselves, and the page looks as it does on screen.
 void drawLine(QPainter &painter, const QRectF &box, Qt::Alignment align, const QString &text,
               const QFont &font, const QColor &color)
 {
+    QFont f = font;
     const bool pdf = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf;
-    if (!pdf || !hasThaiOrLao(text)) {
-        painter.setFont(font);
-        painter.setPen(color);
-        painter.drawText(box, int(align) | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, text);
-        return;
-    }
-    const QFontMetricsF fm(font);
-    const double width = fm.horizontalAdvance(text);
-    double x = box.left();
-    if (align & Qt::AlignRight)
-        x = box.right() - width;
-    else if (align & Qt::AlignHCenter)
-        x = box.left() + (box.width() - width) / 2;
-    const QPointF baseline(x, box.top() + fm.ascent());
-    QPainterPath outline;
-    outline.addText(baseline, font, text);
-    painter.fillPath(outline, color);
-    QFont plain = font;
-    plain.setStyleStrategy(QFont::StyleStrategy(plain.styleStrategy() | QFont::PreferNoShaping));
-    painter.setFont(plain);
-    painter.setPen(QColor(0, 0, 0, 0));
-    painter.drawText(baseline, text);
+    if (pdf && hasThaiOrLao(text))
+        f.setStyleStrategy(QFont::StyleStrategy(f.styleStrategy() | QFont::PreferNoShaping));
+    painter.setFont(f);
+    painter.setPen(color);
+    painter.drawText(box, int(align) | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, text);
 }
 
 } // namespace
@@ -243,7 +239,7 @@ void TextItem::place(const QString &text, const FontSpec &base, PreparedItem &ou
 {
     const QRectF g = geometry();
     out.font = m_font.over(base);
-    const QFont font = ReportFont::make(out.font, MeasureScale);
+    const QFont &font = measureFont(out.font);
     const QFontMetricsF fm(font);
     const double oneLine = fm.height() / MeasureScale;
     const double h = g.height() > 0 ? g.height() : oneLine;
@@ -265,6 +261,7 @@ void TextItem::place(const QString &text, const FontSpec &base, PreparedItem &ou
 bool TextItem::prepare(const ItemEnv &env, PreparedItem &out) const
 {
     out.item = this;
+    out.textSet = env.textOverride.has_value();
     static const FontSpec noFont;
     place(resolve(env), env.defaultFont ? *env.defaultFont : noFont, out);
     return true;
@@ -272,7 +269,7 @@ bool TextItem::prepare(const ItemEnv &env, PreparedItem &out) const
 
 void TextItem::finishPageText(PreparedItem &item, int page, int pageCount, const FontSpec &base) const
 {
-    if (m_source != Source::Page)
+    if (m_source != Source::Page || item.textSet)
         return;
     // The pattern was placed as it stands; fill in the numbers and place it again where it was.
     QString t = m_text;

@@ -5,6 +5,8 @@
 #include "print/TextItem.h"
 
 #include <QComboBox>
+#include <QPrinter>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -89,6 +91,19 @@ QString pdfText(const QString &pdf)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// The first page's size in points as pdfinfo reads it.
+QSizeF pdfPageSize(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {pdf});
+    if (!p.waitForFinished(30000))
+        return QSizeF();
+    const QString info = QString::fromUtf8(p.readAllStandardOutput());
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(info);
+    return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
+}
+
 } // namespace
 
 class TestReport : public QObject
@@ -152,6 +167,29 @@ private slots:
             QCOMPARE(page.size(), 1);
             QCOMPARE(page.first().text, texts.at(p));
         }
+    }
+
+    void callbackTextReplacesThePagePattern()
+    {
+        // As a half-page footer does: "หน้า n  (ยังมีต่อ...)" on every page but the last.
+        Report r;
+        basicLayout(r);
+        TextItem &words = r.pageFooter().addText(10, 28, 270, QStringLiteral("หนึ่งร้อยบาทถ้วน"));
+        TextItem &page = *static_cast<TextItem *>(r.pageFooter().item(QStringLiteral("page")));
+        r.pageFooter().onBeforePrint([&](BandContext &c) {
+            if (!c.isLastPage()) {
+                c.setText(words, QStringLiteral("หน้า %1  (ยังมีต่อ...)").arg(c.page()));
+                c.setText(page, QStringLiteral("-"));
+            }
+        });
+        r.setRows(makeRows(81));
+        r.prepare();
+        QCOMPARE(r.pageCount(), 3);
+        QStringList seen;
+        for (int p = 0; p < 3; ++p)
+            seen << instancesOf(r, &words, p).first().text + QLatin1Char('|') + instancesOf(r, &page, p).first().text;
+        QCOMPARE(seen, (QStringList{QStringLiteral("หน้า 1  (ยังมีต่อ...)|-"), QStringLiteral("หน้า 2  (ยังมีต่อ...)|-"),
+                                    QStringLiteral("หนึ่งร้อยบาทถ้วน|Page ( 3 / 3 )")}));
     }
 
     void summaryPrintsOnceAfterTheLastRow()
@@ -530,6 +568,49 @@ private slots:
         QString error;
         QVERIFY(!r.exportPdf(QStringLiteral("/nonexistent-folder/x.pdf"), &error));
         QVERIFY(!error.isEmpty());
+    }
+
+    void pdfPagesHaveThePaperSize_data()
+    {
+        QTest::addColumn<double>("widthMm");
+        QTest::addColumn<double>("heightMm");
+        QTest::addColumn<bool>("landscape");
+        QTest::addColumn<bool>("throughPrinter");
+        QTest::addColumn<QSizeF>("points");
+        QTest::newRow("slip") << 75.0 << 150.0 << false << false << QSizeF(212.6, 425.2);
+        QTest::newRow("half page") << 210.0 << 137.0 << false << false << QSizeF(595.3, 388.3);
+        QTest::newRow("envelope, landscape A4") << 210.0 << 297.0 << true << false << QSizeF(841.9, 595.3);
+        QTest::newRow("letter through a printer") << 215.9 << 279.4 << false << true << QSizeF(612.0, 792.0);
+        QTest::newRow("landscape through a printer") << 210.0 << 297.0 << true << true << QSizeF(841.9, 595.3);
+    }
+    void pdfPagesHaveThePaperSize()
+    {
+        QFETCH(double, widthMm);
+        QFETCH(double, heightMm);
+        QFETCH(bool, landscape);
+        QFETCH(bool, throughPrinter);
+        QFETCH(QSizeF, points);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
+        Report r;
+        r.setPaperMm(widthMm, heightMm);
+        if (landscape)
+            r.setOrientation(Report::Orientation::Landscape);
+        r.setMarginsMm(5, 5, 5, 5);
+        r.pageHeader().setHeight(30);
+        r.pageHeader().addText(0, 0, 0, QStringLiteral("กรุณาส่ง"));
+        if (throughPrinter) {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            QVERIFY(r.print(printer));
+        } else {
+            QVERIFY(r.exportPdf(pdf));
+        }
+        const QSizeF size = pdfPageSize(pdf);
+        QVERIFY2(qAbs(size.width() - points.width()) < 1 && qAbs(size.height() - points.height()) < 1,
+                 qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
+        QVERIFY(pdfText(pdf).contains(QStringLiteral("กรุณาส่ง")));
     }
 
     void readsSqlModelsByColumnName()
