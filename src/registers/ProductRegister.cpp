@@ -5,10 +5,9 @@
 #include "core/Lang.h"
 #include "core/Paths.h"
 #include "pos/PricingScale.h"
+#include "registers/RegisterFiles.h"
 #include "stock/StockModel.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -371,19 +370,7 @@ ProductRegister::PictureCopy ProductRegister::copyPicture(const QString &source,
     const std::optional<QString> target = picturePath(code);
     if (!target)
         return PictureCopy::BadName;
-    QDir().mkpath(pictureFolder());
-    if (QFileInfo(source).canonicalFilePath() == QFileInfo(*target).canonicalFilePath() && QFileInfo::exists(*target))
-        return PictureCopy::Copied;
-    const QString temp = *target + QStringLiteral(".part");
-    QFile::remove(temp);
-    if (!QFile::copy(source, temp))
-        return PictureCopy::Failed;
-    QFile::remove(*target);
-    if (!QFile::rename(temp, *target)) {
-        QFile::remove(temp);
-        return PictureCopy::Failed;
-    }
-    return PictureCopy::Copied;
+    return RegisterFiles::copyOver(source, *target) ? PictureCopy::Copied : PictureCopy::Failed;
 }
 
 QString ProductRegister::duplicateMessage()

@@ -1,5 +1,6 @@
 #include "registers/RegisterStore.h"
 
+#include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/Lang.h"
 #include "core/Money.h"
@@ -62,6 +63,13 @@ QString badFileNameMessage(const QString &code)
                           + QStringLiteral("\" ใช้เป็นชื่อแฟ้มรูปภาพไม่ได้ (มีเครื่องหมาย / \\ : หรือ ..) รูปไม่ได้ถูกคัดลอก"),
                       QStringLiteral("The code \"") + code
                           + QStringLiteral("\" cannot be used as a picture file name (it holds / \\ : or ..); the picture was not copied"));
+}
+
+QString thaiEnglishOnly(const QString &th, const QString &en)
+{
+    if (AppContext::instance().screenLanguage == QLatin1String("2"))
+        return QString();
+    return Lang::pick(th, en);
 }
 
 QString numberMessage()

@@ -63,6 +63,9 @@ QString badFileNameMessage(const QString &code);
 // Shown when a number field does not read as a number.
 QString numberMessage();
 
+// A message worded in Thai and English only: the empty text (no message) on Lao screens.
+QString thaiEnglishOnly(const QString &th, const QString &en);
+
 // A stored number as a field shows it: "7", "12.5"; empty for NULL.
 QString plainNumber(const QVariant &v);
 

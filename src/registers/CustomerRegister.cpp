@@ -1,0 +1,242 @@
+#include "registers/CustomerRegister.h"
+
+#include "core/Database.h"
+#include "core/Lang.h"
+#include "core/Paths.h"
+#include "core/TextRoutines.h"
+#include "registers/CreditTerms.h"
+#include "registers/RegisterFiles.h"
+
+#include <QFileInfo>
+
+namespace {
+
+QString text(const QVariantMap &row, const char *column)
+{
+    return row.value(QString::fromLatin1(column)).toString();
+}
+
+QString thaiEnglish(const QString &th, const QString &en)
+{
+    return RegisterStore::thaiEnglishOnly(th, en);
+}
+
+} // namespace
+
+CustomerRegister::CustomerRegister(Database &db)
+    : m_db(db)
+{
+}
+
+CustomerEntry CustomerRegister::fromRow(const QVariantMap &row)
+{
+    CustomerEntry e;
+    e.code = text(row, "CUST_NO");
+    e.card = text(row, "CUST_CARD");
+    e.attn = text(row, "CUST_ATTN");
+    e.name = text(row, "CUST_NAME");
+    e.add1 = text(row, "CUST_ADD1");
+    e.add2 = text(row, "CUST_ADD2");
+    e.add4 = text(row, "CUST_ADD4");
+    e.zip = text(row, "CUST_ZIP");
+    e.tel = text(row, "CUST_TEL");
+    e.fax = text(row, "CUST_FAX");
+    e.email = text(row, "CUST_EMAIL");
+    e.credit = text(row, "CUST_CRE");
+    e.discount = RegisterStore::plainNumber(row.value(QStringLiteral("CUST_DISC")));
+    e.grade = text(row, "CUST_GROUP");
+    e.favorite = text(row, "CUST_FAVORITE");
+    e.start = text(row, "START");
+    e.expire = text(row, "EXPIRE");
+    return e;
+}
+
+CustomerEntry CustomerRegister::newEntry(const QDate &today, const QString &language)
+{
+    CustomerEntry e;
+    e.attn = QStringLiteral("สนง.ใหญ่");
+    e.discount = QStringLiteral("0");
+    e.grade = QStringLiteral("A");
+    e.credit = CreditTerms::listFor(language).value(0);
+    e.start = today.toString(QStringLiteral("dd/MM/yyyy"));
+    e.expire = e.start;
+    return e;
+}
+
+QString CustomerRegister::nextCode()
+{
+    // The last row in storage order is the customer added last.
+    const QVariant last = m_db.scalar(QStringLiteral("SELECT cust_no FROM customer ORDER BY rowid DESC LIMIT 1"));
+    if (!last.isValid())
+        return QString();
+    const QString code = last.toString();
+    if (code.isEmpty() || code.size() > 17)
+        return QString();
+    for (const QChar c : code) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return QString();
+    }
+    return ZeroPadLeft(QString::number(code.toLongLong() + 1), 8).value_or(QString());
+}
+
+bool CustomerRegister::exists(const QString &code)
+{
+    return RegisterStore::exists(m_db, QStringLiteral("customer"), QStringLiteral("cust_no"), code);
+}
+
+bool CustomerRegister::isGrade(const QString &text)
+{
+    return text.size() == 1 && text.at(0) >= QLatin1Char('A') && text.at(0) <= QLatin1Char('E');
+}
+
+RegisterSaveOutcome CustomerRegister::save(RegisterMode mode, const QString &keyBefore, const CustomerEntry &entry,
+                                           const QString &language)
+{
+    using S = RegisterSaveOutcome::Status;
+    if (entry.code.trimmed().isEmpty())
+        return RegisterSaveOutcome::fail(S::EmptyCode, QStringLiteral("CUST_NO"));
+    if (!CreditTerms::accepted(language, entry.credit))
+        return RegisterSaveOutcome::fail(S::BadCredit, QStringLiteral("CUST_CRE"));
+    const std::optional<double> discount = RegisterStore::number(entry.discount);
+    if (!discount)
+        return RegisterSaveOutcome::fail(S::BadNumber, QStringLiteral("CUST_DISC"));
+    if (mode == RegisterMode::Edit && keyBefore == QLatin1String("0") && entry.code != keyBefore)
+        return RegisterSaveOutcome::fail(S::ProtectedCode, QStringLiteral("CUST_NO"));
+
+    auto col = [](const char *name, const QVariant &v) { return qMakePair(QString::fromLatin1(name), v); };
+    const RegisterStore::Columns cols{
+        col("cust_no", entry.code),
+        col("cust_card", entry.card),
+        col("cust_attn", entry.attn),
+        col("cust_name", entry.name),
+        col("cust_add1", entry.add1),
+        col("cust_add2", entry.add2),
+        col("cust_add4", entry.add4),
+        col("cust_zip", entry.zip),
+        col("cust_tel", entry.tel),
+        col("cust_fax", entry.fax),
+        col("cust_email", entry.email),
+        col("cust_cre", CreditTerms::stored(entry.credit)),
+        col("cust_disc", *discount),
+        col("cust_group", entry.grade),
+        col("cust_favorite", entry.favorite),
+        col("start", entry.start),
+        col("expire", entry.expire),
+    };
+    try {
+        if ((mode == RegisterMode::Add || entry.code != keyBefore) && exists(entry.code))
+            return RegisterSaveOutcome::fail(S::Duplicate, QStringLiteral("CUST_NO"));
+        Transaction transaction(m_db);
+        if (mode == RegisterMode::Add) {
+            RegisterStore::insert(m_db, QStringLiteral("customer"), cols);
+        } else if (RegisterStore::update(m_db, QStringLiteral("customer"), QStringLiteral("cust_no"), keyBefore, cols) == 0) {
+            RegisterSaveOutcome o = RegisterSaveOutcome::fail(S::Failed);
+            o.error = RegisterStore::goneMessage(keyBefore);
+            return o;
+        }
+        transaction.commit();
+    } catch (const DbError &e) {
+        RegisterSaveOutcome o = RegisterSaveOutcome::fail(S::Failed);
+        o.error = e.message;
+        o.busy = e.busy;
+        return o;
+    }
+    RegisterSaveOutcome o;
+    o.code = entry.code;
+    return o;
+}
+
+CustomerRegister::DeleteResult CustomerRegister::remove(const QString &code, QString *error)
+{
+    if (code == QLatin1String("0"))
+        return DeleteResult::Protected;
+    try {
+        Transaction transaction(m_db);
+        RegisterStore::remove(m_db, QStringLiteral("customer"), QStringLiteral("cust_no"), code);
+        transaction.commit();
+    } catch (const DbError &e) {
+        if (error)
+            *error = e.message;
+        return DeleteResult::Failed;
+    }
+    return DeleteResult::Deleted;
+}
+
+QVariantMap CustomerRegister::customerRow(const QString &code)
+{
+    return RegisterFiles::readOne(m_db, QStringLiteral("SELECT * FROM customer WHERE cust_no = :code"),
+                                  {{QStringLiteral("code"), code}});
+}
+
+QVariantMap CustomerRegister::shopRow()
+{
+    return RegisterFiles::readOne(m_db, QStringLiteral("SELECT * FROM tanisys ORDER BY of_id LIMIT 1"), {});
+}
+
+QString CustomerRegister::photoFolder()
+{
+    return Paths::findCaseInsensitive(Paths::programFolder(), QStringLiteral("pict_member"));
+}
+
+std::optional<QString> CustomerRegister::photoPath(const QString &code)
+{
+    return Paths::safeChild(photoFolder(), code.trimmed() + QStringLiteral(".jpg"));
+}
+
+QString CustomerRegister::photoToShow(const QString &code)
+{
+    return RegisterFiles::pictureOrStandIn(photoFolder(), photoPath(code));
+}
+
+CustomerRegister::PhotoCopy CustomerRegister::copyPhoto(const QString &source, const QString &code)
+{
+    const std::optional<QString> target = photoPath(code);
+    if (!target)
+        return PhotoCopy::BadName;
+    return RegisterFiles::copyOver(source, *target) ? PhotoCopy::Copied : PhotoCopy::Failed;
+}
+
+QString CustomerRegister::duplicateMessage()
+{
+    return thaiEnglish(QStringLiteral("รหัสข้อมูลซ้ำ ..."), QStringLiteral("Duplicate Data ..."));
+}
+
+QString CustomerRegister::emptyCodeMessage()
+{
+    return thaiEnglish(QStringLiteral("ไม่มีข้อมูลรหัสลูกค้า ... "), QStringLiteral("Incorrect Customer No ... "));
+}
+
+QString CustomerRegister::creditMessage()
+{
+    return thaiEnglish(QStringLiteral("ข้อมูลเครดิตไม่ถูกต้อง"), QStringLiteral("Incorrect Credit..."));
+}
+
+QString CustomerRegister::gradeMessage()
+{
+    return QStringLiteral("เกรดไม่ถูกต้อง...");
+}
+
+QString CustomerRegister::saveFailedMessage()
+{
+    return thaiEnglish(QStringLiteral("ขณะนี้ ไม่สามารบนทึกข้อมูลได้"), QStringLiteral("Cannot save now... "));
+}
+
+QString CustomerRegister::codeZeroEditMessage()
+{
+    return thaiEnglish(QStringLiteral("รหัส 0 ไม่สามารถ ลบ แก้ไข รหัส ได้..."), QStringLiteral("Code 0 cannot Edit or Delete..."));
+}
+
+QString CustomerRegister::codeZeroDeleteMessage()
+{
+    return thaiEnglish(QStringLiteral("รหัส 0 ไม่สามารถลบได้..."), QStringLiteral("Code 0 not delete..."));
+}
+
+QString CustomerRegister::deleteQuestion()
+{
+    return Lang::pick(QStringLiteral("ต้องการลบข้อมูลนี้ ?"), QStringLiteral("Delete ?"), QStringLiteral("ຕ້ອງການລົບຂໍ້ມູນນີ້ ?"));
+}
+
+QString CustomerRegister::cancelledMessage()
+{
+    return thaiEnglish(QStringLiteral("ข้อมูล ถูกยกเลิก... "), QStringLiteral("Cancle Data... "));
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+#include <optional>
+
+class Database;
+
+// Small helpers of the registers for picture files and single-row reads.
+namespace RegisterFiles {
+
+// The first row of a query as upper-case column name → value; empty when no row comes back.
+QVariantMap readOne(Database &db, const QString &sql, const QVariantMap &binds);
+
+// The picture to show from folder: `wanted` when that file exists, else temp.jpg of the folder
+// when that exists, else empty.
+QString pictureOrStandIn(const QString &folder, const std::optional<QString> &wanted);
+
+// Copies source over target (replacing it) through a temporary file beside it, so a failed copy
+// leaves the old picture in place. Creates the folder when needed.
+bool copyOver(const QString &source, const QString &target);
+
+} // namespace RegisterFiles

@@ -1,0 +1,156 @@
+#include "registers/SupplierRegister.h"
+
+#include "core/Database.h"
+#include "core/Lang.h"
+#include "registers/CreditTerms.h"
+
+namespace {
+
+QString text(const QVariantMap &row, const char *column)
+{
+    return row.value(QString::fromLatin1(column)).toString();
+}
+
+} // namespace
+
+SupplierRegister::SupplierRegister(Database &db)
+    : m_db(db)
+{
+}
+
+SupplierEntry SupplierRegister::fromRow(const QVariantMap &row)
+{
+    SupplierEntry e;
+    e.code = text(row, "CUST_NO");
+    e.card = text(row, "CUST_CARD");
+    e.attn = text(row, "CUST_ATTN");
+    e.name = text(row, "CUST_NAME");
+    e.add1 = text(row, "CUST_ADD1");
+    e.add2 = text(row, "CUST_ADD2");
+    e.add4 = text(row, "CUST_ADD4");
+    e.zip = text(row, "CUST_ZIP");
+    e.tel = text(row, "CUST_TEL");
+    e.fax = text(row, "CUST_FAX");
+    e.credit = text(row, "CUST_CRE");
+    e.discount = RegisterStore::plainNumber(row.value(QStringLiteral("CUST_DISC")));
+    e.group = text(row, "CUST_GROUP");
+    return e;
+}
+
+SupplierEntry SupplierRegister::newEntry(const QString &language)
+{
+    SupplierEntry e;
+    e.attn = QStringLiteral("สนง.ใหญ่");
+    e.discount = QStringLiteral("0");
+    e.credit = CreditTerms::listFor(language).value(0);
+    return e;
+}
+
+bool SupplierRegister::exists(const QString &code)
+{
+    return RegisterStore::exists(m_db, QStringLiteral("supply"), QStringLiteral("cust_no"), code);
+}
+
+RegisterSaveOutcome SupplierRegister::save(RegisterMode mode, const QString &keyBefore, const SupplierEntry &entry,
+                                           const QString &language)
+{
+    using S = RegisterSaveOutcome::Status;
+    if (entry.code.trimmed().isEmpty())
+        return RegisterSaveOutcome::fail(S::EmptyCode, QStringLiteral("CUST_NO"));
+    if (!CreditTerms::accepted(language, entry.credit))
+        return RegisterSaveOutcome::fail(S::BadCredit, QStringLiteral("CUST_CRE"));
+    const std::optional<double> discount = RegisterStore::number(entry.discount);
+    if (mode == RegisterMode::Add && !discount)
+        return RegisterSaveOutcome::fail(S::BadNumber, QStringLiteral("CUST_DISC"));
+
+    auto col = [](const char *name, const QVariant &v) { return qMakePair(QString::fromLatin1(name), v); };
+    RegisterStore::Columns cols{
+        col("cust_no", entry.code),
+        col("cust_card", entry.card),
+        col("cust_attn", entry.attn),
+        col("cust_name", entry.name),
+        col("cust_add1", entry.add1),
+        col("cust_add2", entry.add2),
+        col("cust_add4", entry.add4),
+        col("cust_zip", entry.zip),
+        col("cust_tel", entry.tel),
+        col("cust_fax", entry.fax),
+        col("cust_cre", CreditTerms::stored(entry.credit)),
+        col("cust_group", entry.group),
+    };
+    try {
+        if ((mode == RegisterMode::Add || entry.code != keyBefore) && exists(entry.code))
+            return RegisterSaveOutcome::fail(S::Duplicate, QStringLiteral("CUST_NO"));
+        Transaction transaction(m_db);
+        if (mode == RegisterMode::Add) {
+            cols.insert(11, col("cust_disc", discount.value_or(0.0)));
+            RegisterStore::insert(m_db, QStringLiteral("supply"), cols);
+        } else if (RegisterStore::update(m_db, QStringLiteral("supply"), QStringLiteral("cust_no"), keyBefore, cols) == 0) {
+            RegisterSaveOutcome o = RegisterSaveOutcome::fail(S::Failed);
+            o.error = RegisterStore::goneMessage(keyBefore);
+            return o;
+        }
+        transaction.commit();
+    } catch (const DbError &e) {
+        RegisterSaveOutcome o = RegisterSaveOutcome::fail(S::Failed);
+        o.error = e.message;
+        o.busy = e.busy;
+        return o;
+    }
+    RegisterSaveOutcome o;
+    o.code = entry.code;
+    return o;
+}
+
+bool SupplierRegister::remove(const QString &code, QString *error)
+{
+    try {
+        Transaction transaction(m_db);
+        RegisterStore::remove(m_db, QStringLiteral("supply"), QStringLiteral("cust_no"), code);
+        transaction.commit();
+    } catch (const DbError &e) {
+        if (error)
+            *error = e.message;
+        return false;
+    }
+    return true;
+}
+
+QVariantMap SupplierRegister::handOver(const QVariantMap &row)
+{
+    QVariantMap out = row;
+    if (!row.isEmpty())
+        out.insert(QStringLiteral("CRE_POS"), CreditTerms::position(row.value(QStringLiteral("CUST_CRE")).toString()));
+    return out;
+}
+
+QString SupplierRegister::duplicateMessage()
+{
+    return RegisterStore::thaiEnglishOnly(QStringLiteral("รหัสข้อมูลซ้ำ ..."), QStringLiteral("Duplicate Data ..."));
+}
+
+QString SupplierRegister::emptyCodeMessage()
+{
+    return RegisterStore::thaiEnglishOnly(QStringLiteral("ไม่มีข้อมูลรหัสลูกค้า ... "), QStringLiteral("Incorrect Customer No ... "));
+}
+
+QString SupplierRegister::creditMessage()
+{
+    return RegisterStore::thaiEnglishOnly(QStringLiteral("Incorrect Credit. ข้อมูลเครดิตไม่ถูกต้อง"), QStringLiteral("Incorrect Credit..."));
+}
+
+QString SupplierRegister::saveFailedMessage()
+{
+    return RegisterStore::thaiEnglishOnly(QStringLiteral("Cannot save nowขณะนี้ ไม่สามารถบันทึกข้อมูลได้ "),
+                                          QStringLiteral("Cannot save now... "));
+}
+
+QString SupplierRegister::deleteQuestion()
+{
+    return Lang::pick(QStringLiteral("ต้องการลบข้อมูลนี้ ?"), QStringLiteral("Delete ?"), QStringLiteral("ຕ້ອງການລົບຂໍ້ມູນນີ້ ?"));
+}
+
+QString SupplierRegister::cancelledMessage()
+{
+    return RegisterStore::thaiEnglishOnly(QStringLiteral("ข้อมูล ถูกยกเลิก... "), QStringLiteral("Cancle Data... "));
+}
