@@ -1,9 +1,14 @@
 #pragma once
 
 #include "print/Band.h"
+#include "print/BarcodeItem.h"
+#include "print/LineItem.h"
+#include "print/PictureItem.h"
+#include "print/RectItem.h"
 #include "print/ReportDataSource.h"
 #include "print/ReportFont.h"
 #include "print/ReportItem.h"
+#include "print/TextItem.h"
 
 #include <QImage>
 #include <QList>
@@ -25,7 +30,8 @@ struct PreparedPage
     QList<PreparedItem> items;
 };
 
-// A banded report. Paper in millimetres, items in report units of 1/96 inch.
+// A banded report. Paper in millimetres, items in report units of 1/96 inch. Including this
+// header gives every item class, so a layout needs nothing else.
 //
 // Bands print in this order: on every page the page header, then (first page only) the title;
 // for every row the group header when the group field changes, the detail band, the group
