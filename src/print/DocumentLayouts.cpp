@@ -451,15 +451,16 @@ std::unique_ptr<Report> halfPage(const DocumentPrintData &d)
                           .px(13)
                           .named(QStringLiteral("words"));
     TextItem *amountCaption = f.fixedCaption(277, 29, 0, QStringLiteral("เป็นเงิน"));
-    TextItem &after = f.header(320, 27, 80, QStringLiteral("AFTER_DISCOUNT"), MoneyMask).named(QStringLiteral("afterDiscount"));
+    TextItem &after = f.header(324, 27, 58, QStringLiteral("AFTER_DISCOUNT"), MoneyMask).named(QStringLiteral("afterDiscount"));
     // Right edge 503 as laid out, widened to the left so that the Thai caption is not cut.
-    TextItem &vatCaption = f.text(393, 28, 110, Lang::pickIn(lang, QStringLiteral("ภาษีมูลค่าเพิ่ม 7 % "), QStringLiteral("Tax"),
+    TextItem &vatCaption = f.text(383, 28, 120, Lang::pickIn(lang, QStringLiteral("ภาษีมูลค่าเพิ่ม 7 % "), QStringLiteral("Tax"),
                                                              QStringLiteral("ພາສີ")))
                                .alignRight()
                                .named(QStringLiteral("vatCaption"));
     TextItem &tax = f.header(505, 27, 55, QStringLiteral("TAX"), MoneyMask).named(QStringLiteral("tax"));
     TextItem *grandCaption = f.caption(560, 26, 0, QStringLiteral("รวมสุทธิ"), QStringLiteral("Grand Total"), QStringLiteral("ລວມສຸດທິ"));
-    TextItem &grand = f.header(639, 27, 78, QStringLiteral("SUM_TOTAL"), MoneyMask)
+    // Four units above the row: the larger type would otherwise sit on the frame line at y 48.
+    TextItem &grand = f.header(639, 23, 78, QStringLiteral("SUM_TOTAL"), MoneyMask)
                           .alignRight()
                           .px(19)
                           .bold()
