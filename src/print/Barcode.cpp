@@ -169,10 +169,10 @@ void Barcode::draw(QPainter &painter, const BarcodeSymbol &symbol, const QRectF 
     }
     painter.setPen(Qt::black);
     for (const BarcodeSymbol::Text &t : symbol.texts) {
-        FontSpec spec;
-        spec.family = family;
-        spec.px = t.size;
-        const QFont font = ReportFont::make(spec, s);
+        FontSpec face;
+        face.family = family;
+        face.px = t.size;
+        const QFont font = ReportFont::make(face, s);
         painter.setFont(font);
         const double width = QFontMetricsF(font).horizontalAdvance(t.text);
         double x = origin.x() + t.position.x() * s;

@@ -15,7 +15,7 @@ struct FontSpec
     int italic = -1;
     int underline = -1;
 
-    // This spec with every unset field taken from base.
+    // These settings with every unset field taken from base.
     FontSpec over(const FontSpec &base) const;
 };
 

@@ -83,13 +83,13 @@ QStringList wrapLines(const QFont &font, const QString &text, double width)
 }
 
 // Fonts for measuring, kept per type so that long reports do not build one per item instance.
-const QFont &measureFont(const FontSpec &spec)
+const QFont &measureFont(const FontSpec &type)
 {
     static QHash<QString, QFont> cache;
-    const QString key = QStringLiteral("%1|%2|%3|%4|%5").arg(spec.family).arg(spec.px).arg(spec.bold).arg(spec.italic).arg(spec.underline);
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5").arg(type.family).arg(type.px).arg(type.bold).arg(type.italic).arg(type.underline);
     auto it = cache.find(key);
     if (it == cache.end())
-        it = cache.insert(key, ReportFont::make(spec, MeasureScale));
+        it = cache.insert(key, ReportFont::make(type, MeasureScale));
     return *it;
 }
 
