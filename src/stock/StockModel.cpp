@@ -3,6 +3,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <array>
+#include <map>
 #include <cmath>
 #include <optional>
 #include <sqlite3.h>
@@ -129,6 +130,7 @@ const char *const receiptCostSql =
 struct StockModel::Statements
 {
     std::array<std::optional<QSqlQuery>, SlotCount> queries;
+    std::map<QString, QSqlQuery> named;
 };
 
 StockModel::StockModel(Database &db)
@@ -173,6 +175,19 @@ QSqlQuery &StockModel::prepared(int slot, const QString &sql)
         }
     }
     return *q;
+}
+
+QSqlQuery &StockModel::cachedStatement(const QString &key, const QString &sql)
+{
+    auto it = m_statements->named.find(key);
+    if (it == m_statements->named.end()) {
+        QSqlQuery q(m_db.handle());
+        q.setForwardOnly(true);
+        if (!q.prepare(sql))
+            throw DbError(q.lastError().text(), sql, false);
+        it = m_statements->named.emplace(key, q).first;
+    }
+    return it->second;
 }
 
 namespace {

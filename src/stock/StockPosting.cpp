@@ -1,6 +1,7 @@
 #include "StockPosting.h"
 
 #include <QSqlDriver>
+#include <QSqlError>
 #include <sqlite3.h>
 #include <stdexcept>
 
@@ -36,15 +37,29 @@ QVariantList valuesAfterInvNo(const SaleLineValues &l)
             1.0};
 }
 
+std::optional<StockShort> guardInside(StockModel &stock, const SaleLineValues &line, Money alreadyCounted,
+                                      SaleBasis basis)
+{
+    if (line.cutStock != QLatin1String("1"))
+        return std::nullopt;
+    return StockGuard::saleEdit(stock, line.proNo, line.attrib, line.cutStock, alreadyCounted,
+                                line.proQty, basis);
+}
+
 std::optional<StockShort> guardInside(Database &db, const SaleLineValues &line, Money alreadyCounted,
                                       SaleBasis basis)
 {
     if (line.cutStock != QLatin1String("1"))
         return std::nullopt;
     StockModel stock(db);
-    return StockGuard::saleEdit(stock, line.proNo, line.attrib, line.cutStock, alreadyCounted,
-                                line.proQty, basis);
+    return guardInside(stock, line, alreadyCounted, basis);
 }
+
+const char *const insertSql =
+    "INSERT INTO invoice1 (inv_no, of_no, inv_date, inv_time, cust_no, pro_no, pro_name,"
+    " pro_mix, attrib, attrib2, pro_qty, pro_unit, unit_price, earn, warn_date, discount,"
+    " v_status, price, s_price, fg_bill, p_bill, tax_rate, tax, total, cut_stock, stk_post)"
+    " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 
 } // namespace
 
@@ -57,13 +72,31 @@ SalePostOutcome insertSaleLineGuarded(Database &db, const SaleLineValues &line, 
         return outcome;
     QVariantList binds{text(line.invNo)};
     binds += valuesAfterInvNo(line);
-    QSqlQuery q = db.execPositional(
-        QStringLiteral("INSERT INTO invoice1 (inv_no, of_no, inv_date, inv_time, cust_no, pro_no, pro_name,"
-                       " pro_mix, attrib, attrib2, pro_qty, pro_unit, unit_price, earn, warn_date, discount,"
-                       " v_status, price, s_price, fg_bill, p_bill, tax_rate, tax, total, cut_stock, stk_post)"
-                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        binds);
+    QSqlQuery q = db.execPositional(QLatin1String(insertSql), binds);
     outcome.lineAuto = q.lastInsertId().toLongLong();
+    return outcome;
+}
+
+SalePostOutcome insertSaleLineGuarded(StockModel &stock, const SaleLineValues &line, SaleBasis basis)
+{
+    Database &db = stock.database();
+    requireTransaction(db);
+    SalePostOutcome outcome;
+    outcome.refused = guardInside(stock, line, Money(), basis);
+    if (outcome.refused)
+        return outcome;
+    QVariantList binds{text(line.invNo)};
+    binds += valuesAfterInvNo(line);
+    QSqlQuery &q = stock.cachedStatement(QStringLiteral("insertSaleLine"), QLatin1String(insertSql));
+    for (int i = 0; i < binds.size(); ++i)
+        q.bindValue(i, binds.at(i));
+    if (!q.exec()) {
+        const QSqlError e = q.lastError();
+        const QString code = e.nativeErrorCode();
+        throw DbError(e.text(), QLatin1String(insertSql), code == QLatin1String("5") || code == QLatin1String("6"));
+    }
+    outcome.lineAuto = q.lastInsertId().toLongLong();
+    q.finish();
     return outcome;
 }
 

@@ -59,6 +59,9 @@ namespace StockPosting {
 // std::logic_error when no transaction is open.
 SalePostOutcome insertSaleLineGuarded(Database &db, const SaleLineValues &line,
                                       SaleBasis basis = SaleBasis::OnHand);
+// The same through a window's StockModel, whose prepared statements it reuses.
+SalePostOutcome insertSaleLineGuarded(StockModel &stock, const SaleLineValues &line,
+                                      SaleBasis basis = SaleBasis::OnHand);
 
 // Rewrites the stored line `lineAuto` with `line` (every column but inv_no). The stored
 // quantity counts back only when the stored line is of the same product and lot. When the line

@@ -471,7 +471,8 @@ private slots:
         std::atomic<int> sold{0};
         std::atomic<int> refused{0};
         std::atomic<int> failures{0};
-        auto station = [&]() {
+        // One station writes through its window's StockModel, the other through the connection.
+        auto station = [&](bool viaModel) {
             Database db(path);
             if (!db.open()) {
                 ++failures;
@@ -480,17 +481,16 @@ private slots:
             }
             try {
                 // Both stations pass the check made when the cashier confirms the line...
-                {
-                    StockModel stock(db);
-                    if (StockGuard::saleAdd(stock, QStringLiteral("LAST"), QString(), QStringLiteral("1"), m("1")))
-                        ++failures;
-                }
+                StockModel stock(db);
+                if (StockGuard::saleAdd(stock, QStringLiteral("LAST"), QString(), QStringLiteral("1"), m("1")))
+                    ++failures;
                 checked.release();
                 go.acquire();
                 // ...and then both write at the same time.
                 Transaction t(db);
-                const SalePostOutcome outcome =
-                    StockPosting::insertSaleLineGuarded(db, saleLine("LAST", "", m("1"), "1"));
+                const SaleLineValues line = saleLine("LAST", "", m("1"), "1");
+                const SalePostOutcome outcome = viaModel ? StockPosting::insertSaleLineGuarded(stock, line)
+                                                         : StockPosting::insertSaleLineGuarded(db, line);
                 if (outcome.ok()) {
                     t.commit();
                     ++sold;
@@ -502,8 +502,8 @@ private slots:
                 ++failures;
             }
         };
-        QThread *a = QThread::create(station);
-        QThread *b = QThread::create(station);
+        QThread *a = QThread::create(station, true);
+        QThread *b = QThread::create(station, false);
         a->start();
         b->start();
         checked.acquire(2);
