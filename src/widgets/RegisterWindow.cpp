@@ -6,6 +6,7 @@
 #include "print/Report.h"
 #include "print/ReportPreview.h"
 #include "widgets/RegisterCursor.h"
+#include "widgets/SearchPanel.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -191,6 +192,61 @@ QVariantMap RegisterWindow::currentRow() const
 void RegisterWindow::setChoosingFlag(const QString &flag)
 {
     m_choosing = flag.isEmpty() ? QStringLiteral("0") : flag;
+    choosingFlagChanged();
+}
+
+void RegisterWindow::addSearchPage()
+{
+    if (m_search)
+        return;
+    m_search = new SearchPanel(m_pages);
+    m_pages->addWidget(m_search);
+    connect(m_search, &SearchPanel::backRequested, this, [this](const QString &code) { searchBack(code); });
+    if (QPushButton *b = m_buttons.value(Search))
+        connect(b, &QPushButton::clicked, this, &RegisterWindow::openSearch);
+}
+
+bool RegisterWindow::onDetailPage() const
+{
+    return m_pages->currentWidget() == (m_detail ? m_detail : m_pages->widget(0));
+}
+
+void RegisterWindow::openSearch()
+{
+    if (!m_search)
+        return;
+    try {
+        m_search->reload();
+    } catch (const DbError &e) {
+        reportDbFailure(e.busy, e.message);
+    }
+    m_pages->setCurrentWidget(m_search);
+    for (Button b : {Add, AddAuto, AddCopy, Edit, Delete})
+        if (QPushButton *p = m_buttons.value(b))
+            p->setEnabled(false);
+    for (QAbstractButton *b : std::as_const(m_normalExtras))
+        b->setEnabled(false);
+    m_search->searchText()->setFocus();
+}
+
+void RegisterWindow::searchBack(const QString &code)
+{
+    if (!code.isEmpty() && !m_cursor->locate(code))
+        m_cursor->locate(code, Qt::CaseInsensitive);
+    m_pages->setCurrentWidget(m_detail ? m_detail : m_pages->widget(0));
+    setMode(RegisterMode::Normal);
+    showCurrent();
+}
+
+void RegisterWindow::tell(const QString &text)
+{
+    if (!text.isEmpty())
+        Prompter::instance().info(text);
+}
+
+bool RegisterWindow::confirm(const QString &text)
+{
+    return Prompter::instance().ask(text) == Prompter::Answer::Yes;
 }
 
 std::optional<QVariantMap> RegisterWindow::runChoosing(const QString &flag)

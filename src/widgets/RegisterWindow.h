@@ -20,6 +20,7 @@ class QPushButton;
 class QStackedWidget;
 class RegisterCursor;
 class Report;
+class SearchPanel;
 
 // The pattern every register window follows: one current row of a register shown in fields,
 // the modes "normal", "add" and "edit" with their two button sets, a navigator over all rows in
@@ -82,6 +83,9 @@ public slots:
     void goLast();
     // Re-reads the list and shows the current row again; the mode stays.
     virtual void refresh();
+    // Shows the search page (list re-read, focus in the search text); the row actions wait
+    // until the page is left.
+    virtual void openSearch();
 
 protected:
     RegisterWindow(const QString &objectName, const QString &table, const QString &codeColumn,
@@ -108,6 +112,13 @@ protected:
     void addEditingButton(QAbstractButton *b) { m_editingExtras << b; }
     // Opens the list and shows the first row; call at the end of the constructor.
     void start();
+    // The search page, added to the pages by addSearchPage(); "Back" calls searchBack().
+    SearchPanel *searchPanel() const { return m_search; }
+    void addSearchPage();
+    // The page that shows the fields (index 0 unless a register says otherwise).
+    void setDetailPage(QWidget *page) { m_detail = page; }
+    QWidget *detailPage() const { return m_detail; }
+    bool onDetailPage() const;
 
     // What each register supplies.
     // Fills the fields from a row (an empty row clears them).
@@ -121,6 +132,11 @@ protected:
     virtual void modeApplied() {}
     // The row handed over in choosing mode.
     virtual QVariantMap handOverRow() const { return currentRow(); }
+    // The choosing flag changed (the exit caption follows it).
+    virtual void choosingFlagChanged() {}
+    // "Back" on the search page: the row with this code (case ignored when no exact match)
+    // becomes current, the detail page comes back and the buttons return to "normal".
+    virtual void searchBack(const QString &code);
 
     // Common steps.
     void setMode(RegisterMode mode);
@@ -135,6 +151,11 @@ protected:
     QWidget *codeField() const { return m_codeField; }
     // Reports a database failure: the lock message when the database is busy, otherwise text.
     static void reportDbFailure(bool busy, const QString &text);
+    // Shows a message through the Prompter; an empty text shows nothing (a message that has no
+    // wording in the screen language).
+    static void tell(const QString &text);
+    // Asks a Yes/No question; true for Yes.
+    static bool confirm(const QString &text);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -162,5 +183,7 @@ private:
     QSet<QWidget *> m_leaveWatched;
     QHash<QObject *, QWidget *> m_proxies; // a combo box's line edit → the combo box
     QWidget *m_codeField = nullptr;
+    QWidget *m_detail = nullptr;
+    SearchPanel *m_search = nullptr;
     bool m_inLeave = false;
 };
