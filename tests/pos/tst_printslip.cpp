@@ -1,0 +1,312 @@
+#include "TestShop.h"
+
+#include "pos/PrintSlip.h"
+#include "print/Report.h"
+#include "print/ReportOutput.h"
+
+#include <QTest>
+
+namespace {
+
+class RecordingOutput : public ReportOutput
+{
+public:
+    QStringList calls;
+    QStringList texts;
+    QSizeF pageSize;
+
+    void preview(Report &r) override
+    {
+        calls << QStringLiteral("preview");
+        keep(r);
+    }
+    bool print(Report &r, QString *) override
+    {
+        calls << QStringLiteral("print");
+        keep(r);
+        return true;
+    }
+
+private:
+    void keep(Report &r)
+    {
+        pageSize = r.pageSize();
+        for (int i = 0; i < r.pageCount(); ++i)
+            texts << r.pageTexts(i);
+    }
+};
+
+const QString Bill = QStringLiteral("POSA1000007");
+
+void setSetting(Database &db, const QString &column, const QVariant &value)
+{
+    db.exec(QStringLiteral("update tanisys set %1 = :v where of_id = 1").arg(column), {{QStringLiteral(":v"), value}});
+}
+
+// A counter bill of two lines: 1 x 80.00 and 2 x 25.00, net 130.00.
+void addBill(Database &db, const QString &no = Bill)
+{
+    db.exec(QStringLiteral("insert into customer (cust_no, cust_name, cust_add1, cust_add2, cust_add4, cust_zip, cust_tel) "
+                           "values ('M01', 'คุณมานี', '5 ซอยงามวงศ์', '', 'นนทบุรี', '11000', '089-000-1111')"));
+    db.exec(QStringLiteral("insert into invoice (inv_no, inv_type, inv_date, cust_no, cust_name, total, discount, tax, "
+                           "sum_total, due_date, cust_cre) values (:no, '1', '03/03/2024', 'M01', 'คุณมานี', 130, 0, 0, "
+                           "130, '03/03/2024', '0')"),
+            {{QStringLiteral(":no"), no}});
+    db.exec(QStringLiteral("insert into invoice1 (inv_no, pro_no, pro_name, pro_qty, unit_price, price, stk_post) values "
+                           "(:no, 'A1', 'กาแฟเย็น', 1, 80, 80, 1), (:no, 'B2', 'ขนมปัง', 2, 25, 50, 1)"),
+            {{QStringLiteral(":no"), no}});
+}
+
+} // namespace
+
+class TestPrintSlip : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void paymentOnlyOnTheSlipOfAFinishedBill_data()
+    {
+        QTest::addColumn<bool>("justFinished");
+        QTest::newRow("just finished") << true;
+        QTest::newRow("reprint") << false;
+    }
+    void paymentOnlyOnTheSlipOfAFinishedBill()
+    {
+        QFETCH(bool, justFinished);
+        TestShop shop;
+        auto db = shop.connect();
+        addBill(*db);
+        RecordingOutput out;
+        ReportOutputGuard guard(&out);
+        SlipPayment pay;
+        pay.justFinished = justFinished;
+        pay.cash = 200;
+        pay.change = 70;
+        pay.due = 130;
+        QCOMPARE(PrintSlip(*db, Bill, pay), PrintOutcome::Previewed);
+        QCOMPARE(out.calls, QStringList{QStringLiteral("preview")});
+        // Always: the bill, its lines and totals on the 75 x 150 mm slip.
+        QCOMPARE(out.pageSize.toSize(), QSizeF(Report::mmToUnits(75), Report::mmToUnits(150)).toSize());
+        for (const QString &t : {Bill, QStringLiteral("03/03/2024"), QStringLiteral("คุณมานี"), QStringLiteral("กาแฟเย็น"),
+                                 QStringLiteral("80.00"), QStringLiteral("50.00"), QStringLiteral("130.00"),
+                                 QStringLiteral("ส่วนลด"), QStringLiteral("รวมเงิน")})
+            QVERIFY2(out.texts.contains(t), qPrintable(t));
+        QCOMPARE(out.texts.contains(QStringLiteral("รับมา")), justFinished);
+        QCOMPARE(out.texts.contains(QStringLiteral("200.00")), justFinished);
+        QCOMPARE(out.texts.contains(QStringLiteral("เงินทอน")), justFinished);
+        QCOMPARE(out.texts.contains(QStringLiteral("70.00")), justFinished);
+        // The payment page's exchange choice 0 shows no other currency.
+        QVERIFY(!out.texts.join(QLatin1Char('|')).contains(QStringLiteral("= ")));
+    }
+
+    void reprintCarriesNoAmounts()
+    {
+        PrintSettings s;
+        SlipPayment pay;
+        pay.cash = 500;
+        pay.change = 20;
+        pay.due = 480;
+        pay.exchangeChoice = QStringLiteral("1");
+        const PrintContext c = MakeSlipContext(s, {{QStringLiteral("INV_NO"), Bill}}, {}, pay, QStringLiteral("pos_quick"));
+        QVERIFY(!c.cashPayment);
+        QCOMPARE(c.cash, 0.0);
+        QCOMPARE(c.change, 0.0);
+        QCOMPARE(c.due, 0.0);
+        QCOMPARE(c.exchangeChoice, QStringLiteral("0"));
+    }
+
+    void otherCurrencyRow_data()
+    {
+        QTest::addColumn<QString>("langque");
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("th none") << "0" << "0" << "";
+        QTest::newRow("th 1") << "0" << "1" << "= USD";
+        QTest::newRow("th 2") << "0" << "2" << "= LAK";
+        QTest::newRow("en 1") << "1" << "1" << "= THB";
+        QTest::newRow("en 2") << "1" << "2" << "= LAK";
+        QTest::newRow("lo 1") << "2" << "1" << "= THB";
+        QTest::newRow("lo 2") << "2" << "2" << "= USD";
+    }
+    void otherCurrencyRow()
+    {
+        QFETCH(QString, langque);
+        QFETCH(QString, choice);
+        QFETCH(QString, caption);
+        TestShop shop;
+        auto db = shop.connect();
+        addBill(*db);
+        setSetting(*db, QStringLiteral("LANGQUE"), langque);
+        SlipPayment pay;
+        pay.justFinished = true;
+        pay.exchangeChoice = choice;
+        pay.due = 3.71;
+        pay.cash = 5;
+        pay.change = 1.29;
+        auto r = BuildSlip(*db, Bill, pay);
+        QVERIFY(r);
+        QStringList texts;
+        for (int i = 0; i < r->pageCount(); ++i)
+            texts << r->pageTexts(i);
+        QCOMPARE(texts.contains(QStringLiteral("3.71")), !caption.isEmpty());
+        for (const QString &c : {QStringLiteral("= USD"), QStringLiteral("= LAK"), QStringLiteral("= THB")})
+            QCOMPARE(texts.contains(c), c == caption);
+        // The bill language (Thai here) names the cash rows whatever the screen language.
+        QVERIFY(texts.contains(QStringLiteral("รับมา")));
+    }
+
+    void view1DecidesWhatHappens_data()
+    {
+        QTest::addColumn<QString>("view1");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("preview") << "0" << int(PrintOutcome::Previewed) << QStringList{"preview"};
+        QTest::newRow("print at once") << "1" << int(PrintOutcome::Printed) << QStringList{"print"};
+        QTest::newRow("not used") << "2" << int(PrintOutcome::NotPrinted) << QStringList{};
+        QTest::newRow("empty") << "" << int(PrintOutcome::NotPrinted) << QStringList{};
+    }
+    void view1DecidesWhatHappens()
+    {
+        QFETCH(QString, view1);
+        QFETCH(int, outcome);
+        QFETCH(QStringList, calls);
+        TestShop shop;
+        auto db = shop.connect();
+        addBill(*db);
+        // The slip is narrow whatever the back-office paper setting says.
+        setSetting(*db, QStringLiteral("LINE5"), QStringLiteral("2"));
+        setSetting(*db, QStringLiteral("VIEW1"), view1);
+        RecordingOutput out;
+        ReportOutputGuard guard(&out);
+        QCOMPARE(int(PrintSlip(*db, Bill)), outcome);
+        QCOMPARE(out.calls, calls);
+        if (!calls.isEmpty())
+            QCOMPARE(out.pageSize.toSize(), QSizeF(Report::mmToUnits(75), Report::mmToUnits(150)).toSize());
+        QVERIFY(shop.prompter.shown.isEmpty());
+    }
+
+    void unknownBill()
+    {
+        TestShop shop;
+        auto db = shop.connect();
+        RecordingOutput out;
+        ReportOutputGuard guard(&out);
+        QCOMPARE(PrintSlip(*db, Bill), PrintOutcome::NotFound);
+        addBill(*db);
+        QCOMPARE(PrintSlip(*db, QStringLiteral("POSA3000007")), PrintOutcome::NotFound);
+        QVERIFY(out.calls.isEmpty());
+    }
+
+    void titleByBillLanguageAndCounterForm_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("posPrint");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("th delivery form") << "0" << "0" << "ใบเสร็จรับเงิน";
+        QTest::newRow("th set") << "0" << "2" << "ใบเสร็จรับเงิน";
+        QTest::newRow("en delivery") << "1" << "0" << "Invoice";
+        QTest::newRow("en receipt") << "1" << "1" << "Recieve";
+        QTest::newRow("en set") << "1" << "2" << "Inv/Recv";
+        QTest::newRow("lo") << "2" << "1" << "ໃບຮັບເງິນ";
+    }
+    void titleByBillLanguageAndCounterForm()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, posPrint);
+        QFETCH(QString, title);
+        TestShop shop;
+        auto db = shop.connect();
+        addBill(*db);
+        setSetting(*db, QStringLiteral("LANG_BILL"), lang);
+        setSetting(*db, QStringLiteral("POS_PRINT"), posPrint);
+        auto r = BuildSlip(*db, Bill);
+        QVERIFY(r);
+        r->prepare();
+        QString printed;
+        for (const PreparedItem &i : r->pages().first().items) {
+            if (i.item && i.item->name() == QLatin1String("title"))
+                printed = i.text;
+        }
+        QCOMPARE(printed, title);
+    }
+
+    void slipContext_data()
+    {
+        QTest::addColumn<QString>("add1");
+        QTest::addColumn<QString>("add2");
+        QTest::addColumn<QString>("haveVat");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("shopLine");
+        QTest::addColumn<QString>("shopAddress");
+        QTest::addColumn<QString>("vat");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("flat") << "12/3 ถนนงามวงศ์วาน" << "ตำบลบางเขน" << "0" << Bill
+                              << "ร้านมีชัย 12/3" << "12/3 ถนนงามวงศ์วาน ตำบลบางเขน" << "0" << 1;
+        QTest::newRow("one-word address") << "นนทบุรี" << "" << "1" << "POSV2000001"
+                                          << "ร้านมีชัย " << "นนทบุรี" << "1" << 2;
+    }
+    void slipContext()
+    {
+        QFETCH(QString, add1);
+        QFETCH(QString, add2);
+        QFETCH(QString, haveVat);
+        QFETCH(QString, number);
+        QFETCH(QString, shopLine);
+        QFETCH(QString, shopAddress);
+        QFETCH(QString, vat);
+        QFETCH(int, kind);
+        PrintSettings s;
+        s.ofName = QStringLiteral("ร้านมีชัย");
+        s.ofAdd1 = add1;
+        s.ofAdd2 = add2;
+        s.haveVat = haveVat;
+        s.posPrint = QStringLiteral("1");
+        const QVariantMap header{{QStringLiteral("INV_NO"), number},
+                                 {QStringLiteral("CUST_NAME"), QStringLiteral("คุณมานี")},
+                                 {QStringLiteral("CUST_CRE"), QStringLiteral("5")},
+                                 {QStringLiteral("DUE_DATE"), QStringLiteral("02/04/2024")}};
+        const QVariantMap customer{{QStringLiteral("CUST_ADD1"), QStringLiteral("5 ซอยงามวงศ์")},
+                                   {QStringLiteral("CUST_ADD2"), QString()},
+                                   {QStringLiteral("CUST_ADD4"), QStringLiteral("นนทบุรี")},
+                                   {QStringLiteral("CUST_ZIP"), QStringLiteral("11000")},
+                                   {QStringLiteral("CUST_TEL"), QStringLiteral("089-000-1111")}};
+        SlipPayment pay;
+        pay.justFinished = true;
+        pay.cash = 200;
+        const PrintContext c = MakeSlipContext(s, header, customer, pay, QStringLiteral("pos_sql"));
+        QCOMPARE(c.caller, QStringLiteral("pos_sql"));
+        QCOMPARE(c.number, number);
+        QCOMPARE(c.shopName, shopLine);
+        QCOMPARE(c.shopAddress, shopAddress);
+        QCOMPARE(c.vatDocument, vat);
+        QCOMPARE(c.documentKind, kind);
+        QCOMPARE(c.printKind, PrintKind::Receipt);
+        QCOMPARE(c.customerName, QStringLiteral("คุณมานี"));
+        QCOMPARE(c.customerAddress, QStringLiteral("5 ซอยงามวงศ์ นนทบุรี 11000 089-000-1111"));
+        QCOMPARE(c.paymentTerm, QStringLiteral("30 ว."));
+        QCOMPARE(c.dueDate, QStringLiteral("02/04/2024"));
+        QVERIFY(c.cashPayment);
+        QCOMPARE(c.cash, 200.0);
+    }
+
+    void shopPhoneAndHiddenDate()
+    {
+        TestShop shop;
+        auto db = shop.connect();
+        addBill(*db);
+        setSetting(*db, QStringLiteral("OF_NAME"), QStringLiteral("ร้านมีชัย"));
+        setSetting(*db, QStringLiteral("OF_ADD1"), QStringLiteral("12/3 ถนนงามวงศ์วาน"));
+        setSetting(*db, QStringLiteral("OF_TEL"), QStringLiteral("02-580-1234"));
+        setSetting(*db, QStringLiteral("HIDE_DATE"), QStringLiteral("0"));
+        auto r = BuildSlip(*db, Bill);
+        QVERIFY(r);
+        const QStringList texts = r->pageTexts(0);
+        QVERIFY(texts.contains(QStringLiteral("ร้านมีชัย 12/3")));
+        QVERIFY(texts.contains(QStringLiteral("Tel. 02-580-1234")));
+        QVERIFY(!texts.contains(QStringLiteral("03/03/2024")));
+        QVERIFY(texts.contains(QStringLiteral("วันที่ :")));
+    }
+};
+
+QTEST_MAIN(TestPrintSlip)
+#include "tst_printslip.moc"
