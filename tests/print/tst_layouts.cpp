@@ -78,14 +78,14 @@ void addCustomer(Database &db)
                            "'081-234-5678', '02-111-2222', '5')"));
 }
 
-struct LineSpec
+struct LineDetail
 {
     QString attrib;
     QString attrib2;
 };
 
 // A document of n lines, each 2 x 125.50 = 251.00; flat-rate or VAT (7 %) by the kind digit.
-void addDocument(Database &db, const QString &no, int n, const QList<LineSpec> &specs = {})
+void addDocument(Database &db, const QString &no, int n, const QList<LineDetail> &details = {})
 {
     const bool vat = no.mid(4, 1) == QLatin1String("2") || no.mid(4, 1) == QLatin1String("4");
     const double total = 251.0 * n;
@@ -105,7 +105,7 @@ void addDocument(Database &db, const QString &no, int n, const QList<LineSpec> &
              {QStringLiteral(":tax"), tax},
              {QStringLiteral(":sum"), total + tax}});
     for (int i = 0; i < n; ++i) {
-        const LineSpec spec = specs.value(i);
+        const LineDetail detail = details.value(i);
         db.exec(QStringLiteral("insert into %1 (inv_no, pro_no, pro_name, attrib, attrib2, pro_qty, pro_unit, "
                                "unit_price, discount, price, stk_post) values (:no, :code, :name, :a1, :a2, 2, "
                                "'ชิ้น', 125.5, 0, 251, 1)")
@@ -113,8 +113,8 @@ void addDocument(Database &db, const QString &no, int n, const QList<LineSpec> &
                 {{QStringLiteral(":no"), no},
                  {QStringLiteral(":code"), QStringLiteral("P%1").arg(i + 1, 3, 10, QLatin1Char('0'))},
                  {QStringLiteral(":name"), QStringLiteral("สินค้าทดสอบ %1").arg(i + 1)},
-                 {QStringLiteral(":a1"), spec.attrib},
-                 {QStringLiteral(":a2"), spec.attrib2}});
+                 {QStringLiteral(":a1"), detail.attrib},
+                 {QStringLiteral(":a2"), detail.attrib2}});
     }
 }
 
