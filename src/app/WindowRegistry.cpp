@@ -1,6 +1,11 @@
 #include "WindowRegistry.h"
 
 #include "AboutWindow.h"
+#include "CheckHeadWindow.h"
+#include "LoginWindow.h"
+#include "pos/PokeWindow.h"
+#include "pos/ScaleWindow.h"
+#include "pos/QuickPosWindow.h"
 
 #include <QHash>
 
@@ -14,6 +19,23 @@ QHash<QString, WindowFactory> &table()
         QHash<QString, WindowFactory> m;
         m.insert(QStringLiteral("mmabout_about"), [](QWidget *parent, MenuRightsTarget *) -> QWidget * {
             return new AboutWindow(parent);
+        });
+        m.insert(QStringLiteral("mmlogin1"), [](QWidget *parent, MenuRightsTarget *menu) -> QWidget * {
+            return new LoginWindow(parent, menu);
+        });
+        m.insert(QStringLiteral("mmCheck_Head"), [](QWidget *parent, MenuRightsTarget *) -> QWidget * {
+            return new CheckHeadWindow(parent);
+        });
+        const WindowFactory poke = [](QWidget *parent, MenuRightsTarget *) -> QWidget * {
+            return new PokeWindow(parent);
+        };
+        m.insert(QStringLiteral("mmcashdrawer"), poke);
+        m.insert(QStringLiteral("mmcash"), poke);
+        m.insert(QStringLiteral("mmref_scale"), [](QWidget *parent, MenuRightsTarget *) -> QWidget * {
+            return new ScaleWindow(parent);
+        });
+        m.insert(QStringLiteral("pos_quick"), [](QWidget *parent, MenuRightsTarget *) -> QWidget * {
+            return new QuickPosWindow(parent);
         });
         return m;
     }();

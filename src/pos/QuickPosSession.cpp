@@ -552,7 +552,6 @@ QuickPosSession::FinishOutcome QuickPosSession::finish(const QString &cashText, 
     out.slip.due = m_payment.due();
     out.slip.cash = cash;
     out.slip.change = change;
-    out.slip.reprint = false;
     return out;
 }
 
@@ -607,5 +606,32 @@ QList<ReprintRow> QuickPosSession::reprintList()
     while (q.next())
         rows.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
                      Money::fromDouble(q.value(3).toDouble())});
+    return rows;
+}
+
+// --- search pages ---------------------------------------------------------------------------
+
+QList<QStringList> QuickPosSession::customerRows(CustomerOrder order)
+{
+    // Each choice maps to a fixed column list.
+    QString orderBy = QStringLiteral("cust_no");
+    if (order == CustomerOrder::Name)
+        orderBy = QStringLiteral("cust_name, cust_no");
+    else if (order == CustomerOrder::Telephone)
+        orderBy = QStringLiteral("cust_tel, cust_no");
+    QList<QStringList> rows;
+    QSqlQuery q = m_db.exec(QStringLiteral("SELECT cust_no, cust_name, cust_tel FROM customer ORDER BY ") + orderBy);
+    while (q.next())
+        rows.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString()});
+    return rows;
+}
+
+QList<QStringList> QuickPosSession::productRows(bool byName)
+{
+    const QString orderBy = byName ? QStringLiteral("pro_name, pro_no") : QStringLiteral("pro_no");
+    QList<QStringList> rows;
+    QSqlQuery q = m_db.exec(QStringLiteral("SELECT pro_no, pro_name, pro_brand, inven_no FROM product ORDER BY ") + orderBy);
+    while (q.next())
+        rows.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()});
     return rows;
 }

@@ -18,15 +18,14 @@
 class Database;
 class StockModel;
 
-// What a finished (or reprinted) bill hands to the slip.
-struct SlipPayment
+// What a finished bill hands to its slip: the payment in the chosen currency.
+struct SettledBill
 {
     QString billNo;
     int exchangeChoice = 0; // 0 local currency, 1 or 2 (payment page)
     Money due;              // in the chosen currency
     Money cash;
     Money change;
-    bool reprint = false;   // true for a reprint from the reprint page (cash and change 0)
 };
 
 // One row of the reprint page.
@@ -173,7 +172,7 @@ public:
             Locked,    // writing the payment failed; the bill stays open
         };
         Status status = Status::CashError;
-        SlipPayment slip;
+        SettledBill slip;
         bool hasLines = false; // a slip is offered only for a bill with lines
         QString error;
     };
@@ -192,6 +191,13 @@ public:
     // --- reprint ------------------------------------------------------------------------------
     // The bills of the window's series, by number. Throws DbError.
     QList<ReprintRow> reprintList();
+
+    // --- search pages -------------------------------------------------------------------------
+    enum class CustomerOrder { Code, Name, Telephone };
+    // Every customer: code, name, telephone, in the chosen order. Throws DbError.
+    QList<QStringList> customerRows(CustomerOrder order);
+    // Every product: code, name, brand, storage place, by name or by code. Throws DbError.
+    QList<QStringList> productRows(bool byName);
 
     // Due date of a bill dated `date` for a payment term (Gregorian "dd/MM/yyyy").
     static QString dueDateFor(const QDate &date, const QString &term);

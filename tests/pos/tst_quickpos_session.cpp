@@ -1,0 +1,596 @@
+#include "QuickPosFixture.h"
+#include "TestShop.h"
+
+#include "core/AppContext.h"
+#include "core/Database.h"
+#include "core/NumberSeries.h"
+#include "pos/HeldBills.h"
+#include "pos/PricingScale.h"
+#include "pos/QuickPosSession.h"
+#include "pos/QuickPosTexts.h"
+#include "core/FormatFloat.h"
+#include "stock/StockGuard.h"
+
+#include <QTest>
+#include <memory>
+
+using namespace QuickPosFixture;
+
+namespace {
+
+// A delivered shop, one connection and a counter session of the given kind.
+struct Rig
+{
+    explicit Rig(int kind = 1, const QString &language = QStringLiteral("0"))
+        : shop(language)
+        , db(shop.connect())
+    {
+        requestedKind = kind;
+        AppContext::instance().salesNo = QStringLiteral("S01");
+        AppContext::instance().salesName = QStringLiteral("Somchai");
+    }
+
+    QuickPosSession &start()
+    {
+        settings = QuickPosSettings::load(*db);
+        session = std::make_unique<QuickPosSession>(*db, settings, settings.kindFor(requestedKind),
+                                                    PricingScale::load(*db).thresholds);
+        return *session;
+    }
+
+    // A new bill for the walk-in customer.
+    QuickPosSession &open()
+    {
+        start();
+        if (session->takeCustomer(QStringLiteral("0")) != QuickPosSession::CustomerStatus::Found)
+            qFatal("walk-in customer missing");
+        if (session->openBill().status != QuickPosSession::OpenOutcome::Status::Opened)
+            qFatal("bill not opened");
+        return *session;
+    }
+
+    TestShop shop;
+    std::unique_ptr<Database> db;
+    QuickPosSettings settings;
+    std::unique_ptr<QuickPosSession> session;
+    int requestedKind = 1;
+};
+
+using AddStatus = QuickPosSession::AddOutcome::Status;
+
+} // namespace
+
+class TestQuickPosSession : public QObject
+{
+    Q_OBJECT
+private slots:
+    void kindFollowsHaveVat_data()
+    {
+        QTest::addColumn<QString>("haveVat");
+        QTest::addColumn<int>("requested");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("flat-rate shop, kind 1") << "0" << 1 << 1;
+        QTest::newRow("flat-rate shop, kind 2") << "0" << 2 << 2;
+        QTest::newRow("VAT shop turns kind 1 into 2") << "1" << 1 << 2;
+        QTest::newRow("VAT shop, kind 2") << "1" << 2 << 2;
+    }
+    void kindFollowsHaveVat()
+    {
+        QFETCH(QString, haveVat);
+        QFETCH(int, requested);
+        QFETCH(int, kind);
+        Rig rig(requested);
+        setSetting(*rig.db, "have_vat", haveVat);
+        QuickPosSession &s = rig.open();
+        QCOMPARE(s.kind(), kind);
+        QCOMPARE(s.billNo().mid(4, 1), QString::number(kind));
+        QCOMPARE(headerValue(*rig.db, s.billNo(), "inv_type").toString(), QString::number(kind));
+    }
+
+    void totals_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("typeVat");
+        QTest::addColumn<QStringList>("lines"); // "qty x price @rate"
+        QTest::addColumn<QString>("cashDiscount");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QString>("discount");
+        QTest::addColumn<QString>("tax");
+        QTest::addColumn<QString>("net");
+        QTest::newRow("kind 1, two lines and 20 off") << 1 << "1" << QStringList{"1 x 100 @7", "1 x 50 @7"} << "20"
+                                                      << "150.00" << "20.00" << "0.00" << "130.00";
+        QTest::newRow("kind 2, tax on top") << 2 << "0" << QStringList{"3 x 33.33 @7"} << "" << "99.99" << "0.00"
+                                            << "7.00" << "106.99";
+        QTest::newRow("kind 2, tax included") << 2 << "1" << QStringList{"1 x 107 @7"} << "" << "100.00" << "0.00"
+                                              << "7.00" << "107.00";
+        QTest::newRow("kind 2, a line at rate 0 adds no tax") << 2 << "0" << QStringList{"1 x 100 @7", "1 x 50 @0"} << ""
+                                                              << "150.00" << "0.00" << "7.00" << "157.00";
+    }
+    void totals()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, typeVat);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, cashDiscount);
+        QFETCH(QString, total);
+        QFETCH(QString, discount);
+        QFETCH(QString, tax);
+        QFETCH(QString, net);
+        Rig rig(kind);
+        setSetting(*rig.db, "type_vat", typeVat);
+        int n = 0;
+        for (const QString &line : lines) {
+            const QStringList f = line.split(u' ');
+            addProduct(*rig.db, {QStringLiteral("P%1").arg(++n), QStringLiteral("Item"), f.at(2).toDouble(), "0", "",
+                                 f.at(3).mid(1).toDouble()});
+        }
+        QuickPosSession &s = rig.open();
+        n = 0;
+        for (const QString &line : lines) {
+            const QStringList f = line.split(u' ');
+            QCOMPARE(s.addProduct(QStringLiteral("P%1").arg(++n), f.at(0), QStringLiteral("0")).status, AddStatus::Added);
+        }
+        if (!cashDiscount.isEmpty())
+            QCOMPARE(s.setCashDiscount(cashDiscount).status, QuickPosSession::ChangeOutcome::Status::Done);
+        const QString bill = s.billNo();
+        QCOMPARE(money(headerValue(*rig.db, bill, "total")), total);
+        QCOMPARE(money(headerValue(*rig.db, bill, "discount")), discount);
+        QCOMPARE(money(headerValue(*rig.db, bill, "tax")), tax);
+        QCOMPARE(money(headerValue(*rig.db, bill, "sum_total")), net);
+        QCOMPARE(BillTotals::display(s.net()), net);
+        QCOMPARE(headerValue(*rig.db, bill, "sale_no").toString(), QStringLiteral("S01"));
+    }
+
+    void customerText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("found");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("walk-in code") << "0" << true << "ลูกค้าทั่วไป";
+        QTest::newRow("8 characters is a code") << "12345678" << true << "By code";
+        QTest::newRow("9 characters is a telephone") << "081234567" << true << "By telephone";
+        QTest::newRow("a code of 9 characters is not looked up as a code") << "C12345678" << false << "";
+        QTest::newRow("unknown") << "77" << false << "";
+    }
+    void customerText()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, found);
+        QFETCH(QString, name);
+        Rig rig;
+        addCustomer(*rig.db, QStringLiteral("12345678"), QStringLiteral("By code"), QStringLiteral("000"));
+        addCustomer(*rig.db, QStringLiteral("55"), QStringLiteral("By telephone"), QStringLiteral("081234567"));
+        addCustomer(*rig.db, QStringLiteral("C12345678"), QStringLiteral("Long code"), QStringLiteral("111"));
+        QuickPosSession &s = rig.start();
+        const auto status = s.takeCustomer(text);
+        QCOMPARE(status == QuickPosSession::CustomerStatus::Found, found);
+        QCOMPARE(s.hasCustomer(), found);
+        if (found)
+            QCOMPARE(s.customer().name, name);
+    }
+
+    void billHeaderAndLine()
+    {
+        Rig rig;
+        addCustomer(*rig.db, QStringLiteral("C7"), QStringLiteral("Credit buyer"), QStringLiteral("02"), QStringLiteral("30 ว."), 5,
+                    QStringLiteral("B"));
+        addProduct(*rig.db, {"A1", "Rice", 40, "0", "L9", 7, 0, 25});
+        addReceipt(*rig.db, "A1", "L9", 10, 30, 10); // net cost 27
+        QuickPosSession &s = rig.start();
+        const QDate today = QDate::currentDate();
+        QCOMPARE(s.takeCustomer(QStringLiteral("C7"), today), QuickPosSession::CustomerStatus::Found);
+        const QuickPosSession::OpenOutcome opened = s.openBill();
+        QCOMPARE(opened.status, QuickPosSession::OpenOutcome::Status::Opened);
+        // The first bill of the series asked for its first number and took the default.
+        QCOMPARE(rig.shop.prompter.shown.first().kind, ScriptedPrompter::Shown::Input);
+        QCOMPARE(opened.number, s.seriesHead() + QStringLiteral("000001"));
+        QCOMPARE(rig.db->scalar(QStringLiteral("SELECT que_inv_n FROM que")).toString(), opened.number);
+
+        const QString due = today.addDays(30).toString(QStringLiteral("dd/MM/yyyy"));
+        QCOMPARE(s.dueDate(), due);
+        const QString b = opened.number;
+        QCOMPARE(headerValue(*rig.db, b, "due_date").toString(), due);
+        QCOMPARE(headerValue(*rig.db, b, "p_bill").toString(), QStringLiteral("0") + due.mid(8, 2) + due.mid(3, 2) + "1C7");
+        QCOMPARE(headerValue(*rig.db, b, "inv_date").toString(), today.toString(QStringLiteral("dd/MM/yyyy")));
+        QCOMPARE(headerValue(*rig.db, b, "tax_rate").toDouble(), 7.0);
+        QCOMPARE(headerValue(*rig.db, b, "fg_ok").toInt(), 1);
+        QCOMPARE(headerValue(*rig.db, b, "cust_cre").toString(), QStringLiteral("30 ว."));
+        QCOMPARE(headerValue(*rig.db, b, "cust_disc").toDouble(), 5.0);
+        QCOMPARE(headerValue(*rig.db, b, "ret_no").toString(), QString(""));
+
+        // The customer's discount is offered for the line; grade B takes level 2 (all levels 40 here).
+        QCOMPARE(s.addProduct(QStringLiteral(" A1 "), QStringLiteral("2"), QStringLiteral("5")).status, AddStatus::Added);
+        QSqlQuery q = rig.db->exec(QStringLiteral("SELECT pro_no, attrib, pro_qty, unit_price, discount, price, s_price,"
+                                                  " v_status, stk_post, cut_stock, cust_no, tax_rate FROM invoice1 WHERE inv_no = :b"),
+                                   {{QStringLiteral("b"), b}});
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("A1"));
+        QCOMPARE(q.value(1).toString(), QStringLiteral("L9"));
+        QCOMPARE(q.value(2).toDouble(), 2.0);
+        QCOMPARE(q.value(3).toDouble(), 40.0);
+        QCOMPARE(q.value(4).toDouble(), 5.0);
+        QCOMPARE(q.value(5).toDouble(), 76.0);
+        QCOMPARE(q.value(6).toDouble(), 27.0);
+        QCOMPARE(q.value(7).toString(), rig.settings.typeVat);
+        QCOMPARE(q.value(8).toDouble(), 1.0);
+        QCOMPARE(q.value(9).toString(), QStringLiteral("0"));
+        QCOMPARE(q.value(10).toString(), QStringLiteral("C7"));
+        QCOMPARE(q.value(11).toDouble(), 7.0);
+        QVERIFY(!q.next());
+        QCOMPARE(s.lineCounter(), 1);
+    }
+
+    void unitCost_data()
+    {
+        QTest::addColumn<QString>("cutStock");
+        QTest::addColumn<QString>("lot");
+        QTest::addColumn<QList<double>>("receipts"); // price, discount pairs
+        QTest::addColumn<double>("cost");
+        QTest::newRow("tracked product: last purchase price") << "1" << "L1" << QList<double>{30, 0} << 12.0;
+        QTest::newRow("named lot: first receipt, net of discount") << "0" << "L1" << QList<double>{30, 10, 50, 0} << 27.0;
+        QTest::newRow("no lot: mean of the receipts") << "0" << "" << QList<double>{30, 0, 20, 50} << 20.0;
+        QTest::newRow("no receipts: last purchase price") << "0" << "L1" << QList<double>{} << 12.0;
+        QTest::newRow("free receipt costs nothing: last purchase price") << "0" << "L1" << QList<double>{0, 0} << 12.0;
+    }
+    void unitCost()
+    {
+        QFETCH(QString, cutStock);
+        QFETCH(QString, lot);
+        QFETCH(QList<double>, receipts);
+        QFETCH(double, cost);
+        Rig rig;
+        addProduct(*rig.db, {"K1", "Kettle", 100, cutStock, lot, 7, 0, 12});
+        for (int i = 0; i + 1 < receipts.size(); i += 2)
+            addReceipt(*rig.db, "K1", lot, 5, receipts.at(i), receipts.at(i + 1));
+        QuickPosSession &s = rig.open();
+        QCOMPARE(s.addProduct("K1", "1", "0").status, AddStatus::Added);
+        QCOMPARE(rig.db->scalar("SELECT s_price FROM invoice1").toDouble(), cost);
+    }
+
+    void stockGuard_data()
+    {
+        QTest::addColumn<QString>("cutStock");
+        QTest::addColumn<QString>("checkStock");
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<bool>("added");
+        QTest::newRow("2 on hand, 3 wanted: refused") << "1" << "1" << "3" << false;
+        QTest::newRow("2 on hand, 2 wanted") << "1" << "1" << "2" << true;
+        QTest::newRow("not tracked: sold whatever the balance") << "0" << "1" << "30" << true;
+        QTest::newRow("counter check switched off") << "1" << "0" << "30" << true;
+    }
+    void stockGuard()
+    {
+        QFETCH(QString, cutStock);
+        QFETCH(QString, checkStock);
+        QFETCH(QString, quantity);
+        QFETCH(bool, added);
+        Rig rig;
+        setSetting(*rig.db, "pos_chk_stk", checkStock);
+        addProduct(*rig.db, {"S1", "Soap", 10, cutStock, "L1", 7, 1});
+        addReceipt(*rig.db, "S1", "L1", 3, 5);
+        // Every line counts at the counter, whatever its posting class: keyed 1 + received 3 +
+        // this free line of -2 leaves 2 on hand, where the posted lines alone would give 4.
+        addReceipt(*rig.db, "S1", "L1", -2, 0, 0, 0);
+        QuickPosSession &s = rig.open();
+        const QuickPosSession::AddOutcome out = s.addProduct("S1", quantity, "0");
+        QCOMPARE(out.status == AddStatus::Added, added);
+        if (!added) {
+            QCOMPARE(out.status, AddStatus::StockShort);
+            QCOMPARE(out.available, Money::fromUnits(2 * Money::Scale));
+            QCOMPARE(StockGuard::counterShortMessageIn("0", out.available),
+                     QStringLiteral(" สินค้า มีจำนวน 2 หน่วย  ไม่พอจำหน่าย "));
+            QCOMPARE(count(*rig.db, "SELECT count(*) FROM invoice1"), 0);
+            QCOMPARE(s.lineCounter(), 0);
+        } else {
+            QCOMPARE(count(*rig.db, "SELECT count(*) FROM invoice1"), 1);
+        }
+    }
+
+    void badEntryWritesNothing_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("discount");
+        QTest::addColumn<int>("status");
+        QTest::newRow("letters as quantity") << "P1" << "two" << "0" << int(AddStatus::BadQuantity);
+        QTest::newRow("empty quantity") << "P1" << "" << "0" << int(AddStatus::BadQuantity);
+        QTest::newRow("letters as discount") << "P1" << "1" << "5%" << int(AddStatus::BadDiscount);
+        QTest::newRow("unknown product") << "NOPE" << "1" << "0" << int(AddStatus::NotFound);
+        QTest::newRow("blank code") << "   " << "1" << "0" << int(AddStatus::EmptyCode);
+        QTest::newRow("quantity beyond range") << "P1" << "900000000000000" << "0" << int(AddStatus::BadQuantity);
+    }
+    void badEntryWritesNothing()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, quantity);
+        QFETCH(QString, discount);
+        QFETCH(int, status);
+        Rig rig;
+        addProduct(*rig.db, {"P1", "Pen", 10});
+        QuickPosSession &s = rig.open();
+        QCOMPARE(int(s.addProduct(code, quantity, discount).status), status);
+        QCOMPARE(count(*rig.db, "SELECT count(*) FROM invoice1"), 0);
+        QCOMPARE(money(headerValue(*rig.db, s.billNo(), "sum_total")), QStringLiteral("0.00"));
+        QCOMPARE(s.lineCounter(), 0);
+    }
+
+    void lockedWriteKeepsTheBill()
+    {
+        Rig rig;
+        addProduct(*rig.db, {"P1", "Pen", 10});
+        QuickPosSession &s = rig.open();
+        QCOMPARE(s.addProduct("P1", "1", "0").status, AddStatus::Added);
+        auto other = rig.shop.connect();
+        other->exec(QStringLiteral("BEGIN IMMEDIATE"));
+        const QuickPosSession::AddOutcome out = s.addProduct("P1", "2", "0");
+        other->exec(QStringLiteral("ROLLBACK"));
+        QCOMPARE(out.status, AddStatus::Locked);
+        QCOMPARE(s.lines().size(), 1);
+        QCOMPARE(s.lineCounter(), 1);
+        QCOMPARE(BillTotals::display(s.net()), QStringLiteral("10.00"));
+        QCOMPARE(count(*rig.db, "SELECT count(*) FROM invoice1"), 1);
+        QCOMPARE(QuickPosTexts::lineLock("1"), QStringLiteral("Cannot post bill now ...  another user in used.   Please do in again ... "));
+    }
+
+    void linesAreNeverMerged()
+    {
+        Rig rig;
+        addProduct(*rig.db, {"P1", "Pen", 10});
+        QuickPosSession &s = rig.open();
+        QCOMPARE(s.addProduct("P1", "1", "0").status, AddStatus::Added);
+        QCOMPARE(s.addProduct("P1", "1", "0").status, AddStatus::Added);
+        QCOMPARE(s.lines().size(), 2);
+        QCOMPARE(s.lineCounter(), 2);
+        QCOMPARE(BillTotals::display(s.net()), QStringLiteral("20.00"));
+    }
+
+    void deletingTheOnlyLine()
+    {
+        Rig rig;
+        addProduct(*rig.db, {"P1", "Pen", 10});
+        QuickPosSession &s = rig.open();
+        QCOMPARE(s.addProduct("P1", "3", "0").status, AddStatus::Added);
+        const qint64 line = s.lines().first().lineAuto;
+        QCOMPARE(s.deleteLine(line).status, QuickPosSession::ChangeOutcome::Status::Done);
+        QVERIFY(s.hasBill());
+        QVERIFY(!s.hasLines());
+        QCOMPARE(s.lineCounter(), 0);
+        QCOMPARE(money(headerValue(*rig.db, s.billNo(), "sum_total")), QStringLiteral("0.00"));
+        QCOMPARE(count(*rig.db, "SELECT count(*) FROM invoice WHERE inv_no = :b", {{"b", s.billNo()}}), 1);
+        // Deleting a line that is not on the bill changes nothing.
+        QCOMPARE(s.deleteLine(line).status, QuickPosSession::ChangeOutcome::Status::Ignored);
+    }
+
+    void percentOnAllLines_data()
+    {
+        QTest::addColumn<QString>("percent");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("net");
+        QTest::newRow("10 percent") << "10" << int(QuickPosSession::ChangeOutcome::Status::Done) << "135.00";
+        QTest::newRow("0 clears earlier discounts") << "0" << int(QuickPosSession::ChangeOutcome::Status::Done) << "150.00";
+        QTest::newRow("negative does nothing") << "-5" << int(QuickPosSession::ChangeOutcome::Status::Ignored) << "142.50";
+        QTest::newRow("not a number") << "ten" << int(QuickPosSession::ChangeOutcome::Status::BadNumber) << "142.50";
+    }
+    void percentOnAllLines()
+    {
+        QFETCH(QString, percent);
+        QFETCH(int, status);
+        QFETCH(QString, net);
+        Rig rig;
+        addProduct(*rig.db, {"P1", "Pen", 100});
+        addProduct(*rig.db, {"P2", "Ink", 50});
+        QuickPosSession &s = rig.open();
+        QCOMPARE(s.addProduct("P1", "1", "5").status, AddStatus::Added);
+        QCOMPARE(s.addProduct("P2", "1", "5").status, AddStatus::Added);
+        const double taxBefore = rig.db->scalar("SELECT sum(total) FROM invoice1").toDouble();
+        QCOMPARE(int(s.applyPercentToAll(percent).status), status);
+        QCOMPARE(money(headerValue(*rig.db, s.billNo(), "sum_total")), net);
+        QCOMPARE(BillTotals::display(s.net()), net);
+        if (status == int(QuickPosSession::ChangeOutcome::Status::Done)) {
+            QCOMPARE(count(*rig.db, "SELECT count(*) FROM invoice1 WHERE discount = :p", {{"p", percent.toDouble()}}), 2);
+            QCOMPARE(rig.db->scalar("SELECT price FROM invoice1 WHERE pro_no = 'P1'").toDouble(),
+                     100 - 100 * percent.toDouble() / 100);
+        }
+        // The line totals are left as they were.
+        QCOMPARE(rig.db->scalar("SELECT sum(total) FROM invoice1").toDouble(), taxBefore);
+    }
+
+    void deletingBillsResynchronisesTheCounter()
+    {
+        Rig rig;
+        QuickPosSession &s = rig.open();
+        const QString first = s.billNo();
+        s.resetBill();
+        QCOMPARE(s.takeCustomer("0"), QuickPosSession::CustomerStatus::Found);
+        QCOMPARE(s.openBill().status, QuickPosSession::OpenOutcome::Status::Opened);
+        const QString second = s.billNo();
+        QCOMPARE(second, s.seriesHead() + "000002");
+        // The receipt series keep their own numbers.
+        rig.db->exec("UPDATE que SET que_ord_n = 'XXXX3000009'");
+
+        QuickPosSession::DeleteBillOutcome out = s.deleteBill();
+        QVERIFY(out.deleted);
+        QVERIFY(!out.counterFailed);
+        QCOMPARE(rig.db->scalar("SELECT que_inv_n FROM que").toString(), first);
+        QCOMPARE(rig.db->scalar("SELECT que_ord_n FROM que").toString(), QString(""));
+        QCOMPARE(count(*rig.db, "SELECT count(*) FROM invoice WHERE inv_no = :b", {{"b", second}}), 0);
+
+        // The next bill takes the freed number again.
+        s.resetBill();
+        QCOMPARE(s.takeCustomer("0"), QuickPosSession::CustomerStatus::Found);
+        QCOMPARE(s.openBill().status, QuickPosSession::OpenOutcome::Status::Opened);
+        QCOMPARE(s.billNo(), second);
+
+        QCOMPARE(rig.shop.prompter.shown.size(), 1); // only the very first bill asked for a number
+    }
+
+    void deletingTheOnlyBillEmptiesTheCounter()
+    {
+        Rig rig;
+        QuickPosSession &s = rig.open();
+        QVERIFY(s.deleteBill().deleted);
+        QCOMPARE(rig.db->scalar("SELECT que_inv_n FROM que").toString(), QString(""));
+        s.resetBill();
+        rig.shop.prompter.clear();
+        rig.shop.prompter.inputs = {QStringLiteral("000500")};
+        QCOMPARE(s.takeCustomer("0"), QuickPosSession::CustomerStatus::Found);
+        QCOMPARE(s.openBill().status, QuickPosSession::OpenOutcome::Status::Opened);
+        QCOMPARE(s.billNo(), s.seriesHead() + "000500");
+        QCOMPARE(rig.shop.prompter.shown.size(), 1);
+        QCOMPARE(rig.shop.prompter.shown.first().caption, NumberSeries::firstNumberCaption());
+    }
+
+    void exchange_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<QString>("rateCode");
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("due");
+        QTest::newRow("Thai, dollars at 35") << "0" << 1 << "3" << 35.0 << "Cash - Change (US Dollar) " << "Exc THB*exc = 35"
+                                             << "20.00";
+        QTest::newRow("Thai, kip at 630") << "0" << 2 << "1" << 630.0 << "ຮັບເງຶນ - ທອນເງຶນ (ກີບ)" << "Exc USD = 630"
+                                          << "441,000.00";
+        QTest::newRow("Thai, local") << "0" << 0 << "" << 0.0 << "รับเงิน - ทอนเงิน (บาท) " << "" << "700.00";
+        QTest::newRow("English, baht") << "1" << 1 << "3" << 35.0 << "รับเงิน - ทอนเงิน(บาท)" << "Exc THB = 35"
+                                       << "24,500.00";
+        QTest::newRow("Lao, baht") << "2" << 1 << "1" << 0.5 << "รับเงิน - ทอนเงิน(บาท)" << "Exc THB = 0.5" << "1,400.00";
+        QTest::newRow("Lao, dollars") << "2" << 2 << "2" << 35.0 << "Cash - Change (Dollar)" << "Exc USD = 35" << "20.00";
+        QTest::newRow("no rate row gives 0") << "0" << 1 << "" << 0.0 << "Cash - Change (US Dollar) " << "" << "0.00";
+        QTest::newRow("a rate of 0 gives 0") << "0" << 1 << "3" << 0.0 << "Cash - Change (US Dollar) " << "Exc THB*exc = 0"
+                                             << "0.00";
+    }
+    void exchange()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, choice);
+        QFETCH(QString, rateCode);
+        QFETCH(double, rate);
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        QFETCH(QString, due);
+        Rig rig(1, language);
+        rig.db->exec("DELETE FROM money_ext");
+        if (!rateCode.isEmpty())
+            rig.db->exec("INSERT INTO money_ext (mon_type, mon_local) VALUES (:t, :r)", {{"t", rateCode}, {"r", rate}});
+        addProduct(*rig.db, {"P1", "Pen", 700});
+        QuickPosSession &s = rig.open();
+        QCOMPARE(s.addProduct("P1", "1", "0").status, AddStatus::Added);
+        s.startPayment();
+        const QuickPosPayment::ChoiceOutcome out = s.chooseExchange(choice);
+        QCOMPARE(out.title, title);
+        QCOMPARE(out.rateMessage, message);
+        QCOMPARE(FormatFloat(QStringLiteral("#,##0.00"), out.due), due);
+    }
+
+    void cashCheck_data()
+    {
+        QTest::addColumn<QString>("net");
+        QTest::addColumn<QStringList>("notes");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("change");
+        using S = QuickPosPayment::CashCheck::Status;
+        QTest::newRow("200 for 130") << "130" << QStringList{} << "200" << int(S::Accepted) << "70.00";
+        QTest::newRow("exact") << "130" << QStringList{} << "130.00" << int(S::Accepted) << "0.00";
+        QTest::newRow("100 for 130 is short") << "130" << QStringList{} << "100" << int(S::Short) << "";
+        QTest::newRow("two 1000 notes for 1530") << "1530" << QStringList{"1000", "1000"} << "" << int(S::Accepted)
+                                                 << "470.00";
+        QTest::newRow("coins add up") << "1" << QStringList{"0.50", "0.25", "0.25"} << "" << int(S::Accepted) << "0.00";
+        QTest::newRow("not a number") << "130" << QStringList{} << "abc" << int(S::NotNumber) << "";
+    }
+    void cashCheck()
+    {
+        QFETCH(QString, net);
+        QFETCH(QStringList, notes);
+        QFETCH(QString, typed);
+        QFETCH(int, status);
+        QFETCH(QString, change);
+        TestShop shop; // the shared number check speaks through the prompter
+        QuickPosPayment payment;
+        payment.start(*Money::fromText(net));
+        QString box = typed;
+        for (const QString &note : notes)
+            box = QuickPosPayment::plain(payment.addBanknote(*Money::fromText(note), box));
+        QVERIFY(!payment.accepted());
+        const QuickPosPayment::CashCheck check = payment.check(box);
+        QCOMPARE(int(check.status), status);
+        QCOMPARE(check.changeText, change);
+        QCOMPARE(payment.accepted(), status == int(QuickPosPayment::CashCheck::Status::Accepted));
+        QCOMPARE(shop.prompter.saw(QStringLiteral("ตัวเลข...ไม่ถูกต้อง ")), typed == QLatin1String("abc"));
+    }
+
+    void finishWritesThePayment()
+    {
+        Rig rig;
+        rig.db->exec("UPDATE money_ext SET mon_local = 35 WHERE mon_type = '3'");
+        addProduct(*rig.db, {"P1", "Pen", 700});
+        QuickPosSession &s = rig.open();
+        QCOMPARE(s.addProduct("P1", "1", "0").status, AddStatus::Added);
+        s.startPayment();
+        s.payment().addBanknote(Money::fromUnits(1000 * Money::Scale), QString());
+        // A banknote alone does not accept the cash.
+        QCOMPARE(s.finish("1000", "").status, QuickPosSession::FinishOutcome::Status::CashError);
+        QVERIFY(headerValue(*rig.db, s.billNo(), "cash").isNull());
+
+        s.chooseExchange(1); // 20.00 dollars due
+        const QuickPosPayment::CashCheck check = s.payment().check("50");
+        QCOMPARE(check.changeText, QStringLiteral("30.00"));
+        const QuickPosSession::FinishOutcome out = s.finish(check.cashText, check.changeText);
+        QCOMPARE(out.status, QuickPosSession::FinishOutcome::Status::Finished);
+        QVERIFY(out.hasLines);
+        QCOMPARE(headerValue(*rig.db, s.billNo(), "cash").toDouble(), 50.0);
+        QCOMPARE(headerValue(*rig.db, s.billNo(), "mon_type").toString(), QStringLiteral("1"));
+        QCOMPARE(headerValue(*rig.db, s.billNo(), "mon_val").toDouble(), 20.0);
+        QCOMPARE(out.slip.billNo, s.billNo());
+        QCOMPARE(out.slip.change, Money::fromUnits(30 * Money::Scale));
+    }
+
+    void heldBill()
+    {
+        Rig rig;
+        addProduct(*rig.db, {"P1", "Pen", 10});
+        QuickPosSession &s = rig.open();
+        QCOMPARE(s.addProduct("P1", "2", "0").status, AddStatus::Added);
+        const QString held = s.billNo();
+        QVERIFY(s.holdBill());
+        QCOMPARE(HeldBills::indicator(s.held().heldNumber()), QStringLiteral("|| ") + held);
+        QVERIFY(!s.held().canHold());
+        s.resetBill();
+
+        // A second bill while one is held: it cannot be held as well.
+        QCOMPARE(s.takeCustomer("0"), QuickPosSession::CustomerStatus::Found);
+        QCOMPARE(s.openBill().status, QuickPosSession::OpenOutcome::Status::Opened);
+        QVERIFY(s.billNo() != held);
+        QVERIFY(!s.holdBill());
+        s.resetBill();
+
+        QCOMPARE(s.resumeBill(), QuickPosSession::ResumeStatus::Resumed);
+        QCOMPARE(s.billNo(), held);
+        QCOMPARE(s.lines().size(), 1);
+        QCOMPARE(BillTotals::display(s.net()), QStringLiteral("20.00"));
+        QCOMPARE(s.customer().custNo, QStringLiteral("0"));
+        // Adding goes on on the held bill; settlement forgets the held number.
+        QCOMPARE(s.addProduct("P1", "1", "0").status, AddStatus::Added);
+        QCOMPARE(count(*rig.db, "SELECT count(*) FROM invoice1 WHERE inv_no = :b", {{"b", held}}), 2);
+        s.startPayment();
+        QVERIFY(!s.held().isHolding());
+        QCOMPARE(s.resumeBill(), QuickPosSession::ResumeStatus::NothingHeld);
+    }
+
+    void reprintListsTheSeries()
+    {
+        Rig rig;
+        QuickPosSession &s = rig.open();
+        const QString first = s.billNo();
+        rig.db->exec("INSERT INTO invoice (inv_no, cust_name, sum_total) VALUES ('ZZZZ1000001', 'other', 1)");
+        const QList<ReprintRow> rows = s.reprintList();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().invNo, first);
+    }
+};
+
+QTEST_MAIN(TestQuickPosSession)
+#include "tst_quickpos_session.moc"
