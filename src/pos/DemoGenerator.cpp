@@ -823,7 +823,6 @@ void Generator::sellBill(const QDate &day, int seconds, bool office)
     };
     QVector<Line> lines;
     const int wanted = 1 + std::geometric_distribution<int>(1.0 / 3.0)(m_rng);
-    const Money hundred = money(100);
     for (int k = 0; k < wanted; ++k) {
         const int index = m_popularity(m_rng);
         Product &p = m_products[index];
