@@ -1,6 +1,8 @@
 #include "FirstStartDialog.h"
 
+#include "core/Database.h"
 #include "core/Installer.h"
+#include "pos/DemoGenerator.h"
 #include "core/Paths.h"
 
 #include <QCheckBox>
@@ -41,7 +43,6 @@ FirstStartDialog::FirstStartDialog(const QString &reason, QWidget *parent)
     m_language->addItems({QStringLiteral("ไทย (Thai)"), QStringLiteral("English"), QStringLiteral("ລາວ (Lao)")});
     m_demo = new QCheckBox(QStringLiteral("ใส่ข้อมูลตัวอย่าง (ร้านสาธิต 50 สินค้า) / Fill with a demo shop of 50 products"), this);
     m_demo->setObjectName(QStringLiteral("demo"));
-    m_demo->setVisible(false);
     form->addRow(QStringLiteral("ชื่อผู้ดูแลระบบ / Administrator name"), m_admin);
     form->addRow(QStringLiteral("รหัสผ่าน / Password"), m_password);
     form->addRow(QStringLiteral("รหัสผ่าน (อีกครั้ง) / Password (again)"), m_repeat);
@@ -90,6 +91,22 @@ void FirstStartDialog::accept()
     m_repeat->clear();
     if (!ok)
         return refuse(QStringLiteral("สร้างฐานข้อมูลไม่ได้ / The database could not be created:\n") + error);
+    if (m_demo->isChecked()) {
+        // The shop is usable without the demo rows, so a failure here is reported and the
+        // empty shop is kept.
+        try {
+            Database db(Installer::databasePathUnder(Paths::root()));
+            QString openError;
+            if (!db.open(&openError))
+                throw std::runtime_error(openError.toStdString());
+            DemoOptions demo;
+            demo.scale = 50;
+            DemoGenerator(db).generate(demo);
+        } catch (const std::exception &e) {
+            m_status->setText(QStringLiteral("ใส่ข้อมูลตัวอย่างไม่ได้ / The demo shop could not be added: ")
+                              + QString::fromUtf8(e.what()));
+        }
+    }
     m_error.clear();
     QDialog::accept();
 }

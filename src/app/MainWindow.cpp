@@ -179,11 +179,9 @@ void MainWindow::choose(const QString &name)
 
 void MainWindow::openWindow(const QString &item)
 {
-    QWidget *w = nullptr;
-    if (WindowFactory factory = WindowRegistry::find(item))
-        w = factory(this, this);
+    QWidget *w = createWindow(item);
     if (!w)
-        w = new PlaceholderWindow(item, this);
+        return;
     w->setWindowFlag(Qt::Window, true);
     w->setAttribute(Qt::WA_DeleteOnClose, true);
     w->show();
@@ -198,11 +196,9 @@ void MainWindow::openDocumentWindow(const QString &item, int mode, bool *openFla
         return;
     }
     AppContext::instance().documentMode = mode;
-    QWidget *w = nullptr;
-    if (WindowFactory factory = WindowRegistry::find(item))
-        w = factory(this, this);
+    QWidget *w = createWindow(item);
     if (!w)
-        w = new PlaceholderWindow(item, this);
+        return;
     *openFlag = true;
     // The flag follows the window: it is cleared when the window goes away.
     connect(w, &QObject::destroyed, this, [openFlag] { *openFlag = false; });
@@ -211,6 +207,23 @@ void MainWindow::openDocumentWindow(const QString &item, int mode, bool *openFla
     w->show();
     w->raise();
     w->activateWindow();
+}
+
+QWidget *MainWindow::createWindow(const QString &item)
+{
+    WindowFactory factory = WindowRegistry::find(item);
+    if (!factory)
+        return new PlaceholderWindow(item, this);
+    try {
+        return factory(this, this);
+    } catch (const std::exception &e) {
+        // A window that cannot start (its database cannot be opened, say) says why and the
+        // main window stays as it was.
+        Prompter::instance().info(Lang::pick(QStringLiteral("เปิดหน้าจอนี้ไม่ได้: "), QStringLiteral("This window cannot be opened: "),
+                                             QStringLiteral("ເປີດໜ້າຈໍນີ້ບໍ່ໄດ້: "))
+                                  + QString::fromUtf8(e.what()));
+        return nullptr;
+    }
 }
 
 void MainWindow::openManual()

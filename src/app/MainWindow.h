@@ -46,6 +46,7 @@ private:
     void openWindow(const QString &item);
     void openDocumentWindow(const QString &item, int mode, bool *openFlag);
     void openManual();
+    QWidget *createWindow(const QString &item);
     void setItemEnabled(const QString &name, bool enabled);
 
     QHash<QString, QAction *> m_items;

@@ -3,6 +3,7 @@
 #include "core/Paths.h"
 #include "core/PasswordHash.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -43,6 +44,23 @@ private slots:
         const QString stored = db.scalar(QStringLiteral("select passwd from market where usrname = 'owner'")).toString();
         QVERIFY(PasswordHash::isHash(stored));
         QVERIFY(PasswordHash::verify(stored, QStringLiteral("pass-1")));
+    }
+
+    void fillsTheDemoShopWhenAsked()
+    {
+        QTemporaryDir root;
+        Paths::setRoot(root.path());
+        FirstStartDialog d(QString{});
+        d.adminField()->setText(QStringLiteral("owner"));
+        d.passwordField()->setText(QStringLiteral("pw"));
+        d.repeatField()->setText(QStringLiteral("pw"));
+        d.demoBox()->setChecked(true);
+        d.accept();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        Database db(Paths::defaultDatabase());
+        QVERIFY(db.open());
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from product")).toInt(), 50);
+        QVERIFY(db.scalar(QStringLiteral("select count(*) from invoice1")).toInt() > 0);
     }
 
     void refusesAnExistingDatabase()

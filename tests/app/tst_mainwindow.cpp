@@ -132,6 +132,11 @@ private slots:
     void documentWindowOpensOnce()
     {
         PrompterGuard guard(&m_prompter);
+        WindowRegistry::set(QStringLiteral("pos_quick"), [](QWidget *parent, MenuRightsTarget *) {
+            auto *stand = new QWidget(parent);
+            stand->setObjectName(QStringLiteral("stand_in_pos_quick"));
+            return stand;
+        });
         MainWindow w;
         w.choose(QStringLiteral("mmpos_include"));
         QCOMPARE(AppContext::instance().documentMode, 1);
@@ -145,12 +150,27 @@ private slots:
         QCOMPARE(AppContext::instance().documentMode, 4);
 
         // Closing the window clears its flag; the next request opens it again.
-        QWidget *pos = w.findChild<QWidget *>(QStringLiteral("placeholder_pos_quick"));
+        QWidget *pos = w.findChild<QWidget *>(QStringLiteral("stand_in_pos_quick"));
         QVERIFY(pos);
         pos->close();
         QTRY_VERIFY(!AppContext::instance().quickPosOpen);
         w.choose(QStringLiteral("pos_tax"));
         QCOMPARE(AppContext::instance().documentMode, 2);
+        WindowRegistry::set(QStringLiteral("pos_quick"), {});
+    }
+
+    void windowThatCannotStartIsReported()
+    {
+        PrompterGuard guard(&m_prompter);
+        WindowRegistry::set(QStringLiteral("pos_quick"), [](QWidget *, MenuRightsTarget *) -> QWidget * {
+            throw std::runtime_error("no database");
+        });
+        MainWindow w;
+        w.choose(QStringLiteral("pos_tax"));
+        QVERIFY(!AppContext::instance().quickPosOpen);
+        QCOMPARE(m_prompter.shown.size(), 1);
+        QVERIFY(m_prompter.shown.first().text.endsWith(QStringLiteral("no database")));
+        WindowRegistry::set(QStringLiteral("pos_quick"), {});
     }
 
     void selectorsStoredBeforeTheWindowOpens()
