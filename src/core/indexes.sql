@@ -8,11 +8,12 @@ CREATE UNIQUE INDEX IF NOT EXISTS ux_order0_inv_no ON order0 (INV_NO);
 CREATE UNIQUE INDEX IF NOT EXISTS ux_tmpord_inv_no ON Tmpord (INV_NO);
 CREATE UNIQUE INDEX IF NOT EXISTS ux_quotation_inv_no ON Quotation (INV_NO);
 
--- Document lines: by document, and by product, lot and posting class for stock sums.
+-- Document lines: by document, and by product, lot and posting class for stock sums. The
+-- sale and receipt lines also carry the quantity, so a balance is summed from the index alone.
 CREATE INDEX IF NOT EXISTS ix_invoice1_inv_no ON invoice1 (INV_NO);
-CREATE INDEX IF NOT EXISTS ix_invoice1_stock ON invoice1 (PRO_NO, ATTRIB, STK_POST);
+CREATE INDEX IF NOT EXISTS ix_invoice1_stock_qty ON invoice1 (PRO_NO, ATTRIB, STK_POST, PRO_QTY);
 CREATE INDEX IF NOT EXISTS ix_order1_inv_no ON order1 (INV_NO);
-CREATE INDEX IF NOT EXISTS ix_order1_stock ON order1 (PRO_NO, ATTRIB, STK_POST);
+CREATE INDEX IF NOT EXISTS ix_order1_stock_qty ON order1 (PRO_NO, ATTRIB, STK_POST, PRO_QTY);
 CREATE INDEX IF NOT EXISTS ix_tmpord1_inv_no ON Tmpord1 (INV_NO);
 CREATE INDEX IF NOT EXISTS ix_tmpord1_stock ON Tmpord1 (PRO_NO, ATTRIB, STK_POST);
 CREATE INDEX IF NOT EXISTS ix_quotation1_inv_no ON Quotation1 (INV_NO);

@@ -200,17 +200,18 @@ private slots:
         auto db = m_shop->connect();
         const QStringList names = indexNames(*db);
         for (const char *n : {"ux_invoice_inv_no", "ux_order0_inv_no", "ux_tmpord_inv_no", "ux_quotation_inv_no",
-                              "ix_invoice1_stock", "ix_order1_stock", "ix_tmpord1_stock", "ix_quotation1_stock",
+                              "ix_invoice1_stock_qty", "ix_order1_stock_qty", "ix_tmpord1_stock", "ix_quotation1_stock",
                               "ix_invoice1_inv_no", "ix_order1_inv_no", "ix_tmpord1_inv_no", "ix_quotation1_inv_no",
                               "ux_product_pro_no", "ux_customer_cust_no", "ux_supply_cust_no", "ux_sale_sale_no",
                               "ux_market_usrname", "ux_market_per_no", "ix_customer_cust_tel"})
             QVERIFY2(names.contains(QString::fromLatin1(n)), n);
-        // The stock index covers product, lot and posting class in that order.
-        QSqlQuery q = db->exec(QStringLiteral("SELECT name FROM pragma_index_info('ix_order1_stock') ORDER BY seqno"));
+        // The stock index covers product, lot and posting class in that order, then the quantity.
+        QSqlQuery q = db->exec(QStringLiteral("SELECT name FROM pragma_index_info('ix_order1_stock_qty') ORDER BY seqno"));
         QStringList cols;
         while (q.next())
             cols << q.value(0).toString();
-        QCOMPARE(cols, (QStringList{QStringLiteral("PRO_NO"), QStringLiteral("ATTRIB"), QStringLiteral("STK_POST")}));
+        QCOMPARE(cols, (QStringList{QStringLiteral("PRO_NO"), QStringLiteral("ATTRIB"), QStringLiteral("STK_POST"),
+                                    QStringLiteral("PRO_QTY")}));
     }
 
     void uniqueCodesAreEnforced_data()
@@ -252,7 +253,7 @@ private slots:
     {
         QTest::addColumn<QString>("index");
         QTest::newRow("unique header number") << "ux_invoice_inv_no";
-        QTest::newRow("line stock") << "ix_invoice1_stock";
+        QTest::newRow("line stock") << "ix_invoice1_stock_qty";
         QTest::newRow("customer telephone") << "ix_customer_cust_tel";
     }
     void openingRestoresDroppedIndexes()
