@@ -6,6 +6,10 @@
 #include "pos/PokeWindow.h"
 #include "pos/ScaleWindow.h"
 #include "pos/QuickPosWindow.h"
+#include "registers/CustomerRegisterWindow.h"
+#include "registers/ProductRegisterWindow.h"
+#include "registers/SalesPersonRegisterWindow.h"
+#include "registers/SupplierRegisterWindow.h"
 
 #include <QHash>
 
@@ -36,6 +40,18 @@ QHash<QString, WindowFactory> &table()
         });
         m.insert(QStringLiteral("pos_quick"), [](QWidget *parent, MenuRightsTarget *) -> QWidget * {
             return new QuickPosWindow(parent);
+        });
+        m.insert(QStringLiteral("mmref_product"), [](QWidget *parent, MenuRightsTarget *) -> QWidget * {
+            return new ProductRegisterWindow(parent);
+        });
+        m.insert(QStringLiteral("mmref_customer"), [](QWidget *parent, MenuRightsTarget *) -> QWidget * {
+            return new CustomerRegisterWindow(parent);
+        });
+        m.insert(QStringLiteral("mmref_supply"), [](QWidget *parent, MenuRightsTarget *) -> QWidget * {
+            return new SupplierRegisterWindow(parent);
+        });
+        m.insert(QStringLiteral("mmref_sale"), [](QWidget *parent, MenuRightsTarget *) -> QWidget * {
+            return new SalesPersonRegisterWindow(parent);
         });
         return m;
     }();
