@@ -116,9 +116,6 @@ QuickPosWindow::QuickPosWindow(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("pos_quick"));
-    m_slipOutput = [](Database &db, const QString &billNo, const SlipPayment &payment) {
-        PrintSlip(db, billNo, payment, QStringLiteral("pos_quick"));
-    };
     m_salesPersonCheck = [](QWidget *parent) { return SalesPersonPromptWindow::identify(parent); };
     m_keypad = [this](KeypadTarget target, QString *typed) {
         return int(VirtualKeyboardDialog::ask(target, m_language, this, typed));
@@ -208,20 +205,26 @@ QWidget *QuickPosWindow::buildMainPage()
     customer->addWidget(m_lblAddress, 2, 0, 1, 4);
     customer->addWidget(m_lblContact, 3, 0, 1, 4);
     auto *credit = new QHBoxLayout;
+    credit->setSpacing(8);
     m_lblCreditCaption = makeLabel(page, QStringLiteral("lblCreditCaption"));
     m_lblCredit = makeLabel(page, QStringLiteral("lblCredit"));
     m_lblDueCaption = makeLabel(page, QStringLiteral("lblDueCaption"));
     m_lblDue = makeLabel(page, QStringLiteral("lblDue"));
     m_lblKind = makeLabel(page, QStringLiteral("lblKind"));
     setBig(m_lblKind, 11);
+    m_lblCredit->setMinimumWidth(70);
+    m_lblDue->setMinimumWidth(100);
+    setBig(m_lblCredit, 11);
+    setBig(m_lblDue, 11);
     credit->addWidget(m_lblCreditCaption);
     credit->addWidget(m_lblCredit);
     credit->addSpacing(12);
     credit->addWidget(m_lblDueCaption);
     credit->addWidget(m_lblDue);
     credit->addStretch(1);
-    credit->addWidget(m_lblKind);
     customer->addLayout(credit, 4, 0, 1, 4);
+    m_lblKind->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    customer->addWidget(m_lblKind, 5, 0, 1, 4);
     auto *customerBox = new QWidget(page);
     customerBox->setLayout(customer);
     customerBox->setFixedWidth(470);
@@ -296,7 +299,7 @@ QWidget *QuickPosWindow::buildMainPage()
     scroll->addWidget(m_btnLineDown);
     middle->addLayout(scroll);
     m_buttons = new QuickButtonsPanel(page);
-    m_buttons->setFixedWidth(400);
+    m_buttons->setFixedWidth(372);
     middle->addWidget(m_buttons);
     v->addLayout(middle, 1);
 
@@ -728,12 +731,12 @@ void QuickPosWindow::applyCaptions()
     m_lblDiscountCaption->setText(c.discountTotal);
     m_lblTotalCaption->setText(c.grandTotal);
     m_lineModel->setHeaders(c.lineColumns);
-    m_grid->setColumnWidth(QuickPosLineModel::Code, 110);
-    m_grid->setColumnWidth(QuickPosLineModel::Name, 190);
-    m_grid->setColumnWidth(QuickPosLineModel::Quantity, 62);
-    m_grid->setColumnWidth(QuickPosLineModel::Unit, 52);
-    m_grid->setColumnWidth(QuickPosLineModel::UnitPrice, 78);
-    m_grid->setColumnWidth(QuickPosLineModel::Discount, 48);
+    m_grid->setColumnWidth(QuickPosLineModel::Code, 90);
+    m_grid->setColumnWidth(QuickPosLineModel::Name, 170);
+    m_grid->setColumnWidth(QuickPosLineModel::Quantity, 58);
+    m_grid->setColumnWidth(QuickPosLineModel::Unit, 50);
+    m_grid->setColumnWidth(QuickPosLineModel::UnitPrice, 74);
+    m_grid->setColumnWidth(QuickPosLineModel::Discount, 46);
     m_grid->horizontalHeader()->setSectionResizeMode(QuickPosLineModel::Amount, QHeaderView::Stretch);
     m_btnLookup->setToolTip(c.productLookupHint);
     m_btnHelp->setToolTip(c.helpHint);
@@ -817,8 +820,12 @@ void QuickPosWindow::closeEvent(QCloseEvent *event)
 bool QuickPosWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
-        auto *w = static_cast<QWidget *>(watched);
-        if (w->window() == this && handleKey(static_cast<QKeyEvent *>(event)))
+        // Only the first delivery counts: a key a control leaves unused travels on to its
+        // parents, and must not act a second time.
+        QWidget *first = QApplication::focusWidget();
+        if (!first || first->window() != this)
+            first = this;
+        if (watched == first && handleKey(static_cast<QKeyEvent *>(event)))
             return true;
     }
     return QWidget::eventFilter(watched, event);
@@ -1178,7 +1185,10 @@ void QuickPosWindow::takeCustomerText(const QString &text)
 void QuickPosWindow::continueWithCustomer()
 {
     if (m_settings.posPass != QLatin1String("0")) {
-        if (!m_salesPersonCheck(this)) {
+        QWidget *before = QApplication::focusWidget();
+        const bool confirmed = m_salesPersonCheck(this);
+        regainFocus(before);
+        if (!confirmed) {
             m_session->clearCustomer();
             clearCustomerFields();
             m_edLineDiscount->setText(QStringLiteral("0"));
@@ -1451,8 +1461,20 @@ void QuickPosWindow::deleteBillKey()
 
 void QuickPosWindow::openLookup()
 {
-    ShowProductDialog dialog(*m_db, m_language, this);
-    dialog.exec();
+    QWidget *before = QApplication::focusWidget();
+    {
+        ShowProductDialog dialog(*m_db, m_language, this);
+        dialog.exec();
+    }
+    regainFocus(before);
+}
+
+void QuickPosWindow::regainFocus(QWidget *before)
+{
+    // Back from a pop-up: the keyboard returns to where it was.
+    activateWindow();
+    if (before && before->window() == this && before->isVisible() && before->isEnabled())
+        before->setFocus();
 }
 
 void QuickPosWindow::openHelp()
@@ -1733,7 +1755,7 @@ void QuickPosWindow::finishingStep(bool hasLines, const SettledBill &bill)
             payment.due = bill.due.toDouble();
             payment.cash = bill.cash.toDouble();
             payment.change = bill.change.toDouble();
-            m_slipOutput(*m_db, bill.billNo, payment);
+            PrintSlip(*m_db, bill.billNo, payment, QStringLiteral("pos_quick"));
         }
     }
     m_btnReprint->setEnabled(true);
@@ -1783,7 +1805,7 @@ void QuickPosWindow::reprintChosen()
         return;
     }
     // A reprint carries no payment: cash and change print as 0.
-    m_slipOutput(*m_db, m_reprintModel->value(current.row(), 0), SlipPayment());
+    PrintSlip(*m_db, m_reprintModel->value(current.row(), 0), SlipPayment(), QStringLiteral("pos_quick"));
 }
 
 void QuickPosWindow::closeReprint()
@@ -1798,7 +1820,9 @@ void QuickPosWindow::closeReprint()
 void QuickPosWindow::keypadFor(KeypadTarget target)
 {
     QString typed;
+    QWidget *before = QApplication::focusWidget();
     const auto result = static_cast<VirtualKeyboardDialog::Result>(m_keypad(target, &typed));
+    regainFocus(before);
     if (result == VirtualKeyboardDialog::Result::Closed)
         return;
     if (result == VirtualKeyboardDialog::Result::SwitchToQuantity) {

@@ -38,10 +38,6 @@ public:
     QuickPosSession &session() { return *m_session; }
     LargeTotal *largeTotal() const { return m_largeTotal; }
 
-    // Where finished and reprinted slips go: PrintSlip by default (preview or printer as the
-    // settings say). Tests put a recorder here.
-    using SlipOutput = std::function<void(Database &db, const QString &billNo, const SlipPayment &payment)>;
-    void setSlipOutput(SlipOutput output) { m_slipOutput = std::move(output); }
     // Who identifies the salesperson when the settings ask for it before every bill:
     // the password_pos window by default.
     void setSalesPersonCheck(std::function<bool(QWidget *)> check) { m_salesPersonCheck = std::move(check); }
@@ -104,6 +100,7 @@ private:
     void moveLine(int step);
     void openLookup();
     void openHelp();
+    void regainFocus(QWidget *before);
 
     // Search pages.
     void openCustomerSearch();
@@ -146,7 +143,6 @@ private:
     int m_kind = 1;
     bool m_loaded = false;
     bool m_shownOnce = false;
-    SlipOutput m_slipOutput;
     std::function<bool(QWidget *)> m_salesPersonCheck;
     KeypadAsk m_keypad;
 

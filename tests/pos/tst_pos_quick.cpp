@@ -1,0 +1,789 @@
+#include "QuickPosFixture.h"
+#include "TestShop.h"
+
+#include "core/AppContext.h"
+#include "core/Database.h"
+#include "core/Paths.h"
+#include "pos/LargeTotal.h"
+#include "pos/QuickPosWindow.h"
+#include "pos/QuickButtonsPanel.h"
+#include "pos/ShowProductDialog.h"
+#include "pos/VirtualKeyboardDialog.h"
+#include "print/Report.h"
+#include "print/ReportOutput.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <memory>
+
+using namespace QuickPosFixture;
+
+namespace {
+
+// Keeps the slips instead of showing or printing them.
+class RecordingOutput : public ReportOutput
+{
+public:
+    QStringList calls;
+    QStringList texts;
+
+    void preview(Report &r) override
+    {
+        calls << QStringLiteral("preview");
+        keep(r);
+    }
+    bool print(Report &r, QString *) override
+    {
+        calls << QStringLiteral("print");
+        keep(r);
+        return true;
+    }
+
+private:
+    void keep(Report &r)
+    {
+        for (int i = 0; i < r.pageCount(); ++i)
+            texts << r.pageTexts(i);
+    }
+};
+
+// A delivered shop with three products and a quick counter window of the requested kind.
+struct Counter
+{
+    explicit Counter(int kind = 1, const QString &language = QStringLiteral("0"))
+        : shop(language)
+        , db(shop.connect())
+        , guard(&output)
+    {
+        AppContext &ctx = AppContext::instance();
+        ctx.documentMode = kind;
+        ctx.quickPosOpen = true;
+        ctx.salesNo = QStringLiteral("S01");
+        ctx.salesName = QStringLiteral("Somchai");
+        addProduct(*db, {"P1", "กาแฟเย็น", 80});
+        addProduct(*db, {"P2", "ขนมปัง", 25, "1", "", 7, 0, 10});
+        addReceipt(*db, "P2", "", 5, 10);
+        addProduct(*db, {"P3", "นมสด", 40, "1"});
+        addCustomer(*db, "C55", "คุณมานี", "081234567");
+    }
+    ~Counter() { delete window; }
+
+    QuickPosWindow *open()
+    {
+        window = new QuickPosWindow;
+        window->show();
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window))
+            qWarning("the counter window did not become active");
+        return window;
+    }
+
+    template <typename T>
+    T *find(const char *name) const
+    {
+        return window->findChild<T *>(QString::fromLatin1(name));
+    }
+    QString text(const char *label) const { return find<QLabel>(label)->text(); }
+    QString edit(const char *name) const { return find<QLineEdit>(name)->text(); }
+
+    static QWidget *focus() { return QApplication::focusWidget(); }
+    // Where a key goes: the focused control, or the window when nothing has the focus.
+    QWidget *target() const { return focus() ? focus() : window; }
+    QString focusName() const { return focus() ? focus()->objectName() : QString(); }
+
+    // Types into whatever has the focus, then presses Enter.
+    void type(const QString &keys)
+    {
+        for (const QChar ch : keys) {
+            if (ch.unicode() < 128)
+                QTest::keyClick(target(), ch.toLatin1());
+            else // letters outside ASCII arrive as text, the way an input method sends them
+                QTest::sendKeyEvent(QTest::Click, target(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        }
+        QTest::keyClick(target(), Qt::Key_Return);
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(target(), k, m); }
+    // Tab through the window until the named control has the focus.
+    bool tabTo(const QString &name)
+    {
+        for (int i = 0; i < 60 && focusName() != name; ++i)
+            QTest::keyClick(target(), Qt::Key_Tab);
+        return focusName() == name;
+    }
+    void answers(std::initializer_list<Prompter::Answer> a) { shop.prompter.answers = a; }
+    QString bill() const { return window->session().billNo(); }
+
+    TestShop shop;
+    std::unique_ptr<Database> db;
+    RecordingOutput output;
+    ReportOutputGuard guard;
+    QuickPosWindow *window = nullptr;
+};
+
+const auto Yes = Prompter::Answer::Yes;
+const auto No = Prompter::Answer::No;
+const auto Cancel = Prompter::Answer::Cancel;
+
+} // namespace
+
+class TestPosQuick : public QObject
+{
+    Q_OBJECT
+private slots:
+    void saleByKeysOnly()
+    {
+        Counter c;
+        QuickPosWindow *w = c.open();
+        QCOMPARE(w->objectName(), QStringLiteral("pos_quick"));
+        QCOMPARE(c.focusName(), QStringLiteral("edCustomer"));
+        QCOMPARE(c.edit("edCustomer"), QStringLiteral("0"));
+
+        // The walk-in customer opens the first bill; the series asks for its first number.
+        c.type("0");
+        const QString bill = c.bill();
+        QCOMPARE(bill, w->session().seriesHead() + QStringLiteral("000001"));
+        QCOMPARE(c.focusName(), QStringLiteral("edProduct"));
+        QCOMPARE(w->largeTotal()->state().billText(), bill);
+
+        // Three scans: coffee, then milk (nothing on hand: refused), then 2 x bread after F9.
+        c.type("P1");
+        c.shop.prompter.clear();
+        c.type("P3");
+        QCOMPARE(c.shop.prompter.texts(), QStringList{QStringLiteral(" สินค้า มีจำนวน 0 หน่วย  ไม่พอจำหน่าย ")});
+        QCOMPARE(c.edit("edQuantity"), QStringLiteral("1"));
+        c.key(Qt::Key_F9);
+        QCOMPARE(c.focusName(), QStringLiteral("edQuantity"));
+        c.type("2");
+        QCOMPARE(c.focusName(), QStringLiteral("edProduct"));
+        c.type("P2");
+        QCOMPARE(c.edit("edQuantity"), QStringLiteral("1"));
+        QCOMPARE(c.find<QTableView>("grdLines")->model()->rowCount(), 2);
+        QCOMPARE(c.text("lblTotal"), QStringLiteral("130.00"));
+        QCOMPARE(w->largeTotal()->state().totalText(), QStringLiteral("130.00"));
+        QCOMPARE(w->largeTotal()->state().lineText(), QStringLiteral("# 2"));
+
+        // F12: payment page; a banknote, then the cash typed.
+        c.answers({Yes, Yes});
+        c.shop.prompter.clear();
+        c.key(Qt::Key_F12);
+        QCOMPARE(c.shop.prompter.shown.first().text, QStringLiteral("ต้องการจบรายการขายนี้..."));
+        QCOMPARE(c.shop.prompter.shown.first().caption, QStringLiteral("จบรายการขาย"));
+        QCOMPARE(w->page(), QuickPosWindow::Page::Payment);
+        QCOMPARE(c.text("lblPayTotal"), QStringLiteral("130.00"));
+        QCOMPARE(c.focusName(), QStringLiteral("edCash"));
+        QVERIFY(c.tabTo(QStringLiteral("btnMoney100")));
+        c.key(Qt::Key_Space);
+        QCOMPARE(c.edit("edCash"), QStringLiteral("100"));
+        QVERIFY(c.tabTo(QStringLiteral("edCash")));
+        c.key(Qt::Key_A, Qt::ControlModifier);
+        c.type("200");
+        QCOMPARE(c.text("lblChange"), QStringLiteral("70.00"));
+        QCOMPARE(c.focusName(), QStringLiteral("btnFinish"));
+        c.key(Qt::Key_Return);
+
+        // Finished: the print question, the slip, and a fresh screen.
+        QCOMPARE(c.shop.prompter.shown.last().text, QStringLiteral("ต้องการพิมพ์ หรือไม่"));
+        QCOMPARE(c.shop.prompter.shown.last().caption, QStringLiteral("พิมพ์"));
+        QCOMPARE(w->page(), QuickPosWindow::Page::Main);
+        QCOMPARE(c.focusName(), QStringLiteral("edCustomer"));
+        QCOMPARE(c.edit("edCustomer"), QStringLiteral("0"));
+        QCOMPARE(w->largeTotal()->state().totalText(), QStringLiteral("0.00"));
+        QVERIFY(!w->session().hasBill());
+
+        QCOMPARE(headerValue(*c.db, bill, "cash").toDouble(), 200.0);
+        QCOMPARE(headerValue(*c.db, bill, "mon_type").toString(), QStringLiteral("0"));
+        QCOMPARE(headerValue(*c.db, bill, "mon_val").toDouble(), 130.0);
+        QCOMPARE(money(headerValue(*c.db, bill, "sum_total")), QStringLiteral("130.00"));
+        QCOMPARE(headerValue(*c.db, bill, "cust_no").toString(), QStringLiteral("0"));
+        QCOMPARE(headerValue(*c.db, bill, "sale_name").toString(), QStringLiteral("Somchai"));
+        QSqlQuery lines = c.db->exec(QStringLiteral("SELECT pro_no, pro_qty, unit_price, price, stk_post FROM invoice1"
+                                                    " WHERE inv_no = :b ORDER BY auto"),
+                                     {{QStringLiteral("b"), bill}});
+        QStringList got;
+        while (lines.next())
+            got << QStringLiteral("%1 %2 x %3 = %4 /%5")
+                       .arg(lines.value(0).toString())
+                       .arg(lines.value(1).toDouble())
+                       .arg(lines.value(2).toDouble())
+                       .arg(lines.value(3).toDouble())
+                       .arg(lines.value(4).toDouble());
+        QCOMPARE(got, (QStringList{"P1 1 x 80 = 80 /1", "P2 2 x 25 = 50 /1"}));
+        QCOMPARE(c.db->scalar("SELECT que_inv_n FROM que").toString(), bill);
+
+        QCOMPARE(c.output.calls, QStringList{QStringLiteral("preview")});
+        for (const QString &t : {bill, QStringLiteral("กาแฟเย็น"), QStringLiteral("ขนมปัง"), QStringLiteral("130.00"),
+                                 QStringLiteral("รับมา"), QStringLiteral("200.00"), QStringLiteral("เงินทอน"),
+                                 QStringLiteral("70.00"), QStringLiteral("ใบเสร็จรับเงิน")})
+            QVERIFY2(c.output.texts.contains(t), qPrintable(t));
+        QVERIFY(!c.output.texts.contains(QStringLiteral("นมสด")));
+    }
+
+    void totalsOnScreen_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("typeVat");
+        QTest::addColumn<QStringList>("scans"); // code, quantity pairs
+        QTest::addColumn<QString>("cashDiscount");
+        QTest::addColumn<QString>("discount");
+        QTest::addColumn<QString>("tax");
+        QTest::addColumn<QString>("net");
+        QTest::newRow("kind 1, 100 + 50, 20 off") << 1 << "1" << QStringList{"T100", "1", "T50", "1"} << "20" << "20.00"
+                                                  << "0.00" << "130.00";
+        QTest::newRow("kind 2 tax on top") << 2 << "0" << QStringList{"T33", "3"} << "" << "" << "7.00" << "106.99";
+        QTest::newRow("kind 2 tax included") << 2 << "1" << QStringList{"T107", "1"} << "" << "" << "7.00" << "107.00";
+    }
+    void totalsOnScreen()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, typeVat);
+        QFETCH(QStringList, scans);
+        QFETCH(QString, cashDiscount);
+        QFETCH(QString, discount);
+        QFETCH(QString, tax);
+        QFETCH(QString, net);
+        Counter c(kind);
+        setSetting(*c.db, "type_vat", typeVat);
+        addProduct(*c.db, {"T100", "A", 100});
+        addProduct(*c.db, {"T50", "B", 50});
+        addProduct(*c.db, {"T33", "C", 33.33});
+        addProduct(*c.db, {"T107", "D", 107});
+        QuickPosWindow *w = c.open();
+        c.type("0");
+        for (int i = 0; i + 1 < scans.size(); i += 2) {
+            c.key(Qt::Key_Asterisk, Qt::KeypadModifier);
+            QCOMPARE(c.focusName(), QStringLiteral("edQuantity"));
+            c.type(scans.at(i + 1));
+            c.type(scans.at(i));
+        }
+        QCOMPARE(c.find<QPushButton>("btnCashDiscount")->isVisibleTo(w), kind == 1);
+        QCOMPARE(c.find<QLabel>("lblDiscountTotal")->isVisibleTo(w), kind == 1);
+        if (!cashDiscount.isEmpty()) {
+            c.key(Qt::Key_F3);
+            QCOMPARE(c.focusName(), QStringLiteral("edCashDiscount"));
+            QVERIFY(c.find<QWidget>("pnlCashDiscount")->isVisible());
+            c.key(Qt::Key_A, Qt::ControlModifier);
+            c.type(cashDiscount);
+            QVERIFY(!c.find<QWidget>("pnlCashDiscount")->isVisible());
+            QCOMPARE(c.focusName(), QStringLiteral("edProduct"));
+            QCOMPARE(c.text("lblDiscountTotal"), discount);
+        }
+        QCOMPARE(c.text("lblTax"), tax);
+        QCOMPARE(c.text("lblTotal"), net);
+        QCOMPARE(w->largeTotal()->state().totalText(), net);
+        QCOMPARE(money(headerValue(*c.db, c.bill(), "sum_total")), net);
+    }
+
+    void customerEntry_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("walk-in") << "0" << "ลูกค้าทั่วไป" << "";
+        QTest::newRow("9 characters are a telephone") << "081234567" << "คุณมานี" << "";
+        QTest::newRow("unknown") << "77" << "" << "ไม่พบข้อมูลนี้...";
+    }
+    void customerEntry()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        Counter c;
+        QuickPosWindow *w = c.open();
+        c.shop.prompter.inputs = {QStringLiteral("000001")};
+        c.key(Qt::Key_A, Qt::ControlModifier);
+        c.type(typed);
+        QCOMPARE(c.text("lblCustomerName"), name);
+        QCOMPARE(w->session().hasBill(), !name.isEmpty());
+        if (message.isEmpty()) {
+            QCOMPARE(c.focusName(), QStringLiteral("edProduct"));
+            QVERIFY(c.find<QLineEdit>("edCustomer")->isReadOnly());
+            QVERIFY(!c.find<QPushButton>("btnReprint")->isEnabled());
+        } else {
+            QCOMPARE(c.shop.prompter.texts(), QStringList{message});
+            QCOMPARE(c.edit("edCustomer"), QString());
+            QCOMPARE(c.focusName(), QStringLiteral("edCustomer"));
+            QCOMPARE(count(*c.db, "SELECT count(*) FROM invoice"), 0);
+        }
+    }
+
+    void deleteLineByKey_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("yes deletes the only line") << int(Yes) << 0 << "";
+        QTest::newRow("no keeps it") << int(No) << 1 << "คุณ ยกเลิก การลบรายการนี้... ข้อมูลจะไม่ถูกลบออกจากระบบ ";
+        QTest::newRow("cancel keeps it quietly") << int(Cancel) << 1 << "";
+    }
+    void deleteLineByKey()
+    {
+        QFETCH(int, answer);
+        QFETCH(int, lines);
+        QFETCH(QString, message);
+        Counter c;
+        QuickPosWindow *w = c.open();
+        c.type("0");
+        c.type("P1");
+        c.answers({Prompter::Answer(answer)});
+        c.shop.prompter.clear();
+        c.key(Qt::Key_Delete);
+        QCOMPARE(c.shop.prompter.shown.first().text, QStringLiteral("ลบข้อมูลรายการนี้ จำนวนสินค้าจะกลับคืน STOCK"));
+        QCOMPARE(c.shop.prompter.shown.first().caption, QStringLiteral("ตกลง"));
+        QCOMPARE(c.shop.prompter.texts().mid(1), message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(count(*c.db, "SELECT count(*) FROM invoice1"), lines);
+        QVERIFY(w->session().hasBill());
+        QCOMPARE(c.focusName(), QStringLiteral("edProduct"));
+        const QString net = lines ? QStringLiteral("80.00") : QStringLiteral("0.00");
+        QCOMPARE(c.text("lblTotal"), net);
+        QCOMPARE(money(headerValue(*c.db, c.bill(), "sum_total")), net);
+        QCOMPARE(c.find<QPushButton>("btnDeleteLine")->isEnabled(), lines > 0);
+    }
+
+    void escapeDeletesTheNewestBill()
+    {
+        Counter c;
+        QuickPosWindow *w = c.open();
+        c.type("0");
+        const QString first = c.bill();
+        c.answers({Yes});
+        c.key(Qt::Key_F12); // no lines: finished at once
+        QVERIFY(!w->session().hasBill());
+        c.type("0");
+        const QString second = c.bill();
+        c.type("P1");
+        QCOMPARE(c.db->scalar("SELECT que_inv_n FROM que").toString(), second);
+
+        c.answers({Yes});
+        c.shop.prompter.clear();
+        c.key(Qt::Key_Escape);
+        QCOMPARE(c.shop.prompter.texts(),
+                 (QStringList{QStringLiteral("ยืนยันการลบใบสำคัญ .. "), QStringLiteral("ลบข้อมูลแล้ว...")}));
+        QCOMPARE(count(*c.db, "SELECT count(*) FROM invoice WHERE inv_no = :b", {{"b", second}}), 0);
+        QCOMPARE(count(*c.db, "SELECT count(*) FROM invoice1"), 0);
+        QCOMPARE(c.db->scalar("SELECT que_inv_n FROM que").toString(), first);
+        QVERIFY(!w->session().hasBill());
+        QCOMPARE(c.focusName(), QStringLiteral("edCustomer"));
+        // The freed number is used again.
+        c.type("0");
+        QCOMPARE(c.bill(), second);
+    }
+
+    void emptyBillFinishesWithoutPayment()
+    {
+        Counter c;
+        QuickPosWindow *w = c.open();
+        c.type("0");
+        const QString bill = c.bill();
+        c.answers({Yes});
+        c.shop.prompter.clear();
+        c.key(Qt::Key_F12);
+        QCOMPARE(c.shop.prompter.texts(), QStringList{QStringLiteral("ต้องการจบรายการขายนี้...")});
+        QCOMPARE(w->page(), QuickPosWindow::Page::Main);
+        QVERIFY(c.output.calls.isEmpty());
+        QVERIFY(headerValue(*c.db, bill, "cash").isNull());
+        QVERIFY(c.find<QPushButton>("btnReprint")->isEnabled());
+    }
+
+    void notEnoughCash()
+    {
+        Counter c;
+        QuickPosWindow *w = c.open();
+        c.type("0");
+        c.type("P1");
+        c.type("P2");
+        c.answers({Yes});
+        c.key(Qt::Key_F12);
+        c.shop.prompter.clear();
+        c.type("100");
+        QCOMPARE(c.shop.prompter.texts(), QStringList{QStringLiteral(" จำนวนเงินไม่พอชำระค่าสินค้า.. ")});
+        QCOMPARE(c.edit("edCash"), QString());
+        QCOMPARE(c.text("lblChange"), QString());
+        QVERIFY(!c.find<QPushButton>("btnFinish")->isEnabled());
+        QCOMPARE(c.focusName(), QStringLiteral("edCash"));
+        QCOMPARE(w->page(), QuickPosWindow::Page::Payment);
+        // Letters are not a number: the shared check speaks, the box is cleared.
+        c.shop.prompter.clear();
+        c.type("abc");
+        QCOMPARE(c.shop.prompter.texts(), QStringList{QStringLiteral("ตัวเลข...ไม่ถูกต้อง ")});
+        QCOMPARE(c.edit("edCash"), QString());
+        // Back to the bill, which is unchanged.
+        c.key(Qt::Key_Escape); // asks to delete the bill: answered No
+        QVERIFY(w->session().hasBill());
+        c.find<QPushButton>("btnPayBack")->click();
+        QCOMPARE(w->page(), QuickPosWindow::Page::Main);
+        QCOMPARE(c.text("lblTotal"), QStringLiteral("105.00"));
+    }
+
+    void banknoteWithoutCheckIsACashError()
+    {
+        Counter c;
+        QuickPosWindow *w = c.open();
+        c.type("0");
+        c.type("P1");
+        c.answers({Yes});
+        c.key(Qt::Key_F12);
+        QTest::mouseClick(c.find<QToolButton>("btnMoney1000"), Qt::LeftButton);
+        QTest::mouseClick(c.find<QToolButton>("btnMoney1000"), Qt::LeftButton);
+        QCOMPARE(c.edit("edCash"), QStringLiteral("2000"));
+        QVERIFY(c.find<QPushButton>("btnFinish")->isEnabled());
+        c.shop.prompter.clear();
+        QTest::mouseClick(c.find<QPushButton>("btnFinish"), Qt::LeftButton);
+        QCOMPARE(c.shop.prompter.texts(), QStringList{QStringLiteral("Cash Error...")});
+        QCOMPARE(w->page(), QuickPosWindow::Page::Payment);
+        QVERIFY(headerValue(*c.db, c.bill(), "cash").isNull());
+        // "ตกลง" accepts it; then the bill finishes.
+        QTest::mouseClick(c.find<QPushButton>("btnCashOk"), Qt::LeftButton);
+        QCOMPARE(c.text("lblChange"), QStringLiteral("1,920.00"));
+        c.answers({No});
+        QTest::mouseClick(c.find<QPushButton>("btnFinish"), Qt::LeftButton);
+        QCOMPARE(w->page(), QuickPosWindow::Page::Main);
+        QCOMPARE(c.db->scalar("SELECT cash FROM invoice").toDouble(), 2000.0);
+        QVERIFY(c.output.calls.isEmpty()); // the print question was answered No
+    }
+
+    void slipFollowsView1_data()
+    {
+        QTest::addColumn<QString>("view1");
+        QTest::addColumn<QStringList>("questions");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("0 asks, then previews") << "0" << QStringList{"ต้องการพิมพ์ หรือไม่"} << QStringList{"preview"};
+        QTest::newRow("1 prints without asking") << "1" << QStringList{} << QStringList{"print"};
+        QTest::newRow("2 prints nothing") << "2" << QStringList{} << QStringList{};
+    }
+    void slipFollowsView1()
+    {
+        QFETCH(QString, view1);
+        QFETCH(QStringList, questions);
+        QFETCH(QStringList, calls);
+        Counter c;
+        setSetting(*c.db, "view1", view1);
+        c.open();
+        c.type("0");
+        c.type("P1");
+        c.answers({Yes, Yes});
+        c.key(Qt::Key_F12);
+        c.type("100");
+        c.shop.prompter.clear();
+        c.key(Qt::Key_Return); // the finish button has the focus
+        QCOMPARE(c.shop.prompter.texts(), questions);
+        QCOMPARE(c.output.calls, calls);
+        QCOMPARE(count(*c.db, "SELECT count(*) FROM invoice WHERE cash = 100"), 1);
+    }
+
+    void exchangeAtRate35()
+    {
+        Counter c;
+        c.db->exec("UPDATE money_ext SET mon_local = 35 WHERE mon_type = '3'");
+        addProduct(*c.db, {"TV", "Radio", 700});
+        c.open();
+        c.type("0");
+        c.type("TV");
+        c.answers({Yes});
+        c.key(Qt::Key_F12);
+        QCOMPARE(c.text("lblPayTitle"), QStringLiteral("รับเงิน - ทอนเงิน(บาท)"));
+        QCOMPARE(c.text("lblPayTotal"), QStringLiteral("700.00"));
+        c.shop.prompter.clear();
+        QTest::mouseClick(c.find<QRadioButton>("rbExchange1"), Qt::LeftButton);
+        QCOMPARE(c.shop.prompter.texts(), QStringList{QStringLiteral("Exc THB*exc = 35")});
+        QCOMPARE(c.text("lblPayTitle"), QStringLiteral("Cash - Change (US Dollar) "));
+        QCOMPARE(c.text("lblPayTotal"), QStringLiteral("20.00"));
+        QCOMPARE(c.text("lblChange"), QStringLiteral("0"));
+        c.find<QLineEdit>("edCash")->setFocus();
+        c.type("25");
+        QCOMPARE(c.text("lblChange"), QStringLiteral("5.00"));
+        c.answers({No});
+        c.key(Qt::Key_Return);
+        QCOMPARE(c.db->scalar("SELECT mon_type FROM invoice").toString(), QStringLiteral("1"));
+        QCOMPARE(c.db->scalar("SELECT mon_val FROM invoice").toDouble(), 20.0);
+        QCOMPARE(c.db->scalar("SELECT cash FROM invoice").toDouble(), 25.0);
+    }
+
+    void reprintPage()
+    {
+        Counter c;
+        QuickPosWindow *w = c.open();
+        c.shop.prompter.clear();
+        c.key(Qt::Key_Print);
+        QCOMPARE(w->page(), QuickPosWindow::Page::Reprint);
+        QTest::mouseClick(c.find<QPushButton>("btnReprintPrint"), Qt::LeftButton);
+        QCOMPARE(c.shop.prompter.texts(), QStringList{QStringLiteral("ไม่มีรายการให้พิมพ์...")});
+        c.key(Qt::Key_Escape);
+        QCOMPARE(w->page(), QuickPosWindow::Page::Main);
+
+        c.type("0");
+        const QString bill = c.bill();
+        c.type("P1");
+        c.answers({Yes, No});
+        c.key(Qt::Key_F12);
+        c.type("100");
+        c.key(Qt::Key_Return);
+        QVERIFY(c.output.calls.isEmpty());
+        c.key(Qt::Key_Print);
+        QCOMPARE(w->page(), QuickPosWindow::Page::Reprint);
+        QCOMPARE(c.find<QTableView>("grdReprint")->model()->index(0, 0).data().toString(), bill);
+        c.key(Qt::Key_Return); // the list has the focus: prints the chosen bill
+        QCOMPARE(c.output.calls, QStringList{QStringLiteral("preview")});
+        QVERIFY(c.output.texts.contains(bill));
+        QVERIFY(!c.output.texts.contains(QStringLiteral("รับมา"))); // no cash on a reprint
+    }
+
+    void searchPagesByKeys()
+    {
+        Counter c;
+        QuickPosWindow *w = c.open();
+        // F5: customers, located by code as typed, taken with Enter.
+        c.key(Qt::Key_F5);
+        QCOMPARE(w->page(), QuickPosWindow::Page::Customers);
+        QCOMPARE(c.focusName(), QStringLiteral("edCustomerSearch"));
+        c.type("C5");
+        QCOMPARE(w->page(), QuickPosWindow::Page::Main);
+        QCOMPARE(c.text("lblCustomerName"), QStringLiteral("คุณมานี"));
+        QCOMPARE(headerValue(*c.db, c.bill(), "cust_no").toString(), QStringLiteral("C55"));
+        // F5 is not offered while a bill is open.
+        c.key(Qt::Key_F5);
+        QCOMPARE(w->page(), QuickPosWindow::Page::Main);
+
+        // F8: products by name; Enter copies the name and moves to the list, Enter there takes it.
+        c.key(Qt::Key_F8);
+        QCOMPARE(w->page(), QuickPosWindow::Page::Products);
+        c.key(Qt::Key_A, Qt::ControlModifier);
+        c.type(QStringLiteral("ขนม"));
+        QCOMPARE(c.edit("edProductSearch"), QStringLiteral("ขนมปัง"));
+        QCOMPARE(c.focusName(), QStringLiteral("grdProducts"));
+        c.key(Qt::Key_Return);
+        QCOMPARE(w->page(), QuickPosWindow::Page::Main);
+        QCOMPARE(w->session().lines().size(), 1);
+        QCOMPARE(w->session().lines().first().proNo, QStringLiteral("P2"));
+        // Esc on the search page goes back without a question.
+        c.key(Qt::Key_F8);
+        c.shop.prompter.clear();
+        c.key(Qt::Key_Escape);
+        QCOMPARE(w->page(), QuickPosWindow::Page::Main);
+        QCOMPARE(c.focusName(), QStringLiteral("edProduct"));
+        QVERIFY(c.shop.prompter.texts().isEmpty());
+    }
+
+    void pictureButtonsSellTheirOwnCode()
+    {
+        Counter c;
+        c.db->exec("UPDATE declare_product SET de_pro_no = 'P1', de_aliase = 'Coffee' WHERE de_no = '005'");
+        c.db->exec("DELETE FROM declare_product WHERE de_no = '003'");
+        QuickPosWindow *w = c.open();
+        QuickButtonsPanel *panel = c.find<QuickButtonsPanel>("quickButtons");
+        QCOMPARE(panel->count(), 28);
+        QVERIFY(!panel->isEnabled()); // no bill yet
+        c.type("0");
+        // Row 003 is missing: button 4 shows row 005's face but sells its own code 004.
+        QVERIFY(panel->button(3)->text().contains(QStringLiteral("Coffee")));
+        c.shop.prompter.clear();
+        QTest::mouseClick(panel->button(3), Qt::LeftButton);
+        QCOMPARE(c.shop.prompter.texts(), QStringList{QStringLiteral("ไม่พบรหัสนี้... ")});
+        QTest::mouseClick(panel->button(4), Qt::LeftButton);
+        QCOMPARE(w->session().lines().size(), 1);
+        QCOMPARE(w->session().lines().first().proNo, QStringLiteral("P1"));
+        QCOMPARE(c.edit("edProduct"), QString());
+        // F6 puts the keyboard on the first button.
+        c.key(Qt::Key_F6);
+        QCOMPARE(Counter::focus(), static_cast<QWidget *>(panel->button(0)));
+    }
+
+    void banknotePictures()
+    {
+        Counter c;
+        QDir().mkpath(Paths::programFolder() + "pict_money");
+        QImage note(60, 30, QImage::Format_RGB32);
+        note.fill(Qt::darkGreen);
+        QVERIFY(note.save(Paths::programFolder() + "pict_money/100.jpg"));
+        QVERIFY(note.save(Paths::programFolder() + "pict_money/025.jpg"));
+        c.open();
+        const auto *hundred = c.find<QToolButton>("btnMoney100");
+        QVERIFY(!hundred->icon().isNull());
+        QCOMPARE(hundred->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        QVERIFY(!c.find<QToolButton>("btnMoney0.25")->icon().isNull());
+        // No picture: a plain button with its value.
+        const auto *five = c.find<QToolButton>("btnMoney500");
+        QVERIFY(five->icon().isNull());
+        QCOMPARE(five->text(), QStringLiteral("500"));
+        QCOMPARE(five->toolButtonStyle(), Qt::ToolButtonTextOnly);
+    }
+
+    void salespersonBeforeEveryBill()
+    {
+        Counter c;
+        setSetting(*c.db, "pos_pass", "1");
+        QuickPosWindow *w = c.open();
+        bool confirm = false;
+        int asked = 0;
+        w->setSalesPersonCheck([&](QWidget *) {
+            ++asked;
+            if (confirm) {
+                AppContext::instance().salesNo = QStringLiteral("S02");
+                AppContext::instance().salesName = QStringLiteral("Malee");
+            }
+            return confirm;
+        });
+        c.type("0");
+        QCOMPARE(asked, 1);
+        QVERIFY(!w->session().hasBill());
+        QCOMPARE(c.text("lblCustomerName"), QString());
+        QCOMPARE(count(*c.db, "SELECT count(*) FROM invoice"), 0);
+        confirm = true;
+        c.type("0");
+        QCOMPARE(asked, 2);
+        QCOMPARE(headerValue(*c.db, c.bill(), "sale_name").toString(), QStringLiteral("Malee"));
+    }
+
+    void touchKeypad()
+    {
+        Counter c;
+        setSetting(*c.db, "touch", "1");
+        QuickPosWindow *w = c.open();
+        QList<QPair<KeypadTarget, QString>> asked;
+        QStringList replies{"", "3", "P1"};
+        w->setKeypad([&](KeypadTarget target, QString *typed) {
+            const QString reply = replies.isEmpty() ? QString() : replies.takeFirst();
+            asked.append({target, reply});
+            *typed = reply;
+            return int(reply.isEmpty() ? VirtualKeyboardDialog::Result::Closed : VirtualKeyboardDialog::Result::Entered);
+        });
+        c.type("0"); // bill opened: the keypad comes for the product code (closed)
+        c.key(Qt::Key_F9); // quantity 3, then the product P1 on the keypad
+        QCOMPARE(asked.size(), 3);
+        QCOMPARE(asked.at(0).first, KeypadTarget::Product);
+        QCOMPARE(asked.at(1).first, KeypadTarget::Quantity);
+        QCOMPARE(asked.at(2).first, KeypadTarget::Product);
+        QCOMPARE(w->session().lines().size(), 1);
+        QCOMPARE(w->session().lines().first().proQty, Money::fromUnits(3 * Money::Scale));
+    }
+
+    void everyKeyInEveryState()
+    {
+        Counter c;
+        QuickPosWindow *w = c.open();
+        const QList<QPair<int, Qt::KeyboardModifiers>> keys{
+            {Qt::Key_F1, {}},     {Qt::Key_F3, {}},       {Qt::Key_F4, {}},    {Qt::Key_F5, {}},
+            {Qt::Key_F6, {}},     {Qt::Key_F8, {}},       {Qt::Key_F9, {}},    {Qt::Key_F11, {}},
+            {Qt::Key_F12, {}},    {Qt::Key_Delete, {}},   {Qt::Key_Up, {}},    {Qt::Key_Down, {}},
+            {Qt::Key_Print, {}},  {Qt::Key_Escape, {}},   {Qt::Key_Return, {}}, {Qt::Key_Asterisk, Qt::KeypadModifier},
+            {Qt::Key_Minus, Qt::KeypadModifier}, {Qt::Key_F2, {}}, {Qt::Key_F7, {}}, {Qt::Key_F10, {}}};
+        // Modal pop-ups (the look-up) are closed as soon as they open.
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [] {
+            if (QWidget *m = QApplication::activeModalWidget())
+                m->close();
+        });
+        closer.start(20);
+        auto pressAll = [&](const char *state) {
+            for (const auto &k : keys) {
+                c.shop.prompter.answers.clear(); // every question answered No
+                QTest::keyClick(c.target(), Qt::Key(k.first), k.second);
+                // Back from a pop-up the window takes the keyboard again.
+                if (!w->isActiveWindow())
+                    QVERIFY2(QTest::qWaitForWindowActive(w), state);
+                QVERIFY2(w->isVisible(), state);
+            }
+        };
+        pressAll("no bill");
+        c.key(Qt::Key_Escape);
+        w->findChild<QLineEdit *>("edCustomer")->setFocus();
+        c.type("0");
+        pressAll("empty bill");
+        c.find<QLineEdit>("edProduct")->setFocus();
+        c.type("P1");
+        pressAll("bill with a line");
+        c.answers({Yes});
+        c.shop.prompter.clear();
+        c.key(Qt::Key_F12);
+        QCOMPARE(w->page(), QuickPosWindow::Page::Payment);
+        pressAll("payment page");
+        // The bill survived every key answered No.
+        QVERIFY(w->session().hasBill());
+        QCOMPARE(count(*c.db, "SELECT count(*) FROM invoice1"), 1);
+    }
+
+    void closingAsksByLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("questions");
+        QTest::newRow("Thai asks") << "0" << QStringList{"ต้องการเลิกการทำงาน ?"};
+        QTest::newRow("English closes at once") << "1" << QStringList{};
+        QTest::newRow("Lao asks") << "2" << QStringList{"ເລິກການທຳງານ ?"};
+    }
+    void closingAsksByLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QStringList, questions);
+        Counter c(1, language);
+        QuickPosWindow *w = c.open();
+        c.answers({No});
+        w->close();
+        QCOMPARE(c.shop.prompter.texts(), questions);
+        QCOMPARE(w->isVisible(), !questions.isEmpty());
+        QCOMPARE(AppContext::instance().quickPosOpen, !questions.isEmpty());
+        c.answers({Yes});
+        w->close();
+        QVERIFY(!w->isVisible());
+        QVERIFY(!AppContext::instance().quickPosOpen);
+    }
+
+    void captionsByLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("customer");
+        QTest::addColumn<QString>("close");
+        QTest::addColumn<QString>("finish");
+        QTest::newRow("Thai") << "0" << "รหัสลูกค้า" << "F12  &จบการขาย" << "   ขอบคุณทุกท่านที่ใช้บริการ";
+        QTest::newRow("English") << "1" << "Customer No" << "F12 Post Bill" << "Thankyou";
+        QTest::newRow("Lao") << "2" << "ລະຫັດລູກຄ້າ" << "F12  &ຈົບການຂາຍ" << "ຂອບໃຈຫລາຍເດ້ອ";
+    }
+    void captionsByLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, customer);
+        QFETCH(QString, close);
+        QFETCH(QString, finish);
+        Counter c(1, language);
+        c.open();
+        QCOMPARE(c.text("lblCustomerCode"), customer);
+        QCOMPARE(c.find<QPushButton>("btnClose")->text(), close);
+        QCOMPARE(c.find<QPushButton>("btnFinish")->text(), finish);
+        QVERIFY(!c.find<QPushButton>("btnHold")->isVisibleTo(c.window));
+        QVERIFY(!c.find<QPushButton>("btnResume")->isVisibleTo(c.window));
+    }
+
+    // Screenshots for a person to look at: RANKHA_SHOTS=/some/folder.
+    void screenshots()
+    {
+        const QString folder = qEnvironmentVariable("RANKHA_SHOTS");
+        if (folder.isEmpty())
+            QSKIP("set RANKHA_SHOTS to a folder to write screenshots");
+        QDir().mkpath(folder);
+        for (const QString &language : {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")}) {
+            Counter c(1, language);
+            QuickPosWindow *w = c.open();
+            w->resize(1024, 738);
+            c.type("0");
+            c.type("P1");
+            c.type("P2");
+            QVERIFY(w->grab().save(folder + QStringLiteral("/pos_quick_main_%1.png").arg(language)));
+            c.answers({Yes});
+            c.key(Qt::Key_F12);
+            c.type("200");
+            QVERIFY(w->grab().save(folder + QStringLiteral("/pos_quick_payment_%1.png").arg(language)));
+        }
+    }
+};
+
+QTEST_MAIN(TestPosQuick)
+#include "tst_pos_quick.moc"
