@@ -159,6 +159,9 @@ void CustomerRegisterWindow::buildPages()
     };
     int row = 0;
     auto line = [&](const char *key, QWidget *field, const char *note = nullptr) {
+        auto *edit = qobject_cast<QLineEdit *>(field);
+        if (!edit || edit->maxLength() >= 25)
+            field->setMinimumWidth(420);
         grid->addWidget(caption(key), row, 0);
         grid->addWidget(field, row, 1);
         if (note)
@@ -170,6 +173,7 @@ void CustomerRegisterWindow::buildPages()
     line("attn", m_attn, "attnNote");
     line("name", m_name);
     line("add1", m_add1);
+    m_add2->setMinimumWidth(420);
     grid->addWidget(m_add2, row++, 1);
     line("add4", m_add4);
     line("zip", m_zip);
@@ -198,7 +202,7 @@ void CustomerRegisterWindow::buildPages()
     m_code->setMaximumWidth(140);
     m_zip->setMaximumWidth(80);
     m_disc->setMaximumWidth(80);
-    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
 
     // The photograph with its file name and button.
     m_photo = new QLabel(m_page);

@@ -184,10 +184,6 @@ RegisterSaveOutcome ProductRegister::save(RegisterMode mode, const QString &keyB
         return RegisterSaveOutcome::fail(S::BadTaxRate, QStringLiteral("TAX_RATE"));
     if (code.isEmpty())
         return RegisterSaveOutcome::fail(S::EmptyCode, QStringLiteral("PRO_NO"));
-    if (!isFlagText(entry.cutStock))
-        return RegisterSaveOutcome::fail(S::BadFlag, QStringLiteral("CUT_STOCK"));
-    if (!isFlagText(entry.typePrice))
-        return RegisterSaveOutcome::fail(S::BadFlag, QStringLiteral("TYPE_PRICE"));
 
     // Number fields; an empty field is 0.
     struct Num {

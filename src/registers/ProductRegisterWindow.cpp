@@ -228,8 +228,16 @@ void ProductRegisterWindow::buildDetailPage()
     line(left, row, "unit", m_unit);
     line(left, row, "group", m_group);
     line(left, row, "tax", m_tax);
-    line(left, row, "stock", m_stock, m_stockList);
-    line(left, row, "typePrice", m_typePrice, m_typePriceList);
+    auto pair = [this](QWidget *a, QWidget *b) {
+        auto *box = new QWidget(m_detail);
+        auto *h = new QHBoxLayout(box);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(a);
+        h->addWidget(b, 1);
+        return box;
+    };
+    line(left, row, "stock", pair(m_stock, m_stockList));
+    line(left, row, "typePrice", pair(m_typePrice, m_typePriceList));
     line(left, row, "brand", m_brand);
     line(left, row, "model", m_model);
     line(left, row, "store", m_store);
@@ -480,15 +488,17 @@ void ProductRegisterWindow::applyLanguage()
         if (QLabel *l = m_captions.value(QString::fromLatin1(c.key)))
             l->setText(pick(c.th, c.en));
     }
-    button(Add)->setText(pick("เ&พิ่ม", "&Add"));
-    button(AddCopy)->setText(pick("เพิ่ม Copy ข้อมูล", "&Add Copy"));
-    button(Edit)->setText(pick("แ&ก้ไข", "&Edit"));
-    button(Delete)->setText(pick("ล&บ", "&Delete"));
+    // The toolbar takes its English captions on English and Lao screens alike.
+    auto tool = [](const char *th, const char *en) { return pick(th, en, en); };
+    button(Add)->setText(tool("เ&พิ่ม", "&Add"));
+    button(AddCopy)->setText(tool("เพิ่ม Copy ข้อมูล", "&Add Copy"));
+    button(Edit)->setText(tool("แ&ก้ไข", "&Edit"));
+    button(Delete)->setText(tool("ล&บ", "&Delete"));
     button(Refresh)->setText(QStringLiteral("Refresh"));
     button(Search)->setText(QStringLiteral("ค้นหา"));
-    button(Cancel)->setText(pick("&ยกเลิก", "&Cancel"));
-    button(Save)->setText(pick("บัน&ทึก", "&Post"));
-    button(Exit)->setText(pick("เ&ลิก", "E&xit"));
+    button(Cancel)->setText(tool("&ยกเลิก", "&Cancel"));
+    button(Save)->setText(tool("บัน&ทึก", "&Post"));
+    button(Exit)->setText(tool("เ&ลิก", "E&xit"));
     m_howButton->setText(QStringLiteral("วิธีใช้งาน"));
     m_pictureHowTo->setText(QStringLiteral("เพิ่ม / แก้ไขรูปสินค้า"));
     m_barcodeButton->setText(QStringLiteral("พิมพ์บาร์โค๊ด"));

@@ -101,6 +101,9 @@ void SalesPersonRegisterWindow::buildPage()
     };
     int row = 0;
     auto line = [&](const char *key, QWidget *field, const char *note = nullptr) {
+        auto *edit = qobject_cast<QLineEdit *>(field);
+        if (!edit || edit->maxLength() >= 25)
+            field->setMinimumWidth(420);
         grid->addWidget(caption(key), row, 0);
         grid->addWidget(field, row, 1);
         if (note)
@@ -110,6 +113,7 @@ void SalesPersonRegisterWindow::buildPage()
     line("code", m_code, "codeNote");
     line("name", m_name);
     line("add1", m_add1);
+    m_add2->setMinimumWidth(420);
     grid->addWidget(m_add2, row++, 1);
     line("add4", m_add4);
     line("zip", m_zip);
@@ -118,7 +122,7 @@ void SalesPersonRegisterWindow::buildPage()
     line("salary", m_salary);
     line("commission", m_commission);
     grid->setRowStretch(row, 1);
-    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
     for (QLineEdit *e : {m_code, m_zip, m_division, m_salary, m_commission})
         e->setMaximumWidth(140);
 

@@ -121,6 +121,9 @@ void SupplierRegisterWindow::buildPage()
     };
     int row = 0;
     auto line = [&](const char *key, QWidget *field, const char *note = nullptr) {
+        auto *edit = qobject_cast<QLineEdit *>(field);
+        if (!edit || edit->maxLength() >= 25)
+            field->setMinimumWidth(420);
         grid->addWidget(caption(key), row, 0);
         grid->addWidget(field, row, 1);
         if (note)
@@ -132,6 +135,7 @@ void SupplierRegisterWindow::buildPage()
     line("attn", m_attn, "attnNote");
     line("name", m_name);
     line("add1", m_add1);
+    m_add2->setMinimumWidth(420);
     grid->addWidget(m_add2, row++, 1);
     line("add4", m_add4);
     line("zip", m_zip);
@@ -145,7 +149,7 @@ void SupplierRegisterWindow::buildPage()
     m_disc->hide();
     m_captions.value(QStringLiteral("disc"))->hide();
     grid->setRowStretch(row, 1);
-    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
     m_code->setMaximumWidth(140);
     m_group->setMaximumWidth(60);
     m_zip->setMaximumWidth(80);

@@ -143,6 +143,9 @@ void SearchPanel::reload()
     const QString sql = QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
                             .arg(cols.join(QStringLiteral(", ")), m_table, m_choices.at(m_choice).column);
     m_model->load(*m_db, sql, {}, headers);
+    // Widths from the first rows only, so a long list opens at once.
+    m_list->horizontalHeader()->setResizeContentsPrecision(100);
+    m_list->resizeColumnsToContents();
     locate(m_text->text());
 }
 
