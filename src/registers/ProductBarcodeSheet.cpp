@@ -3,6 +3,7 @@
 #include "core/FormatFloat.h"
 #include "print/Barcode.h"
 #include "print/BarcodeItem.h"
+#include "print/RectItem.h"
 #include "print/Report.h"
 #include "print/TextItem.h"
 
@@ -36,6 +37,9 @@ bool ProductBarcodeSheet::build(Report &report, Symbology symbology, const QStri
         const double top = rowTops[rowOf(n) - 1];
         const int col = columnOf(n) - 1;
         band.addBarcode(barcodeLefts[col], top, 136, 48, type, code).named(QStringLiteral("barcode%1").arg(n));
+        // Caption and barcode share their top; the caption is printed on white so it stays
+        // legible over the upper end of the bars.
+        band.addRect(captionLefts[col], top, 116, 16).color(Qt::white).fill(Qt::white).named(QStringLiteral("captionGround%1").arg(n));
         band.addText(captionLefts[col], top, 116, text).height(16).px(10).alignCenter().named(QStringLiteral("caption%1").arg(n));
     }
     report.pageFooter().clear();

@@ -524,10 +524,12 @@ private slots:
         QVERIFY(ProductBarcodeSheet::build(r, ProductBarcodeSheet::Symbology::Code128, QStringLiteral("X1"),
                                            QStringLiteral("n"), 5, cells));
         const auto &items = r.pageHeader().items();
-        QCOMPARE(int(items.size()), 2);
+        QCOMPARE(int(items.size()), 3);
+        QCOMPARE(items.at(0)->kind(), ReportItem::Kind::Barcode);
         QCOMPARE(items.at(0)->geometry(), QRectF(barcodeLeft, top, 136, 48));
-        QCOMPARE(items.at(1)->geometry().topLeft(), QPointF(captionLeft, top));
-        QCOMPARE(items.at(1)->geometry().width(), 116.0);
+        QCOMPARE(items.at(2)->kind(), ReportItem::Kind::Text);
+        QCOMPARE(items.at(2)->geometry().topLeft(), QPointF(captionLeft, top));
+        QCOMPARE(items.at(2)->geometry().width(), 116.0);
         QCOMPARE(r.pageHeader().height(), 673.0);
         QCOMPARE(r.pageFooter().height(), 56.0);
         QVERIFY(qAbs(r.bandWidth() - 718) < 1);
