@@ -63,6 +63,11 @@ SearchPanel::SearchPanel(QWidget *parent)
             m_back->setFocus();
     });
     connect(m_list, &QTableView::clicked, this, [this] { copyCurrent(); });
+    connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        // Moving in the list with the keys copies as a click does.
+        if (m_list->hasFocus())
+            copyCurrent();
+    });
     connect(m_back, &QPushButton::clicked, this, [this] { emit backRequested(currentCode()); });
     connect(m_group, &QButtonGroup::idClicked, this, [this](int id) {
         setChoice(id);
@@ -82,11 +87,6 @@ void SearchPanel::configure(Database *db, const QString &table, const QString &c
     if (QAbstractButton *b = m_group->button(m_choice))
         b->setChecked(true);
     updatePrompt();
-    connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
-        // Moving in the list with the keys copies as a click does.
-        if (m_list->hasFocus())
-            copyCurrent();
-    });
 }
 
 void SearchPanel::setChoiceCaptions(const QList<Choice> &choices)
