@@ -535,6 +535,27 @@ private slots:
         QVERIFY(w.memberCardButton()->isEnabled());
     }
 
+    void failedWriteReturnsToNormalWithTheListUnchanged()
+    {
+        TestShop shop;
+        {
+            auto db = shop.connect();
+            addCustomer(*db, QStringLiteral("41"));
+            db->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON customer BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        }
+        CustomerRegisterWindow w;
+        showActive(w);
+        QTest::mouseClick(w.button(RegisterWindow::Add), Qt::LeftButton);
+        QTest::keyClicks(w.codeEdit(), QStringLiteral("50"));
+        QTest::mouseClick(w.button(RegisterWindow::Save), Qt::LeftButton);
+        QCOMPARE(shop.prompter.texts(), QStringList{QStringLiteral("ขณะนี้ ไม่สามารบนทึกข้อมูลได้")});
+        QCOMPARE(w.modeName(), QStringLiteral("normal"));
+        QCOMPARE(w.cursor().count(), 2);
+        QCOMPARE(w.codeEdit()->text(), w.cursor().code());
+        auto db = shop.connect();
+        QCOMPARE(count(*db, QStringLiteral("50")), 0);
+    }
+
     void envelopeFromTheWindow()
     {
         TestShop shop;

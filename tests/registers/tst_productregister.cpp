@@ -702,6 +702,27 @@ private slots:
         }
     }
 
+    void failedWriteKeepsTheModeAndShowsTheError()
+    {
+        TestShop shop;
+        {
+            auto db = shop.connect();
+            addProduct(*db, QStringLiteral("A1"));
+            db->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON product BEGIN SELECT RAISE(ABORT, 'refused here'); END"));
+        }
+        ProductRegisterWindow w;
+        showActive(w);
+        click(w.button(RegisterWindow::Edit));
+        w.nameEdit()->setText(QStringLiteral("new name"));
+        click(w.button(RegisterWindow::Save));
+        QCOMPARE(shop.prompter.texts().size(), 1);
+        QVERIFY(shop.prompter.texts().at(0).contains(QStringLiteral("refused here")));
+        QCOMPARE(w.modeName(), QStringLiteral("edit"));
+        QCOMPARE(w.nameEdit()->text(), QStringLiteral("new name"));
+        auto db = shop.connect();
+        QCOMPARE(stored(*db, QStringLiteral("pro_name"), QStringLiteral("A1")).toString(), QStringLiteral("product"));
+    }
+
     void missingPictureShowsNotFound()
     {
         TestShop shop;
