@@ -38,14 +38,14 @@ RegisterWindow::FileChooser &fileChooser()
     return chooser;
 }
 
-struct ButtonSpec {
+struct ButtonDef {
     RegisterWindow::Button id;
     const char *name;
     const char *caption;
 };
 
 // Object names and the captions shown before a register sets its own.
-const ButtonSpec kButtons[] = {
+const ButtonDef kButtons[] = {
     {RegisterWindow::Add, "btnAdd", "Add"},
     {RegisterWindow::AddAuto, "btnAddAuto", "Add Auto"},
     {RegisterWindow::AddCopy, "btnAddCopy", "Add Copy"},
@@ -107,13 +107,13 @@ RegisterWindow::RegisterWindow(const QString &objectName, const QString &table, 
     m_pages->setObjectName(QStringLiteral("pages"));
     layout->addWidget(m_pages, 1);
 
-    for (const ButtonSpec &spec : kButtons) {
-        if (!buttons.contains(spec.id))
+    for (const ButtonDef &def : kButtons) {
+        if (!buttons.contains(def.id))
             continue;
-        QPushButton *b = makeButton(QString::fromLatin1(spec.name), QString::fromLatin1(spec.caption));
-        if (isNavigator(spec.id))
+        QPushButton *b = makeButton(QString::fromLatin1(def.name), QString::fromLatin1(def.caption));
+        if (isNavigator(def.id))
             b->setMaximumWidth(34);
-        m_buttons.insert(spec.id, b);
+        m_buttons.insert(def.id, b);
         m_toolbar->addWidget(b);
     }
     m_toolbar->addStretch(1);
