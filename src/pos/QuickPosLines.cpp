@@ -45,11 +45,42 @@ QuickPosLineModel::QuickPosLineModel(QObject *parent)
 {
 }
 
+namespace {
+
+bool sameLine(const QuickPosLine &a, const QuickPosLine &b)
+{
+    return a.lineAuto == b.lineAuto && a.proNo == b.proNo && a.proName == b.proName && a.proUnit == b.proUnit
+           && a.proQty == b.proQty && a.unitPrice == b.unitPrice && a.discount == b.discount && a.price == b.price;
+}
+
+} // namespace
+
 void QuickPosLineModel::setLines(const QList<QuickPosLine> &lines)
 {
-    beginResetModel();
-    m_lines = lines;
-    endResetModel();
+    // A scan appends one line and a change rewrites a few: the grid is told only what changed,
+    // so it repaints those rows instead of the whole list.
+    const qsizetype common = qMin(m_lines.size(), lines.size());
+    bool sameRows = true;
+    for (qsizetype i = 0; i < common && sameRows; ++i)
+        sameRows = m_lines.at(i).lineAuto == lines.at(i).lineAuto;
+    if (!sameRows || lines.size() < m_lines.size()) {
+        beginResetModel();
+        m_lines = lines;
+        endResetModel();
+        return;
+    }
+    for (qsizetype i = 0; i < common; ++i) {
+        if (!sameLine(m_lines.at(i), lines.at(i))) {
+            m_lines[i] = lines.at(i);
+            emit dataChanged(index(int(i), 0), index(int(i), ColumnCount - 1));
+        }
+    }
+    if (lines.size() > common) {
+        beginInsertRows(QModelIndex(), int(common), int(lines.size()) - 1);
+        for (qsizetype i = common; i < lines.size(); ++i)
+            m_lines.append(lines.at(i));
+        endInsertRows();
+    }
 }
 
 void QuickPosLineModel::setLanguage(const QString &language)

@@ -341,7 +341,7 @@ QuickPosSession::AddOutcome QuickPosSession::addProduct(const QString &code, con
 
         Transaction transaction(m_db);
         if (guarded) {
-            const SalePostOutcome posted = StockPosting::insertSaleLineGuarded(m_db, line, SaleBasis::OnHandAnyPost);
+            const SalePostOutcome posted = StockPosting::insertSaleLineGuarded(*m_stock, line, SaleBasis::OnHandAnyPost);
             if (posted.refused) {
                 // Another workstation sold the last units meanwhile: nothing is written.
                 out.status = Status::StockShort;

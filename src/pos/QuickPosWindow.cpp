@@ -87,6 +87,9 @@ QTableView *makeGrid(QWidget *parent, const QString &name, QAbstractItemModel *m
     v->verticalHeader()->hide();
     v->verticalHeader()->setDefaultSectionSize(28);
     v->setAlternatingRowColors(true);
+    // One line per cell: the grid is repainted after every scan, and wrapping text would be
+    // laid out again for every cell each time.
+    v->setWordWrap(false);
     return v;
 }
 
@@ -345,7 +348,7 @@ QWidget *QuickPosWindow::buildMainPage()
     };
     totalPair(m_lblDiscountCaption, m_lblDiscountTotal, QStringLiteral("lblDiscountTotal"), 13);
     totalPair(m_lblTaxCaption, m_lblTax, QStringLiteral("lblTax"), 13);
-    totalPair(m_lblTotalCaption, m_lblTotal, QStringLiteral("lblTotal"), 18);
+    totalPair(m_lblTotalCaption, m_lblTotal, QStringLiteral("lblNetTotal"), 18);
     v->addLayout(bottom);
 
     // Buttons.

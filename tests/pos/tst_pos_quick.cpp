@@ -169,7 +169,7 @@ private slots:
         c.type("P2");
         QCOMPARE(c.edit("edQuantity"), QStringLiteral("1"));
         QCOMPARE(c.find<QTableView>("grdLines")->model()->rowCount(), 2);
-        QCOMPARE(c.text("lblTotal"), QStringLiteral("130.00"));
+        QCOMPARE(c.text("lblNetTotal"), QStringLiteral("130.00"));
         QCOMPARE(w->largeTotal()->state().totalText(), QStringLiteral("130.00"));
         QCOMPARE(w->largeTotal()->state().lineText(), QStringLiteral("# 2"));
 
@@ -279,7 +279,7 @@ private slots:
             QCOMPARE(c.text("lblDiscountTotal"), discount);
         }
         QCOMPARE(c.text("lblTax"), tax);
-        QCOMPARE(c.text("lblTotal"), net);
+        QCOMPARE(c.text("lblNetTotal"), net);
         QCOMPARE(w->largeTotal()->state().totalText(), net);
         QCOMPARE(money(headerValue(*c.db, c.bill(), "sum_total")), net);
     }
@@ -345,7 +345,7 @@ private slots:
         QVERIFY(w->session().hasBill());
         QCOMPARE(c.focusName(), QStringLiteral("edProduct"));
         const QString net = lines ? QStringLiteral("80.00") : QStringLiteral("0.00");
-        QCOMPARE(c.text("lblTotal"), net);
+        QCOMPARE(c.text("lblNetTotal"), net);
         QCOMPARE(money(headerValue(*c.db, c.bill(), "sum_total")), net);
         QCOMPARE(c.find<QPushButton>("btnDeleteLine")->isEnabled(), lines > 0);
     }
@@ -422,7 +422,7 @@ private slots:
         QVERIFY(w->session().hasBill());
         c.find<QPushButton>("btnPayBack")->click();
         QCOMPARE(w->page(), QuickPosWindow::Page::Main);
-        QCOMPARE(c.text("lblTotal"), QStringLiteral("105.00"));
+        QCOMPARE(c.text("lblNetTotal"), QStringLiteral("105.00"));
     }
 
     void banknoteWithoutCheckIsACashError()
