@@ -14,13 +14,15 @@ Money moneyOf(const QVariant &v)
 
 } // namespace
 
-QList<QuickPosLine> QuickPosLine::load(Database &db, const QString &billNo)
+QString QuickPosLine::loadSql()
+{
+    return QStringLiteral("SELECT auto, pro_no, pro_name, pro_unit, pro_mix, pro_qty, unit_price, discount, price,"
+                          " tax_rate, tax, total FROM invoice1 WHERE inv_no = ? ORDER BY auto");
+}
+
+QList<QuickPosLine> QuickPosLine::read(QSqlQuery &q)
 {
     QList<QuickPosLine> lines;
-    QSqlQuery q = db.exec(QStringLiteral("SELECT auto, pro_no, pro_name, pro_unit, pro_mix, pro_qty, unit_price,"
-                                         " discount, price, tax_rate, tax, total FROM invoice1"
-                                         " WHERE inv_no = :b ORDER BY auto"),
-                          {{QStringLiteral("b"), billNo}});
     while (q.next()) {
         QuickPosLine l;
         l.lineAuto = q.value(0).toLongLong();
@@ -37,7 +39,14 @@ QList<QuickPosLine> QuickPosLine::load(Database &db, const QString &billNo)
         l.total = moneyOf(q.value(11));
         lines.append(l);
     }
+    q.finish();
     return lines;
+}
+
+QList<QuickPosLine> QuickPosLine::load(Database &db, const QString &billNo)
+{
+    QSqlQuery q = db.execPositional(loadSql(), {billNo});
+    return read(q);
 }
 
 QuickPosLineModel::QuickPosLineModel(QObject *parent)

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 class Database;
+class QSqlQuery;
 
 // One stored line of a counter bill, as the bill grid and the totals read it.
 struct QuickPosLine
@@ -27,6 +28,10 @@ struct QuickPosLine
 
     // The lines of a bill in AUTO order. Throws DbError.
     static QList<QuickPosLine> load(Database &db, const QString &billNo);
+    // The statement load() runs (one positional bind: the bill number), for callers that keep
+    // it prepared, and the reading of its rows.
+    static QString loadSql();
+    static QList<QuickPosLine> read(QSqlQuery &q);
 };
 
 // The bill grid: product code, name, quantity, unit, unit price, discount %, amount.

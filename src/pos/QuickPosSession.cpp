@@ -9,6 +9,7 @@
 #include "stock/StockModel.h"
 #include "stock/StockPosting.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <stdexcept>
 
@@ -42,6 +43,20 @@ void insertUnguarded(Database &db, const SaleLineValues &l)
          text(l.vStatus),        l.price.toDouble(),  l.sPrice.toDouble(),   l.fgBill,
          text(l.pBill),          l.taxRate.toDouble(), l.tax.toDouble(),     l.total.toDouble(),
          text(l.cutStock),       1.0});
+}
+
+// Runs a statement the session keeps prepared; throws DbError (busy when another connection
+// holds the lock) on failure.
+QSqlQuery &run(QSqlQuery &q, const QVariantList &binds)
+{
+    for (int i = 0; i < binds.size(); ++i)
+        q.bindValue(i, binds.at(i));
+    if (!q.exec()) {
+        const QSqlError e = q.lastError();
+        const int code = e.nativeErrorCode().toInt() & 0xff;
+        throw DbError(e.text(), q.lastQuery(), code == 5 || code == 6); // SQLITE_BUSY, SQLITE_LOCKED
+    }
+    return q;
 }
 
 // Empty boxes count as 0 for the line discount; anything else must read as a number.
@@ -278,11 +293,13 @@ QuickPosSession::AddOutcome QuickPosSession::addProduct(const QString &code, con
     }
 
     try {
-        QSqlQuery q = m_db.exec(QStringLiteral("SELECT pro_name, pro_unit, lot_default, cut_stock, pro_bprice, %1"
-                                               " FROM product WHERE pro_no = :c LIMIT 1")
-                                    .arg(PriceProduct::columns()),
-                                {{QStringLiteral("c"), proNo}});
+        QSqlQuery &q = run(m_stock->cachedStatement(QStringLiteral("quickpos.product"),
+                                                    QStringLiteral("SELECT pro_name, pro_unit, lot_default, cut_stock,"
+                                                                   " pro_bprice, %1 FROM product WHERE pro_no = ? LIMIT 1")
+                                                        .arg(PriceProduct::columns())),
+                           {proNo});
         if (!q.next()) {
+            q.finish();
             out.status = Status::NotFound;
             return out;
         }
@@ -351,14 +368,16 @@ QuickPosSession::AddOutcome QuickPosSession::addProduct(const QString &code, con
         } else {
             insertUnguarded(m_db, line);
         }
-        const QList<QuickPosLine> lines = QuickPosLine::load(m_db, m_billNo);
+        const QList<QuickPosLine> lines =
+            QuickPosLine::read(run(m_stock->cachedStatement(QStringLiteral("quickpos.lines"), QuickPosLine::loadSql()),
+                                   {m_billNo}));
         const BillTotals totals = totalsOf(lines);
-        totals.writeHeader(m_db, m_kind, m_billNo);
         const AppContext &ctx = AppContext::instance();
-        m_db.exec(QStringLiteral("UPDATE invoice SET sale_no = :n, sale_name = :m WHERE inv_no = :b"),
-                  {{QStringLiteral("n"), text(ctx.salesNo)},
-                   {QStringLiteral("m"), text(ctx.salesName)},
-                   {QStringLiteral("b"), m_billNo}});
+        run(m_stock->cachedStatement(QStringLiteral("quickpos.header"),
+                                     QStringLiteral("UPDATE invoice SET sale_no = ?, sale_name = ?, total = ?, discount = ?,"
+                                                    " tax = ?, sum_total = ? WHERE inv_no = ?")),
+            {text(ctx.salesNo), text(ctx.salesName), totals.total.toDouble(), totals.discount.toDouble(),
+             totals.tax.toDouble(), totals.sumTotal.toDouble(), m_billNo});
         transaction.commit();
 
         m_lines = lines;

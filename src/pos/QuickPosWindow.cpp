@@ -339,9 +339,10 @@ QWidget *QuickPosWindow::buildMainPage()
         caption = makeLabel(page, name + QStringLiteral("Caption"));
         value = makeLabel(page, name);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        value->setMinimumWidth(size >= 16 ? 190 : 120);
         value->setFrameShape(QFrame::StyledPanel);
         setBig(value, size);
+        // A fixed size: a new amount repaints the label without laying the window out again.
+        value->setFixedSize(size >= 16 ? 190 : 120, size >= 16 ? 38 : 32);
         bottom->addWidget(caption);
         bottom->addWidget(value);
         bottom->addSpacing(8);
