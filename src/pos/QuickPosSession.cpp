@@ -75,8 +75,16 @@ QuickPosSession::QuickPosSession(Database &db, const QuickPosSettings &settings,
     , m_settings(settings)
     , m_kind(kind == 2 ? 2 : 1)
     , m_thresholds(thresholds)
-    , m_stock(std::make_unique<StockModel>(db))
 {
+}
+
+StockModel &QuickPosSession::stock()
+{
+    // Made on first use, so that a session over a connection that failed to open only reports
+    // failures (DbError) from its steps.
+    if (!m_stock)
+        m_stock = std::make_unique<StockModel>(m_db);
+    return *m_stock;
 }
 
 QuickPosSession::~QuickPosSession() = default;
@@ -293,7 +301,7 @@ QuickPosSession::AddOutcome QuickPosSession::addProduct(const QString &code, con
     }
 
     try {
-        QSqlQuery &q = run(m_stock->cachedStatement(QStringLiteral("quickpos.product"),
+        QSqlQuery &q = run(stock().cachedStatement(QStringLiteral("quickpos.product"),
                                                     QStringLiteral("SELECT pro_name, pro_unit, lot_default, cut_stock,"
                                                                    " pro_bprice, %1 FROM product WHERE pro_no = ? LIMIT 1")
                                                         .arg(PriceProduct::columns())),
@@ -314,7 +322,7 @@ QuickPosSession::AddOutcome QuickPosSession::addProduct(const QString &code, con
         const bool guarded = m_settings.checksStock();
         if (guarded) {
             if (const std::optional<StockShort> s =
-                    StockGuard::saleAdd(*m_stock, product.proNo, lot, cutStock, *quantity, SaleBasis::OnHandAnyPost)) {
+                    StockGuard::saleAdd(stock(), product.proNo, lot, cutStock, *quantity, SaleBasis::OnHandAnyPost)) {
                 out.status = Status::StockShort;
                 out.available = s->available;
                 return out;
@@ -347,7 +355,7 @@ QuickPosSession::AddOutcome QuickPosSession::addProduct(const QString &code, con
         if (cutStock == QLatin1String("1")) {
             line.sPrice = buyPrice;
         } else {
-            line.sPrice = m_stock->receiptUnitCost(product.proNo, lot);
+            line.sPrice = stock().receiptUnitCost(product.proNo, lot);
             if (line.sPrice <= Money())
                 line.sPrice = buyPrice;
         }
@@ -358,7 +366,7 @@ QuickPosSession::AddOutcome QuickPosSession::addProduct(const QString &code, con
 
         Transaction transaction(m_db);
         if (guarded) {
-            const SalePostOutcome posted = StockPosting::insertSaleLineGuarded(*m_stock, line, SaleBasis::OnHandAnyPost);
+            const SalePostOutcome posted = StockPosting::insertSaleLineGuarded(stock(), line, SaleBasis::OnHandAnyPost);
             if (posted.refused) {
                 // Another workstation sold the last units meanwhile: nothing is written.
                 out.status = Status::StockShort;
@@ -369,11 +377,11 @@ QuickPosSession::AddOutcome QuickPosSession::addProduct(const QString &code, con
             insertUnguarded(m_db, line);
         }
         const QList<QuickPosLine> lines =
-            QuickPosLine::read(run(m_stock->cachedStatement(QStringLiteral("quickpos.lines"), QuickPosLine::loadSql()),
+            QuickPosLine::read(run(stock().cachedStatement(QStringLiteral("quickpos.lines"), QuickPosLine::loadSql()),
                                    {m_billNo}));
         const BillTotals totals = totalsOf(lines);
         const AppContext &ctx = AppContext::instance();
-        run(m_stock->cachedStatement(QStringLiteral("quickpos.header"),
+        run(stock().cachedStatement(QStringLiteral("quickpos.header"),
                                      QStringLiteral("UPDATE invoice SET sale_no = ?, sale_name = ?, total = ?, discount = ?,"
                                                     " tax = ?, sum_total = ? WHERE inv_no = ?")),
             {text(ctx.salesNo), text(ctx.salesName), totals.total.toDouble(), totals.discount.toDouble(),

@@ -208,6 +208,7 @@ private:
     // After a committed change: repricing of `group`, then the lines and totals are read again.
     bool repriceAndReload(const QString &group);
     void reloadLines();
+    StockModel &stock();
 
     Database &m_db;
     QuickPosSettings m_settings;

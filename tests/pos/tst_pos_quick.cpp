@@ -712,6 +712,31 @@ private slots:
         QCOMPARE(count(*c.db, "SELECT count(*) FROM invoice1"), 1);
     }
 
+    void missingDatabaseFile()
+    {
+        TestShop shop;
+        AppContext::instance().databasePath = shop.root() + QStringLiteral("/nowhere/data.s3db");
+        AppContext::instance().documentMode = 1;
+        QuickPosWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(shop.prompter.texts().size(), 1);
+        QVERIFY(shop.prompter.texts().first().startsWith(QStringLiteral("ไม่สามารถดำเนินการได้ขณะนี้...")));
+        // Entering a customer reports the failure and opens nothing.
+        shop.prompter.clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(shop.prompter.texts(), QStringList{QStringLiteral("ไม่สามารถดำเนินการได้ขณะนี้...")});
+        QVERIFY(!w.session().hasBill());
+        // The look-up pop-up opens on an empty list and is closed again.
+        QTimer::singleShot(50, [] {
+            if (QWidget *m = QApplication::activeModalWidget())
+                m->close();
+        });
+        for (Qt::Key k : {Qt::Key_F1, Qt::Key_F5, Qt::Key_Print, Qt::Key_Escape, Qt::Key_F12})
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, k);
+        QVERIFY(w.isVisible());
+    }
+
     void closingAsksByLanguage_data()
     {
         QTest::addColumn<QString>("language");
