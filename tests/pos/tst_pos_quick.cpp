@@ -712,6 +712,38 @@ private slots:
         QCOMPARE(count(*c.db, "SELECT count(*) FROM invoice1"), 1);
     }
 
+    void lockedDatabaseKeepsTheScreen()
+    {
+        Counter c;
+        QuickPosWindow *w = c.open();
+        auto other = c.shop.connect();
+        // Opening a bill while another workstation holds the lock.
+        other->exec(QStringLiteral("BEGIN IMMEDIATE"));
+        c.type("0");
+        other->exec(QStringLiteral("ROLLBACK"));
+        QCOMPARE(c.shop.prompter.texts().last(), QStringLiteral("ยังไม่สามารถบันทึกได้ตอนนี้ USER อื่น กำลัง  LOCK  ข้อมูลอยู่ รอสักครู่.  แล้วลองใหม่อีกครั้ง ... "));
+        QVERIFY(!w->session().hasBill());
+        QCOMPARE(count(*c.db, "SELECT count(*) FROM invoice"), 0);
+        QCOMPARE(c.text("lblCustomerName"), QString());
+        QCOMPARE(c.focusName(), QStringLiteral("edCustomer"));
+        // Again without the lock; then a scan under the lock.
+        c.type("0");
+        c.type("P1");
+        other->exec(QStringLiteral("BEGIN IMMEDIATE"));
+        c.shop.prompter.clear();
+        c.type("P1");
+        other->exec(QStringLiteral("ROLLBACK"));
+        QCOMPARE(c.shop.prompter.texts().size(), 1);
+        QVERIFY(c.shop.prompter.texts().first().startsWith(QStringLiteral("ยังไม่สามารถบันทึกได้ตอนนี้")));
+        QCOMPARE(c.find<QTableView>("grdLines")->model()->rowCount(), 1);
+        QCOMPARE(c.text("lblNetTotal"), QStringLiteral("80.00"));
+        QCOMPARE(w->largeTotal()->state().lineText(), QStringLiteral("# 1"));
+        QCOMPARE(c.edit("edProduct"), QStringLiteral("P1")); // the scan can be repeated
+        QCOMPARE(count(*c.db, "SELECT count(*) FROM invoice1"), 1);
+        c.key(Qt::Key_Return);
+        QCOMPARE(count(*c.db, "SELECT count(*) FROM invoice1"), 2);
+    }
+
     void missingDatabaseFile()
     {
         TestShop shop;
