@@ -14,10 +14,10 @@ Money m(const QString &text)
 }
 
 // "qty x price [-disc%] @rate", lines separated by ";".
-QList<BillTotalsLine> parseLines(const QString &spec)
+QList<BillTotalsLine> parseLines(const QString &text)
 {
     QList<BillTotalsLine> lines;
-    for (const QString &part : spec.split(u';', Qt::SkipEmptyParts)) {
+    for (const QString &part : text.split(u';', Qt::SkipEmptyParts)) {
         const QStringList f = part.simplified().split(u' ');
         BillTotalsLine l;
         l.proQty = m(f.at(0));
