@@ -126,6 +126,9 @@ QPushButton *button(QWidget *parent, const char *name, int x, int y, int w, int 
     auto *b = new QPushButton(parent);
     b->setObjectName(QLatin1String(name));
     b->setGeometry(x, y, w, h);
+    // Enter presses the focused button, so the keyboard alone gets through the window (the
+    // focus goes to "เข้าที่ทำงาน" after a login).
+    b->setAutoDefault(true);
     return b;
 }
 

@@ -621,6 +621,19 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(*w, "edPass2"));
     }
 
+    // After a login the focus sits on "เข้าที่ทำงาน"; Enter there closes the window.
+    void enterOnGoClosesTheWindow()
+    {
+        TestShop shop;
+        FakeMenu menu;
+        Window w(&menu);
+        logIn(*w, QStringLiteral("admin"), adminPw);
+        auto *go = child<QPushButton>(*w, "btnGo");
+        QCOMPARE(QApplication::focusWidget(), go);
+        QTest::keyClick(go, Qt::Key_Return);
+        QTRY_VERIFY(!w.w || !w->isVisible());
+    }
+
     void captionsFollowTheScreenLanguage_data()
     {
         QTest::addColumn<QString>("language");
