@@ -735,13 +735,15 @@ void QuickPosWindow::applyCaptions()
     m_lblDiscountCaption->setText(c.discountTotal);
     m_lblTotalCaption->setText(c.grandTotal);
     m_lineModel->setHeaders(c.lineColumns);
-    m_grid->setColumnWidth(QuickPosLineModel::Code, 90);
-    m_grid->setColumnWidth(QuickPosLineModel::Name, 170);
+    // The name takes what the fixed columns leave, so a 13-digit barcode and the amount are
+    // never pushed out of sight.
+    m_grid->setColumnWidth(QuickPosLineModel::Code, 104);
     m_grid->setColumnWidth(QuickPosLineModel::Quantity, 58);
     m_grid->setColumnWidth(QuickPosLineModel::Unit, 50);
     m_grid->setColumnWidth(QuickPosLineModel::UnitPrice, 74);
     m_grid->setColumnWidth(QuickPosLineModel::Discount, 46);
-    m_grid->horizontalHeader()->setSectionResizeMode(QuickPosLineModel::Amount, QHeaderView::Stretch);
+    m_grid->setColumnWidth(QuickPosLineModel::Amount, 84);
+    m_grid->horizontalHeader()->setSectionResizeMode(QuickPosLineModel::Name, QHeaderView::Stretch);
     m_btnLookup->setToolTip(c.productLookupHint);
     m_btnHelp->setToolTip(c.helpHint);
 
