@@ -11,11 +11,6 @@
 
 namespace {
 
-QString text(const QVariantMap &row, const char *column)
-{
-    return row.value(QString::fromLatin1(column)).toString();
-}
-
 QString thaiEnglish(const QString &th, const QString &en)
 {
     return RegisterStore::thaiEnglishOnly(th, en);
@@ -31,23 +26,23 @@ CustomerRegister::CustomerRegister(Database &db)
 CustomerEntry CustomerRegister::fromRow(const QVariantMap &row)
 {
     CustomerEntry e;
-    e.code = text(row, "CUST_NO");
-    e.card = text(row, "CUST_CARD");
-    e.attn = text(row, "CUST_ATTN");
-    e.name = text(row, "CUST_NAME");
-    e.add1 = text(row, "CUST_ADD1");
-    e.add2 = text(row, "CUST_ADD2");
-    e.add4 = text(row, "CUST_ADD4");
-    e.zip = text(row, "CUST_ZIP");
-    e.tel = text(row, "CUST_TEL");
-    e.fax = text(row, "CUST_FAX");
-    e.email = text(row, "CUST_EMAIL");
-    e.credit = text(row, "CUST_CRE");
+    e.code = RegisterStore::text(row, "CUST_NO");
+    e.card = RegisterStore::text(row, "CUST_CARD");
+    e.attn = RegisterStore::text(row, "CUST_ATTN");
+    e.name = RegisterStore::text(row, "CUST_NAME");
+    e.add1 = RegisterStore::text(row, "CUST_ADD1");
+    e.add2 = RegisterStore::text(row, "CUST_ADD2");
+    e.add4 = RegisterStore::text(row, "CUST_ADD4");
+    e.zip = RegisterStore::text(row, "CUST_ZIP");
+    e.tel = RegisterStore::text(row, "CUST_TEL");
+    e.fax = RegisterStore::text(row, "CUST_FAX");
+    e.email = RegisterStore::text(row, "CUST_EMAIL");
+    e.credit = RegisterStore::text(row, "CUST_CRE");
     e.discount = RegisterStore::plainNumber(row.value(QStringLiteral("CUST_DISC")));
-    e.grade = text(row, "CUST_GROUP");
-    e.favorite = text(row, "CUST_FAVORITE");
-    e.start = text(row, "START");
-    e.expire = text(row, "EXPIRE");
+    e.grade = RegisterStore::text(row, "CUST_GROUP");
+    e.favorite = RegisterStore::text(row, "CUST_FAVORITE");
+    e.start = RegisterStore::text(row, "START");
+    e.expire = RegisterStore::text(row, "EXPIRE");
     return e;
 }
 
@@ -123,42 +118,16 @@ RegisterSaveOutcome CustomerRegister::save(RegisterMode mode, const QString &key
         col("start", entry.start),
         col("expire", entry.expire),
     };
-    try {
-        if ((mode == RegisterMode::Add || entry.code != keyBefore) && exists(entry.code))
-            return RegisterSaveOutcome::fail(S::Duplicate, QStringLiteral("CUST_NO"));
-        Transaction transaction(m_db);
-        if (mode == RegisterMode::Add) {
-            RegisterStore::insert(m_db, QStringLiteral("customer"), cols);
-        } else if (RegisterStore::update(m_db, QStringLiteral("customer"), QStringLiteral("cust_no"), keyBefore, cols) == 0) {
-            RegisterSaveOutcome o = RegisterSaveOutcome::fail(S::Failed);
-            o.error = RegisterStore::goneMessage(keyBefore);
-            return o;
-        }
-        transaction.commit();
-    } catch (const DbError &e) {
-        RegisterSaveOutcome o = RegisterSaveOutcome::fail(S::Failed);
-        o.error = e.message;
-        o.busy = e.busy;
-        return o;
-    }
-    RegisterSaveOutcome o;
-    o.code = entry.code;
-    return o;
+    return RegisterStore::save(m_db, QStringLiteral("customer"), QStringLiteral("cust_no"), QStringLiteral("CUST_NO"), mode,
+                               keyBefore, entry.code, cols);
 }
 
 CustomerRegister::DeleteResult CustomerRegister::remove(const QString &code, QString *error)
 {
     if (code == QLatin1String("0"))
         return DeleteResult::Protected;
-    try {
-        Transaction transaction(m_db);
-        RegisterStore::remove(m_db, QStringLiteral("customer"), QStringLiteral("cust_no"), code);
-        transaction.commit();
-    } catch (const DbError &e) {
-        if (error)
-            *error = e.message;
+    if (!RegisterStore::removeRow(m_db, QStringLiteral("customer"), QStringLiteral("cust_no"), code, error))
         return DeleteResult::Failed;
-    }
     return DeleteResult::Deleted;
 }
 

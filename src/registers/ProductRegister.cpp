@@ -175,10 +175,7 @@ RegisterSaveOutcome ProductRegister::save(RegisterMode mode, const QString &keyB
         if (mode == RegisterMode::Edit && code != keyBefore && exists(code))
             return RegisterSaveOutcome::fail(S::Duplicate);
     } catch (const DbError &e) {
-        RegisterSaveOutcome o = RegisterSaveOutcome::fail(S::Failed);
-        o.error = e.message;
-        o.busy = e.busy;
-        return o;
+        return RegisterStore::failed(e);
     }
     if (!isTaxRateText(entry.taxRate))
         return RegisterSaveOutcome::fail(S::BadTaxRate, QStringLiteral("TAX_RATE"));
@@ -251,23 +248,13 @@ RegisterSaveOutcome ProductRegister::save(RegisterMode mode, const QString &keyB
             col("price2_mix", values.value(QStringLiteral("PRICE2_MIX"))),
             col("price3_mix", values.value(QStringLiteral("PRICE3_MIX"))),
         };
-        if (mode == RegisterMode::Add) {
-            RegisterStore::insert(m_db, QStringLiteral("product"), cols);
-        } else if (RegisterStore::update(m_db, QStringLiteral("product"), QStringLiteral("pro_no"), keyBefore, cols) == 0) {
-            RegisterSaveOutcome o = RegisterSaveOutcome::fail(S::Failed);
-            o.error = RegisterStore::goneMessage(keyBefore);
-            return o;
-        }
+        if (!RegisterStore::write(m_db, QStringLiteral("product"), QStringLiteral("pro_no"), mode, keyBefore, cols))
+            return RegisterStore::gone(keyBefore);
         transaction.commit();
     } catch (const DbError &e) {
-        RegisterSaveOutcome o = RegisterSaveOutcome::fail(S::Failed);
-        o.error = e.message;
-        o.busy = e.busy;
-        return o;
+        return RegisterStore::failed(e);
     }
-    RegisterSaveOutcome o;
-    o.code = code;
-    return o;
+    return RegisterStore::saved(code);
 }
 
 void ProductRegister::remove(const QString &code)

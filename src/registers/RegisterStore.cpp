@@ -51,6 +51,73 @@ void remove(Database &db, const QString &table, const QString &codeColumn, const
     db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = :code").arg(table, codeColumn), {{QStringLiteral("code"), code}});
 }
 
+bool write(Database &db, const QString &table, const QString &codeColumn, RegisterMode mode, const QString &keyBefore,
+           const Columns &columns)
+{
+    if (mode == RegisterMode::Add) {
+        insert(db, table, columns);
+        return true;
+    }
+    return update(db, table, codeColumn, keyBefore, columns) != 0;
+}
+
+RegisterSaveOutcome save(Database &db, const QString &table, const QString &codeColumn, const QString &codeField,
+                         RegisterMode mode, const QString &keyBefore, const QString &code, const Columns &columns)
+{
+    try {
+        if ((mode == RegisterMode::Add || code != keyBefore) && exists(db, table, codeColumn, code))
+            return RegisterSaveOutcome::fail(RegisterSaveOutcome::Status::Duplicate, codeField);
+        Transaction transaction(db);
+        if (!write(db, table, codeColumn, mode, keyBefore, columns))
+            return gone(keyBefore);
+        transaction.commit();
+    } catch (const DbError &e) {
+        return failed(e);
+    }
+    return saved(code);
+}
+
+bool removeRow(Database &db, const QString &table, const QString &codeColumn, const QString &code, QString *error)
+{
+    try {
+        Transaction transaction(db);
+        remove(db, table, codeColumn, code);
+        transaction.commit();
+    } catch (const DbError &e) {
+        if (error)
+            *error = e.message;
+        return false;
+    }
+    return true;
+}
+
+RegisterSaveOutcome saved(const QString &code)
+{
+    RegisterSaveOutcome o;
+    o.code = code;
+    return o;
+}
+
+RegisterSaveOutcome failed(const DbError &e)
+{
+    RegisterSaveOutcome o = RegisterSaveOutcome::fail(RegisterSaveOutcome::Status::Failed);
+    o.error = e.message;
+    o.busy = e.busy;
+    return o;
+}
+
+RegisterSaveOutcome gone(const QString &key)
+{
+    RegisterSaveOutcome o = RegisterSaveOutcome::fail(RegisterSaveOutcome::Status::Failed);
+    o.error = goneMessage(key);
+    return o;
+}
+
+QString text(const QVariantMap &row, const char *column)
+{
+    return row.value(QString::fromLatin1(column)).toString();
+}
+
 QString goneMessage(const QString &key)
 {
     return Lang::pick(QStringLiteral("ไม่พบรหัส ") + key + QStringLiteral(" ในทะเบียนแล้ว ข้อมูลไม่ได้บันทึก"),

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "widgets/RegisterMode.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 #include <optional>
 
 class Database;
+class DbError;
 
 // What a register's save did. The window turns the status into its message and focus.
 struct RegisterSaveOutcome
@@ -51,6 +55,27 @@ void insert(Database &db, const QString &table, const Columns &columns);
 int update(Database &db, const QString &table, const QString &codeColumn, const QString &key,
             const Columns &columns);
 void remove(Database &db, const QString &table, const QString &codeColumn, const QString &code);
+
+// Add inserts the columns; Edit updates the row whose code is keyBefore. False when the update
+// found no row under keyBefore. Runs inside the caller's transaction; throws DbError.
+bool write(Database &db, const QString &table, const QString &codeColumn, RegisterMode mode, const QString &keyBefore,
+           const Columns &columns);
+// One save in its own transaction: a code another row already has (on Add, or on an Edit that
+// changes the code) is Duplicate with codeField at fault; then write(); a database error or a
+// vanished row is Failed. Saved carries `code`.
+RegisterSaveOutcome save(Database &db, const QString &table, const QString &codeColumn, const QString &codeField,
+                         RegisterMode mode, const QString &keyBefore, const QString &code, const Columns &columns);
+// Deletes the row in its own transaction; false (rolled back, error text given) on a database error.
+bool removeRow(Database &db, const QString &table, const QString &codeColumn, const QString &code,
+               QString *error = nullptr);
+
+// The outcomes a save ends with.
+RegisterSaveOutcome saved(const QString &code);
+RegisterSaveOutcome failed(const DbError &e);
+RegisterSaveOutcome gone(const QString &key);
+
+// A row's column as text.
+QString text(const QVariantMap &row, const char *column);
 
 // A number typed in a field: an empty (or blank) text is 0; a text that does not read as a
 // number gives no value.

@@ -3,15 +3,6 @@
 #include "core/Database.h"
 #include "core/Lang.h"
 
-namespace {
-
-QString text(const QVariantMap &row, const char *column)
-{
-    return row.value(QString::fromLatin1(column)).toString();
-}
-
-} // namespace
-
 SalesPersonRegister::SalesPersonRegister(Database &db)
     : m_db(db)
 {
@@ -20,14 +11,14 @@ SalesPersonRegister::SalesPersonRegister(Database &db)
 SalesPersonEntry SalesPersonRegister::fromRow(const QVariantMap &row)
 {
     SalesPersonEntry e;
-    e.code = text(row, "SALE_NO");
-    e.name = text(row, "SALE_NAME");
-    e.add1 = text(row, "SALE_ADD1");
-    e.add2 = text(row, "SALE_ADD2");
-    e.add4 = text(row, "SALE_ADD4");
-    e.zip = text(row, "SALE_ZIP");
-    e.tel = text(row, "SALE_TEL");
-    e.division = text(row, "DIV_NO");
+    e.code = RegisterStore::text(row, "SALE_NO");
+    e.name = RegisterStore::text(row, "SALE_NAME");
+    e.add1 = RegisterStore::text(row, "SALE_ADD1");
+    e.add2 = RegisterStore::text(row, "SALE_ADD2");
+    e.add4 = RegisterStore::text(row, "SALE_ADD4");
+    e.zip = RegisterStore::text(row, "SALE_ZIP");
+    e.tel = RegisterStore::text(row, "SALE_TEL");
+    e.division = RegisterStore::text(row, "DIV_NO");
     e.salary = RegisterStore::plainNumber(row.value(QStringLiteral("SALARY")));
     e.commission = RegisterStore::plainNumber(row.value(QStringLiteral("SALE_COM")));
     return e;
@@ -71,41 +62,13 @@ RegisterSaveOutcome SalesPersonRegister::save(RegisterMode mode, const QString &
         col("sale_com", *commission),
         col("div_no", entry.division),
     };
-    try {
-        if ((mode == RegisterMode::Add || entry.code != keyBefore) && exists(entry.code))
-            return RegisterSaveOutcome::fail(S::Duplicate, QStringLiteral("SALE_NO"));
-        Transaction transaction(m_db);
-        if (mode == RegisterMode::Add) {
-            RegisterStore::insert(m_db, QStringLiteral("sale"), cols);
-        } else if (RegisterStore::update(m_db, QStringLiteral("sale"), QStringLiteral("sale_no"), keyBefore, cols) == 0) {
-            RegisterSaveOutcome o = RegisterSaveOutcome::fail(S::Failed);
-            o.error = RegisterStore::goneMessage(keyBefore);
-            return o;
-        }
-        transaction.commit();
-    } catch (const DbError &e) {
-        RegisterSaveOutcome o = RegisterSaveOutcome::fail(S::Failed);
-        o.error = e.message;
-        o.busy = e.busy;
-        return o;
-    }
-    RegisterSaveOutcome o;
-    o.code = entry.code;
-    return o;
+    return RegisterStore::save(m_db, QStringLiteral("sale"), QStringLiteral("sale_no"), QStringLiteral("SALE_NO"), mode,
+                               keyBefore, entry.code, cols);
 }
 
 bool SalesPersonRegister::remove(const QString &code, QString *error)
 {
-    try {
-        Transaction transaction(m_db);
-        RegisterStore::remove(m_db, QStringLiteral("sale"), QStringLiteral("sale_no"), code);
-        transaction.commit();
-    } catch (const DbError &e) {
-        if (error)
-            *error = e.message;
-        return false;
-    }
-    return true;
+    return RegisterStore::removeRow(m_db, QStringLiteral("sale"), QStringLiteral("sale_no"), code, error);
 }
 
 QString SalesPersonRegister::duplicateMessage()

@@ -4,15 +4,6 @@
 #include "core/Lang.h"
 #include "registers/CreditTerms.h"
 
-namespace {
-
-QString text(const QVariantMap &row, const char *column)
-{
-    return row.value(QString::fromLatin1(column)).toString();
-}
-
-} // namespace
-
 SupplierRegister::SupplierRegister(Database &db)
     : m_db(db)
 {
@@ -21,19 +12,19 @@ SupplierRegister::SupplierRegister(Database &db)
 SupplierEntry SupplierRegister::fromRow(const QVariantMap &row)
 {
     SupplierEntry e;
-    e.code = text(row, "CUST_NO");
-    e.card = text(row, "CUST_CARD");
-    e.attn = text(row, "CUST_ATTN");
-    e.name = text(row, "CUST_NAME");
-    e.add1 = text(row, "CUST_ADD1");
-    e.add2 = text(row, "CUST_ADD2");
-    e.add4 = text(row, "CUST_ADD4");
-    e.zip = text(row, "CUST_ZIP");
-    e.tel = text(row, "CUST_TEL");
-    e.fax = text(row, "CUST_FAX");
-    e.credit = text(row, "CUST_CRE");
+    e.code = RegisterStore::text(row, "CUST_NO");
+    e.card = RegisterStore::text(row, "CUST_CARD");
+    e.attn = RegisterStore::text(row, "CUST_ATTN");
+    e.name = RegisterStore::text(row, "CUST_NAME");
+    e.add1 = RegisterStore::text(row, "CUST_ADD1");
+    e.add2 = RegisterStore::text(row, "CUST_ADD2");
+    e.add4 = RegisterStore::text(row, "CUST_ADD4");
+    e.zip = RegisterStore::text(row, "CUST_ZIP");
+    e.tel = RegisterStore::text(row, "CUST_TEL");
+    e.fax = RegisterStore::text(row, "CUST_FAX");
+    e.credit = RegisterStore::text(row, "CUST_CRE");
     e.discount = RegisterStore::plainNumber(row.value(QStringLiteral("CUST_DISC")));
-    e.group = text(row, "CUST_GROUP");
+    e.group = RegisterStore::text(row, "CUST_GROUP");
     return e;
 }
 
@@ -78,42 +69,16 @@ RegisterSaveOutcome SupplierRegister::save(RegisterMode mode, const QString &key
         col("cust_cre", CreditTerms::stored(entry.credit)),
         col("cust_group", entry.group),
     };
-    try {
-        if ((mode == RegisterMode::Add || entry.code != keyBefore) && exists(entry.code))
-            return RegisterSaveOutcome::fail(S::Duplicate, QStringLiteral("CUST_NO"));
-        Transaction transaction(m_db);
-        if (mode == RegisterMode::Add) {
-            cols.insert(11, col("cust_disc", discount.value_or(0.0)));
-            RegisterStore::insert(m_db, QStringLiteral("supply"), cols);
-        } else if (RegisterStore::update(m_db, QStringLiteral("supply"), QStringLiteral("cust_no"), keyBefore, cols) == 0) {
-            RegisterSaveOutcome o = RegisterSaveOutcome::fail(S::Failed);
-            o.error = RegisterStore::goneMessage(keyBefore);
-            return o;
-        }
-        transaction.commit();
-    } catch (const DbError &e) {
-        RegisterSaveOutcome o = RegisterSaveOutcome::fail(S::Failed);
-        o.error = e.message;
-        o.busy = e.busy;
-        return o;
-    }
-    RegisterSaveOutcome o;
-    o.code = entry.code;
-    return o;
+    // The overall discount is written only when a supplier is added.
+    if (mode == RegisterMode::Add)
+        cols.insert(11, col("cust_disc", discount.value_or(0.0)));
+    return RegisterStore::save(m_db, QStringLiteral("supply"), QStringLiteral("cust_no"), QStringLiteral("CUST_NO"), mode,
+                               keyBefore, entry.code, cols);
 }
 
 bool SupplierRegister::remove(const QString &code, QString *error)
 {
-    try {
-        Transaction transaction(m_db);
-        RegisterStore::remove(m_db, QStringLiteral("supply"), QStringLiteral("cust_no"), code);
-        transaction.commit();
-    } catch (const DbError &e) {
-        if (error)
-            *error = e.message;
-        return false;
-    }
-    return true;
+    return RegisterStore::removeRow(m_db, QStringLiteral("supply"), QStringLiteral("cust_no"), code, error);
 }
 
 QVariantMap SupplierRegister::handOver(const QVariantMap &row)
