@@ -3,6 +3,7 @@
 #include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/Lang.h"
+#include "registers/RegisterForm.h"
 #include "core/Prompter.h"
 #include "print/Report.h"
 #include "registers/CreditTerms.h"
@@ -24,15 +25,8 @@
 
 namespace {
 
-struct Caption {
-    const char *key;
-    const char *th;
-    const char *en;
-    const char *lo; // nullptr: the Thai text stays
-};
-
 // Captions of the customer page by field.
-const Caption kCaptions[] = {
+const CaptionText kCaptions[] = {
     {"code", "รหัสลูกค้า", "Customer No.", "ລະຫັດລູກຄ້າ"},
     {"codeNote", "( ไม่เกิน 8 หลัก )", "(Max 8 Digits)", nullptr},
     {"card", "เลขประจำตัวผู้เสียภาษี", "Tax ID.", nullptr},
@@ -53,11 +47,6 @@ const Caption kCaptions[] = {
     {"start", "วันเริ่มต้นสมาชิก", "วันเริ่มต้นสมาชิก", nullptr},
     {"expire", "วันสิ้นสุดสมาชิก", "วันสิ้นสุดสมาชิก", nullptr},
 };
-
-QString pick(const char *th, const char *en, const char *lo = nullptr)
-{
-    return Lang::pick(QString::fromUtf8(th), QString::fromUtf8(en), lo ? QString::fromUtf8(lo) : QString());
-}
 
 } // namespace
 
@@ -100,15 +89,6 @@ std::optional<QVariantMap> CustomerRegisterWindow::choose(QWidget *parent)
     return w.runChoosing(QStringLiteral("1"));
 }
 
-QLineEdit *CustomerRegisterWindow::lineField(const char *name, int maxLength)
-{
-    auto *e = new QLineEdit(m_page);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setMaxLength(maxLength);
-    addField(e);
-    return e;
-}
-
 void CustomerRegisterWindow::buildPages()
 {
     m_page = new QWidget(pages());
@@ -116,24 +96,24 @@ void CustomerRegisterWindow::buildPages()
     pages()->addWidget(m_page);
     setDetailPage(m_page);
 
-    m_code = lineField("edCustNo", 8);
-    m_card = lineField("edCustCard", 13);
-    m_attn = lineField("edCustAttn", 40);
-    m_name = lineField("edCustName", 80);
-    m_add1 = lineField("edCustAdd1", 80);
-    m_add2 = lineField("edCustAdd2", 80);
-    m_add4 = lineField("edCustAdd4", 80);
-    m_zip = lineField("edCustZip", 5);
-    m_tel = lineField("edCustTel", 25);
-    m_fax = lineField("edCustFax", 25);
-    m_email = lineField("edCustEmail", 100);
+    m_code = addLineField(m_page, "edCustNo", 8);
+    m_card = addLineField(m_page, "edCustCard", 13);
+    m_attn = addLineField(m_page, "edCustAttn", 40);
+    m_name = addLineField(m_page, "edCustName", 80);
+    m_add1 = addLineField(m_page, "edCustAdd1", 80);
+    m_add2 = addLineField(m_page, "edCustAdd2", 80);
+    m_add4 = addLineField(m_page, "edCustAdd4", 80);
+    m_zip = addLineField(m_page, "edCustZip", 5);
+    m_tel = addLineField(m_page, "edCustTel", 25);
+    m_fax = addLineField(m_page, "edCustFax", 25);
+    m_email = addLineField(m_page, "edCustEmail", 100);
     m_credit = new QComboBox(m_page);
     m_credit->setObjectName(QStringLiteral("cbCustCre"));
     m_credit->setEditable(true);
     m_credit->setInsertPolicy(QComboBox::NoInsert);
     addField(m_credit);
-    m_disc = lineField("edCustDisc", 5);
-    m_grade = lineField("edCustGroup", 1);
+    m_disc = addLineField(m_page, "edCustDisc", 5);
+    m_grade = addLineField(m_page, "edCustGroup", 1);
     m_gradeList = new QComboBox(m_page);
     m_gradeList->setObjectName(QStringLiteral("cbCustGroup"));
     m_gradeList->addItems({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"),
@@ -144,60 +124,43 @@ void CustomerRegisterWindow::buildPages()
     m_favorite->setTabChangesFocus(true);
     m_favorite->setMaximumHeight(70);
     addField(m_favorite);
-    m_start = lineField("edStart", 25);
-    m_expire = lineField("edExpire", 25);
+    m_start = addLineField(m_page, "edStart", 25);
+    m_expire = addLineField(m_page, "edExpire", 25);
     setAccess(m_card, Access::Always);
     setAccess(m_attn, Access::Always);
     setCodeField(m_code);
 
     auto *grid = new QGridLayout;
-    auto caption = [this](const char *key) {
-        auto *l = new QLabel(m_page);
-        l->setObjectName(QStringLiteral("lbl_") + QString::fromLatin1(key));
-        m_captions.insert(QString::fromLatin1(key), l);
-        return l;
-    };
-    int row = 0;
-    auto line = [&](const char *key, QWidget *field, const char *note = nullptr) {
-        auto *edit = qobject_cast<QLineEdit *>(field);
-        if (!edit || edit->maxLength() >= 25)
-            field->setMinimumWidth(420);
-        grid->addWidget(caption(key), row, 0);
-        grid->addWidget(field, row, 1);
-        if (note)
-            grid->addWidget(caption(note), row, 2);
-        ++row;
-    };
-    line("code", m_code, "codeNote");
-    line("card", m_card, "cardNote");
-    line("attn", m_attn, "attnNote");
-    line("name", m_name);
-    line("add1", m_add1);
-    m_add2->setMinimumWidth(420);
-    grid->addWidget(m_add2, row++, 1);
-    line("add4", m_add4);
-    line("zip", m_zip);
-    line("tel", m_tel);
-    line("fax", m_fax);
-    line("email", m_email);
-    line("credit", m_credit);
-    line("disc", m_disc);
+    CaptionGrid form(m_page, grid, m_captions);
+    form.line("code", m_code, "codeNote");
+    form.line("card", m_card, "cardNote");
+    form.line("attn", m_attn, "attnNote");
+    form.line("name", m_name);
+    form.line("add1", m_add1);
+    form.continuation(m_add2);
+    form.line("add4", m_add4);
+    form.line("zip", m_zip);
+    form.line("tel", m_tel);
+    form.line("fax", m_fax);
+    form.line("email", m_email);
+    form.line("credit", m_credit);
+    form.line("disc", m_disc);
     {
         auto *gradeBox = new QHBoxLayout;
         gradeBox->addWidget(m_grade);
         gradeBox->addWidget(m_gradeList);
         gradeBox->addStretch(1);
-        grid->addWidget(caption("grade"), row, 0);
-        grid->addLayout(gradeBox, row, 1);
+        grid->addWidget(form.caption("grade"), form.row, 0);
+        grid->addLayout(gradeBox, form.row, 1);
         m_gradeNote = new QLabel(m_page);
         m_gradeNote->setObjectName(QStringLiteral("lblGradeNote"));
         m_gradeNote->setWordWrap(true);
-        grid->addWidget(m_gradeNote, row, 2);
-        ++row;
+        grid->addWidget(m_gradeNote, form.row, 2);
+        ++form.row;
     }
-    line("favorite", m_favorite);
-    line("start", m_start);
-    line("expire", m_expire);
+    form.line("favorite", m_favorite);
+    form.line("start", m_start);
+    form.line("expire", m_expire);
     m_grade->setMaximumWidth(40);
     m_code->setMaximumWidth(140);
     m_zip->setMaximumWidth(80);
@@ -263,46 +226,35 @@ void CustomerRegisterWindow::buildPages()
 
 void CustomerRegisterWindow::applyLanguage()
 {
-    setWindowTitle(pick(" ทะเบียนลูกค้า - สมาชิก", "Customer Registration", "ທະບຽນລຼກຄ້າ"));
-    for (const Caption &c : kCaptions) {
-        if (QLabel *l = m_captions.value(QString::fromLatin1(c.key)))
-            l->setText(pick(c.th, c.en, c.lo));
-    }
-    button(Add)->setText(pick("เ&พิ่ม", "Add"));
-    button(AddAuto)->setText(pick("เ&พิ่มรหัส AUTO", "Add Auto"));
-    button(Edit)->setText(pick("แ&ก้ไข", "Edit"));
-    button(Delete)->setText(pick("ล&บ", "Delete"));
-    button(Refresh)->setText(QStringLiteral("Refresh"));
-    button(Cancel)->setText(pick("&ยกเลิก", "Cancel"));
-    button(Save)->setText(pick("บัน&ทึก", "Save"));
+    setWindowTitle(pickCaption(" ทะเบียนลูกค้า - สมาชิก", "Customer Registration", "ທະບຽນລຼກຄ້າ"));
+    applyCaptions(m_captions, kCaptions);
+    captionEditButtons(*this, "บัน&ทึก");
+    button(AddAuto)->setText(pickCaption("เ&พิ่มรหัส AUTO", "Add Auto"));
     button(Search)->setText(QStringLiteral("?"));
-    m_cardButton->setText(pick("พิมพ์บัตรสมาชิก", "Letter"));
+    m_cardButton->setText(pickCaption("พิมพ์บัตรสมาชิก", "Letter"));
     m_envelopeButton->setText(QStringLiteral("พิมพ์จ่าหน้าซอง"));
-    m_gradeNote->setText(pick("จะมีผลต่อราคาขาย  หากในทะเบียนสินค้า เลือกราคาขายตามเกรดลูกค้า", "(1 Degit)"));
+    m_gradeNote->setText(pickCaption("จะมีผลต่อราคาขาย  หากในทะเบียนสินค้า เลือกราคาขายตามเกรดลูกค้า", "(1 Degit)"));
     m_credit->clear();
     m_credit->addItems(CreditTerms::listFor(m_language));
     m_credit->setCurrentIndex(0);
     choosingFlagChanged();
 
-    searchPanel()->setTitle(pick("  ค้นหาโดย  ", "Search Order By"));
-    searchPanel()->setBackCaption(pick("กลับ", "Back"));
+    searchPanel()->setTitle(pickCaption("  ค้นหาโดย  ", "Search Order By"));
+    searchPanel()->setBackCaption(pickCaption("กลับ", "Back"));
     searchPanel()->configure(m_db.get(), QStringLiteral("customer"), QStringLiteral("cust_no"),
-                             {{QStringLiteral("cust_no"), pick("รหัสลูกค้า", "Customer No")},
-                              {QStringLiteral("cust_name"), pick("ชื่อลูกค้า", "Customer Name")},
-                              {QStringLiteral("cust_tel"), pick("เบอร์โทร.", "Tel.")}},
-                             {{pick("รหัส", "Customer No"), QStringLiteral("cust_no"), pick("รหัสที่ต้องการค้นหา", "Search No ...")},
-                              {pick("ชื่อ", "Customer Name"), QStringLiteral("cust_name"), pick("ชื่อที่ต้องการค้นหา", "Search Name ...")},
-                              {pick("เบอร์โทร.", "Tel."), QStringLiteral("cust_tel"),
-                               pick("เบอร์โทร. ที่ต้องการค้นหา", "Search Telephone ...")}},
+                             {{QStringLiteral("cust_no"), pickCaption("รหัสลูกค้า", "Customer No")},
+                              {QStringLiteral("cust_name"), pickCaption("ชื่อลูกค้า", "Customer Name")},
+                              {QStringLiteral("cust_tel"), pickCaption("เบอร์โทร.", "Tel.")}},
+                             {{pickCaption("รหัส", "Customer No"), QStringLiteral("cust_no"), pickCaption("รหัสที่ต้องการค้นหา", "Search No ...")},
+                              {pickCaption("ชื่อ", "Customer Name"), QStringLiteral("cust_name"), pickCaption("ชื่อที่ต้องการค้นหา", "Search Name ...")},
+                              {pickCaption("เบอร์โทร.", "Tel."), QStringLiteral("cust_tel"),
+                               pickCaption("เบอร์โทร. ที่ต้องการค้นหา", "Search Telephone ...")}},
                              1);
 }
 
 void CustomerRegisterWindow::choosingFlagChanged()
 {
-    if (QPushButton *exit = button(Exit)) {
-        exit->setText(choosingFlag() == QLatin1String("0") ? pick("เลิก", "Exit", "ເລິກ")
-                                                           : pick("กลับใช้ข้อมูลนี้", "Use Data", "ກລັບໃຊ້ຂ້ອມູນນີ້"));
-    }
+    captionExitButton(*this, "ເລິກ");
 }
 
 CustomerEntry CustomerRegisterWindow::entry() const
@@ -462,8 +414,7 @@ void CustomerRegisterWindow::saveCustomer()
     const RegisterSaveOutcome out = m_logic->save(mode(), m_keyBefore, entry(), m_language);
     switch (out.status) {
     case S::Saved:
-        setMode(RegisterMode::Normal);
-        reloadAt(out.code);
+        finishSave(out.code);
         return;
     case S::EmptyCode:
         tell(CustomerRegister::emptyCodeMessage());
@@ -478,10 +429,7 @@ void CustomerRegisterWindow::saveCustomer()
         m_disc->setFocus();
         return;
     case S::Duplicate:
-        tell(CustomerRegister::duplicateMessage());
-        if (mode() == RegisterMode::Add)
-            button(Save)->setEnabled(false);
-        m_code->setFocus();
+        refuseDuplicateCode(CustomerRegister::duplicateMessage());
         return;
     case S::ProtectedCode:
         tell(CustomerRegister::codeZeroEditMessage());
@@ -517,11 +465,7 @@ void CustomerRegisterWindow::deleteCustomer()
 
 void CustomerRegisterWindow::cancelEdit()
 {
-    tell(CustomerRegister::cancelledMessage());
-    pages()->setCurrentWidget(m_page);
-    setMode(RegisterMode::Normal);
-    setChoosingFlag(QStringLiteral("0"));
-    reloadAtLast();
+    cancelToList(CustomerRegister::cancelledMessage());
 }
 
 void CustomerRegisterWindow::searchBack(const QString &code)

@@ -62,7 +62,6 @@ private:
     void setEntry(const CustomerEntry &e);
     void startAdd(const QString &code);
     void showPhoto(const QString &code);
-    QLineEdit *lineField(const char *name, int maxLength);
 
     std::unique_ptr<CustomerRegister> m_logic;
     QString m_keyBefore;

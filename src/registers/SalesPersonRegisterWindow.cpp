@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/Lang.h"
+#include "registers/RegisterForm.h"
 #include "widgets/RegisterCursor.h"
 #include "widgets/SearchPanel.h"
 
@@ -13,13 +14,7 @@
 
 namespace {
 
-struct Caption {
-    const char *key;
-    const char *th;
-    const char *en;
-};
-
-const Caption kCaptions[] = {
+const CaptionText kCaptions[] = {
     {"code", "รหัสพนักงาน", "Sales No."},
     {"codeNote", "( ไม่เกิน 8 หลัก )", "(Max 8 Digit)"},
     {"name", "ชื่อพนักงาน", "Name"},
@@ -32,11 +27,6 @@ const Caption kCaptions[] = {
     {"salary", "เงินเดือน", "Salary"},
     {"commission", "อัตราคอมมิสชั่น %", "Commission %"},
 };
-
-QString pick(const char *th, const char *en, const char *lo = nullptr)
-{
-    return Lang::pick(QString::fromUtf8(th), QString::fromUtf8(en), lo ? QString::fromUtf8(lo) : QString());
-}
 
 } // namespace
 
@@ -64,15 +54,6 @@ std::optional<QVariantMap> SalesPersonRegisterWindow::choose(const QString &flag
     return w.runChoosing(flag);
 }
 
-QLineEdit *SalesPersonRegisterWindow::lineField(const char *name, int maxLength)
-{
-    auto *e = new QLineEdit(m_page);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setMaxLength(maxLength);
-    addField(e);
-    return e;
-}
-
 void SalesPersonRegisterWindow::buildPage()
 {
     m_page = new QWidget(pages());
@@ -80,48 +61,31 @@ void SalesPersonRegisterWindow::buildPage()
     pages()->addWidget(m_page);
     setDetailPage(m_page);
 
-    m_code = lineField("edSaleNo", 8);
-    m_name = lineField("edSaleName", 80);
-    m_add1 = lineField("edSaleAdd1", 80);
-    m_add2 = lineField("edSaleAdd2", 80);
-    m_add4 = lineField("edSaleAdd4", 80);
-    m_zip = lineField("edSaleZip", 5);
-    m_tel = lineField("edSaleTel", 25);
-    m_division = lineField("edDivNo", 3);
-    m_salary = lineField("edSalary", 15);
-    m_commission = lineField("edSaleCom", 5);
+    m_code = addLineField(m_page, "edSaleNo", 8);
+    m_name = addLineField(m_page, "edSaleName", 80);
+    m_add1 = addLineField(m_page, "edSaleAdd1", 80);
+    m_add2 = addLineField(m_page, "edSaleAdd2", 80);
+    m_add4 = addLineField(m_page, "edSaleAdd4", 80);
+    m_zip = addLineField(m_page, "edSaleZip", 5);
+    m_tel = addLineField(m_page, "edSaleTel", 25);
+    m_division = addLineField(m_page, "edDivNo", 3);
+    m_salary = addLineField(m_page, "edSalary", 15);
+    m_commission = addLineField(m_page, "edSaleCom", 5);
     setCodeField(m_code);
 
     auto *grid = new QGridLayout(m_page);
-    auto caption = [this](const char *key) {
-        auto *l = new QLabel(m_page);
-        l->setObjectName(QStringLiteral("lbl_") + QString::fromLatin1(key));
-        m_captions.insert(QString::fromLatin1(key), l);
-        return l;
-    };
-    int row = 0;
-    auto line = [&](const char *key, QWidget *field, const char *note = nullptr) {
-        auto *edit = qobject_cast<QLineEdit *>(field);
-        if (!edit || edit->maxLength() >= 25)
-            field->setMinimumWidth(420);
-        grid->addWidget(caption(key), row, 0);
-        grid->addWidget(field, row, 1);
-        if (note)
-            grid->addWidget(caption(note), row, 2);
-        ++row;
-    };
-    line("code", m_code, "codeNote");
-    line("name", m_name);
-    line("add1", m_add1);
-    m_add2->setMinimumWidth(420);
-    grid->addWidget(m_add2, row++, 1);
-    line("add4", m_add4);
-    line("zip", m_zip);
-    line("tel", m_tel);
-    line("division", m_division, "divisionNote");
-    line("salary", m_salary);
-    line("commission", m_commission);
-    grid->setRowStretch(row, 1);
+    CaptionGrid form(m_page, grid, m_captions);
+    form.line("code", m_code, "codeNote");
+    form.line("name", m_name);
+    form.line("add1", m_add1);
+    form.continuation(m_add2);
+    form.line("add4", m_add4);
+    form.line("zip", m_zip);
+    form.line("tel", m_tel);
+    form.line("division", m_division, "divisionNote");
+    form.line("salary", m_salary);
+    form.line("commission", m_commission);
+    grid->setRowStretch(form.row, 1);
     grid->setColumnStretch(3, 1);
     for (QLineEdit *e : {m_code, m_zip, m_division, m_salary, m_commission})
         e->setMaximumWidth(140);
@@ -135,35 +99,24 @@ void SalesPersonRegisterWindow::buildPage()
 
 void SalesPersonRegisterWindow::applyLanguage()
 {
-    setWindowTitle(pick(" ทะเบียนพนักงาน", "Staff Registration", "ທະບຽນພະນັກງານ"));
-    for (const Caption &c : kCaptions) {
-        if (QLabel *l = m_captions.value(QString::fromLatin1(c.key)))
-            l->setText(pick(c.th, c.en));
-    }
-    button(Add)->setText(pick("เ&พิ่ม", "Add"));
-    button(Edit)->setText(pick("แ&ก้ไข", "Edit"));
-    button(Delete)->setText(pick("ล&บ", "Delete"));
-    button(Refresh)->setText(QStringLiteral("Refresh"));
-    button(Cancel)->setText(pick("&ยกเลิก", "Cancel"));
-    button(Save)->setText(pick("บันทึก", "Save"));
+    setWindowTitle(pickCaption(" ทะเบียนพนักงาน", "Staff Registration", "ທະບຽນພະນັກງານ"));
+    applyCaptions(m_captions, kCaptions);
+    captionEditButtons(*this, "บันทึก");
     choosingFlagChanged();
 
-    searchPanel()->setTitle(pick("  ค้นหาโดย  ", " Search By "));
-    searchPanel()->setBackCaption(pick("กลับ", "Back"));
+    searchPanel()->setTitle(pickCaption("  ค้นหาโดย  ", " Search By "));
+    searchPanel()->setBackCaption(pickCaption("กลับ", "Back"));
     searchPanel()->configure(m_db.get(), QStringLiteral("sale"), QStringLiteral("sale_no"),
-                             {{QStringLiteral("sale_no"), pick("รหัสพนักงาน", "Sales No.")},
-                              {QStringLiteral("sale_name"), pick("ชื่อพนักงาน", "Name")}},
-                             {{pick("รหัส", "Code"), QStringLiteral("sale_no"), pick("รหัสที่ต้องการค้นหา", "Search No ...")},
-                              {pick("ชื่อ", "Name"), QStringLiteral("sale_name"), pick("ชื่อที่ต้องการค้นหา", "Search Name ...")}},
+                             {{QStringLiteral("sale_no"), pickCaption("รหัสพนักงาน", "Sales No.")},
+                              {QStringLiteral("sale_name"), pickCaption("ชื่อพนักงาน", "Name")}},
+                             {{pickCaption("รหัส", "Code"), QStringLiteral("sale_no"), pickCaption("รหัสที่ต้องการค้นหา", "Search No ...")},
+                              {pickCaption("ชื่อ", "Name"), QStringLiteral("sale_name"), pickCaption("ชื่อที่ต้องการค้นหา", "Search Name ...")}},
                              1);
 }
 
 void SalesPersonRegisterWindow::choosingFlagChanged()
 {
-    if (QPushButton *exit = button(Exit)) {
-        exit->setText(choosingFlag() == QLatin1String("0") ? pick("เลิก", "Exit", "ເລຶກ")
-                                                           : pick("กลับใช้ข้อมูลนี้", "Use Data", "ກລັບໃຊ້ຂ້ອມູນນີ້"));
-    }
+    captionExitButton(*this, "ເລຶກ");
 }
 
 SalesPersonEntry SalesPersonRegisterWindow::entry() const
@@ -221,19 +174,8 @@ bool SalesPersonRegisterWindow::fieldLeft(QWidget *field)
 {
     if (field != m_code || mode() != RegisterMode::Add)
         return true;
-    bool duplicate = false;
-    try {
-        duplicate = m_logic->exists(m_code->text());
-    } catch (const DbError &e) {
-        reportDbFailure(e.busy, e.message);
-    }
-    button(Save)->setEnabled(!duplicate);
-    if (duplicate) {
-        tell(SalesPersonRegister::duplicateMessage());
-        m_code->setFocus();
-        return false;
-    }
-    return true;
+    return codeIsFree(m_code, [this](const QString &code) { return m_logic->exists(code); },
+                      SalesPersonRegister::duplicateMessage());
 }
 
 void SalesPersonRegisterWindow::savePerson()
@@ -242,18 +184,14 @@ void SalesPersonRegisterWindow::savePerson()
     const RegisterSaveOutcome out = m_logic->save(mode(), m_keyBefore, entry());
     switch (out.status) {
     case S::Saved:
-        setMode(RegisterMode::Normal);
-        reloadAt(out.code);
+        finishSave(out.code);
         return;
     case S::EmptyCode:
         tell(SalesPersonRegister::emptyCodeMessage());
         m_code->setFocus();
         return;
     case S::Duplicate:
-        tell(SalesPersonRegister::duplicateMessage());
-        if (mode() == RegisterMode::Add)
-            button(Save)->setEnabled(false);
-        m_code->setFocus();
+        refuseDuplicateCode(SalesPersonRegister::duplicateMessage());
         return;
     case S::BadNumber:
         tell(RegisterStore::numberMessage());
@@ -282,8 +220,5 @@ void SalesPersonRegisterWindow::deletePerson()
 void SalesPersonRegisterWindow::cancelEdit()
 {
     // The choosing flag stays: closing afterwards still hands the current row over.
-    tell(SalesPersonRegister::cancelledMessage());
-    pages()->setCurrentWidget(m_page);
-    setMode(RegisterMode::Normal);
-    reloadAtLast();
+    cancelToList(SalesPersonRegister::cancelledMessage(), true);
 }

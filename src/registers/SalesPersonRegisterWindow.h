@@ -43,7 +43,6 @@ private:
     void buildPage();
     void applyLanguage();
     void setEntry(const SalesPersonEntry &e);
-    QLineEdit *lineField(const char *name, int maxLength);
 
     std::unique_ptr<SalesPersonRegister> m_logic;
     QString m_keyBefore;

@@ -3,6 +3,7 @@
 #include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/Lang.h"
+#include "registers/RegisterForm.h"
 #include "registers/CreditTerms.h"
 #include "widgets/RegisterCursor.h"
 #include "widgets/SearchPanel.h"
@@ -16,13 +17,7 @@
 
 namespace {
 
-struct Caption {
-    const char *key;
-    const char *th;
-    const char *en;
-};
-
-const Caption kCaptions[] = {
+const CaptionText kCaptions[] = {
     {"code", "รหัสผู้ขาย", "Supply No."},
     {"codeNote", "( ไม่เกิน 8 หลัก )", "(Max 8 Digits)"},
     {"card", "เลขประจำตัวผู้เสียภาษี", "Tax ID."},
@@ -40,11 +35,6 @@ const Caption kCaptions[] = {
     {"group", "กลุ่ม", "Grade"},
     {"groupNote", "( 3 หลัก )", "( 3 หลัก )"},
 };
-
-QString pick(const char *th, const char *en, const char *lo = nullptr)
-{
-    return Lang::pick(QString::fromUtf8(th), QString::fromUtf8(en), lo ? QString::fromUtf8(lo) : QString());
-}
 
 } // namespace
 
@@ -75,15 +65,6 @@ std::optional<QVariantMap> SupplierRegisterWindow::choose(QWidget *parent)
     return w.runChoosing(QStringLiteral("1"));
 }
 
-QLineEdit *SupplierRegisterWindow::lineField(const char *name, int maxLength)
-{
-    auto *e = new QLineEdit(m_page);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setMaxLength(maxLength);
-    addField(e);
-    return e;
-}
-
 void SupplierRegisterWindow::buildPage()
 {
     m_page = new QWidget(pages());
@@ -91,16 +72,16 @@ void SupplierRegisterWindow::buildPage()
     pages()->addWidget(m_page);
     setDetailPage(m_page);
 
-    m_code = lineField("edCustNo", 8);
-    m_card = lineField("edCustCard", 13);
-    m_attn = lineField("edCustAttn", 40);
-    m_name = lineField("edCustName", 80);
-    m_add1 = lineField("edCustAdd1", 80);
-    m_add2 = lineField("edCustAdd2", 80);
-    m_add4 = lineField("edCustAdd4", 80);
-    m_zip = lineField("edCustZip", 5);
-    m_tel = lineField("edCustTel", 25);
-    m_fax = lineField("edCustFax", 25);
+    m_code = addLineField(m_page, "edCustNo", 8);
+    m_card = addLineField(m_page, "edCustCard", 13);
+    m_attn = addLineField(m_page, "edCustAttn", 40);
+    m_name = addLineField(m_page, "edCustName", 80);
+    m_add1 = addLineField(m_page, "edCustAdd1", 80);
+    m_add2 = addLineField(m_page, "edCustAdd2", 80);
+    m_add4 = addLineField(m_page, "edCustAdd4", 80);
+    m_zip = addLineField(m_page, "edCustZip", 5);
+    m_tel = addLineField(m_page, "edCustTel", 25);
+    m_fax = addLineField(m_page, "edCustFax", 25);
     m_credit = new QComboBox(m_page);
     m_credit->setObjectName(QStringLiteral("cbCustCre"));
     m_credit->setEditable(true);
@@ -109,46 +90,29 @@ void SupplierRegisterWindow::buildPage()
     m_disc = new QLineEdit(m_page);
     m_disc->setObjectName(QStringLiteral("edCustDisc"));
     m_disc->setMaxLength(5);
-    m_group = lineField("edCustGroup", 3);
+    m_group = addLineField(m_page, "edCustGroup", 3);
     setCodeField(m_code);
 
     auto *grid = new QGridLayout(m_page);
-    auto caption = [this](const char *key) {
-        auto *l = new QLabel(m_page);
-        l->setObjectName(QStringLiteral("lbl_") + QString::fromLatin1(key));
-        m_captions.insert(QString::fromLatin1(key), l);
-        return l;
-    };
-    int row = 0;
-    auto line = [&](const char *key, QWidget *field, const char *note = nullptr) {
-        auto *edit = qobject_cast<QLineEdit *>(field);
-        if (!edit || edit->maxLength() >= 25)
-            field->setMinimumWidth(420);
-        grid->addWidget(caption(key), row, 0);
-        grid->addWidget(field, row, 1);
-        if (note)
-            grid->addWidget(caption(note), row, 2);
-        ++row;
-    };
-    line("code", m_code, "codeNote");
-    line("card", m_card, "cardNote");
-    line("attn", m_attn, "attnNote");
-    line("name", m_name);
-    line("add1", m_add1);
-    m_add2->setMinimumWidth(420);
-    grid->addWidget(m_add2, row++, 1);
-    line("add4", m_add4);
-    line("zip", m_zip);
-    line("tel", m_tel);
-    line("fax", m_fax);
-    line("credit", m_credit);
-    line("group", m_group, "groupNote");
-    line("disc", m_disc);
+    CaptionGrid form(m_page, grid, m_captions);
+    form.line("code", m_code, "codeNote");
+    form.line("card", m_card, "cardNote");
+    form.line("attn", m_attn, "attnNote");
+    form.line("name", m_name);
+    form.line("add1", m_add1);
+    form.continuation(m_add2);
+    form.line("add4", m_add4);
+    form.line("zip", m_zip);
+    form.line("tel", m_tel);
+    form.line("fax", m_fax);
+    form.line("credit", m_credit);
+    form.line("group", m_group, "groupNote");
+    form.line("disc", m_disc);
     // The overall discount is kept but neither shown nor edited here.
     m_disc->setEnabled(false);
     m_disc->hide();
     m_captions.value(QStringLiteral("disc"))->hide();
-    grid->setRowStretch(row, 1);
+    grid->setRowStretch(form.row, 1);
     grid->setColumnStretch(3, 1);
     m_code->setMaximumWidth(140);
     m_group->setMaximumWidth(60);
@@ -163,38 +127,27 @@ void SupplierRegisterWindow::buildPage()
 
 void SupplierRegisterWindow::applyLanguage()
 {
-    setWindowTitle(pick(" ทะเบียนผู้ขาย", " Vendor Registration", "ທະບຽນຜູ້ຂາຍ"));
-    for (const Caption &c : kCaptions) {
-        if (QLabel *l = m_captions.value(QString::fromLatin1(c.key)))
-            l->setText(pick(c.th, c.en));
-    }
-    button(Add)->setText(pick("เ&พิ่ม", "Add"));
-    button(Edit)->setText(pick("แ&ก้ไข", "Edit"));
-    button(Delete)->setText(pick("ล&บ", "Delete"));
-    button(Refresh)->setText(QStringLiteral("Refresh"));
-    button(Cancel)->setText(pick("&ยกเลิก", "Cancel"));
-    button(Save)->setText(pick("บัน&ทึก", "Save"));
+    setWindowTitle(pickCaption(" ทะเบียนผู้ขาย", " Vendor Registration", "ທະບຽນຜູ້ຂາຍ"));
+    applyCaptions(m_captions, kCaptions);
+    captionEditButtons(*this, "บัน&ทึก");
     m_credit->clear();
     m_credit->addItems(CreditTerms::listFor(m_language));
     m_credit->setCurrentIndex(0);
     choosingFlagChanged();
 
-    searchPanel()->setTitle(pick("  ค้นหาโดย  ", " Search By "));
-    searchPanel()->setBackCaption(pick("กลับ", "Back"));
+    searchPanel()->setTitle(pickCaption("  ค้นหาโดย  ", " Search By "));
+    searchPanel()->setBackCaption(pickCaption("กลับ", "Back"));
     searchPanel()->configure(m_db.get(), QStringLiteral("supply"), QStringLiteral("cust_no"),
-                             {{QStringLiteral("cust_no"), pick("รหัสผู้ขาย", "Supply No.")},
-                              {QStringLiteral("cust_name"), pick("ชื่อผู้ขาย", "Name")}},
-                             {{pick("รหัส", "Code"), QStringLiteral("cust_no"), pick("รหัสที่ต้องการค้นหา", "Search No ...")},
-                              {pick("ชื่อ", "Name"), QStringLiteral("cust_name"), pick("ชื่อที่ต้องการค้นหา", "Search Name ...")}},
+                             {{QStringLiteral("cust_no"), pickCaption("รหัสผู้ขาย", "Supply No.")},
+                              {QStringLiteral("cust_name"), pickCaption("ชื่อผู้ขาย", "Name")}},
+                             {{pickCaption("รหัส", "Code"), QStringLiteral("cust_no"), pickCaption("รหัสที่ต้องการค้นหา", "Search No ...")},
+                              {pickCaption("ชื่อ", "Name"), QStringLiteral("cust_name"), pickCaption("ชื่อที่ต้องการค้นหา", "Search Name ...")}},
                              1);
 }
 
 void SupplierRegisterWindow::choosingFlagChanged()
 {
-    if (QPushButton *exit = button(Exit)) {
-        exit->setText(choosingFlag() == QLatin1String("0") ? pick("เลิก", "Exit", "ເລິກ")
-                                                           : pick("กลับใช้ข้อมูลนี้", "Use Data", "ກລັບໃຊ້ຂ້ອມູນນີ້"));
-    }
+    captionExitButton(*this, "ເລິກ");
 }
 
 QVariantMap SupplierRegisterWindow::handOverRow() const
@@ -267,19 +220,8 @@ bool SupplierRegisterWindow::fieldLeft(QWidget *field)
 {
     if (field != m_code || mode() != RegisterMode::Add)
         return true;
-    bool duplicate = false;
-    try {
-        duplicate = m_logic->exists(m_code->text());
-    } catch (const DbError &e) {
-        reportDbFailure(e.busy, e.message);
-    }
-    button(Save)->setEnabled(!duplicate);
-    if (duplicate) {
-        tell(SupplierRegister::duplicateMessage());
-        m_code->setFocus();
-        return false;
-    }
-    return true;
+    return codeIsFree(m_code, [this](const QString &code) { return m_logic->exists(code); },
+                      SupplierRegister::duplicateMessage());
 }
 
 void SupplierRegisterWindow::saveSupplier()
@@ -288,8 +230,7 @@ void SupplierRegisterWindow::saveSupplier()
     const RegisterSaveOutcome out = m_logic->save(mode(), m_keyBefore, entry(), m_language);
     switch (out.status) {
     case S::Saved:
-        setMode(RegisterMode::Normal);
-        reloadAt(out.code);
+        finishSave(out.code);
         return;
     case S::EmptyCode:
         tell(SupplierRegister::emptyCodeMessage());
@@ -300,10 +241,7 @@ void SupplierRegisterWindow::saveSupplier()
         m_credit->setFocus();
         return;
     case S::Duplicate:
-        tell(SupplierRegister::duplicateMessage());
-        if (mode() == RegisterMode::Add)
-            button(Save)->setEnabled(false);
-        m_code->setFocus();
+        refuseDuplicateCode(SupplierRegister::duplicateMessage());
         return;
     case S::BadNumber:
         tell(RegisterStore::numberMessage());
@@ -331,9 +269,5 @@ void SupplierRegisterWindow::deleteSupplier()
 
 void SupplierRegisterWindow::cancelEdit()
 {
-    tell(SupplierRegister::cancelledMessage());
-    pages()->setCurrentWidget(m_page);
-    setMode(RegisterMode::Normal);
-    setChoosingFlag(QStringLiteral("0"));
-    reloadAtLast();
+    cancelToList(SupplierRegister::cancelledMessage());
 }

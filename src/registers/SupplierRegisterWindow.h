@@ -47,7 +47,6 @@ private:
     void buildPage();
     void applyLanguage();
     void setEntry(const SupplierEntry &e);
-    QLineEdit *lineField(const char *name, int maxLength);
 
     std::unique_ptr<SupplierRegister> m_logic;
     QString m_keyBefore;

@@ -238,6 +238,59 @@ void RegisterWindow::searchBack(const QString &code)
     showCurrent();
 }
 
+QLineEdit *RegisterWindow::addLineField(QWidget *parent, const char *objectName, int maxLength)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(objectName));
+    e->setMaxLength(maxLength);
+    addField(e);
+    return e;
+}
+
+bool RegisterWindow::codeIsFree(QLineEdit *code, const std::function<bool(const QString &)> &taken,
+                                const QString &duplicateMessage)
+{
+    bool duplicate = false;
+    try {
+        duplicate = taken(code->text());
+    } catch (const DbError &e) {
+        reportDbFailure(e.busy, e.message);
+    }
+    button(Save)->setEnabled(!duplicate);
+    if (duplicate) {
+        tell(duplicateMessage);
+        code->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void RegisterWindow::finishSave(const QString &code)
+{
+    setMode(RegisterMode::Normal);
+    reloadAt(code);
+}
+
+void RegisterWindow::refuseDuplicateCode(const QString &message)
+{
+    tell(message);
+    if (m_mode == RegisterMode::Add)
+        button(Save)->setEnabled(false);
+    if (m_codeField)
+        m_codeField->setFocus();
+}
+
+void RegisterWindow::cancelToList(const QString &message, bool keepChoosing)
+{
+    tell(message);
+    if (m_detail)
+        m_pages->setCurrentWidget(m_detail);
+    setMode(RegisterMode::Normal);
+    if (!keepChoosing)
+        setChoosingFlag(QStringLiteral("0"));
+    reloadAtLast();
+}
+
 void RegisterWindow::tell(const QString &text)
 {
     if (!text.isEmpty())

@@ -16,6 +16,7 @@ class Database;
 class QAbstractButton;
 class QBoxLayout;
 class QHBoxLayout;
+class QLineEdit;
 class QPushButton;
 class QStackedWidget;
 class RegisterCursor;
@@ -149,6 +150,19 @@ protected:
     // The code field, focused by the add and edit actions.
     void setCodeField(QWidget *field) { m_codeField = field; }
     QWidget *codeField() const { return m_codeField; }
+    // A one-line field with this objectName and length limit on `parent`, registered with addField().
+    QLineEdit *addLineField(QWidget *parent, const char *objectName, int maxLength);
+    // Leaving the code field in "add": a code `taken` reports as used turns Save off, shows
+    // `duplicateMessage` and keeps the focus in the field (false); a free code turns Save on.
+    // A database error is reported and the code counts as free.
+    bool codeIsFree(QLineEdit *code, const std::function<bool(const QString &)> &taken, const QString &duplicateMessage);
+    // A save went through: back to browsing, with the saved row current.
+    void finishSave(const QString &code);
+    // A save found the code taken: the message, Save off in "add", the focus in the code field.
+    void refuseDuplicateCode(const QString &message);
+    // Cancel: the message, the detail page, browsing again at the last row; the choosing flag
+    // goes back to "0" unless keepChoosing.
+    void cancelToList(const QString &message, bool keepChoosing = false);
     // Reports a database failure: the lock message when the database is busy, otherwise text.
     static void reportDbFailure(bool busy, const QString &text);
     // Shows a message through the Prompter; an empty text shows nothing (a message that has no
