@@ -367,10 +367,8 @@ void CustomerRegisterWindow::addCustomerAuto()
 
 void CustomerRegisterWindow::editCustomer()
 {
-    if (cursor().isEmpty())
+    if (!startEdit(m_keyBefore))
         return;
-    m_keyBefore = cursor().code();
-    setMode(RegisterMode::Edit);
     if (m_keyBefore == QLatin1String("0")) {
         // The walk-in customer keeps its code; its other fields can be changed.
         m_code->setReadOnly(true);

@@ -163,11 +163,8 @@ void SalesPersonRegisterWindow::addPerson()
 
 void SalesPersonRegisterWindow::editPerson()
 {
-    if (cursor().isEmpty())
-        return;
-    m_keyBefore = cursor().code();
-    setMode(RegisterMode::Edit);
-    m_code->setFocus();
+    if (startEdit(m_keyBefore))
+        m_code->setFocus();
 }
 
 bool SalesPersonRegisterWindow::fieldLeft(QWidget *field)
@@ -206,9 +203,7 @@ void SalesPersonRegisterWindow::savePerson()
 
 void SalesPersonRegisterWindow::deletePerson()
 {
-    if (cursor().isEmpty())
-        return;
-    if (!confirm(SalesPersonRegister::deleteQuestion()))
+    if (!confirmDelete(SalesPersonRegister::deleteQuestion()))
         return;
     if (!m_logic->remove(cursor().code())) {
         tell(SalesPersonRegister::deleteFailedMessage());

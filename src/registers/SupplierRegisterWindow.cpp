@@ -209,11 +209,8 @@ void SupplierRegisterWindow::addSupplier()
 
 void SupplierRegisterWindow::editSupplier()
 {
-    if (cursor().isEmpty())
-        return;
-    m_keyBefore = cursor().code();
-    setMode(RegisterMode::Edit);
-    m_code->setFocus();
+    if (startEdit(m_keyBefore))
+        m_code->setFocus();
 }
 
 bool SupplierRegisterWindow::fieldLeft(QWidget *field)
@@ -255,9 +252,7 @@ void SupplierRegisterWindow::saveSupplier()
 
 void SupplierRegisterWindow::deleteSupplier()
 {
-    if (cursor().isEmpty())
-        return;
-    if (!confirm(SupplierRegister::deleteQuestion()))
+    if (!confirmDelete(SupplierRegister::deleteQuestion()))
         return;
     QString error;
     if (!m_logic->remove(cursor().code(), &error)) {

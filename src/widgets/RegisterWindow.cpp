@@ -265,6 +265,22 @@ bool RegisterWindow::codeIsFree(QLineEdit *code, const std::function<bool(const 
     return true;
 }
 
+bool RegisterWindow::startEdit(QString &keyBefore)
+{
+    if (m_cursor->isEmpty())
+        return false;
+    keyBefore = m_cursor->code();
+    setMode(RegisterMode::Edit);
+    return true;
+}
+
+bool RegisterWindow::confirmDelete(const QString &question)
+{
+    if (m_cursor->isEmpty())
+        return false;
+    return confirm(question);
+}
+
 void RegisterWindow::finishSave(const QString &code)
 {
     setMode(RegisterMode::Normal);

@@ -156,6 +156,11 @@ protected:
     // `duplicateMessage` and keeps the focus in the field (false); a free code turns Save on.
     // A database error is reported and the code counts as free.
     bool codeIsFree(QLineEdit *code, const std::function<bool(const QString &)> &taken, const QString &duplicateMessage);
+    // Edit: keyBefore takes the current row's code and the mode becomes "edit"; false (nothing
+    // done) when the list is empty.
+    bool startEdit(QString &keyBefore);
+    // Delete: false when the list is empty or the question is answered No.
+    bool confirmDelete(const QString &question);
     // A save went through: back to browsing, with the saved row current.
     void finishSave(const QString &code);
     // A save found the code taken: the message, Save off in "add", the focus in the code field.
