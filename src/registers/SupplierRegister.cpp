@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/Lang.h"
+#include "registers/ContactFields.h"
 #include "registers/CreditTerms.h"
 
 SupplierRegister::SupplierRegister(Database &db)
@@ -12,16 +13,7 @@ SupplierRegister::SupplierRegister(Database &db)
 SupplierEntry SupplierRegister::fromRow(const QVariantMap &row)
 {
     SupplierEntry e;
-    e.code = RegisterStore::text(row, "CUST_NO");
-    e.card = RegisterStore::text(row, "CUST_CARD");
-    e.attn = RegisterStore::text(row, "CUST_ATTN");
-    e.name = RegisterStore::text(row, "CUST_NAME");
-    e.add1 = RegisterStore::text(row, "CUST_ADD1");
-    e.add2 = RegisterStore::text(row, "CUST_ADD2");
-    e.add4 = RegisterStore::text(row, "CUST_ADD4");
-    e.zip = RegisterStore::text(row, "CUST_ZIP");
-    e.tel = RegisterStore::text(row, "CUST_TEL");
-    e.fax = RegisterStore::text(row, "CUST_FAX");
+    ContactFields::read(e, row);
     e.credit = RegisterStore::text(row, "CUST_CRE");
     e.discount = RegisterStore::plainNumber(row.value(QStringLiteral("CUST_DISC")));
     e.group = RegisterStore::text(row, "CUST_GROUP");
@@ -55,17 +47,8 @@ RegisterSaveOutcome SupplierRegister::save(RegisterMode mode, const QString &key
         return RegisterSaveOutcome::fail(S::BadNumber, QStringLiteral("CUST_DISC"));
 
     auto col = [](const char *name, const QVariant &v) { return qMakePair(QString::fromLatin1(name), v); };
-    RegisterStore::Columns cols{
-        col("cust_no", entry.code),
-        col("cust_card", entry.card),
-        col("cust_attn", entry.attn),
-        col("cust_name", entry.name),
-        col("cust_add1", entry.add1),
-        col("cust_add2", entry.add2),
-        col("cust_add4", entry.add4),
-        col("cust_zip", entry.zip),
-        col("cust_tel", entry.tel),
-        col("cust_fax", entry.fax),
+    RegisterStore::Columns cols = ContactFields::columns(entry);
+    cols << RegisterStore::Columns{
         col("cust_cre", CreditTerms::stored(entry.credit)),
         col("cust_group", entry.group),
     };
