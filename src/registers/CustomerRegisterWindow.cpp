@@ -60,12 +60,8 @@ CustomerRegisterWindow::CustomerRegisterWindow(QWidget *parent)
     applyLanguage();
     resize(900, 640);
 
-    connect(button(Add), &QPushButton::clicked, this, &CustomerRegisterWindow::addCustomer);
+    connectActions(&CustomerRegisterWindow::addCustomer, &CustomerRegisterWindow::editCustomer, &CustomerRegisterWindow::saveCustomer, &CustomerRegisterWindow::deleteCustomer, &CustomerRegisterWindow::cancelEdit);
     connect(button(AddAuto), &QPushButton::clicked, this, &CustomerRegisterWindow::addCustomerAuto);
-    connect(button(Edit), &QPushButton::clicked, this, &CustomerRegisterWindow::editCustomer);
-    connect(button(Save), &QPushButton::clicked, this, &CustomerRegisterWindow::saveCustomer);
-    connect(button(Delete), &QPushButton::clicked, this, &CustomerRegisterWindow::deleteCustomer);
-    connect(button(Cancel), &QPushButton::clicked, this, &CustomerRegisterWindow::cancelEdit);
     connect(m_cardButton, &QPushButton::clicked, this, &CustomerRegisterWindow::printMemberCard);
     connect(m_envelopeButton, &QPushButton::clicked, this, &CustomerRegisterWindow::printEnvelope);
     connect(m_photoButton, &QPushButton::clicked, this, &CustomerRegisterWindow::choosePhoto);
@@ -91,10 +87,7 @@ std::optional<QVariantMap> CustomerRegisterWindow::choose(QWidget *parent)
 
 void CustomerRegisterWindow::buildPages()
 {
-    m_page = new QWidget(pages());
-    m_page->setObjectName(QStringLiteral("pageCustomer"));
-    pages()->addWidget(m_page);
-    setDetailPage(m_page);
+    m_page = addDetailPage(QStringLiteral("pageCustomer"));
 
     m_code = addLineField(m_page, "edCustNo", 8);
     m_card = addLineField(m_page, "edCustCard", 13);

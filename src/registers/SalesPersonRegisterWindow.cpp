@@ -38,11 +38,7 @@ SalesPersonRegisterWindow::SalesPersonRegisterWindow(QWidget *parent)
     buildPage();
     applyLanguage();
     resize(760, 440);
-    connect(button(Add), &QPushButton::clicked, this, &SalesPersonRegisterWindow::addPerson);
-    connect(button(Edit), &QPushButton::clicked, this, &SalesPersonRegisterWindow::editPerson);
-    connect(button(Save), &QPushButton::clicked, this, &SalesPersonRegisterWindow::savePerson);
-    connect(button(Delete), &QPushButton::clicked, this, &SalesPersonRegisterWindow::deletePerson);
-    connect(button(Cancel), &QPushButton::clicked, this, &SalesPersonRegisterWindow::cancelEdit);
+    connectActions(&SalesPersonRegisterWindow::addPerson, &SalesPersonRegisterWindow::editPerson, &SalesPersonRegisterWindow::savePerson, &SalesPersonRegisterWindow::deletePerson, &SalesPersonRegisterWindow::cancelEdit);
     start();
 }
 
@@ -56,10 +52,7 @@ std::optional<QVariantMap> SalesPersonRegisterWindow::choose(const QString &flag
 
 void SalesPersonRegisterWindow::buildPage()
 {
-    m_page = new QWidget(pages());
-    m_page->setObjectName(QStringLiteral("pageSalesPerson"));
-    pages()->addWidget(m_page);
-    setDetailPage(m_page);
+    m_page = addDetailPage(QStringLiteral("pageSalesPerson"));
 
     m_code = addLineField(m_page, "edSaleNo", 8);
     m_name = addLineField(m_page, "edSaleName", 80);

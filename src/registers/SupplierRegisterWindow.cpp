@@ -47,11 +47,7 @@ SupplierRegisterWindow::SupplierRegisterWindow(QWidget *parent)
     buildPage();
     applyLanguage();
     resize(820, 520);
-    connect(button(Add), &QPushButton::clicked, this, &SupplierRegisterWindow::addSupplier);
-    connect(button(Edit), &QPushButton::clicked, this, &SupplierRegisterWindow::editSupplier);
-    connect(button(Save), &QPushButton::clicked, this, &SupplierRegisterWindow::saveSupplier);
-    connect(button(Delete), &QPushButton::clicked, this, &SupplierRegisterWindow::deleteSupplier);
-    connect(button(Cancel), &QPushButton::clicked, this, &SupplierRegisterWindow::cancelEdit);
+    connectActions(&SupplierRegisterWindow::addSupplier, &SupplierRegisterWindow::editSupplier, &SupplierRegisterWindow::saveSupplier, &SupplierRegisterWindow::deleteSupplier, &SupplierRegisterWindow::cancelEdit);
     // Picking a credit entry moves on to the group.
     connect(m_credit, qOverload<int>(&QComboBox::activated), this, [this] { m_group->setFocus(); });
     start();
@@ -67,10 +63,7 @@ std::optional<QVariantMap> SupplierRegisterWindow::choose(QWidget *parent)
 
 void SupplierRegisterWindow::buildPage()
 {
-    m_page = new QWidget(pages());
-    m_page->setObjectName(QStringLiteral("pageSupplier"));
-    pages()->addWidget(m_page);
-    setDetailPage(m_page);
+    m_page = addDetailPage(QStringLiteral("pageSupplier"));
 
     m_code = addLineField(m_page, "edCustNo", 8);
     m_card = addLineField(m_page, "edCustCard", 13);

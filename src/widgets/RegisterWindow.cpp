@@ -238,6 +238,15 @@ void RegisterWindow::searchBack(const QString &code)
     showCurrent();
 }
 
+QWidget *RegisterWindow::addDetailPage(const QString &objectName)
+{
+    auto *page = new QWidget(m_pages);
+    page->setObjectName(objectName);
+    m_pages->addWidget(page);
+    setDetailPage(page);
+    return page;
+}
+
 QLineEdit *RegisterWindow::addLineField(QWidget *parent, const char *objectName, int maxLength)
 {
     auto *e = new QLineEdit(parent);

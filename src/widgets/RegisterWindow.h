@@ -3,6 +3,7 @@
 #include "widgets/RegisterMode.h"
 
 #include <QHash>
+#include <QPushButton>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -17,7 +18,6 @@ class QAbstractButton;
 class QBoxLayout;
 class QHBoxLayout;
 class QLineEdit;
-class QPushButton;
 class QStackedWidget;
 class RegisterCursor;
 class Report;
@@ -93,6 +93,20 @@ protected:
                    const QList<Button> &buttons, QWidget *parent);
 
     // Building.
+    // A page for the fields, added to the pages as the detail page.
+    QWidget *addDetailPage(const QString &objectName);
+    // Add, Edit, Save, Delete and Cancel call the register's own actions.
+    template <typename W>
+    void connectActions(void (W::*add)(), void (W::*edit)(), void (W::*save)(), void (W::*remove)(),
+                        void (W::*cancel)())
+    {
+        W *w = static_cast<W *>(this);
+        connect(button(Add), &QPushButton::clicked, w, add);
+        connect(button(Edit), &QPushButton::clicked, w, edit);
+        connect(button(Save), &QPushButton::clicked, w, save);
+        connect(button(Delete), &QPushButton::clicked, w, remove);
+        connect(button(Cancel), &QPushButton::clicked, w, cancel);
+    }
     QHBoxLayout *toolbar() const { return m_toolbar; }
     QPushButton *makeButton(const QString &objectName, const QString &caption, QWidget *parent = nullptr);
     enum class Access {
