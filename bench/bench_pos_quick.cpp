@@ -14,6 +14,7 @@
 // A new bill is started every 20 lines (outside the timing): the window deletes the old one
 // with Esc, which gives its stock back, and opens the next for the walk-in customer.
 
+#include "BareSql.h"
 #include "BenchShop.h"
 
 #include "core/AppContext.h"
@@ -42,32 +43,6 @@
 
 namespace {
 
-struct Stmt
-{
-    sqlite3_stmt *s = nullptr;
-    Stmt(sqlite3 *db, const char *sql)
-    {
-        if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK)
-            throw std::runtime_error(sqlite3_errmsg(db));
-    }
-    ~Stmt() { sqlite3_finalize(s); }
-    void text(int i, const std::string &v) { sqlite3_bind_text(s, i, v.data(), int(v.size()), SQLITE_TRANSIENT); }
-    void real(int i, double v) { sqlite3_bind_double(s, i, v); }
-    bool row() { return sqlite3_step(s) == SQLITE_ROW; }
-    void done()
-    {
-        const int rc = sqlite3_step(s);
-        if (rc != SQLITE_DONE)
-            throw std::runtime_error(sqlite3_errstr(rc));
-        sqlite3_reset(s);
-    }
-    void reset() { sqlite3_reset(s); }
-    std::string column(int i) const
-    {
-        const unsigned char *t = sqlite3_column_text(s, i);
-        return t ? std::string(reinterpret_cast<const char *>(t)) : std::string();
-    }
-};
 
 struct Context
 {

@@ -11,6 +11,7 @@
 // --nosync    PRAGMA synchronous = OFF on both connections (shows the CPU cost of a write
 //             without the disk flush of its commit)
 
+#include "BareSql.h"
 #include "BenchShop.h"
 
 #include "core/Database.h"
@@ -39,36 +40,6 @@
 
 namespace {
 
-// ---------------------------------------------------------------------------------------------
-// Bare SQLite helpers.
-
-struct Stmt
-{
-    sqlite3_stmt *s = nullptr;
-    Stmt(sqlite3 *db, const char *sql)
-    {
-        if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK)
-            throw std::runtime_error(sqlite3_errmsg(db));
-    }
-    ~Stmt() { sqlite3_finalize(s); }
-    void text(int i, const std::string &v) { sqlite3_bind_text(s, i, v.data(), int(v.size()), SQLITE_STATIC); }
-    void real(int i, double v) { sqlite3_bind_double(s, i, v); }
-    bool row() { return sqlite3_step(s) == SQLITE_ROW; }
-    void done()
-    {
-        const int rc = sqlite3_step(s);
-        if (rc != SQLITE_DONE)
-            throw std::runtime_error(sqlite3_errstr(rc));
-        sqlite3_reset(s);
-    }
-    void reset() { sqlite3_reset(s); }
-};
-
-void bareExec(sqlite3 *db, const char *sql)
-{
-    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-        throw std::runtime_error(sqlite3_errmsg(db));
-}
 
 // ---------------------------------------------------------------------------------------------
 // What every benchmark shares.
