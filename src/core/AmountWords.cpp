@@ -165,7 +165,27 @@ public:
     }
 };
 
-class ThaiWords : public Words
+// Thai and Lao write tens alike: a word for ten and for twenty, the digit before the ten word
+// otherwise, and a word of its own for a one after the tens.
+class TensWords : public Words
+{
+public:
+    virtual QString ten() const = 0;
+    virtual QString twenty() const = 0;
+    virtual QString oneAfterTens() const = 0;
+
+    QString upTo99(int n) const override
+    {
+        const int tens = n / 10;
+        const int ones = n % 10;
+        if (tens == 0)
+            return digit(ones);
+        const QString out = tens == 1 ? ten() : tens == 2 ? twenty() : digit(tens) + ten();
+        return out + (ones == 1 ? oneAfterTens() : digit(ones));
+    }
+};
+
+class ThaiWords : public TensWords
 {
 public:
     QString digit(int d) const override
@@ -174,17 +194,9 @@ public:
                                                            u"ห้า", u"หก", u"เจ็ด", u"แปด", u"เก้า"};
         return QString::fromUtf16(w.at(d));
     }
-    QString upTo99(int n) const override
-    {
-        const int tens = n / 10;
-        const int ones = n % 10;
-        if (tens == 0)
-            return digit(ones);
-        QString out = tens == 1 ? QStringLiteral("สิบ")
-                      : tens == 2 ? QStringLiteral("ยี่สิบ")
-                                  : digit(tens) + QStringLiteral("สิบ");
-        return out + (ones == 1 ? QStringLiteral("เอ็ด") : digit(ones));
-    }
+    QString ten() const override { return QStringLiteral("สิบ"); }
+    QString twenty() const override { return QStringLiteral("ยี่สิบ"); }
+    QString oneAfterTens() const override { return QStringLiteral("เอ็ด"); }
     QString hundred() const override { return QStringLiteral("ร้อย"); }
     QString million() const override { return QStringLiteral("ล้าน"); }
     QString thousands(const QString &group) const override
@@ -200,7 +212,7 @@ public:
     }
 };
 
-class LaoWords : public Words
+class LaoWords : public TensWords
 {
 public:
     QString digit(int d) const override
@@ -209,17 +221,9 @@ public:
                                                            u"ຫ້າ", u"ຫກ", u"ເຈັດ", u"ແປດ", u"ເກ້າ"};
         return QString::fromUtf16(w.at(d));
     }
-    QString upTo99(int n) const override
-    {
-        const int tens = n / 10;
-        const int ones = n % 10;
-        if (tens == 0)
-            return digit(ones);
-        QString out = tens == 1 ? QStringLiteral("ສິບ")
-                      : tens == 2 ? QStringLiteral("ຊາວ")
-                                  : digit(tens) + QStringLiteral("ສິບ");
-        return out + (ones == 1 ? QStringLiteral("ເອັດ") : digit(ones));
-    }
+    QString ten() const override { return QStringLiteral("ສິບ"); }
+    QString twenty() const override { return QStringLiteral("ຊາວ"); }
+    QString oneAfterTens() const override { return QStringLiteral("ເອັດ"); }
     QString hundred() const override { return QStringLiteral("ຮ້ອຍ"); }
     QString million() const override { return QStringLiteral("ລ້ານ"); }
     QString thousands(const QString &group) const override
