@@ -1,4 +1,5 @@
 #include "WindowRegistry.h"
+#include "WindowRegistryParts.h"
 
 #include "AboutWindow.h"
 #include "CheckHeadWindow.h"
@@ -53,6 +54,11 @@ QHash<QString, WindowFactory> &table()
         m.insert(QStringLiteral("mmref_sale"), [](QWidget *parent, MenuRightsTarget *) -> QWidget * {
             return new SalesPersonRegisterWindow(parent);
         });
+        WindowRegistryParts::addSalesWindows(m);
+        WindowRegistryParts::addStockWindows(m);
+        WindowRegistryParts::addReportWindows(m);
+        WindowRegistryParts::addSetupWindows(m);
+        WindowRegistryParts::addCounterWindows(m);
         return m;
     }();
     return t;

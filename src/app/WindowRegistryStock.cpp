@@ -1,0 +1,9 @@
+#include "WindowRegistryParts.h"
+
+namespace WindowRegistryParts {
+
+void addStockWindows(Table &)
+{
+}
+
+} // namespace WindowRegistryParts
