@@ -79,16 +79,32 @@ const std::array<WarrantyTerm, 18> &warrantyTerms()
     return terms;
 }
 
-bool isLeapBuddhistYear(int buddhistYear)
+// A year of 2400 or more is a Buddhist-era year; a smaller one is Gregorian.
+constexpr int kFirstBuddhistYear = 2400;
+
+int eraOffset(int year)
 {
-    return (buddhistYear - kBuddhistOffset) % 4 == 0;
+    return year >= kFirstBuddhistYear ? kBuddhistOffset : 0;
+}
+
+// Leap years by the Gregorian rule, applied to the Gregorian year behind either era.
+bool isLeapYearOfEra(int year)
+{
+    const int g = year - eraOffset(year);
+    return (g % 4 == 0 && g % 100 != 0) || g % 400 == 0;
 }
 
 QString twoDigits(int n) { return QString::number(n).rightJustified(2, u'0'); }
 
-QString joinDate(int day, int month, int buddhistYear)
+QString joinDate(int day, int month, int year)
 {
-    return twoDigits(day) + u'/' + twoDigits(month) + u'/' + QString::number(buddhistYear).rightJustified(4, u'0');
+    return twoDigits(day) + u'/' + twoDigits(month) + u'/' + QString::number(year).rightJustified(4, u'0');
+}
+
+// The date written with the year of the era given by eraYear (a year read from the user's text).
+QString dateInEra(const QDate &d, int eraYear)
+{
+    return joinDate(d.day(), d.month(), d.year() + eraOffset(eraYear));
 }
 
 bool allDigits(const QString &s)
@@ -113,12 +129,12 @@ bool IsZeroDate(const QDate &d)
     return d == ZeroDate();
 }
 
-int DaysInThaiMonth(int month, int buddhistYear)
+int DaysInThaiMonth(int month, int year)
 {
     static const std::array<int, 12> days = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (month < 1 || month > 12)
         return 0;
-    if (month == 2 && isLeapBuddhistYear(buddhistYear))
+    if (month == 2 && isLeapYearOfEra(year))
         return 29;
     return days.at(month - 1);
 }
@@ -140,7 +156,8 @@ QDate ThaiTextToDate(const QString &text)
     const QString yearText = t.mid(6, 4);
     QDate d;
     if (allDigits(yearText)) {
-        const int year = yearText.toInt() - kBuddhistOffset;
+        const int given = yearText.toInt();
+        const int year = given - eraOffset(given);
         if (year >= 1)
             d = QDate::fromString(t.left(6) + QString::number(year).rightJustified(4, u'0'),
                                   QStringLiteral("dd/MM/yyyy"));
@@ -165,7 +182,8 @@ bool IsValidDateText(const QString &text)
     const int month = monthText.toInt();
     if (month < 1 || month > 12)
         return false;
-    return dayText.toInt() <= DaysInThaiMonth(month, yearText.toInt());
+    const int day = dayText.toInt();
+    return day >= 1 && day <= DaysInThaiMonth(month, yearText.toInt());
 }
 
 QStringList PaymentTermLabelsThai()
@@ -201,10 +219,11 @@ QString DueDateFromTerm(const QString &dateText, const QString &term)
     const QDate date = ThaiTextToDate(dateText);
     if (IsZeroDate(date))
         return dateText;
+    const int givenYear = dateText.trimmed().mid(6, 4).toInt();
     if (found->months < 0)
-        return DateToThaiText(date.addDays(found->days));
+        return dateInEra(date.addDays(found->days), givenYear);
     int month = date.month() + found->months;
-    int year = date.year() + kBuddhistOffset;
+    int year = date.year() + eraOffset(givenYear);
     if (month > 12) {
         month -= 12;
         ++year;
@@ -236,14 +255,15 @@ QString WarrantyEndDate(const QString &dateText, const QString &term)
     const QDate date = ThaiTextToDate(dateText);
     if (IsZeroDate(date))
         return dateText;
+    const int givenYear = dateText.trimmed().mid(6, 4).toInt();
 
     const int day = date.day();
-    int year = date.year() + kBuddhistOffset;
+    int year = date.year() + eraOffset(givenYear);
 
     switch (found->unit) {
     case WarrantyUnit::Days:
         // The warranty ends the day before the term is full.
-        return DateToThaiText(date.addDays(found->n - 1));
+        return dateInEra(date.addDays(found->n - 1), givenYear);
 
     case WarrantyUnit::Months: {
         int month = date.month() + found->n;
@@ -275,7 +295,7 @@ QString WarrantyEndDate(const QString &dateText, const QString &term)
         if (day == 1 && month == 1)
             return joinDate(31, 12, year + found->n - 1);
         const int endYear = year + found->n;
-        if (day == 29 && month == 2 && !isLeapBuddhistYear(endYear))
+        if (day == 29 && month == 2 && !isLeapYearOfEra(endYear))
             return joinDate(28, 2, endYear);
         return joinDate(day, month, endYear);
     }

@@ -4,9 +4,10 @@
 #include <QString>
 #include <QStringList>
 
-// Dates are stored and shown as "dd/mm/yyyy". The routines below read and write the Buddhist-era
-// year (Gregorian year + 543). Where they decide month ends themselves, a year is a leap year
-// when (year - 543) is divisible by 4.
+// Dates are stored and shown as "dd/mm/yyyy". A year of 2400 or more is read as a Buddhist-era
+// year (Gregorian year + 543), a smaller one as a Gregorian year. Month ends follow the Gregorian
+// leap rule on the Gregorian year behind either era, and the routines that answer with a date
+// text answer in the era of the text they were given.
 
 // The date that stands for "no date" (30/12/1899).
 QDate ZeroDate();
@@ -15,17 +16,17 @@ bool IsZeroDate(const QDate &d);
 // "dd/mm/yyyy" with the Buddhist-era year; the zero date (or a null date) gives "  /  /    ".
 QString DateToThaiText(const QDate &d);
 
-// Reads "dd/mm/yyyy" with a Buddhist-era year. The text is trimmed; a text that is not 10
+// Reads "dd/mm/yyyy" with a year of either era. The text is trimmed; a text that is not 10
 // characters long shows "ข้อมูล วัน เดือน ปี  ไม่ครบ" and gives the zero date; a text that is
 // not a real date shows "ข้ อ ม ู ล วัน เดือน ปี ผิด ต้องตรวจสอบทันที" and gives the zero date.
 QDate ThaiTextToDate(const QString &text);
 
 // True when the trimmed text has 10 characters, its month (characters 4-5) is 1 to 12 and its
-// day (characters 1-2) is not above the days of that month. A day of 0 passes.
+// day (characters 1-2) is 1 up to the days of that month.
 bool IsValidDateText(const QString &text);
 
-// The number of days in a month of a Buddhist-era year, by the simple leap rule.
-int DaysInThaiMonth(int month, int buddhistYear);
+// The number of days in a month of a year of either era.
+int DaysInThaiMonth(int month, int year);
 
 // Payment terms: position "0" … "23", or the Thai ("สด", "1 ว." … "365 ว.", "0 ด." … "6 ด.") or
 // English ("Cash", "1 D." … "365 D.", "0 M." … "6 M.") label.

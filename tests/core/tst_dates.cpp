@@ -44,6 +44,10 @@ private slots:
         QTest::newRow("no 29 Feb in 2568") << "29/02/2568" << ZeroDate() << kBadDate;
         QTest::newRow("letters") << "ab/cd/efgh" << ZeroDate() << kBadDate;
         QTest::newRow("day zero") << "00/05/2567" << ZeroDate() << kBadDate;
+        QTest::newRow("Gregorian year") << "05/03/2024" << QDate(2024, 3, 5) << "";
+        QTest::newRow("Gregorian leap day") << "29/02/2024" << QDate(2024, 2, 29) << "";
+        QTest::newRow("no 29 Feb in 2027") << "29/02/2027" << ZeroDate() << kBadDate;
+        QTest::newRow("first Buddhist year") << "01/01/2400" << QDate(1857, 1, 1) << "";
     }
     void thaiTextToDate()
     {
@@ -67,7 +71,13 @@ private slots:
         QTest::newRow("28 Feb common") << "28/02/2568" << true;
         QTest::newRow("31 Jan") << "31/01/2567" << true;
         QTest::newRow("31 Dec") << "31/12/2567" << true;
-        QTest::newRow("day zero passes") << "00/05/2567" << true;
+        QTest::newRow("day zero") << "00/05/2567" << false;
+        QTest::newRow("Gregorian 29 Feb 2024") << "29/02/2024" << true;
+        QTest::newRow("Gregorian 29 Feb 2027") << "29/02/2027" << false;
+        QTest::newRow("Gregorian 29 Feb 2000") << "29/02/2000" << true;
+        QTest::newRow("Gregorian 29 Feb 2100") << "29/02/2100" << false;
+        QTest::newRow("Buddhist year of 2100 (2643)") << "29/02/2643" << false;
+        QTest::newRow("Buddhist year of 2400 (2943)") << "29/02/2943" << true;
         QTest::newRow("month 13") << "01/13/2567" << false;
         QTest::newRow("month 0") << "01/00/2567" << false;
         QTest::newRow("blanks around") << " 01/01/2567 " << true;
@@ -106,6 +116,13 @@ private slots:
         QTest::newRow("unknown label") << "15/06/2567" << "2 D." << "15/06/2567";
         QTest::newRow("position past the list") << "15/06/2567" << "24" << "15/06/2567";
         QTest::newRow("empty term") << "15/06/2567" << "" << "15/06/2567";
+        QTest::newRow("Gregorian 60 days over leap February") << "15/01/2024" << "60 ว." << "15/03/2024";
+        QTest::newRow("Gregorian 60 days over common February") << "15/01/2027" << "60 D." << "16/03/2027";
+        QTest::newRow("Gregorian 1 month to leap February") << "15/01/2024" << "1 ด." << "29/02/2024";
+        QTest::newRow("Gregorian 1 month to common February") << "15/01/2027" << "1 M." << "28/02/2027";
+        QTest::newRow("Gregorian 30 days over the year end") << "15/12/2024" << "30 ว." << "14/01/2025";
+        QTest::newRow("Gregorian 2 months over the year end") << "15/12/2027" << "2 ด." << "29/02/2028";
+        QTest::newRow("Gregorian cash") << "29/02/2024" << "สด" << "29/02/2024";
     }
     void dueDate()
     {
@@ -157,6 +174,12 @@ private slots:
         QTest::newRow("empty term") << "15/05/2567" << "" << "15/05/2567";
         QTest::newRow("term not in the list") << "15/05/2567" << "4 ป." << "15/05/2567";
         QTest::newRow("payment term is no warranty") << "15/05/2567" << "1 M." << "15/05/2567";
+        QTest::newRow("Gregorian year from 29 February") << "29/02/2024" << "1 ป." << "28/02/2025";
+        QTest::newRow("Gregorian 4 years from leap day") << "29/02/2024" << "3 ป." << "28/02/2027";
+        QTest::newRow("Gregorian month from the 28th") << "28/01/2024" << "1 ด." << "29/02/2024";
+        QTest::newRow("Gregorian 31st into common February") << "31/01/2027" << "1 ด." << "28/02/2027";
+        QTest::newRow("Gregorian 30 days over leap February") << "01/02/2024" << "30 ว." << "01/03/2024";
+        QTest::newRow("Gregorian year from 1 January") << "01/01/2024" << "1 ป." << "31/12/2024";
     }
     void warrantyEnd()
     {
@@ -182,6 +205,8 @@ private slots:
         QTest::newRow("warranty, day term") << "31/02/2567" << "7 ว." << true << kBadDate;
         QTest::newRow("warranty, month term") << "3/1/2567" << "1 ด." << true << kShortDate;
         QTest::newRow("warranty, year term") << "xx/01/2567" << "1 ป." << true << kBadDate;
+        QTest::newRow("due, Gregorian 29 Feb 2027") << "29/02/2027" << "7 ว." << false << kBadDate;
+        QTest::newRow("due, day zero") << "00/03/2024" << "7 ว." << false << kBadDate;
     }
     void unreadableDateKeepsItsText()
     {
