@@ -25,7 +25,7 @@ QString quotedLine(const QStringList &values)
     QStringList quoted;
     quoted.reserve(values.size());
     for (const QString &v : values)
-        quoted << u'\'' + v + u'\'';
+        quoted << u'\'' + QString(v).replace(u'\'', QStringLiteral("''")) + u'\'';
     return quoted.join(u',') + lineBreak();
 }
 

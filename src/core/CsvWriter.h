@@ -6,8 +6,9 @@ class QAbstractItemModel;
 class QSqlQuery;
 
 // Saves a result as a CSV file: a first line with the field names in field order, then one line
-// per row; every name and value is written as text between single quotes (quotes inside are
-// written as they are), separated by ",", each line ending with the platform line break.
+// per row; every name and value is written as text between single quotes (a quote inside is
+// written twice, and a line break inside stays between the quotes, so each file reads back into
+// the same columns), separated by ",", each line ending with the platform line break.
 // The file is written in UTF-8 through a temporary file and renamed into place, replacing an
 // existing file; a failure never leaves a half-written file.
 //

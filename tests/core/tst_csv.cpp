@@ -24,8 +24,46 @@ const QByteArray kBreak = "\n";
 QByteArray expectedItems()
 {
     return "'code','name','price','qty'" + kBreak
-           + "'P'01','" + QStringLiteral("กาแฟ เย็น").toUtf8() + "','12.5','3'" + kBreak
+           + "'P''01','" + QStringLiteral("กาแฟ เย็น").toUtf8() + "','12.5','3'" + kBreak
            + "'P02','Tea, hot','40',''" + kBreak;
+}
+
+// Reads a file written with single quotes around every value and doubled quotes inside them
+// back into rows of values.
+QList<QStringList> parseQuoted(const QString &text)
+{
+    QList<QStringList> rows;
+    QStringList row;
+    QString value;
+    bool inside = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (inside) {
+            if (c == u'\'') {
+                if (i + 1 < text.size() && text.at(i + 1) == u'\'') {
+                    value += c;
+                    ++i;
+                } else {
+                    inside = false;
+                }
+            } else {
+                value += c;
+            }
+        } else if (c == u'\'') {
+            inside = true;
+        } else if (c == u',') {
+            row << value;
+            value.clear();
+        } else if (c == u'\n') {
+            row << value;
+            value.clear();
+            rows << row;
+            row.clear();
+        } else if (c != u'\r') {
+            value += c; // outside quotes: not written by the exporter
+        }
+    }
+    return rows;
 }
 
 QByteArray readAll(const QString &path)
@@ -135,6 +173,38 @@ private slots:
         QVERIFY(SaveDatasetAsCsv(path, q));
         QCOMPARE(readAll(path), expectedItems());
         QCOMPARE(m_prompter.texts(), QStringList{successText(language, path)});
+    }
+
+    // Values holding the quote, the separator or line breaks read back into the same columns.
+    void readsBackIntoTheSameColumns_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("quote inside") << "O'Brien";
+        QTest::newRow("quotes at both ends") << "'quoted'";
+        QTest::newRow("only a quote") << "'";
+        QTest::newRow("two quotes") << "''";
+        QTest::newRow("quote and separator") << "a',b";
+        QTest::newRow("line break") << "first line\nsecond line";
+        QTest::newRow("Windows line break") << "first\r\nsecond";
+        QTest::newRow("quote before line break") << "12'\n13";
+        QTest::newRow("Thai with quote") << QStringLiteral("ร้าน 'ดี'");
+        QTest::newRow("empty") << "";
+    }
+    void readsBackIntoTheSameColumns()
+    {
+        QFETCH(QString, value);
+        QSqlQuery q(db());
+        QVERIFY(q.prepare(QStringLiteral("select :a as first, :v as middle, :b as last")));
+        q.bindValue(QStringLiteral(":a"), QStringLiteral("left"));
+        q.bindValue(QStringLiteral(":v"), value);
+        q.bindValue(QStringLiteral(":b"), QStringLiteral("right"));
+        QVERIFY(q.exec());
+        const QString path = csvPath(QStringLiteral("roundtrip.csv"));
+        QVERIFY(SaveDatasetAsCsv(path, q));
+        const QList<QStringList> rows = parseQuoted(QString::fromUtf8(readAll(path)));
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.at(0), (QStringList{QStringLiteral("first"), QStringLiteral("middle"), QStringLiteral("last")}));
+        QCOMPARE(rows.at(1), (QStringList{QStringLiteral("left"), value, QStringLiteral("right")}));
     }
 
     void readsFromTheFirstRowAfterUse()
