@@ -80,7 +80,7 @@ void insertSettings(Database &db, const InstallOptions &o)
     const Row rest{
         {QStringLiteral("PREFIX9"), empty},
         {QStringLiteral("LINE1"), QStringLiteral("1")}, // blank paper
-        {QStringLiteral("LINE2"), QStringLiteral("1")}, // amounts shown
+        {QStringLiteral("LINE2"), QStringLiteral("0")}, // half page prints receipts and invoices, not requisitions
         {QStringLiteral("LINE3"), empty},
         {QStringLiteral("LINE4"), QStringLiteral("0")}, // no logo
         {QStringLiteral("LINE5"), QStringLiteral("2")}, // back office: 8.5" x 11"

@@ -187,6 +187,8 @@ private slots:
         }
         QCOMPARE(s.value(QStringLiteral("PREFIX6")), s.value(QStringLiteral("PREFIX5")));
         QCOMPARE(s.value(QStringLiteral("PREFIX8")), s.value(QStringLiteral("PREFIX7")));
+        // A new shop's half-page documents are receipts and invoices, not requisition forms.
+        QCOMPARE(s.value(QStringLiteral("LINE2")).toString(), QStringLiteral("0"));
         // Every choice holds one of its positions.
         const QList<std::pair<const char *, int>> choices{
             {"LINE1", 1}, {"LINE2", 1}, {"LINE4", 1},    {"LINE5", 4},         {"LINE6", 4},   {"VIEW1", 2},
