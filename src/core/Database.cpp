@@ -1,6 +1,7 @@
 #include "Database.h"
 
 #include "AppContext.h"
+#include "IndexUpkeep.h"
 #include "Schema.h"
 
 #include <QAtomicInteger>
@@ -174,20 +175,9 @@ void Database::execScript(const QString &script)
 
 void Database::ensureIndexes()
 {
-    const QStringList statements = Schema::indexesScript().split(QLatin1Char(';'));
-    for (const QString &raw : statements) {
-        QString sql;
-        for (const QString &line : raw.split(QLatin1Char('\n'))) {
-            if (!line.trimmed().startsWith(QLatin1String("--")))
-                sql += line + QLatin1Char('\n');
-        }
-        if (sql.trimmed().isEmpty())
-            continue;
-        // An index whose table is missing, or a unique index that older rows would break, is
-        // left out: the database stays usable as it was.
-        QSqlQuery q(handle());
-        q.exec(sql);
-    }
+    // Missing indexes only, looked up once per connection; a unique index that damaged rows
+    // break becomes a plain one, and the user is told once.
+    IndexUpkeep::apply(*this);
 }
 
 QString Database::lockMessage()

@@ -20,6 +20,9 @@ public:
     // An input box; no value when the user cancels.
     virtual std::optional<QString> input(const QString &caption, const QString &prompt,
                                          const QString &defaultValue) = 0;
+    // A note shown while a long piece of work runs; it asks nothing and does not wait. An empty
+    // text takes the note away.
+    virtual void progress(const QString &text) { (void)text; }
 
     // The process-wide prompter. Without an installed one, messages are written to stderr and
     // questions are answered No (input boxes are cancelled).
@@ -43,6 +46,10 @@ public:
     Answer ask(const QString &text, bool withCancel = false, const QString &caption = QString()) override;
     std::optional<QString> input(const QString &caption, const QString &prompt,
                                  const QString &defaultValue) override;
+    void progress(const QString &text) override { progressTexts << text; }
+
+    // Progress notes in the order given (an empty text took the note away).
+    QStringList progressTexts;
 
     // Answers given to the next ask() calls, in order; No when the queue is empty.
     QList<Answer> answers;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 
 namespace {
@@ -37,4 +38,32 @@ std::optional<QString> WidgetPrompter::input(const QString &caption, const QStri
     if (!ok)
         return std::nullopt;
     return value;
+}
+
+void WidgetPrompter::progress(const QString &text)
+{
+    if (text.isEmpty()) {
+        delete m_progress;
+        m_progress = nullptr;
+        return;
+    }
+    if (!m_progress) {
+        m_progress = new QLabel;
+        m_progress->setWindowFlags(Qt::SplashScreen | Qt::WindowStaysOnTopHint);
+        m_progress->setAlignment(Qt::AlignCenter);
+        m_progress->setMargin(24);
+        m_progress->setFrameShape(QFrame::Box);
+    }
+    m_progress->setText(text);
+    m_progress->adjustSize();
+    m_progress->show();
+    m_progress->raise();
+    // Painted now: the work that follows keeps the event loop busy.
+    m_progress->repaint();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+WidgetPrompter::~WidgetPrompter()
+{
+    delete m_progress;
 }
