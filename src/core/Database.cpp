@@ -6,20 +6,41 @@
 
 #include <QAtomicInteger>
 #include <QFile>
+#include <QHash>
+#include <QMutex>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <sqlite3.h>
 
 namespace {
 QAtomicInteger<quint64> g_connectionCounter;
 
-bool isBusyError(const QSqlError &e)
+// Passwords given at a prompt during this run, by URI; never written anywhere.
+QMutex g_passwordMutex;
+Database::PasswordSource g_passwordSource;
+QHash<QString, QString> g_passwords;
+
+// Statements that hand back no rows to the caller can share one prepared query per text.
+bool isCacheableWrite(const QString &sql)
 {
-    const QString code = e.nativeErrorCode();
-    if (code == QLatin1String("5") || code == QLatin1String("6"))
-        return true;
-    const QString text = e.databaseText().toLower();
-    return text.contains(QLatin1String("locked")) || text.contains(QLatin1String("busy"));
+    const QStringView head = QStringView(sql).trimmed().left(7);
+    const bool write = head.startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive)
+                       || head.startsWith(QLatin1String("UPDATE"), Qt::CaseInsensitive)
+                       || head.startsWith(QLatin1String("DELETE"), Qt::CaseInsensitive);
+    return write && !sql.contains(QLatin1String("RETURNING"), Qt::CaseInsensitive);
 }
+
+bool isLocalHost(const QString &host)
+{
+    return host.isEmpty() || host.startsWith(QLatin1Char('/')) || host == QLatin1String("localhost")
+           || host == QLatin1String("127.0.0.1") || host == QLatin1String("::1");
+}
+
+constexpr int maxCachedStatements = 128;
 } // namespace
 
 DbError::DbError(const QString &m, const QString &s, bool b)
@@ -33,7 +54,30 @@ DbError::DbError(const QString &m, const QString &s, bool b)
 Database::Database(const QString &path)
     : m_path(path.isEmpty() ? AppContext::instance().databasePath : path)
     , m_name(QStringLiteral("rankha-%1").arg(++g_connectionCounter))
+    , m_dialect(SqlDialect::forDriver(isServerUri(m_path) ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE")))
 {
+}
+
+bool Database::isServerUri(const QString &path)
+{
+    const QString p = path.trimmed();
+    return p.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive)
+           || p.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
+}
+
+QString Database::displayName(const QString &path)
+{
+    if (!isServerUri(path))
+        return path;
+    QUrl url(path.trimmed());
+    url.setPassword(QString());
+    return url.toString();
+}
+
+void Database::setPasswordSource(PasswordSource source)
+{
+    QMutexLocker lock(&g_passwordMutex);
+    g_passwordSource = std::move(source);
 }
 
 Database::~Database()
@@ -55,6 +99,8 @@ bool Database::openImpl(QString *error, bool mustExist)
 {
     if (isOpen())
         return true;
+    if (isServer())
+        return openServer(error, mustExist);
     if (mustExist && !QFile::exists(m_path)) {
         if (error)
             *error = QStringLiteral("The database file %1 does not exist.").arg(m_path);
@@ -74,6 +120,7 @@ bool Database::openImpl(QString *error, bool mustExist)
         try {
             // A file that is not a database fails on its first read.
             scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+            m_dialect->onOpen(*this);
             ensureIndexes();
         } catch (const DbError &e) {
             if (error)
@@ -85,8 +132,99 @@ bool Database::openImpl(QString *error, bool mustExist)
     return true;
 }
 
+bool Database::openServer(QString *error, bool existing)
+{
+    const QUrl url(m_path.trimmed());
+    if (!url.isValid()) {
+        if (error)
+            *error = QStringLiteral("The server address %1 is not a valid URI.").arg(displayName(m_path));
+        return false;
+    }
+    QString options;
+    bool namesSsl = false;
+    const QUrlQuery query(url);
+    for (const auto &[key, value] : query.queryItems(QUrl::FullyDecoded)) {
+        if (key == QLatin1String("password"))
+            continue; // a password never travels in the URI we keep
+        if (key == QLatin1String("sslmode"))
+            namesSsl = true;
+        options += key + QLatin1Char('=') + value + QLatin1Char(';');
+    }
+    // A server on another host is reached encrypted unless the URI names another mode.
+    if (!namesSsl && !isLocalHost(url.host()))
+        options += QStringLiteral("sslmode=require;");
+    if (!query.hasQueryItem(QStringLiteral("connect_timeout")))
+        options += QStringLiteral("connect_timeout=10;");
+
+    const QString uriKey = displayName(m_path);
+    auto attempt = [&](const QString &password, QString *message) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
+        if (!url.host().isEmpty())
+            db.setHostName(url.host());
+        if (url.port() > 0)
+            db.setPort(url.port());
+        const QString dbName = url.path().mid(1);
+        if (!dbName.isEmpty())
+            db.setDatabaseName(dbName);
+        if (!url.userName().isEmpty())
+            db.setUserName(url.userName());
+        if (!password.isEmpty())
+            db.setPassword(password);
+        db.setConnectOptions(options);
+        if (db.open())
+            return true;
+        *message = db.lastError().text();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+        return false;
+    };
+
+    QString message;
+    QString known;
+    {
+        QMutexLocker lock(&g_passwordMutex);
+        known = g_passwords.value(uriKey);
+    }
+    // libpq reads ~/.pgpass and PGPASSWORD itself; a password asked for earlier is tried next.
+    bool ok = attempt(known, &message);
+    if (!ok && message.contains(QLatin1String("password"), Qt::CaseInsensitive)) {
+        PasswordSource source;
+        {
+            QMutexLocker lock(&g_passwordMutex);
+            source = g_passwordSource;
+        }
+        bool given = false;
+        const QString password = source ? source(uriKey, &given) : QString();
+        if (given && !password.isEmpty()) {
+            ok = attempt(password, &message);
+            if (ok) {
+                QMutexLocker lock(&g_passwordMutex);
+                g_passwords.insert(uriKey, password);
+            }
+        }
+    }
+    if (!ok) {
+        if (error)
+            *error = QStringLiteral("Cannot connect to %1: %2").arg(uriKey, message.trimmed());
+        return false;
+    }
+    try {
+        m_dialect->onOpen(*this);
+        if (existing)
+            ensureIndexes();
+    } catch (const DbError &e) {
+        if (error)
+            *error = e.message;
+        close();
+        return false;
+    }
+    return true;
+}
+
 void Database::close()
 {
+    m_cache.clear();
+    m_transactionDepth = 0;
     if (!QSqlDatabase::contains(m_name))
         return;
     {
@@ -109,11 +247,57 @@ QSqlDatabase Database::handle() const
 void Database::fail(const QSqlQuery &q, const QString &sql)
 {
     const QSqlError e = q.lastError();
-    throw DbError(e.text(), sql, isBusyError(e));
+    throw DbError(e.text(), sql, m_dialect->isBusy(e));
+}
+
+QSqlQuery &Database::cached(const QString &sql)
+{
+    auto it = m_cache.find(sql);
+    if (it != m_cache.end())
+        return *it->second;
+    if (m_cache.size() >= maxCachedStatements)
+        m_cache.clear();
+    auto q = std::make_unique<QSqlQuery>(handle());
+    q->setForwardOnly(true);
+    if (!q->prepare(sql))
+        fail(*q, sql);
+    return *m_cache.emplace(sql, std::move(q)).first->second;
+}
+
+void Database::runCached(const QString &sql)
+{
+    if (isServer()) {
+        // Transaction control cannot be prepared on the server; a plain statement costs one trip.
+        QSqlQuery q(handle());
+        if (!q.exec(sql))
+            fail(q, sql);
+        return;
+    }
+    QSqlQuery &q = cached(sql);
+    if (!q.exec())
+        fail(q, sql);
 }
 
 QSqlQuery Database::exec(const QString &sql, const QVariantMap &binds)
 {
+    if (binds.isEmpty() && isServer()) {
+        // Nothing to bind: one plain round trip instead of prepare, execute and deallocate.
+        QSqlQuery q(handle());
+        q.setForwardOnly(true);
+        if (!q.exec(sql))
+            fail(q, sql);
+        return q;
+    }
+    if (isCacheableWrite(sql)) {
+        QSqlQuery &c = cached(sql);
+        for (auto it = binds.cbegin(); it != binds.cend(); ++it) {
+            const QString key = it.key().startsWith(QLatin1Char(':')) ? it.key() : QLatin1Char(':') + it.key();
+            c.bindValue(key, it.value());
+        }
+        if (!c.exec())
+            fail(c, sql);
+        return c;
+    }
     QSqlQuery q(handle());
     q.setForwardOnly(true);
     if (!q.prepare(sql))
@@ -129,6 +313,14 @@ QSqlQuery Database::exec(const QString &sql, const QVariantMap &binds)
 
 QSqlQuery Database::execPositional(const QString &sql, const QVariantList &binds)
 {
+    if (isCacheableWrite(sql)) {
+        QSqlQuery &c = cached(sql);
+        for (int i = 0; i < binds.size(); ++i)
+            c.bindValue(i, binds.at(i));
+        if (!c.exec())
+            fail(c, sql);
+        return c;
+    }
     QSqlQuery q(handle());
     q.setForwardOnly(true);
     if (!q.prepare(sql))
@@ -142,12 +334,63 @@ QSqlQuery Database::execPositional(const QString &sql, const QVariantList &binds
 
 QVariant Database::scalar(const QString &sql, const QVariantMap &binds)
 {
-    QSqlQuery q = exec(sql, binds);
+    if (binds.isEmpty() && isServer()) {
+        QSqlQuery q = exec(sql);
+        return q.next() ? q.value(0) : QVariant();
+    }
+    // The value is read and the statement reset here, so the prepared query can be kept.
+    QSqlQuery &q = cached(sql);
+    for (auto it = binds.cbegin(); it != binds.cend(); ++it) {
+        const QString key = it.key().startsWith(QLatin1Char(':')) ? it.key() : QLatin1Char(':') + it.key();
+        q.bindValue(key, it.value());
+    }
+    if (!q.exec())
+        fail(q, sql);
     QVariant v;
     if (q.next())
         v = q.value(0);
     q.finish();
     return v;
+}
+
+qlonglong Database::insertReturningKey(const QString &insertSql, const QVariantList &binds, const QString &keyColumn)
+{
+    const QString sql = insertSql + m_dialect->returningClause(keyColumn);
+    if (isServer()) {
+        QSqlQuery &q = cached(sql);
+        for (int i = 0; i < binds.size(); ++i)
+            q.bindValue(i, binds.at(i));
+        if (!q.exec())
+            fail(q, sql);
+        const qlonglong key = q.next() ? q.value(0).toLongLong() : 0;
+        q.finish();
+        return key;
+    }
+    QSqlQuery q = execPositional(sql, binds);
+    return q.lastInsertId().toLongLong();
+}
+
+bool Database::inTransaction() const
+{
+    if (m_transactionDepth > 0)
+        return true;
+    if (isServer() || !isOpen())
+        return false;
+    const QVariant v = handle().driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return false;
+    sqlite3 *h = *static_cast<sqlite3 *const *>(v.constData());
+    return h && sqlite3_get_autocommit(h) == 0;
+}
+
+QStringList Database::tableNames()
+{
+    return m_dialect->tableNames(*this);
+}
+
+bool Database::hasTable(const QString &name)
+{
+    return tableNames().contains(name.toLower());
 }
 
 void Database::execScript(const QString &script)
@@ -189,19 +432,59 @@ QString Database::lockMessage()
 Transaction::Transaction(Database &db)
     : m_db(db)
 {
-    m_db.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    m_db.runCached(m_db.dialect().beginStatement());
+    ++m_db.m_transactionDepth;
 }
 
 Transaction::~Transaction()
 {
     if (!m_done) {
-        QSqlQuery q(m_db.handle());
-        q.exec(QStringLiteral("ROLLBACK"));
+        if (m_db.isOpen()) {
+            try {
+                m_db.runCached(QStringLiteral("ROLLBACK"));
+            } catch (const DbError &) {
+                // Nothing was open any more (the engine already rolled back).
+            }
+        }
+        if (m_db.m_transactionDepth > 0)
+            --m_db.m_transactionDepth;
     }
 }
 
 void Transaction::commit()
 {
-    m_db.exec(QStringLiteral("COMMIT"));
+    m_db.runCached(QStringLiteral("COMMIT"));
     m_done = true;
+    if (m_db.m_transactionDepth > 0)
+        --m_db.m_transactionDepth;
+}
+
+Savepoint::Savepoint(Database &db)
+    : m_db(db)
+    , m_name(QStringLiteral("rankha_sp%1").arg(++db.m_savepointCounter))
+{
+    // Names follow the nesting depth, so the statements repeat and stay prepared.
+    m_db.runCached(QStringLiteral("SAVEPOINT ") + m_name);
+}
+
+Savepoint::~Savepoint()
+{
+    if (m_done)
+        return;
+    --m_db.m_savepointCounter;
+    if (!m_db.isOpen())
+        return;
+    try {
+        m_db.runCached(QStringLiteral("ROLLBACK TO SAVEPOINT ") + m_name);
+        m_db.runCached(QStringLiteral("RELEASE SAVEPOINT ") + m_name);
+    } catch (const DbError &) {
+        // The transaction itself is gone; its owner rolls back.
+    }
+}
+
+void Savepoint::release()
+{
+    m_db.runCached(QStringLiteral("RELEASE SAVEPOINT ") + m_name);
+    m_done = true;
+    --m_db.m_savepointCounter;
 }

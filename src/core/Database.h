@@ -4,10 +4,16 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+#include <functional>
+#include <memory>
 #include <stdexcept>
+#include <unordered_map>
+
+#include "SqlDialect.h"
 
 // A failed statement. `busy` is set when another connection holds the lock the statement
-// needed (SQLITE_BUSY or SQLITE_LOCKED after the busy timeout).
+// needed (SQLITE_BUSY or SQLITE_LOCKED after the busy timeout; on PostgreSQL a lock wait that
+// timed out, a deadlock or a serialisation failure).
 class DbError : public std::runtime_error
 {
 public:
@@ -17,12 +23,15 @@ public:
     bool busy;
 };
 
-// One named connection to the database file. Each window owns its own; it is opened when the
-// window is created and closed when it is destroyed.
+// One named connection to the database: an SQLite file, or a PostgreSQL server when the path is
+// a postgresql:// URI (server mode). Each window owns its own; it is opened when the window is
+// created and closed when it is destroyed. What differs between the engines is asked of
+// dialect(); statements are written once in the SQL both share.
 class Database
 {
 public:
-    // path empty: AppContext::databasePath.
+    // path empty: AppContext::databasePath. A "postgresql://user@host:port/dbname" URI (query
+    // options such as ?sslmode=... allowed) selects the server; anything else is a file path.
     explicit Database(const QString &path = QString());
     ~Database();
     Database(const Database &) = delete;
@@ -40,6 +49,20 @@ public:
     QString connectionName() const { return m_name; }
     QSqlDatabase handle() const;
 
+    // The engine's differences (locks, fixed-point sums, LIKE, keys, DDL).
+    const SqlDialect &dialect() const { return *m_dialect; }
+    bool isServer() const { return m_dialect->isServer(); }
+    // True when `path` names a server (postgresql:// or postgres://).
+    static bool isServerUri(const QString &path);
+    // The URI without any password, for messages and logs.
+    static QString displayName(const QString &path);
+
+    // Where the password of a server connection comes from when neither ~/.pgpass nor
+    // PGPASSWORD supplies one: the program installs a prompt; a password given once is kept in
+    // memory for the run, never written anywhere.
+    using PasswordSource = std::function<QString(const QString &uri, bool *ok)>;
+    static void setPasswordSource(PasswordSource source);
+
     // Runs one statement with named (":name") binds; throws DbError on failure. The returned
     // query is positioned before the first row.
     QSqlQuery exec(const QString &sql, const QVariantMap &binds = {});
@@ -49,6 +72,24 @@ public:
     QVariant scalar(const QString &sql, const QVariantMap &binds = {});
     // Runs a script of statements separated by ";" at line ends (comments "--" allowed).
     void execScript(const QString &script);
+
+    // Runs an INSERT and returns the key the database gave the row (`keyColumn`, an identity
+    // column such as AUTO): RETURNING on PostgreSQL, the driver's last insert id on SQLite.
+    qlonglong insertReturningKey(const QString &insertSql, const QVariantList &positionalBinds,
+                                 const QString &keyColumn = QStringLiteral("AUTO"));
+
+    // A prepared statement kept for the life of the connection, keyed by its text: for hot
+    // paths that run the same statement again and again. Bind values and exec() on the
+    // returned query; it stays valid until close(). Do not keep two uses of one text alive at once.
+    QSqlQuery &cached(const QString &sql);
+
+    // True between a Transaction's start and its commit or rollback on this connection (on
+    // SQLite also when a transaction was begun by hand).
+    bool inTransaction() const;
+
+    // Tables of the open database (lower-case names) and whether one exists.
+    QStringList tableNames();
+    bool hasTable(const QString &name);
 
     // Adds the indexes the program relies on when they are missing; never creates tables.
     void ensureIndexes();
@@ -60,14 +101,24 @@ public:
     static QString lockMessage();
 
 private:
+    friend class Transaction;
+    friend class Savepoint;
     [[noreturn]] void fail(const QSqlQuery &q, const QString &sql);
     bool openImpl(QString *error, bool mustExist);
+    bool openServer(QString *error, bool existing);
+    void runCached(const QString &sql);
 
     QString m_path;
     QString m_name;
+    std::unique_ptr<SqlDialect> m_dialect;
+    std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_cache;
+    int m_transactionDepth = 0;
+    int m_savepointCounter = 0; // nesting depth of open Savepoints
 };
 
-// BEGIN IMMEDIATE on construction; ROLLBACK in the destructor unless commit() was called.
+// Starts a write transaction on construction (SQLite: BEGIN IMMEDIATE, which takes the file's
+// write lock; PostgreSQL: BEGIN, with the rows that serialise the work locked through
+// dialect().lockNumbering / lockProduct); ROLLBACK in the destructor unless commit() was called.
 class Transaction
 {
 public:
@@ -81,5 +132,26 @@ public:
 
 private:
     Database &m_db;
+    bool m_done = false;
+};
+
+// Inside a Transaction, marks a point to go back to when one statement fails and the failure is
+// handled: on PostgreSQL a failed statement otherwise aborts the whole transaction. Rolls back
+// to the mark in the destructor unless release() was called.
+//     Savepoint sp(db);
+//     try { db.exec(insert); sp.release(); } catch (const DbError &) { /* row left out */ }
+class Savepoint
+{
+public:
+    explicit Savepoint(Database &db);
+    ~Savepoint();
+    Savepoint(const Savepoint &) = delete;
+    Savepoint &operator=(const Savepoint &) = delete;
+
+    void release();
+
+private:
+    Database &m_db;
+    QString m_name;
     bool m_done = false;
 };

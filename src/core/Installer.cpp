@@ -296,6 +296,31 @@ bool fail(QString *error, const QString &message)
     return false;
 }
 
+// Tables, indexes and delivered rows in one transaction on an open, empty database.
+bool fillDatabase(Database &db, const InstallOptions &options, QString *message)
+{
+    try {
+        Transaction tx(db);
+        db.execScript(db.dialect().tablesDdl(Schema::tablesScript()));
+        db.execScript(Schema::indexesScript());
+        insertSettings(db, options);
+        insertNumberSeries(db);
+        insertScale(db);
+        insertWalkInCustomer(db, options.language);
+        insertExchangeRates(db, options.language);
+        insertQuickButtons(db);
+        insertAdministrator(db, options);
+        db.dialect().resetKeySequences(db);
+        tx.commit();
+        return true;
+    } catch (const DbError &e) {
+        *message = e.message;
+    } catch (const std::exception &e) {
+        *message = QString::fromLocal8Bit(e.what());
+    }
+    return false;
+}
+
 } // namespace
 
 namespace Installer {
@@ -387,24 +412,7 @@ bool createDatabase(const QString &dbPath, const InstallOptions &options, QStrin
             removeFiles(tmpPath);
             return fail(error, QStringLiteral("Cannot create %1: %2").arg(tmpPath, message));
         }
-        try {
-            Transaction tx(db);
-            db.execScript(Schema::tablesScript());
-            db.execScript(Schema::indexesScript());
-            insertSettings(db, options);
-            insertNumberSeries(db);
-            insertScale(db);
-            insertWalkInCustomer(db, options.language);
-            insertExchangeRates(db, options.language);
-            insertQuickButtons(db);
-            insertAdministrator(db, options);
-            tx.commit();
-            ok = true;
-        } catch (const DbError &e) {
-            message = e.message;
-        } catch (const std::exception &e) {
-            message = QString::fromLocal8Bit(e.what());
-        }
+        ok = fillDatabase(db, options, &message);
         db.close();
     }
     if (!ok) {
@@ -419,6 +427,29 @@ bool createDatabase(const QString &dbPath, const InstallOptions &options, QStrin
     return true;
 }
 
+bool createServerDatabase(const QString &uri, const InstallOptions &options, QString *error)
+{
+    const QString problem = checkOptions(options);
+    if (!problem.isEmpty())
+        return fail(error, problem);
+    if (!Database::isServerUri(uri))
+        return fail(error, QStringLiteral("%1 is not a postgresql:// address.").arg(uri));
+    Database db(uri);
+    QString message;
+    if (!db.create(&message))
+        return fail(error, message);
+    try {
+        if (!db.tableNames().isEmpty())
+            return fail(error, QStringLiteral("The database %1 already has tables; it was left untouched.")
+                                   .arg(Database::displayName(uri)));
+    } catch (const DbError &e) {
+        return fail(error, e.message);
+    }
+    if (!fillDatabase(db, options, &message))
+        return fail(error, QStringLiteral("Cannot build the database: %1").arg(message));
+    return true;
+}
+
 bool install(const QString &root, const InstallOptions &options, QString *error)
 {
     const QString problem = checkOptions(options);
@@ -427,9 +458,10 @@ bool install(const QString &root, const InstallOptions &options, QString *error)
     if (root.isEmpty())
         return fail(error, QStringLiteral("No root folder was given."));
 
+    const bool server = !options.serverUri.isEmpty();
     const QString dbPath = databasePathUnder(root);
     const QFileInfo target(dbPath);
-    if (target.exists() || target.isSymLink())
+    if (!server && (target.exists() || target.isSymLink()))
         return fail(error, QStringLiteral("The database file %1 already exists; it was left untouched.").arg(dbPath));
 
     QDir rootDir(root);
@@ -443,11 +475,11 @@ bool install(const QString &root, const InstallOptions &options, QString *error)
             return fail(error, QStringLiteral("Cannot create the folder %1.").arg(f));
     }
 
-    if (!createDatabase(dbPath, options, error))
+    if (server ? !createServerDatabase(options.serverUri, options, error) : !createDatabase(dbPath, options, error))
         return false;
 
     const QString absoluteDb = QFileInfo(dbPath).absoluteFilePath();
-    const QString nativeDb = QDir::toNativeSeparators(absoluteDb);
+    const QString nativeDb = server ? options.serverUri : QDir::toNativeSeparators(absoluteDb);
     QString fileError;
     const bool filesOk =
         writeTextFile(QDir(pathFolder).filePath(QStringLiteral("app_path.txt")), sqliteLibraryPath(), &fileError)
@@ -455,7 +487,8 @@ bool install(const QString &root, const InstallOptions &options, QString *error)
         && writeTextFile(QDir(program).filePath(QStringLiteral("App_Cash.txt")), QStringLiteral("0"), &fileError);
     if (!filesOk) {
         // The database was created by this call, so taking it back leaves the root as it was.
-        removeFiles(absoluteDb);
+        if (!server)
+            removeFiles(absoluteDb);
         return fail(error, fileError);
     }
     return true;

@@ -11,6 +11,9 @@ struct InstallOptions
     // hashing adminPassword again (saves the hashing time when many shops are created).
     QString adminPasswordHash;
     QString language = QStringLiteral("0"); // "0" Thai, "1" English, "2" Lao
+    // Server mode: a postgresql:// URI of an existing, empty database. install() then builds the
+    // tables there instead of a file and writes the URI into app_provider.txt.
+    QString serverUri;
 };
 
 // Creates the delivered database and the files and folders the program uses.
@@ -26,6 +29,10 @@ bool install(const QString &root, const InstallOptions &options, QString *error)
 // The file is built under a temporary name in the same folder and renamed into place only
 // when every statement succeeded.
 bool createDatabase(const QString &dbPath, const InstallOptions &options, QString *error);
+
+// Creates every table, index and delivered row in the empty server database `uri`, in one
+// transaction: on failure nothing is left behind. Refuses a database that already has tables.
+bool createServerDatabase(const QString &uri, const InstallOptions &options, QString *error);
 
 // Checks the options before anything is written; returns an empty text when they are usable.
 QString checkOptions(const InstallOptions &options);

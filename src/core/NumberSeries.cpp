@@ -9,7 +9,6 @@
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <memory>
-#include <sqlite3.h>
 
 namespace {
 
@@ -51,20 +50,10 @@ bool allDigits(const QString &s)
     return true;
 }
 
-// True while a transaction is open on the connection.
-bool inTransaction(Database &db)
-{
-    const QVariant v = db.handle().driver()->handle();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
-        return false;
-    sqlite3 *handle = *static_cast<sqlite3 *const *>(v.data());
-    return handle && sqlite3_get_autocommit(handle) == 0;
-}
-
 // Opens a transaction of our own unless the caller already has one.
 std::unique_ptr<Transaction> ownTransaction(Database &db)
 {
-    if (inTransaction(db))
+    if (db.inTransaction())
         return nullptr;
     return std::make_unique<Transaction>(db);
 }
@@ -225,6 +214,7 @@ NumberSeries::Issue NumberSeries::insertHeaderWithNextNumber(Database &db, int k
 
     try {
         std::unique_ptr<Transaction> own = ownTransaction(db);
+        db.dialect().lockNumbering(db);
 
         // Inside the write lock: nobody else can issue a number of this series until commit.
         const QString seriesHead = head(db, kind);
@@ -235,8 +225,9 @@ NumberSeries::Issue NumberSeries::insertHeaderWithNextNumber(Database &db, int k
         // characters gives a shorter head; the running part always follows the head).
         const QString highest = db.scalar(QStringLiteral("SELECT inv_no FROM ") + headerTable(kind)
                                           + QStringLiteral(" WHERE substr(inv_no,1,:len) = :head AND length(inv_no) = :len + 6"
-                                                           " AND substr(inv_no,:len + 1,6) GLOB '[0-9][0-9][0-9][0-9][0-9][0-9]'"
-                                                           " ORDER BY inv_no DESC LIMIT 1"),
+                                                           " AND ")
+                                              + db.dialect().digitsOnly(QStringLiteral("substr(inv_no,:len + 1,6)"), 6)
+                                              + QStringLiteral(" ORDER BY inv_no DESC LIMIT 1"),
                                           {{QStringLiteral("head"), seriesHead},
                                            {QStringLiteral("len"), seriesHead.size()}})
                                       .toString();
@@ -307,6 +298,7 @@ QStringList NumberSeries::highestStoredAll(Database &db)
 void NumberSeries::rebuildAfterDelete(Database &db)
 {
     std::unique_ptr<Transaction> own = ownTransaction(db);
+    db.dialect().lockNumbering(db);
     writeAll(db, queId(db), highestStoredAll(db), QString());
     if (own)
         own->commit();
@@ -326,6 +318,7 @@ bool NumberSeries::rebuildAfterDeleteOrTell(Database &db)
 void NumberSeries::resync(Database &db, const QList<int> &kinds)
 {
     std::unique_ptr<Transaction> own = ownTransaction(db);
+    db.dialect().lockNumbering(db);
     const qint64 id = queId(db);
     QStringList sets;
     QVariantMap binds;
@@ -345,6 +338,7 @@ void NumberSeries::resync(Database &db, const QList<int> &kinds)
 void NumberSeries::writeAll(Database &db, qint64 id, const QStringList &numbers, const QString &service)
 {
     std::unique_ptr<Transaction> own = ownTransaction(db);
+    db.dialect().lockNumbering(db);
     QStringList sets{QStringLiteral("QUE_SRV_N = :srv"), QStringLiteral("QUE_SRV_V = :srv")};
     QVariantMap binds;
     binds.insert(QStringLiteral("srv"), service);

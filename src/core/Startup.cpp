@@ -61,13 +61,16 @@ PathCheck readPathFiles(AppContext &ctx)
         return result;
     }
     ctx.libraryPath = lib;
-    ctx.databasePath = db.isEmpty() ? QString() : mapped(db);
+    // A postgresql:// URI names a server (server mode) and is used as written.
+    ctx.databasePath = db.isEmpty() ? QString() : Database::isServerUri(db) ? db.trimmed() : mapped(db);
 
     if (ctx.databasePath.isEmpty()) {
         result.kind = PathCheck::Failed;
         result.message = QStringLiteral("The path file %1 is empty. It must hold the full path of the database file.").arg(dbFile);
         return result;
     }
+    if (Database::isServerUri(ctx.databasePath))
+        return result; // reachability is checked when the first connection opens
     const QFileInfo info(ctx.databasePath);
     if (!info.exists()) {
         // Only the delivered place may be filled by a first start; a database named elsewhere

@@ -104,21 +104,21 @@ const char *const onHandAnySql =
     "       (SELECT sum(rankha_units(pro_qty)) FROM invoice1 WHERE pro_no = ? AND attrib = ?),"
     "       (SELECT rankha_units(pro_total) FROM product WHERE pro_no = ?)";
 const char *const lotDoubleSql =
-    "SELECT (SELECT total(pro_qty) FROM order1"
+    "SELECT (SELECT coalesce(sum(pro_qty), 0) FROM order1"
     "         WHERE pro_no = ? AND attrib = ? AND stk_post = 2.00),"
-    "       (SELECT total(pro_qty) FROM invoice1"
+    "       (SELECT coalesce(sum(pro_qty), 0) FROM invoice1"
     "         WHERE pro_no = ? AND attrib = ? AND stk_post = 1.00)";
 const char *const productBalanceSql =
-    "SELECT (SELECT total(pro_total) FROM product WHERE pro_no = ?),"
-    "       (SELECT total(pro_qty) FROM order1 WHERE pro_no = ?),"
-    "       (SELECT total(pro_qty) FROM invoice1 WHERE pro_no = ?)";
+    "SELECT (SELECT coalesce(sum(pro_total), 0) FROM product WHERE pro_no = ?),"
+    "       (SELECT coalesce(sum(pro_qty), 0) FROM order1 WHERE pro_no = ?),"
+    "       (SELECT coalesce(sum(pro_qty), 0) FROM invoice1 WHERE pro_no = ?)";
 const char *const productLotBalanceSql =
-    "SELECT (SELECT total(pro_total) FROM product WHERE pro_no = ?),"
-    "       (SELECT total(pro_qty) FROM order1 WHERE pro_no = ? AND attrib = ?),"
-    "       (SELECT total(pro_qty) FROM invoice1 WHERE pro_no = ? AND attrib = ?)";
+    "SELECT (SELECT coalesce(sum(pro_total), 0) FROM product WHERE pro_no = ?),"
+    "       (SELECT coalesce(sum(pro_qty), 0) FROM order1 WHERE pro_no = ? AND attrib = ?),"
+    "       (SELECT coalesce(sum(pro_qty), 0) FROM invoice1 WHERE pro_no = ? AND attrib = ?)";
 const char *const productLineBalanceSql =
-    "SELECT (SELECT total(pro_qty) FROM order1 WHERE pro_no = ? AND stk_post = 2.00),"
-    "       (SELECT total(pro_qty) FROM invoice1 WHERE pro_no = ? AND stk_post = 1.00)";
+    "SELECT (SELECT coalesce(sum(pro_qty), 0) FROM order1 WHERE pro_no = ? AND stk_post = 2.00),"
+    "       (SELECT coalesce(sum(pro_qty), 0) FROM invoice1 WHERE pro_no = ? AND stk_post = 1.00)";
 const char *const lotsSql =
     "SELECT DISTINCT attrib FROM order1 WHERE pro_no = ? ORDER BY attrib";
 const char *const receiptCostSql =
@@ -147,6 +147,8 @@ StockModel::~StockModel()
 
 void StockModel::installFunctions(Database &db)
 {
+    if (db.isServer())
+        return; // the server database carries rankha_units from its schema
     sqlite3 *h = rawHandle(db);
     if (!h)
         throw DbError(QStringLiteral("not an SQLite connection"), QString(), false);
@@ -191,14 +193,13 @@ QSqlQuery &StockModel::cachedStatement(const QString &key, const QString &sql)
 }
 
 namespace {
-void run(QSqlQuery &q, const QVariantList &binds)
+void run(Database &db, QSqlQuery &q, const QVariantList &binds)
 {
     for (int i = 0; i < binds.size(); ++i)
         q.bindValue(i, binds.at(i));
     if (!q.exec()) {
         const QSqlError e = q.lastError();
-        const QString code = e.nativeErrorCode();
-        throw DbError(e.text(), q.lastQuery(), code == QLatin1String("5") || code == QLatin1String("6"));
+        throw DbError(e.text(), q.lastQuery(), db.dialect().isBusy(e));
     }
 }
 } // namespace
@@ -208,7 +209,7 @@ Money StockModel::lotBalance(const QString &proNo, const QString &lot, LineCount
     const bool posted = count == LineCount::Posted;
     QSqlQuery &q = prepared(posted ? LotPosted : LotAny,
                             QLatin1String(posted ? lotPostedSql : lotAnySql));
-    run(q, {text(proNo), text(lot), text(proNo), text(lot)});
+    run(m_db, q, {text(proNo), text(lot), text(proNo), text(lot)});
     Money result;
     if (q.next())
         result = unitsAt(q, 0) - unitsAt(q, 1);
@@ -221,7 +222,7 @@ Money StockModel::onHand(const QString &proNo, const QString &lot, LineCount cou
     const bool posted = count == LineCount::Posted;
     QSqlQuery &q = prepared(posted ? OnHandPosted : OnHandAny,
                             QLatin1String(posted ? onHandPostedSql : onHandAnySql));
-    run(q, {text(proNo), text(lot), text(proNo), text(lot), text(proNo)});
+    run(m_db, q, {text(proNo), text(lot), text(proNo), text(lot), text(proNo)});
     Money result;
     if (q.next())
         result = unitsAt(q, 2) + (unitsAt(q, 0) - unitsAt(q, 1));
@@ -232,7 +233,7 @@ Money StockModel::onHand(const QString &proNo, const QString &lot, LineCount cou
 double StockModel::lotBalanceDouble(const QString &proNo, const QString &lot)
 {
     QSqlQuery &q = prepared(LotDouble, QLatin1String(lotDoubleSql));
-    run(q, {text(proNo), text(lot), text(proNo), text(lot)});
+    run(m_db, q, {text(proNo), text(lot), text(proNo), text(lot)});
     double result = 0;
     if (q.next())
         result = q.value(0).toDouble() - q.value(1).toDouble();
@@ -243,7 +244,7 @@ double StockModel::lotBalanceDouble(const QString &proNo, const QString &lot)
 double StockModel::productBalance(const QString &proNo)
 {
     QSqlQuery &q = prepared(ProductBalance, QLatin1String(productBalanceSql));
-    run(q, {text(proNo), text(proNo), text(proNo)});
+    run(m_db, q, {text(proNo), text(proNo), text(proNo)});
     double result = 0;
     if (q.next())
         result = q.value(0).toDouble() + q.value(1).toDouble() - q.value(2).toDouble();
@@ -254,7 +255,7 @@ double StockModel::productBalance(const QString &proNo)
 double StockModel::productLotBalance(const QString &proNo, const QString &lot)
 {
     QSqlQuery &q = prepared(ProductLotBalance, QLatin1String(productLotBalanceSql));
-    run(q, {text(proNo), text(proNo), text(lot), text(proNo), text(lot)});
+    run(m_db, q, {text(proNo), text(proNo), text(lot), text(proNo), text(lot)});
     double result = 0;
     if (q.next())
         result = q.value(0).toDouble() + q.value(1).toDouble() - q.value(2).toDouble();
@@ -265,7 +266,7 @@ double StockModel::productLotBalance(const QString &proNo, const QString &lot)
 double StockModel::productLineBalance(const QString &proNo)
 {
     QSqlQuery &q = prepared(ProductLineBalance, QLatin1String(productLineBalanceSql));
-    run(q, {text(proNo), text(proNo)});
+    run(m_db, q, {text(proNo), text(proNo)});
     double result = 0;
     if (q.next())
         result = q.value(0).toDouble() - q.value(1).toDouble();
@@ -276,7 +277,7 @@ double StockModel::productLineBalance(const QString &proNo)
 QStringList StockModel::lotList(const QString &proNo)
 {
     QSqlQuery &q = prepared(Lots, QLatin1String(lotsSql));
-    run(q, {text(proNo)});
+    run(m_db, q, {text(proNo)});
     QStringList lots;
     while (q.next())
         lots << q.value(0).toString();
@@ -287,7 +288,7 @@ QStringList StockModel::lotList(const QString &proNo)
 Money StockModel::receiptUnitCost(const QString &proNo, const QString &lot)
 {
     QSqlQuery &q = prepared(ReceiptCost, QLatin1String(receiptCostSql));
-    run(q, {text(proNo), text(lot)});
+    run(m_db, q, {text(proNo), text(lot)});
     const Money hundred = Money::fromUnits(100 * Money::Scale);
     auto net = [&]() {
         const Money price = Money::fromDouble(q.value(0).toDouble());

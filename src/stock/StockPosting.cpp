@@ -2,7 +2,6 @@
 
 #include <QSqlDriver>
 #include <QSqlError>
-#include <sqlite3.h>
 #include <stdexcept>
 
 namespace StockPosting {
@@ -11,13 +10,8 @@ namespace {
 
 void requireTransaction(Database &db)
 {
-    const QVariant v = db.handle().driver()->handle();
-    if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0) {
-        sqlite3 *h = *static_cast<sqlite3 *const *>(v.constData());
-        if (h && sqlite3_get_autocommit(h) == 0)
-            return;
-    }
-    throw std::logic_error("a guarded line write needs an open transaction");
+    if (!db.inTransaction())
+        throw std::logic_error("a guarded line write needs an open transaction");
 }
 
 QVariant text(const QString &s)
@@ -42,6 +36,8 @@ std::optional<StockShort> guardInside(StockModel &stock, const SaleLineValues &l
 {
     if (line.cutStock != QLatin1String("1"))
         return std::nullopt;
+    // On a server the product row is the lock two counters selling the same product queue on.
+    stock.database().dialect().lockProduct(stock.database(), line.proNo);
     return StockGuard::saleEdit(stock, line.proNo, line.attrib, line.cutStock, alreadyCounted,
                                 line.proQty, basis);
 }
@@ -72,8 +68,7 @@ SalePostOutcome insertSaleLineGuarded(Database &db, const SaleLineValues &line, 
         return outcome;
     QVariantList binds{text(line.invNo)};
     binds += valuesAfterInvNo(line);
-    QSqlQuery q = db.execPositional(QLatin1String(insertSql), binds);
-    outcome.lineAuto = q.lastInsertId().toLongLong();
+    outcome.lineAuto = db.insertReturningKey(QLatin1String(insertSql), binds, QStringLiteral("auto"));
     return outcome;
 }
 
@@ -87,15 +82,18 @@ SalePostOutcome insertSaleLineGuarded(StockModel &stock, const SaleLineValues &l
         return outcome;
     QVariantList binds{text(line.invNo)};
     binds += valuesAfterInvNo(line);
-    QSqlQuery &q = stock.cachedStatement(QStringLiteral("insertSaleLine"), QLatin1String(insertSql));
+    const QString sql = QLatin1String(insertSql) + db.dialect().returningClause(QStringLiteral("auto"));
+    QSqlQuery &q = stock.cachedStatement(QStringLiteral("insertSaleLine"), sql);
     for (int i = 0; i < binds.size(); ++i)
         q.bindValue(i, binds.at(i));
     if (!q.exec()) {
         const QSqlError e = q.lastError();
-        const QString code = e.nativeErrorCode();
-        throw DbError(e.text(), QLatin1String(insertSql), code == QLatin1String("5") || code == QLatin1String("6"));
+        throw DbError(e.text(), sql, db.dialect().isBusy(e));
     }
-    outcome.lineAuto = q.lastInsertId().toLongLong();
+    if (db.isServer())
+        outcome.lineAuto = q.next() ? q.value(0).toLongLong() : 0;
+    else
+        outcome.lineAuto = q.lastInsertId().toLongLong();
     q.finish();
     return outcome;
 }

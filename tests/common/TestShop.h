@@ -9,6 +9,11 @@
 // A delivered shop in a temporary root: the database, the path files and folders, with
 // AppContext pointed at it and a ScriptedPrompter installed. Everything is removed when the
 // object goes away.
+//
+// With RANKHA_TEST_PG set to the URI of a PostgreSQL server database the test may create
+// databases from (for instance postgresql:///postgres inside pg_virtualenv), the shop's
+// database is a fresh server database instead of a file, dropped again afterwards; ctest runs
+// each database test a second time that way (name suffix _pg; scripts/pg-test runs one).
 class TestShop
 {
 public:
@@ -16,7 +21,12 @@ public:
     ~TestShop();
 
     QString root() const { return m_dir.path(); }
+    // The database file, or the postgresql:// URI of the shop's server database.
     QString databasePath() const;
+    // True when this run builds its shops on PostgreSQL (RANKHA_TEST_PG is set).
+    static bool onServer();
+    // The base server URI from RANKHA_TEST_PG (empty when not on a server).
+    static QString serverBaseUri();
     // A new open connection to the shop's database (the test owns it).
     std::unique_ptr<Database> connect() const;
 
@@ -28,4 +38,6 @@ public:
 private:
     QTemporaryDir m_dir;
     PrompterGuard m_guard;
+    QString m_serverDatabase; // name of the server database this shop created
+    QString m_databasePath;
 };

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class Database;
+class QSqlError;
+
+// What differs between the two engines the program runs on. Every statement is written once
+// in the SQL both share; the few spots where they part ways ask the dialect of their Database
+// (`db.dialect()`). The base class holds the SQLite behaviour; PostgreSqlDialect overrides what
+// the server does differently.
+class SqlDialect
+{
+public:
+    enum class Engine { SQLite, PostgreSQL };
+
+    virtual ~SqlDialect() = default;
+
+    // The dialect for a Qt SQL driver name ("QSQLITE", "QPSQL").
+    static std::unique_ptr<SqlDialect> forDriver(const QString &driverName);
+
+    virtual Engine engine() const { return Engine::SQLite; }
+    bool isServer() const { return engine() == Engine::PostgreSQL; }
+    // "QSQLITE" or "QPSQL".
+    virtual QString driverName() const { return QStringLiteral("QSQLITE"); }
+
+    // --- transactions and locks -------------------------------------------------------------
+    // The statement Transaction starts with. SQLite: BEGIN IMMEDIATE, which already takes the
+    // one write lock of the file. PostgreSQL: BEGIN; writers are serialised by the row locks below.
+    virtual QString beginStatement() const { return QStringLiteral("BEGIN IMMEDIATE"); }
+    // Inside a transaction: waits for, then holds until commit, the lock that serialises document
+    // numbering (PostgreSQL: the `que` row FOR UPDATE; SQLite: nothing more to do).
+    virtual void lockNumbering(Database &db) const;
+    // Inside a transaction: the lock that keeps two counters from selling the same last unit of a
+    // product (PostgreSQL: the product row FOR UPDATE; SQLite: nothing more to do).
+    virtual void lockProduct(Database &db, const QString &proNo) const;
+    // Sets how long a statement waits for another connection's lock before failing as busy.
+    virtual void setLockWait(Database &db, int milliseconds) const;
+    // True when the error means another connection holds a lock (SQLite busy/locked; PostgreSQL
+    // SQLSTATE 55P03 lock not available, 40P01 deadlock, 40001 serialisation failure).
+    virtual bool isBusy(const QSqlError &error) const;
+
+    // --- expressions ------------------------------------------------------------------------
+    // `expr` (a REAL quantity or amount) as an exact whole number of ten-thousandths, rounded as
+    // Money::fromDouble rounds. Both engines have the function rankha_units(x): SQLite gets it
+    // from StockModel at open, PostgreSQL from the schema.
+    QString units(const QString &expr) const { return QStringLiteral("rankha_units(") + expr + QLatin1Char(')'); }
+    // sum(units(expr)) as a 64-bit integer on both engines (PostgreSQL sums bigint as numeric).
+    virtual QString sumUnits(const QString &expr) const;
+    // Case-insensitive match of `lhs` against the pattern `rhs` (a bound parameter), with "\" as
+    // the escape character: build the pattern with likePattern() so % and _ typed by a user are
+    // matched literally. SQLite: LIKE (ASCII case folding); PostgreSQL: ILIKE.
+    virtual QString likeInsensitive(const QString &lhs, const QString &rhs) const;
+    // `text` with \, % and _ escaped for likeInsensitive(), wrapped per `where`.
+    enum class Match { Contains, StartsWith, Exact };
+    static QString likePattern(const QString &text, Match where = Match::Contains);
+    // A date stored as dd/MM/yyyy text as a sortable yyyyMMdd key (the same on both engines).
+    static QString dateKey(const QString &column);
+    // `expr` cast to text / to a 64-bit integer, written the way both engines accept.
+    virtual QString castText(const QString &expr) const { return QStringLiteral("CAST(") + expr + QStringLiteral(" AS TEXT)"); }
+    virtual QString castInteger(const QString &expr) const { return QStringLiteral("CAST(") + expr + QStringLiteral(" AS INTEGER)"); }
+    // True when the text `expr` is exactly `count` digits 0-9 (SQLite GLOB; PostgreSQL ~).
+    virtual QString digitsOnly(const QString &expr, int count) const;
+    // Larger / smaller of two values (SQLite max(a,b); PostgreSQL GREATEST/LEAST).
+    virtual QString greatest(const QString &a, const QString &b) const;
+    virtual QString least(const QString &a, const QString &b) const;
+    // Name of a column that identifies a row of a register table without a key of its own
+    // (SQLite rowid). Empty on PostgreSQL: use the table's code column there.
+    virtual QString rowIdColumn() const { return QStringLiteral("rowid"); }
+
+    // --- keys ------------------------------------------------------------------------------
+    // Appended to an INSERT that should hand back its generated key column (PostgreSQL:
+    // " RETURNING AUTO"); empty on SQLite, which reports the key through the driver.
+    virtual QString returningClause(const QString &keyColumn) const;
+
+    // --- schema ------------------------------------------------------------------------------
+    // The delivered table script rewritten for this engine (PostgreSQL: REAL as DOUBLE
+    // PRECISION, INTEGER PRIMARY KEY as an identity column, plus the rankha_units function).
+    virtual QString tablesDdl(const QString &sqliteScript) const { return sqliteScript; }
+    // Tables of the open database, lower-case names.
+    virtual QStringList tableNames(Database &db) const;
+    // After rows with explicit keys were copied in: moves each identity sequence past the
+    // highest key (PostgreSQL only).
+    virtual void resetKeySequences(Database &) const {}
+
+    // Engine-specific statements run once at every open (SQLite: journal mode and sync).
+    virtual void onOpen(Database &db) const;
+};
+
+class PostgreSqlDialect : public SqlDialect
+{
+public:
+    Engine engine() const override { return Engine::PostgreSQL; }
+    QString driverName() const override { return QStringLiteral("QPSQL"); }
+    QString beginStatement() const override { return QStringLiteral("BEGIN"); }
+    void lockNumbering(Database &db) const override;
+    void lockProduct(Database &db, const QString &proNo) const override;
+    void setLockWait(Database &db, int milliseconds) const override;
+    bool isBusy(const QSqlError &error) const override;
+    QString sumUnits(const QString &expr) const override;
+    QString likeInsensitive(const QString &lhs, const QString &rhs) const override;
+    QString castText(const QString &expr) const override { return QStringLiteral("CAST(") + expr + QStringLiteral(" AS VARCHAR)"); }
+    QString castInteger(const QString &expr) const override { return QStringLiteral("CAST(") + expr + QStringLiteral(" AS BIGINT)"); }
+    QString digitsOnly(const QString &expr, int count) const override;
+    QString greatest(const QString &a, const QString &b) const override;
+    QString least(const QString &a, const QString &b) const override;
+    QString rowIdColumn() const override { return QString(); }
+    QString returningClause(const QString &keyColumn) const override;
+    QString tablesDdl(const QString &sqliteScript) const override;
+    QStringList tableNames(Database &db) const override;
+    void resetKeySequences(Database &db) const override;
+    void onOpen(Database &db) const override;
+
+    // The SQL that creates rankha_units on a server database.
+    static QString unitsFunctionDdl();
+};
