@@ -52,11 +52,13 @@ std::optional<StockShort> saleEdit(StockModel &stock, const QString &proNo, cons
 
 std::optional<DuplicateLot> receiptAdd(StockModel &stock, const QString &proNo, const QString &lot)
 {
-    if (lot.isEmpty())
+    // Lots are compared without the blanks around them: "A1 " is the lot "A1".
+    const QString trimmed = lot.trimmed();
+    if (trimmed.isEmpty())
         return std::nullopt;
     const QVariant hit = stock.database().scalar(
-        QStringLiteral("SELECT 1 FROM order1 WHERE pro_no = :p AND attrib = :l AND stk_post = 2.00 LIMIT 1"),
-        {{QStringLiteral("p"), proNo}, {QStringLiteral("l"), lot}});
+        QStringLiteral("SELECT 1 FROM order1 WHERE pro_no = :p AND stk_post = 2.00 AND TRIM(attrib) = :l LIMIT 1"),
+        {{QStringLiteral("p"), proNo}, {QStringLiteral("l"), trimmed}});
     if (hit.isValid())
         return DuplicateLot{proNo, lot};
     return std::nullopt;

@@ -58,7 +58,7 @@ std::optional<StockShort> saleEdit(StockModel &stock, const QString &proNo, cons
                                    SaleBasis basis = SaleBasis::OnHand);
 
 // A new receipt line: a non-empty lot that already has a posted receipt line of the product
-// is a duplicate. Quantities are never refused.
+// is a duplicate, lots compared without surrounding blanks. Quantities are never refused.
 std::optional<DuplicateLot> receiptAdd(StockModel &stock, const QString &proNo, const QString &lot);
 
 // A stored receipt line changed from oldQuantity to newQuantity: refused when

@@ -1,0 +1,925 @@
+#include "ReceiptSession.h"
+
+#include "core/AppContext.h"
+#include "core/Database.h"
+#include "core/DateRoutines.h"
+#include "core/Lang.h"
+#include "core/NumberSeries.h"
+#include "core/Prompter.h"
+#include "core/Users.h"
+#include "stock/StockGuard.h"
+#include "stock/StockModel.h"
+
+#include <QSqlRecord>
+#include <QTime>
+#include <map>
+
+namespace {
+
+QString s(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+QVariantMap rowOf(const QSqlQuery &q)
+{
+    QVariantMap m;
+    const QSqlRecord r = q.record();
+    for (int i = 0; i < r.count(); ++i)
+        m.insert(r.fieldName(i).toLower(), r.value(i));
+    return m;
+}
+
+Money money(const QVariant &v)
+{
+    return v.isNull() ? Money() : Money::fromDouble(v.toDouble());
+}
+
+QString text(const QVariantMap &row, const char *column)
+{
+    return row.value(QLatin1String(column)).toString();
+}
+
+// Case-insensitive equality of a column with a bound text; kept in one place so the engine's
+// own form can replace it.
+QString equalsIgnoringCase(const QString &column, const QString &bind)
+{
+    return QStringLiteral("UPPER(") + column + QStringLiteral(") = UPPER(:") + bind + QStringLiteral(")");
+}
+
+// A typed date of either era as a date, or no value.
+std::optional<QDate> readDate(const QString &typed)
+{
+    if (!IsValidDateText(typed))
+        return std::nullopt;
+    const QDate d = ThaiTextToDate(typed);
+    if (!d.isValid() || IsZeroDate(d))
+        return std::nullopt;
+    return d;
+}
+
+ReceiptLine lineOf(const QVariantMap &r)
+{
+    ReceiptLine l;
+    l.lineAuto = r.value(QStringLiteral("auto")).toLongLong();
+    l.proNo = text(r, "pro_no");
+    l.proName = text(r, "pro_name");
+    l.attrib = text(r, "attrib");
+    l.attrib2 = text(r, "attrib2");
+    l.expDate = text(r, "exp_date");
+    l.warnDate = text(r, "warn_date");
+    l.proUnit = text(r, "pro_unit");
+    l.cutStock = text(r, "cut_stock");
+    l.typePrice = text(r, "type_price");
+    l.quantity = money(r.value(QStringLiteral("pro_qty")));
+    l.unitPrice = money(r.value(QStringLiteral("unit_price")));
+    l.discount = money(r.value(QStringLiteral("discount")));
+    l.price = money(r.value(QStringLiteral("price")));
+    l.taxRate = money(r.value(QStringLiteral("tax_rate")));
+    l.tax = money(r.value(QStringLiteral("tax")));
+    l.total = money(r.value(QStringLiteral("total")));
+    l.sell = {money(r.value(QStringLiteral("pro_sprice"))), money(r.value(QStringLiteral("pro_sp2"))),
+              money(r.value(QStringLiteral("pro_sp3"))), money(r.value(QStringLiteral("pro_sp4"))),
+              money(r.value(QStringLiteral("pro_sp5")))};
+    l.stkPost = r.value(QStringLiteral("stk_post")).toDouble();
+    return l;
+}
+
+const char *const lineColumns =
+    "inv_no, of_no, inv_date, inv_time, cust_no, pro_no, pro_name, pro_unit, attrib, attrib2, pro_qty, unit_price, "
+    "discount, type_price, pro_sprice, pro_sp2, pro_sp3, pro_sp4, pro_sp5, price, tax_rate, tax, total, warn_date, "
+    "exp_date, cut_stock, stk_post, earn, v_status, s_price, fg_bill, p_bill";
+
+// Messages of the line panel.
+QString noProductMessage()
+{
+    return Lang::pick(s("ยังไม่มีรายกา สินค้า ...."), QStringLiteral("No product data ...."),
+                      s("ຍິງໄມ່ມີຮາຍກາຮສຶນຕ້າ ...."));
+}
+QString notFoundMessage()
+{
+    return Lang::pick(s(" ไม่พบรายการนี้ .."), QStringLiteral(" Not Found .."));
+}
+QString priceZeroMessage()
+{
+    return Lang::pick(s("มีข้อมูลราคา 0 บาท ...."), QStringLiteral("Found price as 0 ...."), s("ມີຊ້ອມຼລຊາຍຮາຕາ 0...."));
+}
+QString priceZeroQuestion()
+{
+    return priceZeroMessage() + QLatin1Char('\n')
+        + Lang::pick(s("ต้องการบันทึกราคา 0 ลงในข้อมูลสินค้าหรือไม่ ?"),
+                     QStringLiteral("Write the 0 prices into the product ?"),
+                     s("ຕ້ອງການບັນທຶກລາຄາ 0 ລົງໃນຂໍ້ມູນສິນຄ້າບໍ່ ?"));
+}
+QString duplicateMessage(const QString &code, const QString &lot)
+{
+    return Lang::pick(s("รหัสสินค้า และ Lot-NO. หรือ SN ซ้ำ ") + code + QStringLiteral("  ") + lot
+                          + s(" ไม่สามารถบันทึกได้ ตรวจสอบด้วย... "),
+                      QStringLiteral("Duplicate Lot-NO. or SN : ") + code + QStringLiteral("  ") + lot
+                          + QStringLiteral(" Cannot save... "),
+                      QStringLiteral("Duplicate  Lot-NO. or  SN : ") + code + QStringLiteral("  ") + lot
+                          + QStringLiteral(" Cannot save... "));
+}
+QString quantityShortMessage()
+{
+    return Lang::pick(s("จำนวนไม่พอ..."), QStringLiteral("Quantity not enauge..."));
+}
+QString deleteShortMessage()
+{
+    return Lang::pick(s("Product not enought ไม่สามารถลบได้ จำนวนที่เหลือไม่พอ... "),
+                      QStringLiteral("Cannot Delete... Product not enought."),
+                      s("Product not enought ໄມ່ສາມາຮຸລບໄດ້ ຂຳນວນທີ່ເຫລືອໄມ່ພອ"));
+}
+QString lotDefaultQuestion()
+{
+    return Lang::pick(s("ต้องการให้ Lot No. หรือ S/N นี้ เป็น ค่าปริยาย ที่จะขายหรือไม่... "),
+                      QStringLiteral("Use Lot No. or S/N as lot default ?... "));
+}
+QString lotDefaultMessage(const QString &lot)
+{
+    return Lang::pick(s("ใช้  ") + lot + s("  เป็น Lot Default..."), QStringLiteral("Use  ") + lot
+                          + QStringLiteral("  as Lot Default..."),
+                      s("ໃຊ້  ") + lot + s("  ເປັນ Lot Default..."));
+}
+QString dateMessage()
+{
+    return Lang::pick(s("รายละเอียดข้อมูลวันที่ ไม่สามรถบันทึกได้ "), QStringLiteral("Date incorrect..."));
+}
+QString lockMessage()
+{
+    return Database::lockMessage() + QLatin1Char(' ');
+}
+
+} // namespace
+
+ReceiptSession::ReceiptSession(Database &db, int kind)
+    : m_db(db)
+    , m_kind(kind == 4 ? 4 : 3)
+    , m_stock(std::make_unique<StockModel>(db))
+{
+    const AppContext &ctx = AppContext::instance();
+    m_officeNo = ctx.officeNo;
+    QSqlQuery q = m_db.exec(QStringLiteral("SELECT type_vat FROM tanisys ORDER BY of_id LIMIT 1"));
+    if (q.next())
+        m_typeVat = q.value(0).toString().trimmed();
+    m_head = NumberSeries::head(m_db, m_kind);
+    QSqlQuery sc = m_db.exec(QStringLiteral("SELECT scale1, scale2, scale3, scale4, scale5 FROM scale ORDER BY auto LIMIT 1"));
+    if (sc.next())
+        for (int i = 0; i < 5; ++i)
+            m_thresholds[i] = money(sc.value(i));
+}
+
+ReceiptSession::~ReceiptSession() = default;
+
+int ReceiptSession::kindFor(int documentMode, const QString &haveVat)
+{
+    if (documentMode == 4 || haveVat.trimmed() == QLatin1String("1"))
+        return 4;
+    return 3;
+}
+
+// --- documents ------------------------------------------------------------------------------
+
+QStringList ReceiptSession::documentNumbers()
+{
+    QStringList out;
+    QSqlQuery q = m_db.exec(QStringLiteral("SELECT inv_no FROM order0 WHERE SUBSTR(inv_no, 1, 5) = :h ORDER BY inv_no"),
+                            {{QStringLiteral("h"), m_head}});
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+std::optional<ReceiptHeader> ReceiptSession::header(const QString &invNo)
+{
+    QSqlQuery q = m_db.exec(QStringLiteral("SELECT * FROM order0 WHERE inv_no = :n"), {{QStringLiteral("n"), invNo}});
+    if (!q.next())
+        return std::nullopt;
+    ReceiptHeader h;
+    h.row = rowOf(q);
+    const QVariantMap &r = h.row;
+    h.invNo = text(r, "inv_no");
+    h.ofNo = text(r, "of_no");
+    h.invType = text(r, "inv_type");
+    h.invDate = text(r, "inv_date");
+    h.invTime = text(r, "inv_time");
+    h.custNo = text(r, "cust_no");
+    h.custName = text(r, "cust_name");
+    h.custCard = text(r, "cust_card");
+    h.saleNo = text(r, "sale_no");
+    h.saleName = text(r, "sale_name");
+    h.refOrder = text(r, "ref_order");
+    h.dueDate = text(r, "due_date");
+    h.custCre = text(r, "cust_cre");
+    h.taxRate = money(r.value(QStringLiteral("tax_rate")));
+    h.totals.total = money(r.value(QStringLiteral("total")));
+    h.totals.discount = money(r.value(QStringLiteral("discount")));
+    h.totals.afterDiscount = money(r.value(QStringLiteral("after_discount")));
+    h.totals.tax = money(r.value(QStringLiteral("tax")));
+    h.totals.sumTotal = money(r.value(QStringLiteral("sum_total")));
+    return h;
+}
+
+QList<ReceiptLine> ReceiptSession::lines(const QString &invNo)
+{
+    QList<ReceiptLine> out;
+    QSqlQuery q = m_db.exec(QStringLiteral("SELECT * FROM order1 WHERE inv_no = :n ORDER BY auto"),
+                            {{QStringLiteral("n"), invNo}});
+    while (q.next())
+        out << lineOf(rowOf(q));
+    return out;
+}
+
+ReceiptDocumentTotals ReceiptSession::totals(const QString &invNo, Money billDiscount)
+{
+    QList<ReceiptTotalsLine> rows;
+    QSqlQuery q = m_db.exec(
+        QStringLiteral("SELECT pro_qty, unit_price, discount, tax_rate FROM order1 WHERE inv_no = :n ORDER BY auto"),
+        {{QStringLiteral("n"), invNo}});
+    while (q.next())
+        rows << ReceiptTotalsLine{money(q.value(0)), money(q.value(1)), money(q.value(2)), money(q.value(3))};
+    return ReceiptTotals::document(m_kind, m_typeVat, rows, billDiscount);
+}
+
+QList<ReceiptSearchRow> ReceiptSession::search(SearchBy by, const QString &typed)
+{
+    // Fixed column names by choice; the typed text is only ever bound.
+    const QString column = by == SearchBy::Number ? QStringLiteral("inv_no")
+        : by == SearchBy::Date                    ? QStringLiteral("inv_date")
+                                                  : QStringLiteral("cust_name");
+    QString sql = QStringLiteral("SELECT inv_no, inv_date, cust_name FROM order0 WHERE SUBSTR(inv_no, 1, 5) = :h");
+    QVariantMap binds{{QStringLiteral("h"), m_head}};
+    if (!typed.isEmpty()) {
+        sql += QStringLiteral(" AND SUBSTR(") + column + QStringLiteral(", 1, :len) = :t");
+        binds.insert(QStringLiteral("len"), qlonglong(typed.size()));
+        binds.insert(QStringLiteral("t"), typed);
+    }
+    sql += QStringLiteral(" ORDER BY ") + column + QStringLiteral(", inv_no");
+    QList<ReceiptSearchRow> out;
+    QSqlQuery q = m_db.exec(sql, binds);
+    while (q.next())
+        out << ReceiptSearchRow{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
+    return out;
+}
+
+// --- header ---------------------------------------------------------------------------------
+
+std::optional<ReceiptSupplier> ReceiptSession::supplier(const QString &code)
+{
+    QSqlQuery q = m_db.exec(QStringLiteral("SELECT * FROM supply WHERE cust_no = :c"), {{QStringLiteral("c"), code}});
+    if (!q.next())
+        return std::nullopt;
+    const QVariantMap r = rowOf(q);
+    ReceiptSupplier sp;
+    sp.code = text(r, "cust_no");
+    sp.name = text(r, "cust_name");
+    sp.attn = text(r, "cust_attn");
+    sp.add1 = text(r, "cust_add1");
+    sp.add2 = text(r, "cust_add2");
+    sp.add4 = text(r, "cust_add4");
+    sp.zip = text(r, "cust_zip");
+    sp.tel = text(r, "cust_tel");
+    sp.fax = text(r, "cust_fax");
+    sp.card = text(r, "cust_card");
+    sp.credit = text(r, "cust_cre");
+    sp.discount = m_kind == 4 ? Money() : money(r.value(QStringLiteral("cust_disc")));
+    const QString credit = sp.credit.trimmed();
+    bool isNumber = false;
+    const int pos = credit.toInt(&isNumber);
+    if (isNumber && pos >= 0 && pos < termLabels().size()) {
+        sp.termIndex = pos;
+    } else {
+        for (const QStringList &labels : {PaymentTermLabelsThai(), PaymentTermLabelsEnglish()})
+            for (int i = 0; i < labels.size(); ++i)
+                if (labels.at(i).trimmed().compare(credit, Qt::CaseInsensitive) == 0 && sp.termIndex < 0)
+                    sp.termIndex = i;
+    }
+    return sp;
+}
+
+QString ReceiptSession::staffCode(const QString &name)
+{
+    return m_db.scalar(QStringLiteral("SELECT sale_no FROM sale WHERE sale_name = :n"), {{QStringLiteral("n"), name}})
+        .toString();
+}
+
+QStringList ReceiptSession::termLabels()
+{
+    return AppContext::instance().screenLanguage == QLatin1String("1") ? PaymentTermLabelsEnglish()
+                                                                        : PaymentTermLabelsThai();
+}
+
+QString ReceiptSession::dueDate(const QString &date, int termIndex)
+{
+    if (termIndex < 0 || !IsValidDateText(date))
+        return date;
+    return DueDateFromTerm(date, QString::number(termIndex));
+}
+
+ReceiptSession::HeaderOutcome ReceiptSession::saveHeader(const ReceiptHeaderDraft &d)
+{
+    Prompter &prompter = Prompter::instance();
+    HeaderOutcome out;
+    out.status = HeaderOutcome::Status::Invalid;
+    if (d.termIndex < 0) {
+        prompter.info(Lang::pick(s("ข้อมูล กำหนดชำระเงิน ไม่ถูกต้อง ..."), QStringLiteral("Data Credit Error ...")));
+        return out;
+    }
+    if (d.saleName.trimmed().isEmpty()) {
+        prompter.info(Lang::pick(s("ข้อมูล พนักงาน ไม่ถูกต้อง ..."), QStringLiteral("Data Sales Error ...")));
+        return out;
+    }
+    bool bad = false;
+    if (d.custNo.trimmed().isEmpty()) {
+        prompter.info(Lang::pick(s("ขาดรายละเอียดผู้ขาย ไม่สามรถบันทึกได้ "), QStringLiteral("Sales incorrect...")));
+        bad = true;
+    }
+    if (!IsValidDateText(d.invDate)) {
+        prompter.info(dateMessage());
+        bad = true;
+    }
+    std::optional<Money> discount = Money::fromText(d.billDiscount.isEmpty() ? QStringLiteral("0") : d.billDiscount);
+    if (!discount) {
+        prompter.info(numberMessage());
+        bad = true;
+    }
+    if (bad)
+        return out;
+    if (*discount < Money() || m_kind == 4)
+        discount = Money();
+
+    try {
+        const std::optional<ReceiptSupplier> sp = supplier(d.custNo.trimmed());
+        if (!sp) {
+            prompter.info(Lang::pick(s("ไม่พบ รหัสลูกค้านี้.."), QStringLiteral("Cannot find Data..")));
+            return out;
+        }
+        const bool isNew = d.invNo.isEmpty();
+        std::optional<ReceiptHeader> stored;
+        if (!isNew) {
+            stored = header(d.invNo);
+            if (!stored) {
+                prompter.info(notFoundMessage());
+                return out;
+            }
+        }
+        const ReceiptDocumentTotals t = isNew ? ReceiptTotals::document(m_kind, m_typeVat, {}, *discount)
+                                              : totals(d.invNo, *discount);
+        const QString due = dueDate(d.invDate.trimmed(), d.termIndex);
+        const QString pBill = QStringLiteral("0") + due.mid(8, 2) + due.mid(3, 2) + QString::number(m_kind) + sp->code;
+
+        QVariantMap cols;
+        cols.insert(QStringLiteral("OF_NO"), stored ? stored->ofNo : m_officeNo);
+        cols.insert(QStringLiteral("INV_DATE"), d.invDate.trimmed());
+        cols.insert(QStringLiteral("INV_TIME"), isNew ? QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) : d.invTime);
+        cols.insert(QStringLiteral("CUST_NO"), sp->code);
+        cols.insert(QStringLiteral("CUST_NAME"), sp->name);
+        cols.insert(QStringLiteral("CUST_CARD"), sp->card);
+        cols.insert(QStringLiteral("SALE_NO"), staffCode(d.saleName.trimmed()));
+        cols.insert(QStringLiteral("SALE_NAME"), d.saleName.trimmed());
+        cols.insert(QStringLiteral("REF_ORDER"), d.refOrder.left(20));
+        cols.insert(QStringLiteral("TAX_RATE"), stored ? stored->taxRate.toDouble() : (m_kind == 4 ? 7.0 : 0.0));
+        cols.insert(QStringLiteral("TOTAL"), t.total.toDouble());
+        cols.insert(QStringLiteral("DISCOUNT"), t.discount.toDouble());
+        cols.insert(QStringLiteral("AFTER_DISCOUNT"), t.afterDiscount.toDouble());
+        cols.insert(QStringLiteral("TAX"), t.tax.toDouble());
+        cols.insert(QStringLiteral("SUM_TOTAL"), t.sumTotal.toDouble());
+        cols.insert(QStringLiteral("CUST_DISC"), t.discount.toDouble());
+        cols.insert(QStringLiteral("DUE_DATE"), due);
+        cols.insert(QStringLiteral("CUST_CRE"), QString::number(d.termIndex));
+        cols.insert(QStringLiteral("FG_OK"), qlonglong(d.termIndex == 0 ? 1 : 0));
+        cols.insert(QStringLiteral("P_BILL"), pBill);
+        cols.insert(QStringLiteral("FG_BILL"), qlonglong(0));
+
+        if (isNew) {
+            const NumberSeries::Next next = NumberSeries::next(m_db, m_kind);
+            if (!next.valid) {
+                out.status = HeaderOutcome::Status::NotNumbered;
+                return out;
+            }
+            Transaction tx(m_db);
+            const NumberSeries::Issue issue = NumberSeries::insertHeaderWithNextNumber(m_db, m_kind, cols, next.number);
+            if (!issue.ok()) {
+                if (issue.status == NumberSeries::Issue::Status::SeriesFull)
+                    prompter.info(NumberSeries::seriesFullMessage(m_head));
+                else if (issue.status == NumberSeries::Issue::Status::NotStarted)
+                    prompter.info(NumberSeries::cannotProcessMessage());
+                else
+                    prompter.info(lockMessage());
+                out.status = issue.status == NumberSeries::Issue::Status::Busy
+                        || issue.status == NumberSeries::Issue::Status::Failed
+                    ? HeaderOutcome::Status::Locked
+                    : HeaderOutcome::Status::NotNumbered;
+                return out;
+            }
+            tx.commit();
+            out.number = issue.number;
+        } else {
+            QString sql = QStringLiteral("UPDATE order0 SET ");
+            QVariantMap binds;
+            int i = 0;
+            for (auto it = cols.cbegin(); it != cols.cend(); ++it, ++i) {
+                if (i)
+                    sql += QStringLiteral(", ");
+                const QString b = QStringLiteral("c%1").arg(i);
+                sql += it.key() + QStringLiteral(" = :") + b;
+                binds.insert(b, it.value());
+            }
+            sql += QStringLiteral(" WHERE inv_no = :n");
+            binds.insert(QStringLiteral("n"), d.invNo);
+            Transaction tx(m_db);
+            m_db.exec(sql, binds);
+            tx.commit();
+            out.number = d.invNo;
+        }
+        out.status = HeaderOutcome::Status::Saved;
+        return out;
+    } catch (const DbError &) {
+        prompter.info(lockMessage());
+        out.status = HeaderOutcome::Status::Locked;
+        return out;
+    }
+}
+
+// --- line panel -----------------------------------------------------------------------------
+
+std::optional<ReceiptProduct> ReceiptSession::product(const QString &code)
+{
+    QSqlQuery q = m_db.exec(QStringLiteral("SELECT pro_no, pro_name, pro_unit, cut_stock, type_price, warn_term, "
+                                           "lot_default, tax_rate, pro_bprice, pro_sprice, pro_sp2, pro_sp3, pro_sp4, "
+                                           "pro_sp5 FROM product WHERE pro_no = :c"),
+                            {{QStringLiteral("c"), code}});
+    if (!q.next())
+        return std::nullopt;
+    ReceiptProduct p;
+    p.proNo = q.value(0).toString();
+    p.proName = q.value(1).toString();
+    p.proUnit = q.value(2).toString();
+    p.cutStock = q.value(3).toString();
+    p.typePrice = q.value(4).toString();
+    p.warnTerm = q.value(5).toString();
+    p.lotDefault = q.value(6).toString();
+    p.taxRate = money(q.value(7));
+    p.buyPrice = money(q.value(8));
+    for (int i = 0; i < 5; ++i)
+        p.sell[i] = money(q.value(9 + i));
+    return p;
+}
+
+std::optional<QString> ReceiptSession::findProduct(ProductColumn column, const QString &typed)
+{
+    const QString t = typed.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    QSqlQuery q;
+    if (column == ProductColumn::Code) {
+        q = m_db.exec(QStringLiteral("SELECT pro_no FROM product WHERE ") + equalsIgnoringCase(QStringLiteral("pro_no"), QStringLiteral("t"))
+                          + QStringLiteral(" ORDER BY pro_no LIMIT 1"),
+                      {{QStringLiteral("t"), t}});
+    } else {
+        const QString col = column == ProductColumn::Name ? QStringLiteral("pro_name") : QStringLiteral("pro_group");
+        q = m_db.exec(QStringLiteral("SELECT pro_no FROM product WHERE SUBSTR(") + col
+                          + QStringLiteral(", 1, :len) = :t ORDER BY ") + col + QStringLiteral(", pro_no LIMIT 1"),
+                      {{QStringLiteral("len"), qlonglong(t.size())}, {QStringLiteral("t"), t}});
+    }
+    if (!q.next())
+        return std::nullopt;
+    return q.value(0).toString();
+}
+
+Money ReceiptSession::onHand(const QString &proNo, const QString &lot)
+{
+    return m_stock->onHand(proNo, lot, LineCount::Posted);
+}
+
+QStringList ReceiptSession::lots(const QString &proNo)
+{
+    return m_stock->lotList(proNo);
+}
+
+QList<Money> ReceiptSession::oldPrices(const QString &proNo, const QString &custNo)
+{
+    QList<Money> out;
+    QSqlQuery q = m_db.exec(QStringLiteral("SELECT DISTINCT unit_price FROM order1 WHERE pro_no = :p AND cust_no = :c "
+                                           "ORDER BY unit_price"),
+                            {{QStringLiteral("p"), proNo}, {QStringLiteral("c"), custNo}});
+    while (q.next())
+        out << money(q.value(0));
+    return out;
+}
+
+QString ReceiptSession::warrantyEnd(const QString &warnTerm, const QDate &today)
+{
+    return WarrantyEndDate(DateToThaiText(today), warnTerm.trimmed());
+}
+
+ReceiptSession::LineOutcome ReceiptSession::acceptLine(const QString &invNo, const ReceiptLineDraft &d,
+                                                       const QDate &today)
+{
+    Prompter &prompter = Prompter::instance();
+    using Status = LineOutcome::Status;
+    LineOutcome out;
+    auto refuse = [&](Status st, const QString &message) {
+        if (!message.isEmpty())
+            prompter.info(message);
+        out.status = st;
+        return out;
+    };
+
+    const QString proNo = d.proNo.trimmed();
+    const bool freeLine = proNo.isEmpty();
+    if (freeLine && d.freeName.trimmed().isEmpty())
+        return refuse(Status::NoProduct, noProductMessage());
+
+    // Numbers: a quantity above 0, prices and the discount not negative.
+    const std::optional<Money> qty = Money::fromText(d.quantity);
+    const std::optional<Money> unit = Money::fromText(d.unitPrice);
+    const std::optional<Money> disc = Money::fromText(d.discount.trimmed().isEmpty() ? QStringLiteral("0") : d.discount);
+    std::array<Money, 5> sell{};
+    bool numbersOk = qty && unit && disc && *qty > Money() && *unit >= Money() && *disc >= Money()
+        && *disc <= Money::fromUnits(100 * Money::Scale);
+    for (int i = 0; i < 5 && numbersOk; ++i) {
+        const std::optional<Money> v = Money::fromText(d.sell[i].trimmed().isEmpty() ? QStringLiteral("0") : d.sell[i]);
+        numbersOk = v && *v >= Money();
+        if (numbersOk)
+            sell[i] = *v;
+    }
+    if (!numbersOk)
+        return refuse(Status::BadNumber, numberMessage());
+
+    // Dates: either era typed, the expiry stored with the Gregorian year (the expiry list
+    // compares it with a Gregorian bound), the warranty end with the Buddhist-era year as every
+    // line's warranty date is.
+    QString expDate;
+    if (!d.expDate.trimmed().isEmpty()) {
+        const std::optional<QDate> e = readDate(d.expDate);
+        if (!e)
+            return refuse(Status::BadDate, dateMessage());
+        expDate = e->toString(QStringLiteral("dd/MM/yyyy"));
+    }
+    QString warnDate;
+    if (!d.warnDate.trimmed().isEmpty()) {
+        const std::optional<QDate> w = readDate(d.warnDate);
+        if (!w)
+            return refuse(Status::BadDate, dateMessage());
+        warnDate = DateToThaiText(*w);
+    }
+
+    const QString lot = d.lot.trimmed().left(20);
+    const QString attrib2 = d.attrib2.left(40);
+    try {
+        if (!header(invNo))
+            return refuse(Status::NotFound, notFoundMessage());
+        std::optional<ReceiptProduct> prod;
+        if (!freeLine) {
+            prod = product(proNo);
+            if (!prod)
+                return refuse(Status::NotFound, notFoundMessage());
+        }
+        if (warnDate.isEmpty())
+            warnDate = warrantyEnd(prod ? prod->warnTerm : QString(), today);
+
+        std::optional<ReceiptLine> old;
+        if (d.editAuto) {
+            QSqlQuery q = m_db.exec(QStringLiteral("SELECT * FROM order1 WHERE auto = :a AND inv_no = :n"),
+                                    {{QStringLiteral("a"), d.editAuto}, {QStringLiteral("n"), invNo}});
+            if (!q.next())
+                return refuse(Status::NotFound, notFoundMessage());
+            old = lineOf(rowOf(q));
+        }
+        // A changed product or lot is the removal of the stored line and the adding of a new one.
+        const bool newRow = !old || old->proNo != proNo || old->attrib.trimmed() != lot;
+        const double stkPost = freeLine ? 0.0 : 2.0;
+
+        // The guards; run when the line is confirmed and again inside the write.
+        auto guard = [&]() -> std::optional<LineOutcome> {
+            if (old && newRow) {
+                if (auto shortOf = StockGuard::receiptDelete(*m_stock, old->proNo, old->attrib, old->quantity, old->stkPost)) {
+                    prompter.info(deleteShortMessage());
+                    LineOutcome o;
+                    o.status = Status::QuantityShort;
+                    o.available = shortOf->available;
+                    return o;
+                }
+            }
+            if (!freeLine && newRow) {
+                if (StockGuard::receiptAdd(*m_stock, proNo, lot)) {
+                    prompter.info(duplicateMessage(proNo, lot));
+                    LineOutcome o;
+                    o.status = Status::DuplicateLot;
+                    return o;
+                }
+            }
+            if (!freeLine && old && !newRow && old->stkPost == 2.0) {
+                if (auto shortOf = StockGuard::receiptEdit(*m_stock, proNo, lot, old->quantity, *qty)) {
+                    prompter.info(quantityShortMessage());
+                    LineOutcome o;
+                    o.status = Status::QuantityShort;
+                    o.available = shortOf->available;
+                    return o;
+                }
+            }
+            return std::nullopt;
+        };
+        if (auto refused = guard())
+            return *refused;
+
+        // The product takes the line's prices when the line is new or is its newest receipt.
+        bool updateProduct = false;
+        if (!freeLine) {
+            updateProduct = newRow;
+            if (!updateProduct) {
+                const qlonglong newest = m_db.scalar(QStringLiteral("SELECT MAX(auto) FROM order1 WHERE pro_no = :p"),
+                                                     {{QStringLiteral("p"), proNo}})
+                                             .toLongLong();
+                updateProduct = newest == old->lineAuto;
+            }
+        }
+        std::array<Money, 6> productPrices{*unit, sell[0], sell[1], sell[2], sell[3], sell[4]};
+        const bool anyZero = std::any_of(sell.begin(), sell.end(), [](Money m) { return m.isZero(); }) || unit->isZero();
+        if (anyZero) {
+            bool wouldClear = false;
+            if (updateProduct) {
+                const std::array<Money, 6> current{prod->buyPrice, prod->sell[0], prod->sell[1], prod->sell[2],
+                                                   prod->sell[3], prod->sell[4]};
+                for (int i = 0; i < 6; ++i)
+                    wouldClear = wouldClear || (productPrices[i].isZero() && !current[i].isZero());
+                if (wouldClear && prompter.ask(priceZeroQuestion()) != Prompter::Answer::Yes) {
+                    for (int i = 0; i < 6; ++i)
+                        if (productPrices[i].isZero())
+                            productPrices[i] = current[i];
+                }
+            }
+            if (!wouldClear)
+                prompter.info(priceZeroMessage());
+        }
+
+        QString lotDefault = prod ? prod->lotDefault : QString();
+        bool lotDefaultChanged = false;
+        if (!freeLine && newRow && lot != prod->lotDefault.trimmed()
+            && prompter.ask(lotDefaultQuestion()) == Prompter::Answer::Yes) {
+            lotDefault = lot;
+            lotDefaultChanged = true;
+        }
+
+        const std::optional<ReceiptHeader> h = header(invNo);
+        const Money taxRate = freeLine ? Money::fromDouble(AppContext::instance().vatRate) : prod->taxRate;
+        const ReceiptLineAmounts a = ReceiptTotals::line(m_kind, m_typeVat, *qty, *unit, *disc, taxRate);
+
+        QVariantList values{invNo,
+                            h->ofNo.isEmpty() ? m_officeNo : h->ofNo,
+                            h->invDate,
+                            h->invTime,
+                            h->custNo,
+                            proNo,
+                            freeLine ? d.freeName.trimmed().left(50) : prod->proName,
+                            freeLine ? d.freeUnit.trimmed().left(10) : prod->proUnit,
+                            lot,
+                            attrib2,
+                            qty->toDouble(),
+                            unit->toDouble(),
+                            disc->toDouble(),
+                            prod ? prod->typePrice : QString(),
+                            sell[0].toDouble(),
+                            sell[1].toDouble(),
+                            sell[2].toDouble(),
+                            sell[3].toDouble(),
+                            sell[4].toDouble(),
+                            a.price.toDouble(),
+                            taxRate.toDouble(),
+                            a.tax.toDouble(),
+                            a.total.toDouble(),
+                            warnDate,
+                            expDate,
+                            prod ? prod->cutStock : QString(),
+                            stkPost,
+                            1.0,
+                            QStringLiteral("0"),
+                            0.0,
+                            qlonglong(0),
+                            QString()};
+
+        Transaction tx(m_db);
+        if (auto refused = guard())
+            return *refused;
+        const QString insert = QStringLiteral("INSERT INTO order1 (") + QLatin1String(lineColumns)
+            + QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                             "?, ?, ?, ?, ?)");
+        if (old && newRow) {
+            m_db.exec(QStringLiteral("DELETE FROM order1 WHERE auto = :a"), {{QStringLiteral("a"), old->lineAuto}});
+            m_db.execPositional(insert, values);
+        } else if (old) {
+            const QStringList cols = QString::fromLatin1(lineColumns).split(QStringLiteral(", "));
+            QString sql = QStringLiteral("UPDATE order1 SET ");
+            for (int i = 1; i < cols.size(); ++i) // every column but inv_no
+                sql += (i > 1 ? QStringLiteral(", ") : QString()) + cols.at(i) + QStringLiteral(" = ?");
+            sql += QStringLiteral(" WHERE auto = ?");
+            QVariantList binds = values.mid(1);
+            binds << old->lineAuto;
+            m_db.execPositional(sql, binds);
+        } else {
+            m_db.execPositional(insert, values);
+        }
+        out.lineAuto = (old && !newRow) ? old->lineAuto
+                                        : m_db.scalar(QStringLiteral("SELECT MAX(auto) FROM order1 WHERE inv_no = :n"),
+                                                      {{QStringLiteral("n"), invNo}})
+                                              .toLongLong();
+        if (updateProduct) {
+            m_db.exec(QStringLiteral("UPDATE product SET lot_default = :ld, pro_bprice = :b, pro_sprice = :s1, "
+                                     "pro_sp2 = :s2, pro_sp3 = :s3, pro_sp4 = :s4, pro_sp5 = :s5, type_price = :tp "
+                                     "WHERE pro_no = :p"),
+                      {{QStringLiteral("ld"), lotDefault},
+                       {QStringLiteral("b"), productPrices[0].toDouble()},
+                       {QStringLiteral("s1"), productPrices[1].toDouble()},
+                       {QStringLiteral("s2"), productPrices[2].toDouble()},
+                       {QStringLiteral("s3"), productPrices[3].toDouble()},
+                       {QStringLiteral("s4"), productPrices[4].toDouble()},
+                       {QStringLiteral("s5"), productPrices[5].toDouble()},
+                       {QStringLiteral("tp"), prod->typePrice},
+                       {QStringLiteral("p"), proNo}});
+        } else if (lotDefaultChanged) {
+            m_db.exec(QStringLiteral("UPDATE product SET lot_default = :ld WHERE pro_no = :p"),
+                      {{QStringLiteral("ld"), lotDefault}, {QStringLiteral("p"), proNo}});
+        }
+        writeHeaderTotals(invNo);
+        tx.commit();
+        out.productUpdated = updateProduct;
+        out.status = Status::Written;
+        if (lotDefaultChanged)
+            prompter.info(lotDefaultMessage(lot));
+        return out;
+    } catch (const DbError &) {
+        return refuse(Status::Locked, lockMessage());
+    } catch (const MoneyOverflow &) {
+        return refuse(Status::BadNumber, numberMessage());
+    }
+}
+
+Money ReceiptSession::storedBillDiscount(const QString &invNo)
+{
+    if (m_kind == 4)
+        return Money();
+    return money(m_db.scalar(QStringLiteral("SELECT discount FROM order0 WHERE inv_no = :n"), {{QStringLiteral("n"), invNo}}));
+}
+
+void ReceiptSession::writeHeaderTotals(const QString &invNo)
+{
+    const ReceiptDocumentTotals t = totals(invNo, storedBillDiscount(invNo));
+    m_db.exec(QStringLiteral("UPDATE order0 SET total = :t, discount = :d, after_discount = :a, tax = :x, sum_total = :s "
+                             "WHERE inv_no = :n"),
+              {{QStringLiteral("t"), t.total.toDouble()},
+               {QStringLiteral("d"), t.discount.toDouble()},
+               {QStringLiteral("a"), t.afterDiscount.toDouble()},
+               {QStringLiteral("x"), t.tax.toDouble()},
+               {QStringLiteral("s"), t.sumTotal.toDouble()},
+               {QStringLiteral("n"), invNo}});
+}
+
+ReceiptSession::DeleteOutcome ReceiptSession::deleteLine(const QString &invNo, qint64 lineAuto)
+{
+    Prompter &prompter = Prompter::instance();
+    if (!hasAuthority())
+        return DeleteOutcome::NoAuthority;
+    try {
+        QSqlQuery q = m_db.exec(QStringLiteral("SELECT * FROM order1 WHERE auto = :a AND inv_no = :n"),
+                                {{QStringLiteral("a"), lineAuto}, {QStringLiteral("n"), invNo}});
+        if (!q.next()) {
+            prompter.info(Lang::pick(s("ไม่มีรายการลบ..."), QStringLiteral("No Data...")));
+            return DeleteOutcome::Nothing;
+        }
+        const ReceiptLine l = lineOf(rowOf(q));
+        auto guard = [&] { return StockGuard::receiptDelete(*m_stock, l.proNo, l.attrib, l.quantity, l.stkPost); };
+        if (guard()) {
+            prompter.info(deleteShortMessage());
+            return DeleteOutcome::Short;
+        }
+        if (prompter.ask(Lang::pick(s("ต้องการลบข้อมูลนี้ ?"), QStringLiteral("Confirm Delete ?"), s("ຍືນຍິນກາຮລບ ?")))
+            != Prompter::Answer::Yes)
+            return DeleteOutcome::Declined;
+        Transaction tx(m_db);
+        if (guard()) {
+            prompter.info(deleteShortMessage());
+            return DeleteOutcome::Short;
+        }
+        m_db.exec(QStringLiteral("DELETE FROM order1 WHERE auto = :a"), {{QStringLiteral("a"), lineAuto}});
+        writeHeaderTotals(invNo);
+        tx.commit();
+        prompter.info(Lang::pick(s("ลบรายการแล้ว..."), QStringLiteral("Deleted...")));
+        return DeleteOutcome::Deleted;
+    } catch (const DbError &) {
+        prompter.info(Lang::pick(s("ไม่สามารถดำเนินการได้...กดแก้ไช แล้วทำรายการนี้ใหม่..."),
+                                 QStringLiteral("Not Complete ... Try again.")));
+        return DeleteOutcome::Locked;
+    }
+}
+
+ReceiptSession::DeleteOutcome ReceiptSession::deleteDocument(const QString &invNo)
+{
+    Prompter &prompter = Prompter::instance();
+    if (!hasAuthority())
+        return DeleteOutcome::NoAuthority;
+    try {
+        if (!header(invNo)) {
+            prompter.info(Lang::pick(s("ไม่มีรายการลบ..."), QStringLiteral("No Data...")));
+            return DeleteOutcome::Nothing;
+        }
+        if (prompter.ask(s("การลบ จะลบใบสำคัญออกจากระบบ อาจทำให้เลขใบสำคัญกระโดดไม่ต่อเนื่องได้... ยืนยันการลบหรือไม่ ? "))
+            != Prompter::Answer::Yes)
+            return DeleteOutcome::Declined;
+        // Each lot must still hold all that this document received into it.
+        auto guard = [&]() -> bool {
+            std::map<std::pair<QString, QString>, Money> received;
+            for (const ReceiptLine &l : lines(invNo))
+                if (l.stkPost == 2.0)
+                    received[{l.proNo, l.attrib}] += l.quantity;
+            for (const auto &[key, quantity] : received)
+                if (StockGuard::receiptDelete(*m_stock, key.first, key.second, quantity))
+                    return true;
+            return false;
+        };
+        if (guard()) {
+            prompter.info(deleteShortMessage());
+            return DeleteOutcome::Short;
+        }
+        if (prompter.ask(s("ยืนยันการลบใบสำคัญ .. ")) != Prompter::Answer::Yes)
+            return DeleteOutcome::Declined;
+        Transaction tx(m_db);
+        if (guard()) {
+            prompter.info(deleteShortMessage());
+            return DeleteOutcome::Short;
+        }
+        m_db.exec(QStringLiteral("DELETE FROM order1 WHERE inv_no = :n"), {{QStringLiteral("n"), invNo}});
+        m_db.exec(QStringLiteral("DELETE FROM order0 WHERE inv_no = :n"), {{QStringLiteral("n"), invNo}});
+        NumberSeries::rebuildAfterDelete(m_db);
+        tx.commit();
+        return DeleteOutcome::Deleted;
+    } catch (const DbError &) {
+        prompter.info(lockMessage());
+        return DeleteOutcome::Locked;
+    }
+}
+
+// --- authority ------------------------------------------------------------------------------
+
+bool ReceiptSession::hasAuthority()
+{
+    return Users::documentEditPermission();
+}
+
+bool ReceiptSession::grantAuthority(const QString &name, const QString &password)
+{
+    try {
+        const std::optional<UserRow> user = Users::check(m_db, name, password, Users::NameMatch::CaseInsensitive);
+        if (user && user->rights.has(9)) {
+            Users::setDocumentEditPermission(true);
+            return true;
+        }
+    } catch (const DbError &) {
+        Prompter::instance().info(lockMessage());
+        return false;
+    }
+    Prompter::instance().info(authorityRefusedMessage());
+    return false;
+}
+
+void ReceiptSession::revokeAuthority()
+{
+    Users::setDocumentEditPermission(false);
+}
+
+// --- texts ----------------------------------------------------------------------------------
+
+QString ReceiptSession::title() const
+{
+    if (m_kind == 4)
+        return s("ซื้อสินค้า/วัตถุดิบ โดยภาษีมูลค่าเพิ่ม");
+    return Lang::pick(s("ซื้อสินค้า/วัตถุดิบ โดยภาษีเหมาจ่าย"), QStringLiteral("Buy No VAT  "), s("ຊື້ສິນຄ້າໂດຍພາສີເຫມາຈ່າຍ"));
+}
+
+QString ReceiptSession::printCaption() const
+{
+    if (m_kind == 4)
+        return Lang::pick(s("ใบนำเข้า"), QStringLiteral("Purchase"), QStringLiteral("Purchase"));
+    return Lang::pick(s("ใบนำเข้า"), QStringLiteral("Purchase"), s("ໃບນຳເຂ້າ"));
+}
+
+QString ReceiptSession::numberMessage()
+{
+    return s("ตัวเลข...ไม่ถูกต้อง ");
+}
+
+QString ReceiptSession::addProductHint()
+{
+    return Lang::pick(s("กดปุ่มเพิ่มสินค้า (ด้านขวา)  หากต้องการเพิ่มสินค้าให้กับบิลใบนี้..."),
+                      QStringLiteral("Click Button Add Product (on right) To add Product in Bill..."));
+}
+
+QString ReceiptSession::authorityRefusedMessage()
+{
+    return s("ไม่พบข้อมูลผู้มีอำนาจนี้...");
+}
+
+QString ReceiptSession::authorityGrantedCaption()
+{
+    return s("อนุญาตให้แก้ไขข้อมูลได้       กดปุ่มนี้เพื่อยกเลิกการอนุญาต...");
+}
