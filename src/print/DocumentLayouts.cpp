@@ -389,15 +389,22 @@ std::unique_ptr<Report> halfPage(const DocumentPrintData &d)
     h.text(51, 30, 495, c.shopName).bold().named(QStringLiteral("shopName"));
     h.text(51, 51, 732, c.shopAddress).named(QStringLiteral("shopAddress"));
     h.text(50, 70, 732, c.shopSecondLine).named(QStringLiteral("shopSecondLine"));
+    // The customer name starts at x 68, or after its caption when the caption is longer.
+    double nameLeft = 68;
+    TextItem *customerCaption = nullptr;
     if (requisition) {
-        h.caption(5, 86, 0, QStringLiteral("ผู้เบิก"), QStringLiteral("Pathfinder"), QStringLiteral("ຜູ້ເບິກ"));
+        customerCaption = h.caption(5, 86, 0, QStringLiteral("ผู้เบิก"), QStringLiteral("Pathfinder"), QStringLiteral("ຜູ້ເບິກ"));
     } else if (TextItem *t = h.caption(5, 86, 0, receipt ? QStringLiteral("ได้รับเงินจาก") : QStringLiteral("ลูกค้า"),
                                          QStringLiteral("Cust."), QStringLiteral("ລູກຄ້າ"))) {
-        // The long receipt caption would run into the name at x 68.
+        customerCaption = t;
         if (receipt && lang != QLatin1String("1") && lang != QLatin1String("2"))
             t->px(12);
     }
-    h.text(68, 90, 647, c.customerName).named(QStringLiteral("customerName"));
+    if (customerCaption) {
+        const FontSpec captionType = customerCaption->fontSpec().over(r->defaultFont());
+        nameLeft = std::max(nameLeft, 5 + TextItem::textWidth(customerCaption->text(), captionType) + 6);
+    }
+    h.text(nameLeft, 90, 715 - nameLeft, c.customerName).named(QStringLiteral("customerName"));
     h.caption(5, 110, 0, QStringLiteral("ที่อยู่"), QStringLiteral("Add."), QStringLiteral("ທີ່ຍູ່"));
     h.text(50, 111, 666, c.customerAddress).named(QStringLiteral("customerAddress"));
     h.text(50, 128, 666, c.customerBranch).named(QStringLiteral("customerBranch"));
@@ -408,19 +415,20 @@ std::unique_ptr<Report> halfPage(const DocumentPrintData &d)
     if (s.dateShown())
         h.text(626, 31, 150, c.date).named(QStringLiteral("date"));
     const bool numbered = s.lineNumbers();
-    h.caption(6, 150, 0, numbered ? QStringLiteral("ลำดับ") : QStringLiteral("รหัส"),
+    // Column captions between two frame lines that stay clear of them and of the branch line.
+    h.caption(6, 153, 0, numbered ? QStringLiteral("ลำดับ") : QStringLiteral("รหัส"),
               numbered ? QStringLiteral("Item") : QStringLiteral("Code"), numbered ? QStringLiteral("ທີ່") : QStringLiteral("ລະຫັດ"));
-    h.caption(152, 150, 0, QStringLiteral("รายการ"), QStringLiteral("Descript"), QStringLiteral("ລາຍການ"));
+    h.caption(152, 153, 0, QStringLiteral("รายการ"), QStringLiteral("Descript"), QStringLiteral("ລາຍການ"));
     // The quantity and unit-price captions print on pre-printed forms too.
-    h.text(519, 150, 0, QStringLiteral("จำนวน")).named(QStringLiteral("qtyCaption"));
-    h.text(568, 150, 0, QStringLiteral("ราคา/หน่วย")).named(QStringLiteral("unitPriceCaption"));
+    h.text(519, 153, 0, QStringLiteral("จำนวน")).named(QStringLiteral("qtyCaption"));
+    h.text(568, 153, 0, QStringLiteral("ราคา/หน่วย")).named(QStringLiteral("unitPriceCaption"));
     // Amount caption: right-aligned on the amount column's right edge (718).
-    if (TextItem *t = h.caption(646, 150, 72, QStringLiteral("เป็นเงิน"), QStringLiteral("Price"), QStringLiteral("ລວມ")))
+    if (TextItem *t = h.caption(646, 153, 72, QStringLiteral("เป็นเงิน"), QStringLiteral("Price"), QStringLiteral("ລວມ")))
         t->alignRight();
-    // The upper frame line sits just above the column captions (y 147, not 138), clear of the
-    // customer branch line printed at y 128.
-    h.rule(0, 147, width);
-    h.rule(0, 172, width);
+    // The upper frame line sits below the customer branch line printed at y 128 (its marks
+    // below the letters reach y 150), the lower one below the captions.
+    h.rule(0, 151.5, width);
+    h.rule(0, 176.5, width);
 
     Band &lb = r->detail();
     lb.setHeight(24);
@@ -428,8 +436,8 @@ std::unique_ptr<Report> halfPage(const DocumentPrintData &d)
     if (numbered)
         lb.addRowNumber(7, 5, 80).named(QStringLiteral("lineNo"));
     else
-        l.line(7, 5, 90, QStringLiteral("PRO_NO")).named(QStringLiteral("code"));
-    l.line(99, 6, 400, QStringLiteral("PRO_NAME")).named(QStringLiteral("name"));
+        l.line(7, 5, 104, QStringLiteral("PRO_NO")).named(QStringLiteral("code")); // 13 digits whole
+    l.line(113, 6, 386, QStringLiteral("PRO_NAME")).named(QStringLiteral("name"));
     l.line(503, 5, 54, QStringLiteral("PRO_QTY")).alignRight().named(QStringLiteral("qty"));
     l.line(561, 5, 68, QStringLiteral("UNIT_PRICE"), MoneyMask).alignRight().named(QStringLiteral("unitPrice"));
     // Amount: right edge 718 (681 + 37), widened to the left for large amounts.
@@ -477,11 +485,16 @@ std::unique_ptr<Report> halfPage(const DocumentPrintData &d)
             .px(13)
             .named(QStringLiteral("chequeNote"));
     }
-    f.caption(5, 110, 0, receipt ? QStringLiteral("ผู้รับเงิน") : QStringLiteral("ผู้ส่งของ"), QStringLiteral("Staff"),
-              QStringLiteral("ພະນັກງານ"));
-    f.rule(56, 122, 141);
+    // The signature line starts after its caption.
+    double signLeft = 56;
+    if (TextItem *t = f.caption(5, 110, 0, receipt ? QStringLiteral("ผู้รับเงิน") : QStringLiteral("ผู้ส่งของ"), QStringLiteral("Staff"),
+                                QStringLiteral("ພະນັກງານ")))
+        signLeft = std::max(signLeft, 5 + TextItem::textWidth(t->text(), t->fontSpec().over(r->defaultFont())) + 4);
+    f.rule(signLeft, 122, 197 - signLeft);
+    // The frame holds the amount in words (up to two lines) and the totals: its lower line runs
+    // below the second line of words and above the payment line at y 76.
     f.rule(0, 18, width);
-    f.rule(0, 48, width);
+    f.rule(0, 72, width);
     fb.onBeforePrint([&words, amountCaption, &after, &vatCaption, &tax, grandCaption, &grand](BandContext &ctx) {
         if (ctx.isLastPage())
             return;
@@ -502,7 +515,7 @@ std::unique_ptr<Report> narrow(const DocumentPrintData &d)
     auto r = newReport(d, 75, 150, 5, 0);
 
     Band &tb = r->title();
-    tb.setHeight(131);
+    tb.setHeight(134);
     // The slip is printed on plain roll paper: its captions always print.
     BandWriter t(tb, lang, true);
     t.text(3, 2, 240, narrowTitle(c, lang)).alignCenter().px(17).named(QStringLiteral("title"));
@@ -514,7 +527,8 @@ std::unique_ptr<Report> narrow(const DocumentPrintData &d)
     if (s.dateShown())
         t.header(158, 86, 87, QStringLiteral("INV_DATE")).named(QStringLiteral("date"));
     t.header(4, 109, 240, QStringLiteral("CUST_NAME")).named(QStringLiteral("customer"));
-    tb.addHLine(2, 124, 241);
+    // Below the customer name, marks under its letters included.
+    tb.addHLine(2, 131.5, 241);
 
     Band &lb = r->detail();
     lb.setHeight(19);
@@ -527,7 +541,8 @@ std::unique_ptr<Report> narrow(const DocumentPrintData &d)
     Band &sb = r->summary();
     sb.setHeight(152);
     BandWriter m(sb, lang, true);
-    sb.addHLine(2, 0, 241);
+    // Below the marks under the letters of the last line.
+    sb.addHLine(2, 5, 241);
     if (TextItem *i = m.caption(80, 13, 74, QStringLiteral("ส่วนลด"), QStringLiteral("Discount"), QStringLiteral("ສ່ວນລົດ")))
         i->alignRight();
     m.header(157, 13, 86, QStringLiteral("DISCOUNT"), MoneyMask).alignRight().named(QStringLiteral("discount"));

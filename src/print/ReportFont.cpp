@@ -28,9 +28,8 @@ QString defaultFamily()
 
 QStringList fallbackFamilies()
 {
-    // Loma carries Thai and Latin and places its Thai marks well even unshaped (PDF output
-    // writes Thai that way, see TextItem); Noto Sans Lao carries Lao; Garuda and Phetsarath OT
-    // stand in when those are missing.
+    // Loma carries Thai and Latin; Noto Sans Lao carries Lao; Garuda and Phetsarath OT stand in
+    // when those are missing.
     return {QStringLiteral("Loma"), QStringLiteral("Noto Sans Lao"), QStringLiteral("Garuda"),
             QStringLiteral("Phetsarath OT"), QStringLiteral("DejaVu Sans")};
 }
@@ -53,6 +52,11 @@ QFont make(const FontSpec &resolved, double scale)
     font.setUnderline(resolved.underline > 0);
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setStyleStrategy(QFont::PreferAntialias);
+    // Any letter spacing makes the shaper leave Latin ligatures out, so "ff" or "fi" stay two
+    // glyphs that a PDF reader maps back to their letters; Thai and Lao are still shaped by the
+    // font's rules, so their marks sit where the screen puts them. 1/64 pixel is the smallest
+    // step there is and cannot be seen.
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 1.0 / 64);
     return font;
 }
 

@@ -107,7 +107,8 @@ ReportPreview::ReportPreview(Report &report, QWidget *parent)
             setZoom(z);
     });
 
-    resize(980, 760);
+    // With its title bar and frame (up to 40 pixels) the window fits a 1024 x 768 screen.
+    resize(kPreferredWidth, kPreferredHeight);
     m_report.pageCount(); // prepares the report when it has not been prepared
     render();
 }

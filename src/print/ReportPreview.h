@@ -16,6 +16,10 @@ class ReportPreview : public QDialog
     Q_OBJECT
 public:
     explicit ReportPreview(Report &report, QWidget *parent = nullptr);
+    // The size the preview opens with: with a title bar and frame of up to 40 pixels it fits
+    // a 1024 x 768 screen.
+    static constexpr int kPreferredWidth = 980;
+    static constexpr int kPreferredHeight = 720;
 
     int currentPage() const { return m_page; }
     double zoom() const { return m_zoom; }

@@ -8,7 +8,6 @@
 #include <QDateTime>
 #include <QFontMetricsF>
 #include <QHash>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
@@ -93,29 +92,15 @@ const QFont &measureFont(const FontSpec &type)
     return *it;
 }
 
-bool hasThaiOrLao(const QString &text)
-{
-    for (QChar c : text) {
-        if (c.unicode() >= 0x0E00 && c.unicode() <= 0x0EFF)
-            return true;
-    }
-    return false;
-}
-
-// Draws one line of text in box. Text drawn into a PDF through the shaper keeps glyphs that
-// have no way back to their characters (Thai and Lao tone marks moved or swapped for variants,
-// SARA AM split in two), so a reader searching or copying the file finds nothing. On PDF
-// devices Thai and Lao text is therefore written unshaped, one glyph per character: the Thai
-// faces of the report (Loma first) are drawn for that way of writing, with their marks placed
-// on the glyphs themselves, and the page looks as it does on screen.
+// Draws one line of text in box, shaped on every device, so Thai and Lao vowel and tone marks
+// sit on a printed or PDF page where the screen puts them (written unshaped, Lao tone marks
+// collide with upper vowels). A PDF reader maps most shaped glyphs back to their characters;
+// a tone mark the font moved onto a variant glyph has no character of its own there, and the
+// placement on the page comes first. Latin ligatures are left out by the font (ReportFont).
 void drawLine(QPainter &painter, const QRectF &box, Qt::Alignment align, const QString &text,
               const QFont &font, const QColor &color)
 {
-    QFont f = font;
-    const bool pdf = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf;
-    if (pdf && hasThaiOrLao(text))
-        f.setStyleStrategy(QFont::StyleStrategy(f.styleStrategy() | QFont::PreferNoShaping));
-    painter.setFont(f);
+    painter.setFont(font);
     painter.setPen(color);
     painter.drawText(box, int(align) | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, text);
 }
@@ -190,6 +175,11 @@ TextItem &TextItem::underline(bool on) { m_font.underline = on ? 1 : 0; return *
 TextItem &TextItem::color(const QColor &c) { m_color = c; return *this; }
 TextItem &TextItem::hide() { setVisible(false); return *this; }
 TextItem &TextItem::named(const QString &name) { setName(name); return *this; }
+
+double TextItem::textWidth(const QString &text, const FontSpec &resolved)
+{
+    return advance(QFontMetricsF(measureFont(resolved)), singleLine(text));
+}
 
 QString TextItem::formatValue(const QVariant &value, const QString &mask)
 {

@@ -69,6 +69,9 @@ public:
     // Formats a value by a mask as the item does: numbers (or number texts) through the mask,
     // anything else as text; an empty value stays empty.
     static QString formatValue(const QVariant &value, const QString &mask);
+    // The width of text on one line in report units, in the type `resolved`, measured as items
+    // measure when they cut their text.
+    static double textWidth(const QString &text, const FontSpec &resolved);
 
     bool prepare(const ItemEnv &env, PreparedItem &out) const override;
     void draw(QPainter &painter, const PreparedItem &item, double scale) const override;

@@ -128,6 +128,57 @@ QList<PreparedItem> itemsNamed(Report &r, int page, const QString &name)
     return out;
 }
 
+// Shaped Thai text read back from a PDF: the font draws some marks with variant glyphs that a
+// reader finds under the private code points Thai fonts share for them (a lowered tone mark,
+// a vowel moved left, a letter without its tail); this gives them their characters back.
+QString readableThai(QString text)
+{
+    static const char16_t variants[] = {
+        u'\u0E10', u'\u0E34', u'\u0E35', u'\u0E36', u'\u0E37', u'\u0E48', u'\u0E49', u'\u0E4A', u'\u0E4B',
+        u'\u0E4C', u'\u0E48', u'\u0E49', u'\u0E4A', u'\u0E4B', u'\u0E4C', u'\u0E0D', u'\u0E31', u'\u0E4D',
+        u'\u0E47', u'\u0E48', u'\u0E49', u'\u0E4A', u'\u0E4B', u'\u0E4C', u'\u0E38', u'\u0E39', u'\u0E3A'};
+    for (QChar &c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0xF700 && u < 0xF700 + std::size(variants))
+            c = QChar(variants[u - 0xF700]);
+    }
+    return text;
+}
+
+// Every horizontal rule that runs through or touches a text of the same page, by item names.
+QStringList rulesClearOfText(Report &r)
+{
+    QStringList touching;
+    for (int page = 0; page < r.pageCount(); ++page) {
+        const QList<PreparedItem> &items = r.pages().at(page).items;
+        for (const PreparedItem &rule : items) {
+            if (!rule.item || rule.item->kind() != ReportItem::Kind::Line)
+                continue;
+            const QRectF line = rule.rect.normalized();
+            if (line.height() > 0.5)
+                continue; // frame sides
+            for (const PreparedItem &text : items) {
+                if (!text.item || text.item->kind() != ReportItem::Kind::Text || (text.text.isEmpty() && text.lines.isEmpty()))
+                    continue;
+                // a memo reaches as far as its lines, not its designed height
+                QRectF box = text.rect;
+                if (!text.lines.isEmpty())
+                    box.setHeight(std::min(box.height(), text.lines.size() * text.lineHeight));
+                const bool across = line.left() < box.right() && line.right() > box.left();
+                const bool within = line.top() >= box.top() - 1 && line.top() <= box.bottom() + 1;
+                if (across && within)
+                    touching << QStringLiteral("page %1: rule at y %2 touches \"%3\" (%4, %5 to %6)")
+                                    .arg(page + 1)
+                                    .arg(line.top())
+                                    .arg(text.text.isEmpty() ? text.lines.join(u' ') : text.text, text.item->name())
+                                    .arg(box.top())
+                                    .arg(box.bottom());
+            }
+        }
+    }
+    return touching;
+}
+
 int lineItems(Report &r, int page)
 {
     int n = 0;
@@ -343,9 +394,9 @@ private slots:
         const QString pdf1 = pdfPageText(pdf, 1);
         const QString pdf2 = pdfPageText(pdf, 2);
         QVERIFY2(pdf1.contains(QStringLiteral("Page ( 1 / 2 )")), qPrintable(pdf1));
-        QVERIFY(!pdf1.contains(words));
+        QVERIFY(!readableThai(pdf1).contains(words));
         QVERIFY(!pdf1.contains(QStringLiteral("5,020.00")));
-        QVERIFY2(pdf2.contains(words), qPrintable(pdf2));
+        QVERIFY2(readableThai(pdf2).contains(words), qPrintable(pdf2));
         QVERIFY(pdf2.contains(QStringLiteral("5,020.00")));
     }
 
@@ -764,6 +815,73 @@ private slots:
         QCOMPARE(DocumentLayouts::formLayout(QStringLiteral("prnIN8")), DocumentLayouts::Layout::StockIn);
         QCOMPARE(DocumentLayouts::formLayout(QStringLiteral("fprnDO3")), DocumentLayouts::Layout::Narrow);
         QVERIFY(!DocumentLayouts::formLayout(QStringLiteral("main")).has_value());
+    }
+
+    // A half page and a slip with a 13-digit code, a long customer name and a last line with
+    // marks below its letters: the code prints whole, the customer name starts after its caption
+    // and no rule runs through a text.
+    void textStaysClearOfRules_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("Thai") << "0" << QStringLiteral("ได้รับเงินจาก");
+        QTest::newRow("English") << "1" << QStringLiteral("Cust.");
+        QTest::newRow("Lao") << "2" << QStringLiteral("ລູກຄ້າ");
+    }
+    void textStaysClearOfRules()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, caption);
+        const QString code = QStringLiteral("8851234567898");
+        const QString customer = QStringLiteral("ห้างหุ้นส่วนจำกัด รุ่งเรืองพาณิชย์ ผู้ค้าส่งปุ๋ยและพืชผลทางการเกษตร");
+        TestShop shop(language);
+        auto db = shop.connect();
+        setShop(*db);
+        addCustomer(*db);
+        addDocument(*db, FlatNo, 3);
+        db->exec(QStringLiteral("update invoice1 set pro_no = :c, pro_name = :n where inv_no = :no"),
+                 {{QStringLiteral(":c"), code}, {QStringLiteral(":n"), QStringLiteral("ปู่ใหญ่ ฤดูร้อน ผู้ใช้ คุ้มค่า")}, {QStringLiteral(":no"), FlatNo}});
+        db->exec(QStringLiteral("update invoice set cust_name = :n where inv_no = :no"),
+                 {{QStringLiteral(":n"), customer}, {QStringLiteral(":no"), FlatNo}});
+        db->exec(QStringLiteral("update customer set cust_name = :n"), {{QStringLiteral(":n"), customer}});
+        DocumentPrinter printer(*db);
+        std::optional<DocumentPrintData> d = printer.load(FlatNo, PrintKind::Receipt);
+        QVERIFY(d);
+        QCOMPARE(d->settings.line2, QStringLiteral("0"));
+
+        auto half = DocumentLayouts::halfPage(*d);
+        QVERIFY(half->prepare());
+        const QList<PreparedItem> codes = itemsNamed(*half, 0, QStringLiteral("code"));
+        QCOMPARE(codes.size(), 3);
+        for (const PreparedItem &i : codes)
+            QCOMPARE(i.text, code);
+        const QList<PreparedItem> names = itemsNamed(*half, 0, QStringLiteral("customerName"));
+        QCOMPARE(names.size(), 1);
+        bool captionSeen = false;
+        for (const PreparedItem &i : half->pages().at(0).items) {
+            if (i.item && i.item->kind() == ReportItem::Kind::Text && i.text == caption) {
+                captionSeen = true;
+                QVERIFY2(i.rect.right() + 2 <= names.first().rect.left(),
+                         qPrintable(QStringLiteral("caption ends at %1, name starts at %2").arg(i.rect.right()).arg(names.first().rect.left())));
+            }
+        }
+        QVERIFY(captionSeen);
+        QVERIFY2(rulesClearOfText(*half).isEmpty(), qPrintable(rulesClearOfText(*half).join(u'\n')));
+
+        d->context.caller = QStringLiteral("pos_quick");
+        d->context.cashPayment = true;
+        d->context.cash = 1000;
+        d->context.change = 247;
+        auto slip = DocumentLayouts::narrow(*d);
+        QVERIFY(slip->prepare());
+        QVERIFY2(rulesClearOfText(*slip).isEmpty(), qPrintable(rulesClearOfText(*slip).join(u'\n')));
+
+        const QString out = qEnvironmentVariable("RANKHA_LAYOUT_PNG");
+        if (!out.isEmpty()) {
+            QDir().mkpath(out);
+            QVERIFY(half->exportPdf(QDir(out).filePath(QStringLiteral("clear-half-%1.pdf").arg(language))));
+            QVERIFY(slip->exportPdf(QDir(out).filePath(QStringLiteral("clear-slip-%1.pdf").arg(language))));
+        }
     }
 
     // Renders every layout to PNG for a person to look at: RANKHA_LAYOUT_PNG=<folder>.
