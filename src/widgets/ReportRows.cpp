@@ -41,7 +41,7 @@ ReportRows ReportRows::read(QSqlQuery &query)
     ReportRows out;
     const QSqlRecord rec = query.record();
     for (int i = 0; i < rec.count(); ++i)
-        out.fields << rec.fieldName(i);
+        out.fields << rec.fieldName(i).toUpper(); // the same names on every engine
     const int n = int(out.fields.size());
     while (query.next()) {
         QVariantList r;

@@ -10,7 +10,8 @@ class QSqlQuery;
 
 // The result of a report run: field names and the raw values of every row, as the logic made
 // them (numbers stay numbers, never formatted text). The grid, the printed list and the CSV
-// file all read these same rows. Field names are kept as given; look-ups ignore letter case.
+// file all read these same rows. Field names are kept as given (read() upper-cases the names
+// of a query, so that every engine gives the same names); look-ups ignore letter case.
 struct ReportRows
 {
     QStringList fields;

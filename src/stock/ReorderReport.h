@@ -1,0 +1,24 @@
+#pragma once
+
+#include "widgets/ReportRows.h"
+
+class Database;
+
+// Products beside their reorder quantity. The reorder balance of a product is its keyed
+// quantity pro_total plus the receipt lines minus the sale lines of its no-lot lot (empty
+// attrib), lines of every posting flag, summed in fixed point for every product in one grouped
+// statement. Rows are kept in memory, so two workstations never mix their runs.
+class ReorderReport
+{
+public:
+    enum Order { ByCode, ByName };
+
+    explicit ReorderReport(Database &db);
+
+    // Rows PRO_NO, PRO_NAME, MPRO_RORDER, MPRO_TOTAL; with onlyAtReorder only the products whose
+    // balance is at or below their reorder quantity (an unreadable reorder quantity counts as 0).
+    ReportRows run(bool onlyAtReorder, int order);
+
+private:
+    Database &m_db;
+};
