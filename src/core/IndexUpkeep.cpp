@@ -4,6 +4,7 @@
 #include "core/Lang.h"
 #include "core/Prompter.h"
 #include "core/Schema.h"
+#include "core/SchemaUpkeep.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -115,6 +116,13 @@ QString progressMessage()
 Outcome apply(Database &db, const QString &script, qint64 largeTableRows)
 {
     Outcome outcome;
+    // Columns of later versions first, so that every statement of the program finds them. A
+    // database that cannot take them now (read-only, or another writer holds it) opens as it
+    // is and gets them at a later opening; readers of those columns allow for their absence.
+    try {
+        SchemaUpkeep::addMissingColumns(db);
+    } catch (const DbError &) {
+    }
     const QList<IndexStatement> statements = parse(script.isEmpty() ? Schema::indexesScript() : script);
 
     QHash<QString, QString> tables; // lower case → as the database names it

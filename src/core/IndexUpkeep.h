@@ -12,7 +12,8 @@ class Database;
 // indexes) a progress note is shown through the Prompter. A unique index that stored rows break
 // (two rows with one number: damaged data) is created as a plain index under the same name, so
 // look-ups stay fast and no later connection tries again; the user is told once which numbers
-// are duplicated. An index whose table does not exist is left out.
+// are duplicated. An index whose table does not exist is left out. Columns added to the tables
+// since a database was delivered are added first (SchemaUpkeep).
 namespace IndexUpkeep {
 
 // One statement of the index script.

@@ -80,7 +80,8 @@ CREATE TABLE tanisys (
     OF_VERSION    VARCHAR(10),
     FG_SN         VARCHAR(1),
     LANG_BILL     VARCHAR(1),
-    REM_QR        VARCHAR(255)
+    REM_QR        VARCHAR(255),
+    PROMPTPAY_ID  VARCHAR(20)
 );
 
 -- Users. PASSWD holds an Argon2id string (salt and hash together), never the clear text.

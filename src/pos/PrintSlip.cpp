@@ -1,6 +1,7 @@
 #include "PrintSlip.h"
 
 #include "core/Database.h"
+#include "core/PromptPay.h"
 #include "core/TextRoutines.h"
 #include "print/DocumentLayouts.h"
 #include "print/Report.h"
@@ -62,6 +63,14 @@ std::unique_ptr<Report> BuildSlip(Database &db, const QString &billNo, const Sli
                           {{QStringLiteral(":no"), PrintText::field(d.header, QStringLiteral("CUST_NO"))}});
     const QList<QVariantMap> customers = ReportDataSource::readAll(q);
     d.context = MakeSlipContext(d.settings, d.header, customers.value(0), payment, caller);
+    if (const std::optional<PromptPay::CheckedId> id = PromptPay::storedId(db)) {
+        // A stored total beyond what Money holds prints the fixed picture instead.
+        try {
+            const double net = PrintText::number(d.header, QStringLiteral("SUM_TOTAL"));
+            d.context.paymentQr = PromptPay::payload(*id, Money::fromDouble(net));
+        } catch (const MoneyOverflow &) {
+        }
+    }
     return DocumentLayouts::narrow(d);
 }
 

@@ -4,6 +4,7 @@
 #include "core/FormatFloat.h"
 #include "core/Lang.h"
 #include "core/Paths.h"
+#include "print/BarcodeItem.h"
 #include "print/LineItem.h"
 #include "print/PictureItem.h"
 #include "print/Report.h"
@@ -562,8 +563,12 @@ std::unique_ptr<Report> narrow(const DocumentPrintData &d)
             i->alignRight();
         m.text(157, 96, 86, FormatFloat(MoneyMask, c.change)).alignRight().named(QStringLiteral("change"));
     }
-    // A missing or unreadable picture leaves its place empty.
-    sb.addPicture(5, 11, 99, 99, qrCodePath()).named(QStringLiteral("qrCode"));
+    // The payment QR for the bill's amount when the shop has a PromptPay ID; otherwise the fixed
+    // picture (a missing or unreadable one leaves its place empty).
+    if (!c.paymentQr.isEmpty())
+        sb.addBarcode(5, 11, 99, 99, BarcodeType::Qr, c.paymentQr).named(QStringLiteral("paymentQr"));
+    else
+        sb.addPicture(5, 11, 99, 99, qrCodePath()).named(QStringLiteral("qrCode"));
     return r;
 }
 

@@ -75,6 +75,9 @@ struct PrintContext
     double due = 0;    // amount due in the chosen currency
     double cash = 0;   // cash received
     double change = 0; // change given
+    // Counter slip: the payment QR payload for the bill's net amount when the shop has a
+    // PromptPay ID; empty prints the fixed QR picture instead.
+    QString paymentQr;
 
     bool isCounter() const { return caller != QLatin1String("mobile"); }
     bool isVatDocument() const { return vatDocument == QLatin1String("1"); }

@@ -1,0 +1,13 @@
+#pragma once
+
+class Database;
+
+// Columns added to the program's tables after shops were delivered: opening an older database
+// adds the ones it lacks (empty), so every statement can name them.
+namespace SchemaUpkeep {
+
+// Adds the missing columns of the list; a table that does not exist is left alone.
+// Gives the number of columns added. Throws DbError when a column cannot be added.
+int addMissingColumns(Database &db);
+
+} // namespace SchemaUpkeep
