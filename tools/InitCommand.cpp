@@ -1,5 +1,6 @@
 #include "InitCommand.h"
 
+#include "core/Database.h"
 #include "core/Installer.h"
 
 #include <QFileInfo>
@@ -112,14 +113,19 @@ QString initUsage()
 {
     return QStringLiteral(
         "Usage: rankha-admin init --root DIR --admin NAME [--language th|en|lo]\n"
+        "       rankha-admin init --server URI --admin NAME [--root DIR] [--language th|en|lo]\n"
         "  Creates DIR/vorlak10/data.s3db with the delivered rows, the path files under\n"
-        "  DIR/ruvozera8/ and the program folders. The administrator's password is read from\n"
-        "  standard input (first line), or asked twice at the terminal.");
+        "  DIR/ruvozera8/ and the program folders. With --server the tables, indexes and\n"
+        "  delivered rows go into the empty PostgreSQL database URI (postgresql://user@host/db)\n"
+        "  instead; with --root as well, app_provider.txt there names the server. The\n"
+        "  administrator's password is read from standard input (first line), or asked twice\n"
+        "  at the terminal. The server's own password comes from ~/.pgpass or PGPASSWORD.");
 }
 
 int runInitCommand(const QStringList &args)
 {
     QString root;
+    QString server;
     QString admin;
     QString language = QStringLiteral("0");
     auto usage = [](const QString &why) {
@@ -132,6 +138,10 @@ int runInitCommand(const QStringList &args)
         const bool hasValue = i + 1 < args.size();
         if (a == QLatin1String("--root") && hasValue) {
             root = args.at(++i);
+        } else if (a == QLatin1String("--server") && hasValue) {
+            server = args.at(++i);
+            if (!Database::isServerUri(server))
+                return usage(QStringLiteral("--server needs a postgresql:// URI: %1").arg(server));
         } else if (a == QLatin1String("--admin") && hasValue) {
             admin = args.at(++i);
         } else if (a == QLatin1String("--language") && hasValue) {
@@ -148,14 +158,15 @@ int runInitCommand(const QStringList &args)
             return usage(QStringLiteral("Unexpected argument: %1").arg(a));
         }
     }
-    if (root.isEmpty())
-        return usage(QStringLiteral("--root is missing."));
+    if (root.isEmpty() && server.isEmpty())
+        return usage(QStringLiteral("--root or --server is missing."));
     if (admin.trimmed().isEmpty())
         return usage(QStringLiteral("--admin is missing."));
 
     InstallOptions options;
     options.adminName = admin;
     options.language = language;
+    options.serverUri = server;
     // Check the name before asking for a password that would then be thrown away.
     options.adminPassword = QStringLiteral("-");
     QString error = Installer::checkOptions(options);
@@ -168,11 +179,16 @@ int runInitCommand(const QStringList &args)
         printError(error);
         return 1;
     }
-    const bool ok = Installer::install(root, options, &error);
+    const bool ok = root.isEmpty() ? Installer::createServerDatabase(server, options, &error)
+                                   : Installer::install(root, options, &error);
     options.adminPassword.fill(QLatin1Char('\0'));
     if (!ok) {
         printError(error);
         return 1;
+    }
+    if (!server.isEmpty()) {
+        std::fputs(qPrintable(QStringLiteral("Shop created on %1\n").arg(Database::displayName(server))), stdout);
+        return 0;
     }
     const QString db = QFileInfo(Installer::databasePathUnder(root)).absoluteFilePath();
     std::fputs(qPrintable(QStringLiteral("Database created: %1\n").arg(db)), stdout);

@@ -1,5 +1,8 @@
 #include "Backup.h"
 
+#include "Database.h"
+#include "Migration.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -37,13 +40,32 @@ QString sqliteError(sqlite3 *db, const QString &what)
 
 } // namespace
 
-bool copyDatabase(const QString &source, const QString &target, QString *error)
+bool copyDatabase(const QString &source, const QString &target, QString *error, const Progress &progress)
 {
     auto failed = [error](const QString &message) {
         if (error)
             *error = message;
         return false;
     };
+    if (Database::isServerUri(source)) {
+        // Server mode: the snapshot becomes a new SQLite file beside the target, then takes the
+        // target's name; an older backup of that name stays until then.
+        const QFileInfo targetInfo(target);
+        if (!targetInfo.dir().exists())
+            return failed(QStringLiteral("The backup folder %1 does not exist.").arg(targetInfo.path()));
+        const QString fresh = target + QStringLiteral(".new");
+        QFile::remove(fresh);
+        const Migration::Result r = Migration::copy(source, fresh, progress);
+        if (!r.ok)
+            return failed(r.error);
+        std::error_code ec;
+        std::filesystem::rename(QFile::encodeName(fresh).toStdString(), QFile::encodeName(target).toStdString(), ec);
+        if (ec) {
+            QFile::remove(fresh);
+            return failed(QStringLiteral("Cannot write %1").arg(target));
+        }
+        return true;
+    }
     if (!QFileInfo::exists(source))
         return failed(QStringLiteral("The database file %1 does not exist.").arg(source));
     const QFileInfo targetInfo(target);
@@ -72,7 +94,12 @@ bool copyDatabase(const QString &source, const QString &target, QString *error)
                 int rc = SQLITE_OK;
                 int waits = 0;
                 do {
-                    rc = sqlite3_backup_step(b, -1);
+                    // Steps of a few megabytes, so a large shop shows progress as it goes.
+                    rc = sqlite3_backup_step(b, 1024);
+                    if (progress && rc == SQLITE_OK) {
+                        const int totalPages = sqlite3_backup_pagecount(b);
+                        progress(totalPages - sqlite3_backup_remaining(b), totalPages);
+                    }
                     if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
                         // Another workstation is committing; try again shortly.
                         if (++waits > 100)
@@ -81,7 +108,10 @@ bool copyDatabase(const QString &source, const QString &target, QString *error)
                     }
                 } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
                 const int finish = sqlite3_backup_finish(b);
-                if (rc == SQLITE_DONE && finish == SQLITE_OK)
+                // A copy of a WAL database would say WAL in its header; the backup is one
+                // self-contained file in rollback-journal mode.
+                if (rc == SQLITE_DONE && finish == SQLITE_OK
+                    && sqlite3_exec(dst.db, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr) == SQLITE_OK)
                     ok = true;
                 else
                     message = sqliteError(dst.db, QStringLiteral("The backup did not complete"));

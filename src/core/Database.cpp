@@ -1,11 +1,14 @@
 #include "Database.h"
 
 #include "AppContext.h"
+#include "Lang.h"
 #include "IndexUpkeep.h"
 #include "Schema.h"
 
 #include <QAtomicInteger>
 #include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
 #include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
@@ -120,6 +123,7 @@ bool Database::openImpl(QString *error, bool mustExist)
         try {
             // A file that is not a database fails on its first read.
             scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+            applyJournal();
             m_dialect->onOpen(*this);
             ensureIndexes();
         } catch (const DbError &e) {
@@ -383,6 +387,15 @@ bool Database::inTransaction() const
     return h && sqlite3_get_autocommit(h) == 0;
 }
 
+qlonglong Database::insertReturningKey(const QString &insertSql, const QVariantMap &binds, const QString &keyColumn)
+{
+    if (isServer()) {
+        QSqlQuery q = exec(insertSql + m_dialect->returningClause(keyColumn), binds);
+        return q.next() ? q.value(0).toLongLong() : 0;
+    }
+    return exec(insertSql, binds).lastInsertId().toLongLong();
+}
+
 QStringList Database::tableNames()
 {
     return m_dialect->tableNames(*this);
@@ -421,6 +434,74 @@ void Database::ensureIndexes()
     // Missing indexes only, looked up once per connection; a unique index that damaged rows
     // break becomes a plain one, and the user is told once.
     IndexUpkeep::apply(*this);
+}
+
+bool Database::isNetworkFilesystem(const QString &fsType)
+{
+    const QString t = fsType.toLower();
+    static const QStringList network{QStringLiteral("nfs"),   QStringLiteral("nfs4"),     QStringLiteral("cifs"),
+                                     QStringLiteral("smb"),   QStringLiteral("smbfs"),    QStringLiteral("smb3"),
+                                     QStringLiteral("9p"),    QStringLiteral("afs"),      QStringLiteral("ncpfs"),
+                                     QStringLiteral("ceph"),  QStringLiteral("glusterfs"), QStringLiteral("lustre"),
+                                     QStringLiteral("gfs2"),  QStringLiteral("ocfs2"),    QStringLiteral("davfs"),
+                                     QStringLiteral("fuse.sshfs"), QStringLiteral("fuse.davfs"),
+                                     QStringLiteral("fuse.glusterfs"), QStringLiteral("fuse.rclone")};
+    return network.contains(t);
+}
+
+Database::Journal Database::journalFor(const QString &fsType)
+{
+    return isNetworkFilesystem(fsType) ? Journal::Rollback : Journal::Wal;
+}
+
+QString Database::filesystemType(const QString &path)
+{
+    const QString forced = qEnvironmentVariable("RANKHA_FSTYPE");
+    if (!forced.isEmpty())
+        return forced;
+    const QFileInfo info(path);
+    const QStorageInfo storage(info.exists() ? info.absoluteFilePath() : info.absolutePath());
+    return storage.isValid() ? QString::fromLatin1(storage.fileSystemType()) : QString();
+}
+
+QString Database::journalMode()
+{
+    if (isServer())
+        return QString();
+    return scalar(QStringLiteral("PRAGMA journal_mode")).toString().toLower();
+}
+
+QString Database::networkShareMessage()
+{
+    return Lang::pick(QStringLiteral("ฐานข้อมูลอยู่บนโฟลเดอร์ที่แชร์ผ่านเครือข่าย หลายเครื่องใช้แฟ้มเดียวกันผ่านเครือข่ายได้ไม่ปลอดภัย"
+                                     " สำหรับหลายเครื่องหรือหลายสาขา ให้ใช้โหมดเซิร์ฟเวอร์ (PostgreSQL)"),
+                      QStringLiteral("The database file is on a network share. Several workstations cannot safely share"
+                                     " one file over a network; for several counters or branches use server mode"
+                                     " (PostgreSQL)."),
+                      QStringLiteral("ຖານຂໍ້ມູນຢູ່ໃນໂຟນເດີທີ່ແບ່ງປັນຜ່ານເຄືອຂ່າຍ ຫຼາຍເຄື່ອງໃຊ້ແຟ້ມດຽວກັນຜ່ານເຄືອຂ່າຍບໍ່ປອດໄພ"
+                                     " ສຳລັບຫຼາຍເຄື່ອງ ຫຼື ຫຼາຍສາຂາ ໃຫ້ໃຊ້ໂໝດເຊີບເວີ (PostgreSQL)"));
+}
+
+void Database::applyJournal()
+{
+    // WAL on a local disk, the rollback journal on a network share. The switch needs the file to
+    // itself: while another connection has it open SQLite keeps the current mode and the file
+    // goes on working in it; a later start switches it.
+    const Journal wanted = journalFor(filesystemType(m_path));
+    const QString current = journalMode();
+    const QString target = wanted == Journal::Wal ? QStringLiteral("wal") : QStringLiteral("delete");
+    if (current != target && !(wanted == Journal::Rollback && current != QLatin1String("wal"))) {
+        QSqlQuery q(handle());
+        q.exec(QStringLiteral("PRAGMA journal_mode = ") + target);
+    }
+    // Full sync: a committed sale is on the disk before the commit returns, in either mode.
+    QSqlQuery q(handle());
+    q.exec(QStringLiteral("PRAGMA synchronous = FULL"));
+}
+
+bool Database::isBusy(const QSqlError &error)
+{
+    return SqlDialect().isBusy(error) || PostgreSqlDialect().isBusy(error);
 }
 
 QString Database::lockMessage()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
@@ -77,6 +78,9 @@ public:
     // column such as AUTO): RETURNING on PostgreSQL, the driver's last insert id on SQLite.
     qlonglong insertReturningKey(const QString &insertSql, const QVariantList &positionalBinds,
                                  const QString &keyColumn = QStringLiteral("AUTO"));
+    // The same with named (":name") binds.
+    qlonglong insertReturningKey(const QString &insertSql, const QVariantMap &binds,
+                                 const QString &keyColumn = QStringLiteral("AUTO"));
 
     // A prepared statement kept for the life of the connection, keyed by its text: for hot
     // paths that run the same statement again and again. Bind values and exec() on the
@@ -94,8 +98,30 @@ public:
     // Adds the indexes the program relies on when they are missing; never creates tables.
     void ensureIndexes();
 
+    // --- journal of a database file ---------------------------------------------------------
+    // A file on a local disk runs in WAL with full sync (every committed sale survives a power
+    // cut); a file on a network filesystem keeps the rollback journal, because WAL needs memory
+    // shared on one host. open() switches an existing file only when no other connection has it
+    // open (SQLite refuses the switch otherwise, and the file keeps working in the mode it has).
+    enum class Journal { Wal, Rollback };
+    // The journal a file on a filesystem of type `fsType` (as /proc/mounts names it: "ext4",
+    // "nfs4", "cifs", "fuse.sshfs" ...) should use.
+    static Journal journalFor(const QString &fsType);
+    static bool isNetworkFilesystem(const QString &fsType);
+    // The type of the filesystem holding `path` (empty when unknown). RANKHA_FSTYPE overrides it
+    // (tests use it to stand in for a network share).
+    static QString filesystemType(const QString &path);
+    // The journal mode the open file is in now ("wal", "delete", ...; empty on a server).
+    QString journalMode();
+    // Said once at start when the shop's file lies on a network filesystem.
+    static QString networkShareMessage();
+
     // Busy timeout in milliseconds applied at open.
     static constexpr int busyTimeoutMs = 5000;
+
+    // True when a failed statement's error means another connection holds a lock, on either
+    // engine (for code that runs its own QSqlQuery; Database's own calls already set DbError::busy).
+    static bool isBusy(const QSqlError &error);
 
     // The screen-language lock message shown when a write fails.
     static QString lockMessage();
@@ -106,6 +132,7 @@ private:
     [[noreturn]] void fail(const QSqlQuery &q, const QString &sql);
     bool openImpl(QString *error, bool mustExist);
     bool openServer(QString *error, bool existing);
+    void applyJournal();
     void runCached(const QString &sql);
 
     QString m_path;

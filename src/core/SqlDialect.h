@@ -36,6 +36,10 @@ public:
     // Inside a transaction: the lock that keeps two counters from selling the same last unit of a
     // product (PostgreSQL: the product row FOR UPDATE; SQLite: nothing more to do).
     virtual void lockProduct(Database &db, const QString &proNo) const;
+    // Inside a transaction: keeps every other connection from writing until commit, as a
+    // workstation saving a document does on SQLite (BEGIN IMMEDIATE already did that; the server
+    // locks every table in EXCLUSIVE mode, which still lets others read).
+    virtual void lockAllWriters(Database &db) const;
     // Sets how long a statement waits for another connection's lock before failing as busy.
     virtual void setLockWait(Database &db, int milliseconds) const;
     // True when the error means another connection holds a lock (SQLite busy/locked; PostgreSQL
@@ -66,8 +70,9 @@ public:
     // Larger / smaller of two values (SQLite max(a,b); PostgreSQL GREATEST/LEAST).
     virtual QString greatest(const QString &a, const QString &b) const;
     virtual QString least(const QString &a, const QString &b) const;
-    // Name of a column that identifies a row of a register table without a key of its own
-    // (SQLite rowid). Empty on PostgreSQL: use the table's code column there.
+    // The column that numbers the rows of a table without a key of its own in the order they
+    // were stored: SQLite's rowid; on PostgreSQL an identity column rankha_row that the server
+    // schema adds to such tables (and migrate fills from the rowid).
     virtual QString rowIdColumn() const { return QStringLiteral("rowid"); }
 
     // --- keys ------------------------------------------------------------------------------
@@ -97,6 +102,7 @@ public:
     QString beginStatement() const override { return QStringLiteral("BEGIN"); }
     void lockNumbering(Database &db) const override;
     void lockProduct(Database &db, const QString &proNo) const override;
+    void lockAllWriters(Database &db) const override;
     void setLockWait(Database &db, int milliseconds) const override;
     bool isBusy(const QSqlError &error) const override;
     QString sumUnits(const QString &expr) const override;
@@ -106,7 +112,7 @@ public:
     QString digitsOnly(const QString &expr, int count) const override;
     QString greatest(const QString &a, const QString &b) const override;
     QString least(const QString &a, const QString &b) const override;
-    QString rowIdColumn() const override { return QString(); }
+    QString rowIdColumn() const override { return QStringLiteral("rankha_row"); }
     QString returningClause(const QString &keyColumn) const override;
     QString tablesDdl(const QString &sqliteScript) const override;
     QStringList tableNames(Database &db) const override;

@@ -96,8 +96,8 @@ std::optional<UserRow> Users::check(Database &db, const QString &name, const QSt
                                     NameMatch match)
 {
     const QString sql = QStringLiteral("SELECT ") + userColumns()
-        + QStringLiteral(", PASSWD, rowid FROM market ")
-        + (match == NameMatch::Exact ? QStringLiteral("WHERE USRNAME = :name COLLATE BINARY ") : QString())
+        + QStringLiteral(", PASSWD, ") + db.dialect().rowIdColumn() + QStringLiteral(" FROM market ")
+        + (match == NameMatch::Exact ? QStringLiteral("WHERE USRNAME = :name ") : QString())
         + QStringLiteral("ORDER BY PER_NO");
     QVariantMap binds;
     if (match == NameMatch::Exact)
@@ -125,7 +125,9 @@ std::optional<UserRow> Users::check(Database &db, const QString &name, const QSt
             b.insert(QStringLiteral("hash"), PasswordHash::hash(password));
             b.insert(QStringLiteral("rowid"), rowId);
             b.insert(QStringLiteral("old"), storedValue);
-            db.exec(QStringLiteral("UPDATE market SET PASSWD = :hash WHERE rowid = :rowid AND PASSWD IS :old"), b);
+            db.exec(QStringLiteral("UPDATE market SET PASSWD = :hash WHERE ") + db.dialect().rowIdColumn()
+                        + QStringLiteral(" = :rowid AND PASSWD IS NOT DISTINCT FROM :old"),
+                    b);
         } catch (const std::exception &) {
             // The row stays as it was and is converted at a later login.
         }
@@ -146,7 +148,7 @@ QList<UserRow> Users::list(Database &db)
 std::optional<UserRow> Users::findByLoginName(Database &db, const QString &name)
 {
     QSqlQuery q = db.exec(QStringLiteral("SELECT ") + userColumns()
-                              + QStringLiteral(" FROM market WHERE USRNAME = :name COLLATE BINARY"),
+                              + QStringLiteral(" FROM market WHERE USRNAME = :name"),
                           {{QStringLiteral("name"), name}});
     if (q.next())
         return readUser(q);
@@ -155,7 +157,8 @@ std::optional<UserRow> Users::findByLoginName(Database &db, const QString &name)
 
 QString Users::initialAdministratorName(Database &db)
 {
-    return db.scalar(QStringLiteral("SELECT USRNAME FROM market WHERE TYPE_USER = '1' ORDER BY rowid LIMIT 1"))
+    return db.scalar(QStringLiteral("SELECT USRNAME FROM market WHERE TYPE_USER = '1' ORDER BY ")
+                     + db.dialect().rowIdColumn() + QStringLiteral(" LIMIT 1"))
         .toString();
 }
 
@@ -237,7 +240,7 @@ Users::SaveOutcome Users::editUser(Database &db, const QString &originalLoginNam
         }
         QSqlQuery q = db.exec(QStringLiteral("UPDATE market SET PER_NO = :per_no, NAME = :name, USRNAME = :usrname, ")
                                   + passwordPart + QStringLiteral("TYPE_USER = :type_user, ") + rightsAssignments()
-                                  + QStringLiteral(" WHERE USRNAME = :key COLLATE BINARY"),
+                                  + QStringLiteral(" WHERE USRNAME = :key"),
                               b);
         if (q.numRowsAffected() < 1)
             return SaveOutcome::Failed;

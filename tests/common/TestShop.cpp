@@ -148,10 +148,12 @@ TestShop::~TestShop()
     if (!m_serverDatabase.isEmpty()) {
         Database admin(serverBaseUri());
         if (admin.open()) {
-            try {
-                admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_serverDatabase));
-            } catch (const DbError &) {
-                // Left for the throwaway cluster to take with it.
+            for (const QString &name : QStringList(m_extraDatabases) << m_serverDatabase) {
+                try {
+                    admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+                } catch (const DbError &) {
+                    // Left for the throwaway cluster to take with it.
+                }
             }
         }
     }
@@ -160,6 +162,31 @@ TestShop::~TestShop()
 QString TestShop::databasePath() const
 {
     return m_databasePath;
+}
+
+QString TestShop::newServerDatabase()
+{
+    if (!onServer())
+        throw std::runtime_error("newServerDatabase needs a server run");
+    const QString name = m_serverDatabase + QStringLiteral("_x%1").arg(m_extraDatabases.size() + 1);
+    Database admin(serverBaseUri());
+    QString error;
+    must(admin.open(&error), QStringLiteral("cannot reach the test server: ") + error);
+    admin.exec(QStringLiteral("CREATE DATABASE %1").arg(name));
+    m_extraDatabases << name;
+    return uriFor(serverBaseUri(), name);
+}
+
+std::unique_ptr<Transaction> TestShop::holdWriteLock(Database &db)
+{
+    auto t = std::make_unique<Transaction>(db);
+    db.dialect().lockAllWriters(db);
+    return t;
+}
+
+void TestShop::setLockWait(Database &db, int milliseconds)
+{
+    db.dialect().setLockWait(db, milliseconds);
 }
 
 std::unique_ptr<Database> TestShop::connect() const

@@ -30,6 +30,15 @@ public:
     // A new open connection to the shop's database (the test owns it).
     std::unique_ptr<Database> connect() const;
 
+    // The URI of a new, empty server database, dropped together with the shop (server runs only).
+    QString newServerDatabase();
+
+    // Holds on `db` the lock another workstation holds while it saves, until the returned
+    // transaction goes: SQLite's write lock; on the server every table locked against writers.
+    static std::unique_ptr<Transaction> holdWriteLock(Database &db);
+    // Makes `db` give up after `milliseconds` when another connection holds a lock it needs.
+    static void setLockWait(Database &db, int milliseconds);
+
     ScriptedPrompter prompter;
 
     static constexpr const char *adminName = "admin";
@@ -39,5 +48,6 @@ private:
     QTemporaryDir m_dir;
     PrompterGuard m_guard;
     QString m_serverDatabase; // name of the server database this shop created
+    QStringList m_extraDatabases;
     QString m_databasePath;
 };
