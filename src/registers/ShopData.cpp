@@ -1,0 +1,96 @@
+#include "registers/ShopData.h"
+
+#include "core/Database.h"
+#include "core/Lang.h"
+#include "core/SettingsRow.h"
+
+namespace ShopData {
+
+ShopEntry read(Database &db)
+{
+    const QVariantMap row = SettingsRow::read(db);
+    auto t = [&row](const char *c) { return SettingsRow::text(row, QString::fromLatin1(c)); };
+    ShopEntry e;
+    e.officeNo = t("OF_NO");
+    e.name = t("OF_NAME");
+    e.taxId = t("OF_TAXID");
+    e.add1 = t("OF_ADD1");
+    e.add2 = t("OF_ADD2");
+    e.add4 = t("OF_ADD4");
+    e.zip = t("OF_ZIP");
+    e.tel = t("OF_TEL");
+    e.fax = t("OF_FAX");
+    e.email = t("OF_EMAIL");
+    return e;
+}
+
+bool taxIdValid(const QString &taxId)
+{
+    if (taxId.size() != 13)
+        return false;
+    int sum = 0;
+    for (int i = 0; i < 13; ++i) {
+        if (!taxId.at(i).isDigit() || taxId.at(i).unicode() > '9')
+            return false;
+        if (i < 12)
+            sum += (taxId.at(i).unicode() - '0') * (13 - i);
+    }
+    return (11 - sum % 11) % 10 == taxId.at(12).unicode() - '0';
+}
+
+SaveOutcome save(Database &db, const ShopEntry &e, const QString &officeNo)
+{
+    SaveOutcome out;
+    if (e.name.trimmed().isEmpty()) {
+        out.status = SaveOutcome::Status::EmptyName;
+        return out;
+    }
+    try {
+        Transaction t(db);
+        db.exec(QStringLiteral("UPDATE tanisys SET of_name = :name, of_taxid = :tax, of_add1 = :add1, of_add2 = :add2, "
+                               "of_add4 = :add4, of_zip = :zip, of_tel = :tel, of_fax = :fax, of_email = :email, "
+                               "of_no = :office, of_branch = :office WHERE of_id = 1"),
+                {{QStringLiteral("name"), e.name},
+                 {QStringLiteral("tax"), e.taxId},
+                 {QStringLiteral("add1"), e.add1},
+                 {QStringLiteral("add2"), e.add2},
+                 {QStringLiteral("add4"), e.add4},
+                 {QStringLiteral("zip"), e.zip},
+                 {QStringLiteral("tel"), e.tel},
+                 {QStringLiteral("fax"), e.fax},
+                 {QStringLiteral("email"), e.email},
+                 {QStringLiteral("office"), officeNo}});
+        t.commit();
+    } catch (const DbError &err) {
+        out.status = SaveOutcome::Status::Failed;
+        out.busy = err.busy;
+        out.error = err.message;
+    }
+    return out;
+}
+
+QString emptyNameMessage()
+{
+    return Lang::pick(QStringLiteral("ไม่มีข้อมูลรหัส ... "), QStringLiteral("No Data found... "), QStringLiteral("No Data found... "));
+}
+
+QString taxIdQuestion()
+{
+    const QString en = QStringLiteral("The tax ID is not 13 digits with a valid check digit. Save anyway?");
+    return Lang::pick(QStringLiteral("เลขประจำตัวผู้เสียภาษีไม่ครบ 13 หลัก หรือเลขตรวจสอบไม่ถูกต้อง ต้องการบันทึกหรือไม่ ?"), en,
+                      QStringLiteral("ເລກປະຈຳຕົວຜູ້ເສຍອາກອນບໍ່ຖືກຕ້ອງ ຕ້ອງການບັນທຶກບໍ່ ?"));
+}
+
+QString saveFailedMessage()
+{
+    return QStringLiteral("ไม่สามารถบันทึกข้อมูลได้...");
+}
+
+QString closingMessage()
+{
+    const QString en = QStringLiteral("Program will close now. After open!  new configuration will effict. ");
+    return Lang::pick(QStringLiteral("Program will close now. โปรแกรมนี้จะปิดตัวเองทันที เมื่อเปิดขึ้นมาใหม่ ค่าที่ตั้งไว้จึงจะมีผล "), en,
+                      en);
+}
+
+} // namespace ShopData

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+
+class Database;
+
+// The shop's own data as the settings row (OF_ID 1) holds it.
+struct ShopEntry
+{
+    QString officeNo; // OF_NO
+    QString name;     // OF_NAME
+    QString taxId;    // OF_TAXID
+    QString add1;     // OF_ADD1
+    QString add2;     // OF_ADD2
+    QString add4;     // OF_ADD4
+    QString zip;      // OF_ZIP
+    QString tel;      // OF_TEL
+    QString fax;      // OF_FAX
+    QString email;    // OF_EMAIL
+};
+
+// The rules of the shop-data window: only the settings row OF_ID 1 is shown and saved.
+namespace ShopData {
+
+// Throws DbError. An empty entry when the row is missing.
+ShopEntry read(Database &db);
+
+// A 13-digit tax number whose last digit is the check digit of the first twelve
+// (weights 13 ... 2, check = (11 − sum mod 11) mod 10).
+bool taxIdValid(const QString &taxId);
+
+struct SaveOutcome
+{
+    enum class Status { Saved, EmptyName, Failed };
+    Status status = Status::Saved;
+    bool busy = false;
+    QString error;
+};
+
+// Updates OF_ID 1 in one transaction; OF_NO and OF_BRANCH both take `officeNo`.
+SaveOutcome save(Database &db, const ShopEntry &entry, const QString &officeNo);
+
+QString emptyNameMessage();
+QString taxIdQuestion();
+QString saveFailedMessage();
+QString closingMessage();
+
+} // namespace ShopData

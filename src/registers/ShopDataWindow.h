@@ -1,0 +1,50 @@
+#pragma once
+
+#include "registers/ShopData.h"
+
+#include <QHash>
+#include <QList>
+#include <QWidget>
+#include <memory>
+
+class Database;
+class QLabel;
+class QLineEdit;
+class SettingsForm;
+
+// The shop-data window `Ref_office`: the shop's name, tax number, address, telephone, fax,
+// e-mail and logo. A save ends the program so that every window starts with the new values.
+class ShopDataWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ShopDataWindow(QWidget *parent = nullptr);
+    ~ShopDataWindow() override;
+
+    SettingsForm &form() const { return *m_form; }
+    ShopEntry entry() const;
+    QLineEdit *field(const QString &key) const { return m_fields.value(key); }
+
+public slots:
+    void startEdit();
+    void cancelEdit();
+    void save();
+    void reload();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void build();
+    void applyLanguage();
+    void showEntry(const ShopEntry &e);
+
+    std::unique_ptr<Database> m_db;
+    SettingsForm *m_form = nullptr;
+    QHash<QString, QLineEdit *> m_fields;
+    QList<QLineEdit *> m_order;
+    QHash<QString, QLabel *> m_captions;
+    QLabel *m_note = nullptr;
+    QLabel *m_logo = nullptr;
+    QLabel *m_logoHint = nullptr;
+};
