@@ -48,6 +48,12 @@ Prompter::Answer ScriptedPrompter::ask(const QString &text, bool, const QString 
     return answers.isEmpty() ? Answer::No : answers.takeFirst();
 }
 
+Prompter::Answer ScriptedPrompter::askDefaultNo(const QString &text, const QString &caption)
+{
+    shown.append({Shown::Ask, text, caption, true});
+    return answers.isEmpty() ? Answer::No : answers.takeFirst();
+}
+
 std::optional<QString> ScriptedPrompter::input(const QString &caption, const QString &prompt,
                                                const QString &defaultValue)
 {

@@ -17,6 +17,12 @@ public:
     virtual void info(const QString &text, const QString &caption = QString()) = 0;
     // A question answered Yes or No (or Cancel when withCancel is true).
     virtual Answer ask(const QString &text, bool withCancel = false, const QString &caption = QString()) = 0;
+    // A Yes/No question whose default button is No, for questions before something that
+    // cannot be undone: Enter alone answers No.
+    virtual Answer askDefaultNo(const QString &text, const QString &caption = QString())
+    {
+        return ask(text, false, caption);
+    }
     // An input box; no value when the user cancels.
     virtual std::optional<QString> input(const QString &caption, const QString &prompt,
                                          const QString &defaultValue) = 0;
@@ -40,10 +46,12 @@ public:
         enum Kind { Info, Ask, Input } kind;
         QString text;
         QString caption;
+        bool defaultNo = false; // asked with No as the default button
     };
 
     void info(const QString &text, const QString &caption = QString()) override;
     Answer ask(const QString &text, bool withCancel = false, const QString &caption = QString()) override;
+    Answer askDefaultNo(const QString &text, const QString &caption = QString()) override;
     std::optional<QString> input(const QString &caption, const QString &prompt,
                                  const QString &defaultValue) override;
     void progress(const QString &text) override { progressTexts << text; }

@@ -7,28 +7,32 @@ namespace {
 const Money hundred = Money::fromUnits(100 * Money::Scale);
 }
 
-BillTotals BillTotals::compute(const QList<BillTotalsLine> &lines, int kind, const QString &typeVat,
-                               Money cashDiscount, Money previousDiscount)
+BillTotals::Share BillTotals::share(const BillTotalsLine &l, int kind, const QString &typeVat)
+{
+    Share s;
+    const Money gross = (l.proQty * l.unitPrice).round2();
+    const Money lineDiscount = l.discount > Money() ? gross * l.discount / hundred : Money();
+    s.net = gross - lineDiscount;
+    if (isVatKind(kind) && l.taxRate > Money()) {
+        if (typeVat == QLatin1String("0"))
+            s.tax = (s.net * l.taxRate / hundred).round2();
+        else if (typeVat == QLatin1String("1"))
+            s.tax = s.net - (s.net / ((l.taxRate + hundred) / hundred)).round2();
+    }
+    return s;
+}
+
+BillTotals BillTotals::fromShares(const Share &sum, bool hasLines, int kind, const QString &typeVat,
+                                  Money cashDiscount, Money previousDiscount)
 {
     BillTotals t;
-    if (lines.isEmpty()) {
+    if (!hasLines) {
         t.discount = previousDiscount;
         return t;
     }
-    const bool vat = isVatKind(kind);
-    for (const BillTotalsLine &l : lines) {
-        const Money gross = (l.proQty * l.unitPrice).round2();
-        const Money lineDiscount = l.discount > Money() ? gross * l.discount / hundred : Money();
-        const Money net = gross - lineDiscount;
-        if (vat && l.taxRate > Money()) {
-            if (typeVat == QLatin1String("0"))
-                t.tax += (net * l.taxRate / hundred).round2();
-            else if (typeVat == QLatin1String("1"))
-                t.tax += net - (net / ((l.taxRate + hundred) / hundred)).round2();
-        }
-        t.total += net;
-    }
-    if (vat) {
+    t.total = sum.net;
+    if (isVatKind(kind)) {
+        t.tax = sum.tax;
         if (typeVat == QLatin1String("1"))
             t.total -= t.tax;
         t.sumTotal = t.total + t.tax;
@@ -39,6 +43,15 @@ BillTotals BillTotals::compute(const QList<BillTotalsLine> &lines, int kind, con
         t.tax = Money();
     }
     return t;
+}
+
+BillTotals BillTotals::compute(const QList<BillTotalsLine> &lines, int kind, const QString &typeVat,
+                               Money cashDiscount, Money previousDiscount)
+{
+    Share sum;
+    for (const BillTotalsLine &l : lines)
+        sum += share(l, kind, typeVat);
+    return fromShares(sum, !lines.isEmpty(), kind, typeVat, cashDiscount, previousDiscount);
 }
 
 QList<BillTotalsLine> BillTotals::storedLines(Database &db, int kind, const QString &billNo)

@@ -35,6 +35,20 @@ public:
     static BillTotals compute(const QList<BillTotalsLine> &lines, int kind, const QString &typeVat,
                               Money cashDiscount, Money previousDiscount = Money());
 
+    // What one line adds to the bill: its net amount and its tax (VAT kinds). The totals are
+    // the sums of the shares, finished by fromShares(), so a change of a few lines updates the
+    // sums by the difference of those lines alone.
+    struct Share
+    {
+        Money net;
+        Money tax;
+        Share &operator+=(const Share &o) { net += o.net; tax += o.tax; return *this; }
+        Share &operator-=(const Share &o) { net -= o.net; tax -= o.tax; return *this; }
+    };
+    static Share share(const BillTotalsLine &line, int kind, const QString &typeVat);
+    static BillTotals fromShares(const Share &sum, bool hasLines, int kind, const QString &typeVat,
+                                 Money cashDiscount, Money previousDiscount = Money());
+
     // The lines of `billNo` in the line table of `kind`, in AUTO order.
     static QList<BillTotalsLine> storedLines(Database &db, int kind, const QString &billNo);
     // compute() over the stored lines.

@@ -22,7 +22,7 @@ std::optional<ResumedBill> HeldBills::resume(Database &db) const
 std::optional<ResumedBill> HeldBills::load(Database &db, const QString &billNo)
 {
     QSqlQuery q = db.exec(QStringLiteral("SELECT inv_no, inv_date, cust_no, cust_name, cust_cre, due_date, sum_total,"
-                                         " discount FROM invoice WHERE inv_no = :b LIMIT 1"),
+                                         " discount, inv_time FROM invoice WHERE inv_no = :b LIMIT 1"),
                           {{QStringLiteral("b"), billNo}});
     if (!q.next())
         return std::nullopt;
@@ -35,6 +35,7 @@ std::optional<ResumedBill> HeldBills::load(Database &db, const QString &billNo)
     bill.dueDate = q.value(5).toString();
     bill.sumTotal = Money::fromDouble(q.value(6).toDouble());
     bill.discount = Money::fromDouble(q.value(7).toDouble());
+    bill.invTime = q.value(8).toString();
     q.finish();
     bill.lines = QuickPosLine::load(db, billNo);
     bill.customer = QuickPosCustomer::findByCode(db, bill.custNo);

@@ -15,6 +15,7 @@ struct ResumedBill
 {
     QString invNo;
     QString invDate;
+    QString invTime;
     QString custNo;
     QString custName;
     QString custCre;

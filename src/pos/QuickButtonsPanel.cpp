@@ -2,18 +2,42 @@
 
 #include <QGridLayout>
 #include <QIcon>
+#include <QLabel>
 #include <QPixmap>
+#include <QStackedWidget>
 #include <QToolButton>
+#include <QVBoxLayout>
 
-QuickButtonsPanel::QuickButtonsPanel(QWidget *parent)
+QuickButtonsPanel::QuickButtonsPanel(QWidget *parent, int count, int perPage, int columns)
     : QWidget(parent)
+    , m_perPage(qMax(1, perPage))
 {
     setObjectName(QStringLiteral("quickButtons"));
-    auto *grid = new QGridLayout(this);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(3);
-    for (int i = 0; i < QuickButtonsTable::Count; ++i) {
-        auto *b = new QToolButton(this);
+    auto *v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(2);
+    m_caption = new QLabel(this);
+    m_caption->setObjectName(QStringLiteral("lblButtonPage"));
+    m_caption->setAlignment(Qt::AlignCenter);
+    QFont f = m_caption->font();
+    f.setBold(true);
+    m_caption->setFont(f);
+    v->addWidget(m_caption);
+    m_pages = new QStackedWidget(this);
+    v->addWidget(m_pages, 1);
+
+    QGridLayout *grid = nullptr;
+    count = qBound(1, count, QuickButtonsTable::Count);
+    for (int i = 0; i < count; ++i) {
+        if (i % m_perPage == 0) {
+            auto *page = new QWidget(m_pages);
+            page->setObjectName(QStringLiteral("buttonPage%1").arg(i / m_perPage + 1));
+            grid = new QGridLayout(page);
+            grid->setContentsMargins(0, 0, 0, 0);
+            grid->setSpacing(3);
+            m_pages->addWidget(page);
+        }
+        auto *b = new QToolButton(m_pages->widget(m_pages->count() - 1));
         const QString code = QuickButtonsTable::codeOf(i);
         b->setObjectName(QStringLiteral("btnQuick%1").arg(code));
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -22,9 +46,36 @@ QuickButtonsPanel::QuickButtonsPanel(QWidget *parent)
         b->setFocusPolicy(Qt::StrongFocus);
         b->setText(QString::number(i + 1));
         connect(b, &QToolButton::clicked, this, [this, code] { emit sell(code); });
-        grid->addWidget(b, i / Columns, i % Columns);
+        const int onPage = i % m_perPage;
+        grid->addWidget(b, onPage / columns, onPage % columns);
         m_buttons.append(b);
     }
+    m_caption->setVisible(pageCount() > 1);
+    showPage(0);
+}
+
+int QuickButtonsPanel::pageCount() const
+{
+    return m_pages->count();
+}
+
+int QuickButtonsPanel::currentPage() const
+{
+    return m_pages->currentIndex();
+}
+
+void QuickButtonsPanel::showPage(int page)
+{
+    if (page < 0 || page >= pageCount())
+        return;
+    m_pages->setCurrentIndex(page);
+    // F6 shows the first page, F7 the second.
+    m_caption->setText(QStringLiteral("%1 (F%2)").arg(page + 1).arg(page + 6));
+}
+
+QToolButton *QuickButtonsPanel::firstOfPage() const
+{
+    return m_buttons.value(currentPage() * m_perPage);
 }
 
 void QuickButtonsPanel::setFaces(const QList<QuickButtonFace> &faces)

@@ -92,6 +92,22 @@ void QuickPosLineModel::setLines(const QList<QuickPosLine> &lines)
     }
 }
 
+void QuickPosLineModel::appendLine(const QuickPosLine &line)
+{
+    const int row = int(m_lines.size());
+    beginInsertRows(QModelIndex(), row, row);
+    m_lines.append(line);
+    endInsertRows();
+}
+
+void QuickPosLineModel::replaceLine(int row, const QuickPosLine &line)
+{
+    if (row < 0 || row >= m_lines.size())
+        return;
+    m_lines[row] = line;
+    emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
+}
+
 void QuickPosLineModel::setLanguage(const QString &language)
 {
     m_mask = language == QLatin1String("2") ? QStringLiteral("#,###.##") : QStringLiteral("#,##0.00");

@@ -44,6 +44,10 @@ public:
     explicit QuickPosLineModel(QObject *parent = nullptr);
 
     void setLines(const QList<QuickPosLine> &lines);
+    // One new row at the end.
+    void appendLine(const QuickPosLine &line);
+    // Row `row` takes new values (the same line, repriced).
+    void replaceLine(int row, const QuickPosLine &line);
     const QList<QuickPosLine> &lines() const { return m_lines; }
     // Column titles in the screen language; numbers "#,##0.00", or "#,###.##" on Lao screens.
     void setLanguage(const QString &language);

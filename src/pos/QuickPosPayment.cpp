@@ -4,7 +4,9 @@
 #include "core/FormatFloat.h"
 #include "core/TextRoutines.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -134,6 +136,9 @@ Money QuickPosPayment::addBanknote(Money value, const QString &boxText)
     } catch (const MoneyOverflow &) {
         m_cash = base;
     }
+    // The new amount has not been checked against the due.
+    m_accepted = false;
+    m_change = Money();
     return m_cash;
 }
 
@@ -147,20 +152,27 @@ void QuickPosPayment::clear()
 QuickPosPayment::CashCheck QuickPosPayment::check(const QString &boxText)
 {
     CashCheck out;
-    std::optional<Money> typed;
-    if (IsNumberText(boxText))
-        typed = readNumber(boxText);
-    if (!typed) {
-        m_accepted = false;
+    m_accepted = false;
+    if (!IsNumberText(boxText))
         return out;
+    Money typed;
+    switch (read(boxText, &typed)) {
+    case Reading::NotNumber:
+        return out;
+    case Reading::TooLarge:
+        out.status = CashCheck::Status::TooLarge;
+        return out;
+    case Reading::Number:
+        break;
     }
-    m_cash = *typed;
+    m_cash = typed;
     out.cash = m_cash;
     out.cashText = plain(m_cash);
     try {
         m_change = m_cash - m_due;
     } catch (const MoneyOverflow &) {
         m_accepted = false;
+        out.status = CashCheck::Status::TooLarge;
         return out;
     }
     out.change = m_change;
@@ -188,6 +200,21 @@ std::optional<Money> QuickPosPayment::readNumber(const QString &text)
     } catch (const MoneyOverflow &) {
         return std::nullopt;
     }
+}
+
+QuickPosPayment::Reading QuickPosPayment::read(const QString &text, Money *value)
+{
+    if (const std::optional<Money> m = readNumber(text)) {
+        if (value)
+            *value = *m;
+        return Reading::Number;
+    }
+    // Digits that do not fit: a sign, grouped or plain digits, a fraction, an exponent.
+    static const QRegularExpression numeric(
+        QStringLiteral("^\\s*[+-]?(\\d[\\d,]*)?(\\.\\d*)?([eE][+-]?\\d+)?\\s*$"));
+    const QString t = text.trimmed();
+    const bool hasDigit = std::any_of(t.cbegin(), t.cend(), [](QChar c) { return c.isDigit(); });
+    return hasDigit && numeric.match(t).hasMatch() ? Reading::TooLarge : Reading::NotNumber;
 }
 
 QString QuickPosPayment::plain(Money value)

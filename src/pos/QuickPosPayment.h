@@ -51,6 +51,8 @@ public:
     // or a rate of 0, gives a due of 0.
     ChoiceOutcome choose(const QString &language, int index, std::optional<Money> rate);
 
+    // The cash box was edited after the check: the cash is no longer accepted.
+    void withdrawAcceptance() { m_accepted = false; }
     // A banknote adds its value to the cash (the number in the box when it reads as one, else
     // the cash so far); the new cash is returned and shown in the box. Cash stays unchecked.
     Money addBanknote(Money value, const QString &boxText);
@@ -59,7 +61,7 @@ public:
 
     struct CashCheck
     {
-        enum class Status { NotNumber, Short, Accepted };
+        enum class Status { NotNumber, TooLarge, Short, Accepted };
         Status status = Status::NotNumber;
         Money cash;
         Money change;
@@ -73,6 +75,9 @@ public:
     // The number a text reads as, quietly: plain or grouped decimals, or a number with an
     // exponent; no value otherwise.
     static std::optional<Money> readNumber(const QString &text);
+    // The same, telling a number too large for an amount apart from a text that is no number.
+    enum class Reading { Number, NotNumber, TooLarge };
+    static Reading read(const QString &text, Money *value);
     // A value for a box: plain decimals without trailing zeros ("2000", "20.5").
     static QString plain(Money value);
 

@@ -11,6 +11,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <cmath>
 #include <stdexcept>
 
 namespace {
@@ -28,23 +29,6 @@ QVariant text(const QString &s)
     return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s);
 }
 
-// Writes a sale line without the stock guard (the shop switched the counter's check off).
-void insertUnguarded(Database &db, const SaleLineValues &l)
-{
-    db.execPositional(
-        QStringLiteral("INSERT INTO invoice1 (inv_no, of_no, inv_date, inv_time, cust_no, pro_no, pro_name,"
-                       " pro_mix, attrib, attrib2, pro_qty, pro_unit, unit_price, earn, warn_date, discount,"
-                       " v_status, price, s_price, fg_bill, p_bill, tax_rate, tax, total, cut_stock, stk_post)"
-                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {text(l.invNo),          text(l.ofNo),        text(l.invDate),       text(l.invTime),
-         text(l.custNo),         text(l.proNo),       text(l.proName),       text(l.proMix),
-         text(l.attrib),         text(l.attrib2),     l.proQty.toDouble(),   text(l.proUnit),
-         l.unitPrice.toDouble(), l.earn,              text(l.warnDate),      l.discount.toDouble(),
-         text(l.vStatus),        l.price.toDouble(),  l.sPrice.toDouble(),   l.fgBill,
-         text(l.pBill),          l.taxRate.toDouble(), l.tax.toDouble(),     l.total.toDouble(),
-         text(l.cutStock),       1.0});
-}
-
 // Runs a statement the session keeps prepared; throws DbError (busy when another connection
 // holds the lock) on failure.
 QSqlQuery &run(QSqlQuery &q, const QVariantList &binds)
@@ -53,18 +37,33 @@ QSqlQuery &run(QSqlQuery &q, const QVariantList &binds)
         q.bindValue(i, binds.at(i));
     if (!q.exec()) {
         const QSqlError e = q.lastError();
-        const int code = e.nativeErrorCode().toInt() & 0xff;
-        throw DbError(e.text(), q.lastQuery(), code == 5 || code == 6); // SQLITE_BUSY, SQLITE_LOCKED
+        throw DbError(e.text(), q.lastQuery(), Database::isBusy(e));
     }
     return q;
 }
 
-// Empty boxes count as 0 for the line discount; anything else must read as a number.
-std::optional<Money> readDiscount(const QString &textValue)
+// Writes a sale line without the stock guard (the shop switched the counter's check off) and
+// gives the line's AUTO.
+qint64 insertUnguarded(StockModel &stock, const SaleLineValues &l)
 {
-    if (textValue.trimmed().isEmpty())
-        return Money();
-    return QuickPosPayment::readNumber(textValue);
+    QSqlQuery &q = run(
+        stock.cachedStatement(
+            QStringLiteral("quickpos.insertUnguarded"),
+            QStringLiteral("INSERT INTO invoice1 (inv_no, of_no, inv_date, inv_time, cust_no, pro_no, pro_name,"
+                           " pro_mix, attrib, attrib2, pro_qty, pro_unit, unit_price, earn, warn_date, discount,"
+                           " v_status, price, s_price, fg_bill, p_bill, tax_rate, tax, total, cut_stock, stk_post)"
+                           " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
+                           " RETURNING auto")),
+        {text(l.invNo),          text(l.ofNo),        text(l.invDate),       text(l.invTime),
+         text(l.custNo),         text(l.proNo),       text(l.proName),       text(l.proMix),
+         text(l.attrib),         text(l.attrib2),     l.proQty.toDouble(),   text(l.proUnit),
+         l.unitPrice.toDouble(), l.earn,              text(l.warnDate),      l.discount.toDouble(),
+         text(l.vStatus),        l.price.toDouble(),  l.sPrice.toDouble(),   l.fgBill,
+         text(l.pBill),          l.taxRate.toDouble(), l.tax.toDouble(),     l.total.toDouble(),
+         text(l.cutStock),       1.0});
+    const qint64 lineAuto = q.next() ? q.value(0).toLongLong() : 0;
+    q.finish();
+    return lineAuto;
 }
 
 } // namespace
@@ -111,6 +110,8 @@ QuickPosSession::CustomerStatus QuickPosSession::takeCustomer(const QString &tex
         found = QuickPosCustomer::find(m_db, textValue);
     } catch (const DbError &) {
         return CustomerStatus::Failed;
+    } catch (const MoneyOverflow &) {
+        return CustomerStatus::Unreadable;
     }
     if (!found)
         return CustomerStatus::NotFound;
@@ -121,6 +122,7 @@ QuickPosSession::CustomerStatus QuickPosSession::takeCustomer(const QString &tex
 void QuickPosSession::takeCustomer(const QuickPosCustomer &customer, const QDate &today)
 {
     m_lines.clear();
+    m_shares = BillTotals::Share();
     m_totals = BillTotals();
     m_customer = customer;
     m_dueDate = dueDateFor(today, customer.cre);
@@ -206,6 +208,7 @@ QuickPosSession::OpenOutcome QuickPosSession::openBill(const QDateTime &now)
     m_billDate = billDate;
     m_billTime = billTime;
     m_lines.clear();
+    m_shares = BillTotals::Share();
     m_totals = BillTotals();
     m_cashDiscount = Money();
     m_lineCounter = 0;
@@ -220,6 +223,7 @@ void QuickPosSession::resetBill()
     m_billDate.clear();
     m_billTime.clear();
     m_lines.clear();
+    m_shares = BillTotals::Share();
     m_totals = BillTotals();
     m_cashDiscount = Money();
     m_lineCounter = 0;
@@ -243,34 +247,104 @@ BillTotals QuickPosSession::totalsOf(const QList<QuickPosLine> &lines) const
     return BillTotals::compute(totalsLines(lines), m_kind, m_settings.typeVat, m_cashDiscount, m_totals.discount);
 }
 
+BillTotals::Share QuickPosSession::shareOf(const QuickPosLine &l) const
+{
+    return BillTotals::share({l.proQty, l.unitPrice, l.discount, l.taxRate}, m_kind, m_settings.typeVat);
+}
+
+BillTotals QuickPosSession::totalsFromShares(const BillTotals::Share &sum, bool hasLines) const
+{
+    return BillTotals::fromShares(sum, hasLines, m_kind, m_settings.typeVat, m_cashDiscount, m_totals.discount);
+}
+
+void QuickPosSession::resum()
+{
+    m_shares = BillTotals::Share();
+    for (const QuickPosLine &l : std::as_const(m_lines))
+        m_shares += shareOf(l);
+}
+
 void QuickPosSession::recomputeTotals()
 {
-    m_totals = totalsOf(m_lines);
+    resum();
+    m_totals = totalsFromShares(m_shares, !m_lines.isEmpty());
 }
 
 void QuickPosSession::reloadLines()
 {
     m_lines = QuickPosLine::load(m_db, m_billNo);
-    m_totals = totalsOf(m_lines);
+    recomputeTotals();
 }
 
-bool QuickPosSession::repriceAndReload(const QString &group)
+QSqlQuery &QuickPosSession::cached(const QString &key, const QString &sql, const QVariantList &binds)
 {
-    RepriceContext context;
-    context.kind = m_kind;
-    context.autoMix = m_settings.autoMix;
-    context.typeVat = m_settings.typeVat;
-    context.cashDiscount = m_cashDiscount;
-    context.previousDiscount = m_totals.discount;
-    const RepriceOutcome r = Pricing::RepriceMixGroup(m_db, context, m_billNo, group);
-    if (r.status == RepriceOutcome::Status::NotApplicable)
-        return true;
-    try {
-        reloadLines();
-    } catch (const DbError &) {
-        // The lines in memory stay as they were; the next change reads them again.
+    return run(stock().cachedStatement(key, sql), binds);
+}
+
+QList<std::pair<int, QuickPosLine>> QuickPosSession::repriceGroup(QList<QuickPosLine> &lines, const QString &group)
+{
+    QList<std::pair<int, QuickPosLine>> changed;
+    if (m_settings.autoMix != QLatin1String("1") || group.isEmpty())
+        return changed;
+
+    std::array<Money, 3> steps{};
+    {
+        QSqlQuery &q = cached(QStringLiteral("quickpos.mixSteps"),
+                              QStringLiteral("SELECT pro_qty1, pro_qty2, pro_qty3 FROM scale_mix"
+                                             " WHERE pro_mix = ? ORDER BY auto LIMIT 1"),
+                              {group});
+        if (q.next()) {
+            for (int i = 0; i < 3; ++i)
+                steps[i] = q.value(i).isNull() ? Money() : Money::fromDouble(q.value(i).toDouble());
+        }
+        q.finish();
     }
-    return r.status == RepriceOutcome::Status::Repriced;
+
+    // The group's lines and the price rows of their products (read inside the transaction, so
+    // a price changed meanwhile at another workstation is the one applied).
+    QList<PricedLine> groupLines;
+    QHash<QString, std::optional<PriceProduct>> products;
+    for (const QuickPosLine &l : std::as_const(lines)) {
+        if (l.proMix != group)
+            continue;
+        groupLines.append({l.lineAuto, l.proNo, l.proMix, l.proQty, l.unitPrice, l.discount, l.taxRate});
+        if (!products.contains(l.proNo)) {
+            QSqlQuery &q = cached(QStringLiteral("quickpos.priceRow"),
+                                  QStringLiteral("SELECT %1 FROM product WHERE pro_no = ? LIMIT 1")
+                                      .arg(PriceProduct::columns()),
+                                  {l.proNo});
+            std::optional<PriceProduct> p;
+            if (q.next())
+                p = PriceProduct::fromQuery(q, 0);
+            q.finish();
+            products.insert(l.proNo, p);
+        }
+    }
+    const QHash<qint64, Money> prices =
+        Pricing::groupUnitPrices(groupLines, group, steps, [&products](const QString &code) -> const PriceProduct * {
+            auto it = products.constFind(code);
+            return it == products.constEnd() || !it.value() ? nullptr : &*it.value();
+        });
+
+    for (int row = 0; row < lines.size(); ++row) {
+        QuickPosLine &l = lines[row];
+        if (l.proMix != group)
+            continue;
+        const auto it = prices.constFind(l.lineAuto);
+        if (it == prices.constEnd() || it.value() == l.unitPrice)
+            continue;
+        changed.append({row, l});
+        l.unitPrice = it.value();
+        const Pricing::Amounts a =
+            Pricing::LineAmounts(l.unitPrice, l.proQty, l.discount, l.taxRate, m_kind, m_settings.typeVat);
+        l.price = a.price;
+        l.tax = a.tax;
+        l.total = a.total;
+        cached(QStringLiteral("quickpos.reprice"),
+               QStringLiteral("UPDATE invoice1 SET unit_price = ?, price = ?, tax = ?, total = ? WHERE auto = ?"),
+               {l.unitPrice.toDouble(), l.price.toDouble(), l.tax.toDouble(), l.total.toDouble(), l.lineAuto});
+    }
+    return changed;
 }
 
 // --- lines ----------------------------------------------------------------------------------
@@ -289,40 +363,72 @@ QuickPosSession::AddOutcome QuickPosSession::addProduct(const QString &code, con
         out.status = Status::EmptyCode;
         return out;
     }
-    const std::optional<Money> quantity = QuickPosPayment::readNumber(quantityText);
-    if (!quantity) {
+    Money quantity;
+    switch (QuickPosPayment::read(quantityText, &quantity)) {
+    case QuickPosPayment::Reading::NotNumber:
         out.status = Status::BadQuantity;
         return out;
+    case QuickPosPayment::Reading::TooLarge:
+        out.status = Status::TooLarge;
+        return out;
+    case QuickPosPayment::Reading::Number:
+        break;
     }
-    const std::optional<Money> typedDiscount = readDiscount(discountText);
-    if (!typedDiscount) {
-        out.status = Status::BadDiscount;
+    if (quantity <= Money()) {
+        // A line of 0 or less would put stock back and make the bill negative.
+        out.status = Status::QuantityNotPositive;
+        return out;
+    }
+    Money discount;
+    if (!discountText.trimmed().isEmpty()) {
+        switch (QuickPosPayment::read(discountText, &discount)) {
+        case QuickPosPayment::Reading::NotNumber:
+            out.status = Status::BadDiscount;
+            return out;
+        case QuickPosPayment::Reading::TooLarge:
+            out.status = Status::DiscountOutOfRange;
+            return out;
+        case QuickPosPayment::Reading::Number:
+            break;
+        }
+    }
+    if (discount < Money() || discount > hundred) {
+        out.status = Status::DiscountOutOfRange;
         return out;
     }
 
     try {
-        QSqlQuery &q = run(stock().cachedStatement(QStringLiteral("quickpos.product"),
-                                                    QStringLiteral("SELECT pro_name, pro_unit, lot_default, cut_stock,"
-                                                                   " pro_bprice, %1 FROM product WHERE pro_no = ? LIMIT 1")
-                                                        .arg(PriceProduct::columns())),
-                           {proNo});
-        if (!q.next()) {
+        QString proName, proUnit, lot, cutStock;
+        Money buyPrice;
+        PriceProduct product;
+        try {
+            QSqlQuery &q = cached(QStringLiteral("quickpos.product"),
+                                  QStringLiteral("SELECT pro_name, pro_unit, lot_default, cut_stock,"
+                                                 " pro_bprice, %1 FROM product WHERE pro_no = ? LIMIT 1")
+                                      .arg(PriceProduct::columns()),
+                                  {proNo});
+            if (!q.next()) {
+                q.finish();
+                out.status = Status::NotFound;
+                return out;
+            }
+            proName = q.value(0).toString();
+            proUnit = q.value(1).toString();
+            lot = q.value(2).toString().isNull() ? QStringLiteral("") : q.value(2).toString();
+            cutStock = q.value(3).toString();
+            buyPrice = Money::fromDouble(q.value(4).toDouble());
+            product = PriceProduct::fromQuery(q, 5);
             q.finish();
-            out.status = Status::NotFound;
+        } catch (const MoneyOverflow &) {
+            out.status = Status::Unreadable;
             return out;
         }
-        const QString proName = q.value(0).toString();
-        const QString proUnit = q.value(1).toString();
-        const QString lot = q.value(2).toString().isNull() ? QStringLiteral("") : q.value(2).toString();
-        const QString cutStock = q.value(3).toString();
-        const Money buyPrice = Money::fromDouble(q.value(4).toDouble());
-        const PriceProduct product = PriceProduct::fromQuery(q, 5);
-        q.finish();
 
         const bool guarded = m_settings.checksStock();
+        const SaleBasis basis = m_detailed ? SaleBasis::OnHand : SaleBasis::OnHandAnyPost;
         if (guarded) {
             if (const std::optional<StockShort> s =
-                    StockGuard::saleAdd(stock(), product.proNo, lot, cutStock, *quantity, SaleBasis::OnHandAnyPost)) {
+                    StockGuard::saleAdd(stock(), product.proNo, lot, cutStock, quantity, basis)) {
                 out.status = Status::StockShort;
                 out.available = s->available;
                 return out;
@@ -340,12 +446,12 @@ QuickPosSession::AddOutcome QuickPosSession::addProduct(const QString &code, con
         line.proMix = product.proMix;
         line.attrib = lot;
         line.attrib2 = QStringLiteral("");
-        line.proQty = *quantity;
+        line.proQty = quantity;
         line.proUnit = proUnit;
-        line.unitPrice = Pricing::EntryUnitPrice(product, *quantity, m_customer->group, m_thresholds);
+        line.unitPrice = Pricing::EntryUnitPrice(product, quantity, m_customer->group, m_thresholds);
         line.earn = 0;
         line.warnDate = QStringLiteral("");
-        line.discount = *typedDiscount > Money() ? *typedDiscount : Money();
+        line.discount = discount;
         line.vStatus = m_settings.typeVat;
         const Pricing::Amounts amounts = Pricing::LineAmounts(line.unitPrice, line.proQty, line.discount,
                                                               product.taxRate, m_kind, m_settings.typeVat);
@@ -365,40 +471,96 @@ QuickPosSession::AddOutcome QuickPosSession::addProduct(const QString &code, con
         line.cutStock = cutStock;
 
         Transaction transaction(m_db);
+        qint64 lineAuto = 0;
         if (guarded) {
-            const SalePostOutcome posted = StockPosting::insertSaleLineGuarded(stock(), line, SaleBasis::OnHandAnyPost);
+            const SalePostOutcome posted = StockPosting::insertSaleLineGuarded(stock(), line, basis);
             if (posted.refused) {
                 // Another workstation sold the last units meanwhile: nothing is written.
                 out.status = Status::StockShort;
                 out.available = posted.refused->available;
                 return out;
             }
+            lineAuto = posted.lineAuto;
         } else {
-            insertUnguarded(m_db, line);
+            lineAuto = insertUnguarded(stock(), line);
         }
-        const QList<QuickPosLine> lines =
-            QuickPosLine::read(run(stock().cachedStatement(QStringLiteral("quickpos.lines"), QuickPosLine::loadSql()),
-                                   {m_billNo}));
-        const BillTotals totals = totalsOf(lines);
-        const AppContext &ctx = AppContext::instance();
-        run(stock().cachedStatement(QStringLiteral("quickpos.header"),
-                                     QStringLiteral("UPDATE invoice SET sale_no = ?, sale_name = ?, total = ?, discount = ?,"
-                                                    " tax = ?, sum_total = ? WHERE inv_no = ?")),
-            {text(ctx.salesNo), text(ctx.salesName), totals.total.toDouble(), totals.discount.toDouble(),
-             totals.tax.toDouble(), totals.sumTotal.toDouble(), m_billNo});
-        transaction.commit();
+        if (lineAuto <= 0) {
+            // The newest line of the bill is the one just written (the bill is written from
+            // this window only).
+            QSqlQuery &q = cached(QStringLiteral("quickpos.newestLine"),
+                                  QStringLiteral("SELECT MAX(auto) FROM invoice1 WHERE inv_no = ?"), {m_billNo});
+            lineAuto = q.next() ? q.value(0).toLongLong() : 0;
+            q.finish();
+        }
 
-        m_lines = lines;
+        // The bill in memory plus the new line: nothing is read back.
+        QuickPosLine added;
+        added.lineAuto = lineAuto;
+        added.proNo = line.proNo;
+        added.proName = line.proName;
+        added.proUnit = line.proUnit;
+        added.proMix = line.proMix;
+        added.proQty = line.proQty;
+        added.unitPrice = line.unitPrice;
+        added.discount = line.discount;
+        added.price = line.price;
+        added.taxRate = line.taxRate;
+        added.tax = line.tax;
+        added.total = line.total;
+
+        // The new line joins the bill in memory; nothing is read back. Should anything below
+        // fail, the transaction rolls back and the lines in memory are put back as they were.
+        const int newRow = int(m_lines.size());
+        m_lines.append(added);
+        QList<std::pair<int, QuickPosLine>> repriced;
+        struct Restore
+        {
+            QuickPosSession *s;
+            QList<std::pair<int, QuickPosLine>> *before;
+            bool armed = true;
+            ~Restore()
+            {
+                if (!armed)
+                    return;
+                for (const auto &[row, old] : std::as_const(*before))
+                    s->m_lines[row] = old;
+                s->m_lines.removeLast();
+            }
+        } restore{this, &repriced};
+        repriced = repriceGroup(m_lines, line.proMix);
+
+        // The totals change by what the new line and the repriced lines add.
+        BillTotals::Share shares = m_shares;
+        QList<int> changedRows;
+        for (const auto &[row, old] : std::as_const(repriced)) {
+            if (row == newRow)
+                continue;
+            shares -= shareOf(old);
+            shares += shareOf(m_lines.at(row));
+            changedRows.append(row);
+        }
+        shares += shareOf(m_lines.at(newRow));
+        const BillTotals totals = totalsFromShares(shares, true);
+        const AppContext &ctx = AppContext::instance();
+        cached(QStringLiteral("quickpos.header"),
+               QStringLiteral("UPDATE invoice SET sale_no = ?, sale_name = ?, total = ?, discount = ?,"
+                              " tax = ?, sum_total = ? WHERE inv_no = ?"),
+               {text(ctx.salesNo), text(ctx.salesName), totals.total.toDouble(), totals.discount.toDouble(),
+                totals.tax.toDouble(), totals.sumTotal.toDouble(), m_billNo});
+        transaction.commit();
+        restore.armed = false;
+
+        m_shares = shares;
         m_totals = totals;
         ++m_lineCounter;
         out.status = Status::Added;
-        out.repriceFailed = !repriceAndReload(product.proMix);
+        out.changedRows = changedRows;
     } catch (const DbError &e) {
         out.status = Status::Locked;
         out.error = e.message;
     } catch (const MoneyOverflow &) {
-        // A quantity or price beyond the fixed-point range.
-        out.status = Status::BadQuantity;
+        // A quantity or price whose product leaves the fixed-point range.
+        out.status = Status::TooLarge;
     }
     return out;
 }
@@ -407,17 +569,28 @@ QuickPosSession::ChangeOutcome QuickPosSession::setCashDiscount(const QString &t
 {
     using Status = ChangeOutcome::Status;
     ChangeOutcome out;
-    const std::optional<Money> d = QuickPosPayment::readNumber(textValue);
-    if (!d) {
+    Money d;
+    switch (QuickPosPayment::read(textValue, &d)) {
+    case QuickPosPayment::Reading::NotNumber:
         out.status = Status::BadNumber;
         return out;
+    case QuickPosPayment::Reading::TooLarge:
+        out.status = Status::TooLarge;
+        return out;
+    case QuickPosPayment::Reading::Number:
+        break;
     }
     if (!hasBill())
         return out;
+    // The discount is taken off the bill total: it cannot make the bill negative.
+    if (d < Money() || d > m_totals.total) {
+        out.status = Status::OutOfRange;
+        return out;
+    }
     const Money previous = m_cashDiscount;
     try {
-        m_cashDiscount = *d;
-        const BillTotals totals = totalsOf(m_lines);
+        m_cashDiscount = d;
+        const BillTotals totals = totalsFromShares(m_shares, !m_lines.isEmpty());
         Transaction transaction(m_db);
         totals.writeHeader(m_db, m_kind, m_billNo);
         transaction.commit();
@@ -429,7 +602,7 @@ QuickPosSession::ChangeOutcome QuickPosSession::setCashDiscount(const QString &t
         out.error = e.message;
     } catch (const MoneyOverflow &) {
         m_cashDiscount = previous;
-        out.status = Status::BadNumber;
+        out.status = Status::TooLarge;
     }
     return out;
 }
@@ -438,35 +611,46 @@ QuickPosSession::ChangeOutcome QuickPosSession::applyPercentToAll(const QString 
 {
     using Status = ChangeOutcome::Status;
     ChangeOutcome out;
-    const std::optional<Money> p = QuickPosPayment::readNumber(textValue);
-    if (!p) {
+    Money p;
+    switch (QuickPosPayment::read(textValue, &p)) {
+    case QuickPosPayment::Reading::NotNumber:
         out.status = Status::BadNumber;
         return out;
+    case QuickPosPayment::Reading::TooLarge:
+        out.status = Status::OutOfRange;
+        return out;
+    case QuickPosPayment::Reading::Number:
+        break;
     }
-    if (!hasBill() || m_lines.isEmpty() || *p < Money())
+    if (p < Money() || p > hundred) {
+        out.status = Status::OutOfRange;
+        return out;
+    }
+    if (!hasBill() || m_lines.isEmpty())
         return out;
     try {
         Transaction transaction(m_db);
         m_db.exec(QStringLiteral("UPDATE invoice1 SET discount = :p WHERE inv_no = :b"),
-                  {{QStringLiteral("p"), p->toDouble()}, {QStringLiteral("b"), m_billNo}});
+                  {{QStringLiteral("p"), p.toDouble()}, {QStringLiteral("b"), m_billNo}});
         QList<QuickPosLine> lines = QuickPosLine::load(m_db, m_billNo);
         const QString sql = QStringLiteral("UPDATE invoice1 SET price = ? WHERE auto = ?");
         for (QuickPosLine &l : lines) {
             const Money gross = l.proQty * l.unitPrice;
-            l.price = gross - gross * *p / hundred;
+            l.price = gross - gross * p / hundred;
             m_db.execPositional(sql, {l.price.toDouble(), l.lineAuto});
         }
         const BillTotals totals = totalsOf(lines);
         totals.writeHeader(m_db, m_kind, m_billNo);
         transaction.commit();
         m_lines = lines;
+        resum();
         m_totals = totals;
         out.status = Status::Done;
     } catch (const DbError &e) {
         out.status = Status::Locked;
         out.error = e.message;
     } catch (const MoneyOverflow &) {
-        out.status = Status::BadNumber;
+        out.status = Status::TooLarge;
     }
     return out;
 }
@@ -477,28 +661,39 @@ QuickPosSession::ChangeOutcome QuickPosSession::deleteLine(qint64 lineAuto)
     ChangeOutcome out;
     if (!hasBill())
         return out;
-    QString group;
+    int row = -1;
+    for (int i = 0; i < m_lines.size() && row < 0; ++i) {
+        if (m_lines.at(i).lineAuto == lineAuto)
+            row = i;
+    }
     try {
         Transaction transaction(m_db);
         QSqlQuery del = m_db.exec(QStringLiteral("DELETE FROM invoice1 WHERE auto = :a AND inv_no = :b"),
                                   {{QStringLiteral("a"), lineAuto}, {QStringLiteral("b"), m_billNo}});
         if (del.numRowsAffected() < 1)
             return out; // not a line of this bill: nothing changes
-        const QList<QuickPosLine> lines = QuickPosLine::load(m_db, m_billNo);
+        QList<QuickPosLine> lines = m_lines;
+        if (row >= 0)
+            lines.removeAt(row);
+        else
+            lines = QuickPosLine::load(m_db, m_billNo);
+        // The group of the bill's last line is priced again in the same transaction.
+        const QString group = lines.isEmpty() ? QString() : lines.constLast().proMix;
+        repriceGroup(lines, group);
         const BillTotals totals = totalsOf(lines);
         totals.writeHeader(m_db, m_kind, m_billNo);
         transaction.commit();
         m_lines = lines;
+        resum();
         m_totals = totals;
         --m_lineCounter;
-        group = lines.isEmpty() ? QString() : lines.constLast().proMix;
         out.status = Status::Done;
     } catch (const DbError &e) {
         out.status = Status::Locked;
         out.error = e.message;
-        return out;
+    } catch (const MoneyOverflow &) {
+        out.status = Status::TooLarge;
     }
-    out.repriceFailed = !repriceAndReload(group);
     return out;
 }
 
@@ -512,12 +707,14 @@ QuickPosSession::DeleteBillOutcome QuickPosSession::deleteBill()
         const QVariantMap bill{{QStringLiteral("b"), m_billNo}};
         m_db.exec(QStringLiteral("DELETE FROM invoice1 WHERE inv_no = :b"), bill);
         m_db.exec(QStringLiteral("DELETE FROM invoice WHERE inv_no = :b"), bill);
-        // The counters of the two sale and the two receipt series follow the highest number
-        // that still exists, so deleting the newest bill frees its number.
+        // The series follow the highest number that still exists, so deleting the newest bill
+        // frees its number. A failed rebuild undoes the delete: the bill and the series stay
+        // as they were, never a deleted bill with a counter that no longer matches.
         try {
-            NumberSeries::resync(m_db, {1, 2, 3, 4});
+            NumberSeries::rebuildAfterDelete(m_db);
         } catch (const DbError &) {
             out.counterFailed = true;
+            throw;
         }
         transaction.commit();
         out.deleted = true;
@@ -552,21 +749,27 @@ QuickPosPayment::ChoiceOutcome QuickPosSession::chooseExchange(int index)
 
 QuickPosSession::FinishOutcome QuickPosSession::finish(const QString &cashText, const QString &changeText)
 {
+    Q_UNUSED(changeText);
     using Status = FinishOutcome::Status;
     FinishOutcome out;
-    if (!m_payment.accepted()) {
+    // Only the checked cash is stored: a box edited after the check (or never checked) is a
+    // cash error, so the stored cash and change always match what was accepted.
+    if (!m_payment.accepted() || QuickPosPayment::readNumber(cashText) != std::optional<Money>(m_payment.cash())) {
         out.status = Status::CashError;
         return out;
     }
-    const Money cash = QuickPosPayment::readNumber(cashText).value_or(Money());
-    const Money change = QuickPosPayment::readNumber(changeText).value_or(Money());
+    const Money cash = m_payment.cash();
+    const Money change = m_payment.change();
     try {
-        m_db.exec(QStringLiteral("UPDATE invoice SET cash = :c, mon_type = :t, mon_val = :v WHERE inv_no = :b"),
-                  {{QStringLiteral("c"), cash.toDouble()},
-                   {QStringLiteral("t"), QString::number(m_payment.choiceIndex())},
-                   {QStringLiteral("v"), m_payment.due().toDouble()},
-                   {QStringLiteral("b"), m_billNo}});
-        reloadLines();
+        if (m_detailed)
+            m_db.exec(QStringLiteral("UPDATE invoice SET cash = :c WHERE inv_no = :b"),
+                      {{QStringLiteral("c"), cash.toDouble()}, {QStringLiteral("b"), m_billNo}});
+        else
+            m_db.exec(QStringLiteral("UPDATE invoice SET cash = :c, mon_type = :t, mon_val = :v WHERE inv_no = :b"),
+                      {{QStringLiteral("c"), cash.toDouble()},
+                       {QStringLiteral("t"), QString::number(m_payment.choiceIndex())},
+                       {QStringLiteral("v"), m_payment.due().toDouble()},
+                       {QStringLiteral("b"), m_billNo}});
     } catch (const DbError &e) {
         out.status = Status::Locked;
         out.error = e.message;
@@ -593,11 +796,19 @@ QuickPosSession::ResumeStatus QuickPosSession::resumeBill(const QDate &today)
 {
     if (!m_held.isHolding())
         return ResumeStatus::NothingHeld;
+    return resumeBillNo(m_held.heldNumber(), today);
+}
+
+QuickPosSession::ResumeStatus QuickPosSession::resumeBillNo(const QString &billNo, const QDate &today)
+{
     std::optional<ResumedBill> bill;
     try {
-        bill = m_held.resume(m_db);
+        bill = HeldBills::load(m_db, billNo);
     } catch (const DbError &) {
         return ResumeStatus::Failed;
+    } catch (const MoneyOverflow &) {
+        // A stored amount of the bill or its customer cannot be read: the bill is not taken up.
+        return ResumeStatus::Unreadable;
     }
     if (!bill)
         return ResumeStatus::Gone;
@@ -613,13 +824,70 @@ QuickPosSession::ResumeStatus QuickPosSession::resumeBill(const QDate &today)
     m_dueDate = bill->dueDate;
     m_billNo = bill->invNo;
     m_billDate = bill->invDate;
-    m_billTime.clear();
+    // Lines added from now on carry the bill's own date and time.
+    m_billTime = bill->invTime;
     m_cashDiscount = BillTotals::isVatKind(m_kind) ? Money() : bill->discount;
     m_lines = bill->lines;
-    m_totals = BillTotals::compute(totalsLines(m_lines), m_kind, m_settings.typeVat, m_cashDiscount,
-                                   bill->discount);
+    m_totals.discount = bill->discount;
+    recomputeTotals();
     m_lineCounter = int(m_lines.size());
     return ResumeStatus::Resumed;
+}
+
+QList<OpenBillRow> QuickPosSession::openBills()
+{
+    QList<OpenBillRow> rows;
+    QSqlQuery q = m_db.exec(QStringLiteral("SELECT h.inv_no, h.inv_date, h.inv_time, h.cust_name, h.sum_total"
+                                           " FROM invoice h WHERE substr(h.inv_no, 1, 5) = :h AND h.cash IS NULL"
+                                           " AND h.inv_no <> :cur"
+                                           " AND EXISTS (SELECT 1 FROM invoice1 l WHERE l.inv_no = h.inv_no)"
+                                           " ORDER BY h.inv_no"),
+                            {{QStringLiteral("h"), seriesHead()}, {QStringLiteral("cur"), text(m_billNo)}});
+    while (q.next()) {
+        OpenBillRow r;
+        r.invNo = q.value(0).toString();
+        r.invDate = q.value(1).toString();
+        r.invTime = q.value(2).toString();
+        r.custName = q.value(3).toString();
+        const double total = q.value(4).toDouble();
+        r.sumTotal = std::isfinite(total) && std::abs(total) < 1e14 ? Money::fromDouble(total) : Money();
+        rows.append(r);
+    }
+    return rows;
+}
+
+QuickPosSession::DeleteBillOutcome QuickPosSession::deleteOpenBill(const QString &billNo)
+{
+    DeleteBillOutcome out;
+    if (billNo.isEmpty() || billNo == m_billNo)
+        return out;
+    try {
+        Transaction transaction(m_db);
+        // Only an unpaid bill of this window's series is deleted here.
+        QSqlQuery head = m_db.exec(QStringLiteral("SELECT inv_no FROM invoice WHERE inv_no = :b AND cash IS NULL"
+                                                  " AND substr(inv_no, 1, 5) = :h"),
+                                   {{QStringLiteral("b"), billNo}, {QStringLiteral("h"), seriesHead()}});
+        if (!head.next())
+            return out;
+        head.finish();
+        const QVariantMap bill{{QStringLiteral("b"), billNo}};
+        m_db.exec(QStringLiteral("DELETE FROM invoice1 WHERE inv_no = :b"), bill);
+        m_db.exec(QStringLiteral("DELETE FROM invoice WHERE inv_no = :b"), bill);
+        try {
+            NumberSeries::rebuildAfterDelete(m_db);
+        } catch (const DbError &) {
+            out.counterFailed = true;
+            throw;
+        }
+        transaction.commit();
+        out.deleted = true;
+        if (m_held.heldNumber() == billNo)
+            m_held.forget();
+    } catch (const DbError &e) {
+        out.deleted = false;
+        out.error = e.message;
+    }
+    return out;
 }
 
 // --- reprint --------------------------------------------------------------------------------

@@ -14,8 +14,10 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class Database;
+class QSqlQuery;
 class StockModel;
 
 // What a finished bill hands to its slip: the payment in the chosen currency.
@@ -37,6 +39,16 @@ struct ReprintRow
     Money sumTotal;
 };
 
+// One unpaid bill of the window's series (the open-bill list of the detailed counter).
+struct OpenBillRow
+{
+    QString invNo;
+    QString invDate;
+    QString invTime;
+    QString custName;
+    Money sumTotal;
+};
+
 // The quick counter's sale, from the customer to the finished bill: the rules of the counter
 // screen without any widget. Every write runs in one transaction on the window's connection;
 // a failed write leaves the stored bill and this object's state as they were.
@@ -52,13 +64,18 @@ public:
     QuickPosSession &operator=(const QuickPosSession &) = delete;
 
     int kind() const { return m_kind; }
+    // The detailed counter's rules: the stock guard counts posted rows only, and finishing
+    // writes the cash alone (the due is always the net in the local currency).
+    void setDetailedRules(bool detailed) { m_detailed = detailed; }
+    bool detailedRules() const { return m_detailed; }
     const QuickPosSettings &settings() const { return m_settings; }
     QString language() const { return m_settings.langque; }
     // The bill number series of the window: prefix of the kind + the kind digit.
     QString seriesHead() const;
 
     // --- the customer and the bill -----------------------------------------------------------
-    enum class CustomerStatus { Found, NotFound, Failed };
+    // Unreadable: the customer row holds a number out of range (a damaged discount).
+    enum class CustomerStatus { Found, NotFound, Failed, Unreadable };
     // Looks the customer up (code, or telephone when the text is longer than 8 characters);
     // found: the bill's totals and lines are reset and the customer's fields, credit days and
     // due date are taken.
@@ -111,12 +128,18 @@ public:
             NotFound,    // no product with this code
             BadQuantity, // the quantity is not a number
             BadDiscount, // the line discount is not a number
+            QuantityNotPositive, // 0 or less
+            DiscountOutOfRange,  // the line discount is outside 0 ... 100 percent
+            TooLarge,    // a number or an amount beyond what Money holds
+            Unreadable,  // the product row holds a number out of range
             StockShort,  // refused: `available` is what is left
             Locked,      // the write failed and was rolled back
         };
         Status status = Status::Locked;
         Money available;
-        bool repriceFailed = false; // the line is stored; the group repricing was rolled back
+        bool repriceFailed = false; // kept for callers; repricing now shares the insert's transaction
+        // Rows (of lines()) whose price the group repricing changed, besides the new last row.
+        QList<int> changedRows;
         QString error;
     };
     // One entry: the product with the trimmed code, the quantity and line-discount texts of
@@ -128,19 +151,23 @@ public:
     {
         enum class Status {
             Done,
-            Ignored,   // nothing to do (no bill, no lines, negative percent, line not found)
+            Ignored,   // nothing to do (no bill, no lines, line not found)
             BadNumber, // the typed value is not a number
+            OutOfRange, // a percent outside 0 ... 100, a cash discount below 0 or above the total
+            TooLarge,  // a number beyond what Money holds
             Locked,    // the write failed and was rolled back
         };
         Status status = Status::Ignored;
         bool repriceFailed = false;
         QString error;
     };
-    // Kind 1: the cash discount in baht; the header totals are rewritten.
+    // Kind 1: the cash discount in baht (0 ... the bill total); the header totals are rewritten.
     ChangeOutcome setCashDiscount(const QString &text);
-    // Every line gets the discount p (p ≥ 0) and its price again; the header totals are rewritten.
+    // Every line gets the discount p (0 ≤ p ≤ 100) and its price again; the header totals are
+    // rewritten.
     ChangeOutcome applyPercentToAll(const QString &text);
-    // Deletes the line with this AUTO; then reprices the group of the bill's last line.
+    // Deletes the line with this AUTO and reprices the group of the bill's last line, in one
+    // transaction.
     ChangeOutcome deleteLine(qint64 lineAuto);
     // Recomputes the totals from the lines in memory (nothing is written).
     void recomputeTotals();
@@ -148,12 +175,12 @@ public:
     struct DeleteBillOutcome
     {
         bool deleted = false;
-        bool counterFailed = false; // the number counters could not be re-synchronised
+        bool counterFailed = false; // the number series could not be rebuilt: nothing was deleted
         QString error;
     };
-    // Deletes the open bill's lines and header and re-synchronises the number counters of the
-    // four sale and receipt series, in one transaction. The session keeps its state; the
-    // window resets it after telling the user.
+    // Deletes the open bill's lines and header and rebuilds the number series from the stored
+    // documents, in one transaction. The session keeps its state; the window resets it after
+    // telling the user.
     DeleteBillOutcome deleteBill();
 
     // --- settlement ---------------------------------------------------------------------------
@@ -176,17 +203,26 @@ public:
         bool hasLines = false; // a slip is offered only for a bill with lines
         QString error;
     };
-    // Writes cash, mon_type and mon_val into the header. `cashText` and `changeText` are what
-    // the boxes show (0 when unreadable).
+    // Writes the accepted cash, mon_type and mon_val into the header. `cashText` is what the
+    // cash box shows: it must still read as the accepted cash (an edited box needs a new check).
+    // `changeText` is ignored: the change is the one worked out when the cash was accepted.
     FinishOutcome finish(const QString &cashText, const QString &changeText);
 
     // --- held bills (offered by the detailed counter; hidden in the quick counter) -----------
     HeldBills &held() { return m_held; }
     // Remembers the open bill as held; false when one is held already or no bill is open.
     bool holdBill();
-    enum class ResumeStatus { Resumed, NothingHeld, Gone, Failed };
+    enum class ResumeStatus { Resumed, NothingHeld, Gone, Failed, Unreadable };
     // Takes the held bill up again: its number, customer, lines and totals become current.
     ResumeStatus resumeBill(const QDate &today = QDate::currentDate());
+    // Takes up any stored bill by number (the open-bill list).
+    ResumeStatus resumeBillNo(const QString &billNo, const QDate &today = QDate::currentDate());
+    // The unpaid bills with lines of the window's series, other than the open one: a held bill
+    // forgotten when settlement started stays reachable here. Throws DbError.
+    QList<OpenBillRow> openBills();
+    // Deletes one of those bills (never the open one) and rebuilds the series, in one
+    // transaction.
+    DeleteBillOutcome deleteOpenBill(const QString &billNo);
 
     // --- reprint ------------------------------------------------------------------------------
     // The bills of the window's series, by number. Throws DbError.
@@ -205,14 +241,22 @@ public:
 private:
     BillTotals totalsOf(const QList<QuickPosLine> &lines) const;
     QList<BillTotalsLine> totalsLines(const QList<QuickPosLine> &lines) const;
-    // After a committed change: repricing of `group`, then the lines and totals are read again.
-    bool repriceAndReload(const QString &group);
+    BillTotals::Share shareOf(const QuickPosLine &line) const;
+    BillTotals totalsFromShares(const BillTotals::Share &sum, bool hasLines) const;
+    // The shares of all lines in memory summed again (after a change of many lines).
+    void resum();
     void reloadLines();
+    // Inside the caller's transaction: the lines of `group` in `lines` take their group prices;
+    // only lines whose price changes are written. Returns their rows with the lines as they
+    // were. Nothing is done unless auto_mix is "1" and the group is not empty. Throws DbError.
+    QList<std::pair<int, QuickPosLine>> repriceGroup(QList<QuickPosLine> &lines, const QString &group);
+    QSqlQuery &cached(const QString &key, const QString &sql, const QVariantList &binds);
     StockModel &stock();
 
     Database &m_db;
     QuickPosSettings m_settings;
     int m_kind;
+    bool m_detailed = false;
     std::array<Money, 5> m_thresholds;
     std::unique_ptr<StockModel> m_stock;
 
@@ -223,6 +267,7 @@ private:
     QString m_billTime;
     QList<QuickPosLine> m_lines;
     BillTotals m_totals;
+    BillTotals::Share m_shares; // the sum of the lines' shares, kept with m_lines
     Money m_cashDiscount;
     int m_lineCounter = 0;
 

@@ -52,6 +52,38 @@ QString discountNotNumber(const QString &language)
                 "ສ່ວນຫຼຸດຕ້ອງເປັນຕົວເລກ ເຊັ່ນ 0 ຫຼື 5");
 }
 
+QString quantityNotPositive(const QString &language)
+{
+    return pick(language, "จำนวนสินค้าต้องมากกว่า 0", "The quantity must be more than 0",
+                "ຈຳນວນສິນຄ້າຕ້ອງຫຼາຍກວ່າ 0");
+}
+
+QString discountOutOfRange(const QString &language)
+{
+    return pick(language, "ส่วนลดเป็นเปอร์เซ็นต์ต้องอยู่ระหว่าง 0 ถึง 100", "The discount percent must be from 0 to 100",
+                "ສ່ວນຫຼຸດເປັນເປີເຊັນຕ້ອງຢູ່ລະຫວ່າງ 0 ຫາ 100");
+}
+
+QString cashDiscountOutOfRange(const QString &language)
+{
+    return pick(language, "ส่วนลดเงินสดต้องไม่ติดลบ และไม่เกินยอดรวมของบิล",
+                "The cash discount cannot be negative or more than the bill total",
+                "ສ່ວນຫຼຸດເງິນສົດຕ້ອງບໍ່ຕິດລົບ ແລະ ບໍ່ເກີນຍອດລວມຂອງບິນ");
+}
+
+QString numberTooLarge(const QString &language)
+{
+    return pick(language, "ตัวเลขนี้ใหญ่เกินกว่าที่โปรแกรมรับได้", "This number is too large for the program",
+                "ຕົວເລກນີ້ໃຫຍ່ເກີນກວ່າທີ່ໂປຣແກຣມຮັບໄດ້");
+}
+
+QString storedValueUnreadable(const QString &language)
+{
+    return pick(language, "มีตัวเลขที่บันทึกไว้อ่านไม่ได้ (เกินขนาด) กรุณาตรวจสอบข้อมูลนี้",
+                "A stored number cannot be read (out of range); please check this record",
+                "ມີຕົວເລກທີ່ບັນທຶກໄວ້ອ່ານບໍ່ໄດ້ (ເກີນຂະໜາດ) ກະລຸນາກວດສອບຂໍ້ມູນນີ້");
+}
+
 QString deleteLineQuestion(const QString &language)
 {
     return pick(language, "ลบข้อมูลรายการนี้ จำนวนสินค้าจะกลับคืน STOCK", "Delete item now...", "ລບຮາຍກາຮນີ້");
@@ -216,6 +248,56 @@ Captions captions(const QString &language, int kind)
     c.productLookupHint = QStringLiteral("สินค้า / ราคา");
     c.helpHint = p("คู่มือการขายหน้าร้าน", "P.O.S manual", "ຄູ່ມືການຂາຍໜ້າຮ້ານ");
     return c;
+}
+
+DetailedCaptions detailedCaptions(const QString &language)
+{
+    auto p = [&language](const char *th, const char *en, const char *lo) { return pick(language, th, en, lo); };
+    DetailedCaptions c;
+    c.windowTitle = QStringLiteral("Rankha P.O.S  -  ") + p("ขายหน้าร้านแบบละเอียด", "Detailed P.O.S", "ຂາຍໜ້າຮ້ານແບບລະອຽດ");
+    c.customerName = p("ชื่อลูกค้า", "Customer", "ຊື່ລູກຄ້າ");
+    c.taxId = QStringLiteral("Tax ID.");
+    c.staff = p("พนักงาน", "Sale", "ພະນັກງານ");
+    c.openBills = p("Ctrl+F3  บิลค้าง", "Ctrl+F3  Open bills", "Ctrl+F3  ບິນຄ້າງ");
+    c.openBillsNote = p("บิลที่ยังไม่ได้รับเงินของจุดขายนี้ (ยังตัดสต็อกอยู่) : Enter ต่อบิล,  ลบบิล,  Esc กลับ",
+                        "Unpaid bills of this counter (their stock is still out): Enter resumes, Delete removes, Esc goes back",
+                        "ບິນທີ່ຍັງບໍ່ໄດ້ຮັບເງິນຂອງຈຸດຂາຍນີ້ (ຍັງຕັດສະຕັອກຢູ່) : Enter ຕໍ່ບິນ,  ລົບບິນ,  Esc ກັບ");
+    c.openBillColumns = {p("เลขที่บิล", "Bill No.", "ເລກທີບິນ"), p("วันที่", "Date", "ວັນທີ"), p("เวลา", "Time", "ເວລາ"),
+                         p("ลูกค้า", "Customer", "ລູກຄ້າ"), p("ยอดรวม", "Total", "ຍອດລວມ")};
+    c.openBillResume = p("ต่อบิลนี้", "Resume", "ຕໍ່ບິນນີ້");
+    c.openBillDelete = p("ลบบิลนี้", "Delete", "ລົບບິນນີ້");
+    c.openBillsClose = p("ESC กลับ", "ESC Back", "ESC ກັບ");
+    return c;
+}
+
+QString detailedPrintQuestion(const QString &language)
+{
+    return pick(language, "ต้องการพิมพ์ หรือไม่", "Print Bill ?", "ຕ້ອງການພຶມບຶລຫຮືອໄມ່ ");
+}
+
+QString detailedCustomerNotFound()
+{
+    return QStringLiteral("Not Found ไม่พบข้อมูลนี้...");
+}
+
+QString detailedCashError()
+{
+    return QStringLiteral("error cash no#01782");
+}
+
+QString noOpenBills(const QString &language)
+{
+    return pick(language, "ไม่มีบิลค้าง", "No open bills", "ບໍ່ມີບິນຄ້າງ");
+}
+
+QString deleteOpenBillQuestion(const QString &language, const QString &billNo)
+{
+    return pick(language, "ยืนยันการลบใบสำคัญ .. ", "Confirm delete Bill .. ", "ຍືນຍັນລບບຶລນີ້ ") + billNo;
+}
+
+QString heldBillGone(const QString &language)
+{
+    return pick(language, "ไม่พบบิลที่พักไว้", "The held bill is no longer there", "ບໍ່ພົບບິນທີ່ພັກໄວ້");
 }
 
 PaymentCaptions paymentCaptions(const QString &language)

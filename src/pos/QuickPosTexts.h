@@ -15,6 +15,11 @@ QString billLock();                                // creating a bill (Thai on e
 QString lineLock(const QString &language);        // adding, changing or deleting lines
 QString quantityNotNumber(const QString &language);
 QString discountNotNumber(const QString &language);
+QString quantityNotPositive(const QString &language);
+QString discountOutOfRange(const QString &language);    // a percent outside 0 ... 100
+QString cashDiscountOutOfRange(const QString &language); // below 0 or above the bill total
+QString numberTooLarge(const QString &language);        // beyond what an amount can hold
+QString storedValueUnreadable(const QString &language); // a stored amount out of range
 QString deleteLineQuestion(const QString &language);
 QString deleteLineCaption(const QString &language);
 QString deleteLineCancelled(const QString &language);
@@ -56,6 +61,24 @@ struct Captions
     QString productLookupHint, helpHint;
 };
 Captions captions(const QString &language, int kind);
+
+// What the detailed counter adds or says differently.
+struct DetailedCaptions
+{
+    QString windowTitle;
+    QString customerName, taxId, staff;
+    QString openBills; // the button of the open-bill page
+    QString openBillsNote;
+    QStringList openBillColumns;
+    QString openBillResume, openBillDelete, openBillsClose;
+};
+DetailedCaptions detailedCaptions(const QString &language);
+QString detailedPrintQuestion(const QString &language);
+QString detailedCustomerNotFound();
+QString detailedCashError();     // writing the cash failed
+QString noOpenBills(const QString &language);
+QString deleteOpenBillQuestion(const QString &language, const QString &billNo);
+QString heldBillGone(const QString &language);
 
 // Captions of the payment page.
 struct PaymentCaptions

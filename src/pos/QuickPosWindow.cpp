@@ -7,9 +7,13 @@
 #include "core/NumberSeries.h"
 #include "core/Paths.h"
 #include "core/Prompter.h"
-#include "core/Users.h"
 #include "pos/BillTotals.h"
 #include "pos/CashDrawer.h"
+#include "pos/CounterBillGrid.h"
+#include "pos/CounterListPages.h"
+#include "pos/CounterPaymentPage.h"
+#include "pos/CounterSearchPage.h"
+#include "pos/CounterWidgets.h"
 #include "pos/LargeTotal.h"
 #include "pos/Pricing.h"
 #include "pos/PricingScale.h"
@@ -26,99 +30,34 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
-namespace {
-
-QLabel *makeLabel(QWidget *parent, const QString &name)
-{
-    auto *l = new QLabel(parent);
-    l->setObjectName(name);
-    return l;
-}
-
-QLineEdit *makeEdit(QWidget *parent, const QString &name, int pointSize = 14)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(name);
-    QFont f = e->font();
-    f.setPointSize(pointSize);
-    f.setBold(true);
-    e->setFont(f);
-    e->setMinimumHeight(34);
-    return e;
-}
-
-QPushButton *makeButton(QWidget *parent, const QString &name)
-{
-    auto *b = new QPushButton(parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    b->setMinimumHeight(40);
-    return b;
-}
-
-QTableView *makeGrid(QWidget *parent, const QString &name, QAbstractItemModel *model)
-{
-    auto *v = new QTableView(parent);
-    v->setObjectName(name);
-    v->setModel(model);
-    v->setSelectionBehavior(QAbstractItemView::SelectRows);
-    v->setSelectionMode(QAbstractItemView::SingleSelection);
-    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    v->verticalHeader()->hide();
-    v->verticalHeader()->setDefaultSectionSize(28);
-    v->setAlternatingRowColors(true);
-    // One line per cell: the grid is repainted after every scan, and wrapping text would be
-    // laid out again for every cell each time.
-    v->setWordWrap(false);
-    return v;
-}
-
-void setBig(QWidget *w, int pointSize, bool bold = true)
-{
-    QFont f = w->font();
-    f.setPointSize(pointSize);
-    f.setBold(bold);
-    w->setFont(f);
-}
-
-QString programFile(const QString &relative)
-{
-    QString folder = Paths::programFolder();
-    QString name = relative;
-    const int slash = relative.lastIndexOf(QLatin1Char('/'));
-    if (slash >= 0) {
-        folder += relative.left(slash + 1);
-        name = relative.mid(slash + 1);
-    }
-    return Paths::findCaseInsensitive(folder, name);
-}
-
-} // namespace
+using namespace CounterWidgets;
 
 QuickPosWindow::QuickPosWindow(QWidget *parent)
-    : QWidget(parent)
+    : QuickPosWindow(Variant::Quick, parent)
 {
-    setObjectName(QStringLiteral("pos_quick"));
+}
+
+QuickPosWindow::QuickPosWindow(Variant variant, QWidget *parent)
+    : QWidget(parent)
+    , m_variant(variant)
+{
+    setObjectName(detailed() ? QStringLiteral("pos_sql") : QStringLiteral("pos_quick"));
     m_salesPersonCheck = [](QWidget *parent) { return SalesPersonPromptWindow::identify(parent); };
     m_keypad = [this](KeypadTarget target, QString *typed) {
         return int(VirtualKeyboardDialog::ask(target, m_language, this, typed));
@@ -133,7 +72,7 @@ QuickPosWindow::QuickPosWindow(QWidget *parent)
     m_loadingPage = new QWidget(m_pages);
     m_loadingPage->setObjectName(QStringLiteral("pageLoading"));
     auto *loadingLayout = new QVBoxLayout(m_loadingPage);
-    QLabel *loading = makeLabel(m_loadingPage, QStringLiteral("lblLoading"));
+    QLabel *loading = label(m_loadingPage, QStringLiteral("lblLoading"));
     loading->setText(QuickPosTexts::loading());
     loading->setAlignment(Qt::AlignCenter);
     setBig(loading, 20);
@@ -141,15 +80,8 @@ QuickPosWindow::QuickPosWindow(QWidget *parent)
     m_pages->addWidget(m_loadingPage);
 
     m_mainPage = buildMainPage();
-    m_customerPage = buildCustomerPage();
-    m_productPage = buildProductPage();
-    m_paymentPage = buildPaymentPage();
-    m_reprintPage = buildReprintPage();
     m_pages->addWidget(m_mainPage);
-    m_pages->addWidget(m_customerPage);
-    m_pages->addWidget(m_productPage);
-    m_pages->addWidget(m_paymentPage);
-    m_pages->addWidget(m_reprintPage);
+    buildPages();
     m_pages->setCurrentWidget(m_loadingPage);
 
     resize(1024, 738);
@@ -189,31 +121,31 @@ QWidget *QuickPosWindow::buildMainPage()
     auto *customer = new QGridLayout;
     customer->setHorizontalSpacing(6);
     customer->setVerticalSpacing(2);
-    m_lblCustomerCode = makeLabel(page, QStringLiteral("lblCustomerCode"));
-    m_edCustomer = makeEdit(page, QStringLiteral("edCustomer"));
+    m_lblCustomerCode = label(page, QStringLiteral("lblCustomerCode"));
+    m_edCustomer = edit(page, QStringLiteral("edCustomer"));
     m_edCustomer->setMaximumWidth(190);
     m_lblCustomerCode->setBuddy(m_edCustomer);
-    m_btnWalkIn = makeButton(page, QStringLiteral("btnWalkIn"));
+    m_btnWalkIn = button(page, QStringLiteral("btnWalkIn"));
     m_btnWalkIn->setMaximumWidth(60);
-    m_btnCustomerSearch = makeButton(page, QStringLiteral("btnCustomerSearch"));
+    m_btnCustomerSearch = button(page, QStringLiteral("btnCustomerSearch"));
     customer->addWidget(m_lblCustomerCode, 0, 0);
     customer->addWidget(m_edCustomer, 0, 1);
     customer->addWidget(m_btnWalkIn, 0, 2);
     customer->addWidget(m_btnCustomerSearch, 0, 3);
-    m_lblCustomerName = makeLabel(page, QStringLiteral("lblCustomerName"));
+    m_lblCustomerName = label(page, QStringLiteral("lblCustomerName"));
     setBig(m_lblCustomerName, 13);
-    m_lblAddress = makeLabel(page, QStringLiteral("lblAddress"));
-    m_lblContact = makeLabel(page, QStringLiteral("lblContact"));
+    m_lblAddress = label(page, QStringLiteral("lblAddress"));
+    m_lblContact = label(page, QStringLiteral("lblContact"));
     customer->addWidget(m_lblCustomerName, 1, 0, 1, 4);
     customer->addWidget(m_lblAddress, 2, 0, 1, 4);
     customer->addWidget(m_lblContact, 3, 0, 1, 4);
     auto *credit = new QHBoxLayout;
     credit->setSpacing(8);
-    m_lblCreditCaption = makeLabel(page, QStringLiteral("lblCreditCaption"));
-    m_lblCredit = makeLabel(page, QStringLiteral("lblCredit"));
-    m_lblDueCaption = makeLabel(page, QStringLiteral("lblDueCaption"));
-    m_lblDue = makeLabel(page, QStringLiteral("lblDue"));
-    m_lblKind = makeLabel(page, QStringLiteral("lblKind"));
+    m_lblCreditCaption = label(page, QStringLiteral("lblCreditCaption"));
+    m_lblCredit = label(page, QStringLiteral("lblCredit"));
+    m_lblDueCaption = label(page, QStringLiteral("lblDueCaption"));
+    m_lblDue = label(page, QStringLiteral("lblDue"));
+    m_lblKind = label(page, QStringLiteral("lblKind"));
     setBig(m_lblKind, 11);
     m_lblCredit->setMinimumWidth(70);
     m_lblDue->setMinimumWidth(100);
@@ -226,8 +158,31 @@ QWidget *QuickPosWindow::buildMainPage()
     credit->addWidget(m_lblDue);
     credit->addStretch(1);
     customer->addLayout(credit, 4, 0, 1, 4);
+    int nextRow = 5;
+    if (detailed()) {
+        // The customer's tax id and the salesperson, read-only.
+        auto *ids = new QHBoxLayout;
+        ids->setSpacing(6);
+        m_lblTaxId = label(page, QStringLiteral("lblTaxId"));
+        m_edTaxId = edit(page, QStringLiteral("edTaxId"), 11);
+        m_edTaxId->setReadOnly(true);
+        m_edTaxId->setFocusPolicy(Qt::NoFocus);
+        m_edTaxId->setMinimumHeight(28);
+        m_edTaxId->setMaximumWidth(170);
+        m_lblStaff = label(page, QStringLiteral("lblStaff"));
+        m_edStaff = edit(page, QStringLiteral("edStaff"), 11);
+        m_edStaff->setReadOnly(true);
+        m_edStaff->setFocusPolicy(Qt::NoFocus);
+        m_edStaff->setMinimumHeight(28);
+        ids->addWidget(m_lblTaxId);
+        ids->addWidget(m_edTaxId, 1);
+        ids->addSpacing(8);
+        ids->addWidget(m_lblStaff);
+        ids->addWidget(m_edStaff, 1);
+        customer->addLayout(ids, nextRow++, 0, 1, 4);
+    }
     m_lblKind->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    customer->addWidget(m_lblKind, 5, 0, 1, 4);
+    customer->addWidget(m_lblKind, nextRow, 0, 1, 4);
     auto *customerBox = new QWidget(page);
     customerBox->setLayout(customer);
     customerBox->setFixedWidth(470);
@@ -240,9 +195,9 @@ QWidget *QuickPosWindow::buildMainPage()
 
     // Entry row.
     auto *entry = new QHBoxLayout;
-    m_lblProductCode = makeLabel(page, QStringLiteral("lblProductCode"));
+    m_lblProductCode = label(page, QStringLiteral("lblProductCode"));
     setBig(m_lblProductCode, 12);
-    m_edProduct = makeEdit(page, QStringLiteral("edProduct"), 16);
+    m_edProduct = edit(page, QStringLiteral("edProduct"), 16);
     m_edProduct->setMinimumWidth(230);
     m_lblProductCode->setBuddy(m_edProduct);
     m_btnLookup = new QToolButton(page);
@@ -255,17 +210,17 @@ QWidget *QuickPosWindow::buildMainPage()
     m_btnHelp->setText(QStringLiteral("?"));
     m_btnHelp->setMinimumSize(44, 38);
     m_btnHelp->setFocusPolicy(Qt::NoFocus);
-    m_lblQuantity = makeLabel(page, QStringLiteral("lblQuantity"));
-    m_edQuantity = makeEdit(page, QStringLiteral("edQuantity"));
+    m_lblQuantity = label(page, QStringLiteral("lblQuantity"));
+    m_edQuantity = edit(page, QStringLiteral("edQuantity"));
     m_edQuantity->setMaximumWidth(90);
     m_edQuantity->setAlignment(Qt::AlignRight);
     m_lblQuantity->setBuddy(m_edQuantity);
-    m_lblLineDiscount = makeLabel(page, QStringLiteral("lblLineDiscount"));
-    m_edLineDiscount = makeEdit(page, QStringLiteral("edLineDiscount"));
+    m_lblLineDiscount = label(page, QStringLiteral("lblLineDiscount"));
+    m_edLineDiscount = edit(page, QStringLiteral("edLineDiscount"));
     m_edLineDiscount->setMaximumWidth(70);
     m_edLineDiscount->setAlignment(Qt::AlignRight);
     m_lblLineDiscount->setBuddy(m_edLineDiscount);
-    m_btnProductSearch = makeButton(page, QStringLiteral("btnProductSearch"));
+    m_btnProductSearch = button(page, QStringLiteral("btnProductSearch"));
     entry->addWidget(m_lblProductCode);
     entry->addWidget(m_edProduct, 1);
     entry->addWidget(m_btnLookup);
@@ -278,31 +233,16 @@ QWidget *QuickPosWindow::buildMainPage()
     entry->addWidget(m_btnProductSearch);
     v->addLayout(entry);
 
-    // The bill's lines and the picture buttons.
+    // The bill's lines and the picture buttons: 28 on one page at the quick counter, two pages
+    // of ten at the detailed counter.
     auto *middle = new QHBoxLayout;
-    m_lineModel = new QuickPosLineModel(this);
-    m_grid = makeGrid(page, QStringLiteral("grdLines"), m_lineModel);
-    m_grid->setFocusPolicy(Qt::NoFocus);
-    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    setBig(m_grid, 12, false);
-    middle->addWidget(m_grid, 1);
-    auto *scroll = new QVBoxLayout;
-    m_btnLineUp = new QToolButton(page);
-    m_btnLineUp->setObjectName(QStringLiteral("btnLineUp"));
-    m_btnLineUp->setArrowType(Qt::UpArrow);
-    m_btnLineUp->setMinimumSize(40, 60);
-    m_btnLineUp->setFocusPolicy(Qt::NoFocus);
-    m_btnLineDown = new QToolButton(page);
-    m_btnLineDown->setObjectName(QStringLiteral("btnLineDown"));
-    m_btnLineDown->setArrowType(Qt::DownArrow);
-    m_btnLineDown->setMinimumSize(40, 60);
-    m_btnLineDown->setFocusPolicy(Qt::NoFocus);
-    scroll->addWidget(m_btnLineUp);
-    scroll->addStretch(1);
-    scroll->addWidget(m_btnLineDown);
-    middle->addLayout(scroll);
-    m_buttons = new QuickButtonsPanel(page);
-    m_buttons->setFixedWidth(372);
+    m_billGrid = new CounterBillGrid(page);
+    middle->addWidget(m_billGrid, 1);
+    if (detailed())
+        m_buttons = new QuickButtonsPanel(page, 20, 10, 2);
+    else
+        m_buttons = new QuickButtonsPanel(page);
+    m_buttons->setFixedWidth(detailed() ? 240 : 372);
     middle->addWidget(m_buttons);
     v->addLayout(middle, 1);
 
@@ -312,11 +252,11 @@ QWidget *QuickPosWindow::buildMainPage()
     m_cashDiscountPanel->setObjectName(QStringLiteral("pnlCashDiscount"));
     auto *cd = new QHBoxLayout(m_cashDiscountPanel);
     cd->setContentsMargins(0, 0, 0, 0);
-    m_lblCashDiscount = makeLabel(m_cashDiscountPanel, QStringLiteral("lblCashDiscount"));
-    m_edCashDiscount = makeEdit(m_cashDiscountPanel, QStringLiteral("edCashDiscount"));
+    m_lblCashDiscount = label(m_cashDiscountPanel, QStringLiteral("lblCashDiscount"));
+    m_edCashDiscount = edit(m_cashDiscountPanel, QStringLiteral("edCashDiscount"));
     m_edCashDiscount->setMaximumWidth(120);
     m_edCashDiscount->setAlignment(Qt::AlignRight);
-    m_lblCashDiscountUnit = makeLabel(m_cashDiscountPanel, QStringLiteral("lblCashDiscountUnit"));
+    m_lblCashDiscountUnit = label(m_cashDiscountPanel, QStringLiteral("lblCashDiscountUnit"));
     cd->addWidget(m_lblCashDiscount);
     cd->addWidget(m_edCashDiscount);
     cd->addWidget(m_lblCashDiscountUnit);
@@ -324,11 +264,11 @@ QWidget *QuickPosWindow::buildMainPage()
     m_percentPanel->setObjectName(QStringLiteral("pnlPercent"));
     auto *pd = new QHBoxLayout(m_percentPanel);
     pd->setContentsMargins(0, 0, 0, 0);
-    m_lblPercent = makeLabel(m_percentPanel, QStringLiteral("lblPercent"));
-    m_edPercent = makeEdit(m_percentPanel, QStringLiteral("edPercent"));
+    m_lblPercent = label(m_percentPanel, QStringLiteral("lblPercent"));
+    m_edPercent = edit(m_percentPanel, QStringLiteral("edPercent"));
     m_edPercent->setMaximumWidth(80);
     m_edPercent->setAlignment(Qt::AlignRight);
-    m_lblPercentUnit = makeLabel(m_percentPanel, QStringLiteral("lblPercentUnit"));
+    m_lblPercentUnit = label(m_percentPanel, QStringLiteral("lblPercentUnit"));
     pd->addWidget(m_lblPercent);
     pd->addWidget(m_edPercent);
     pd->addWidget(m_lblPercentUnit);
@@ -336,8 +276,8 @@ QWidget *QuickPosWindow::buildMainPage()
     bottom->addWidget(m_percentPanel);
     bottom->addStretch(1);
     auto totalPair = [page, bottom](QLabel *&caption, QLabel *&value, const QString &name, int size) {
-        caption = makeLabel(page, name + QStringLiteral("Caption"));
-        value = makeLabel(page, name);
+        caption = label(page, name + QStringLiteral("Caption"));
+        value = label(page, name);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         value->setFrameShape(QFrame::StyledPanel);
         setBig(value, size);
@@ -352,299 +292,137 @@ QWidget *QuickPosWindow::buildMainPage()
     totalPair(m_lblTotalCaption, m_lblTotal, QStringLiteral("lblNetTotal"), 18);
     v->addLayout(bottom);
 
-    // Buttons.
+    // Buttons: two rows at the detailed counter, which offers more of them.
     auto *buttons = new QHBoxLayout;
-    m_btnCashDiscount = makeButton(page, QStringLiteral("btnCashDiscount"));
-    m_btnPercent = makeButton(page, QStringLiteral("btnPercent"));
-    m_btnDeleteLine = makeButton(page, QStringLiteral("btnDeleteLine"));
-    m_btnDeleteBill = makeButton(page, QStringLiteral("btnDeleteBill"));
-    m_btnReprint = makeButton(page, QStringLiteral("btnReprint"));
-    m_btnHold = makeButton(page, QStringLiteral("btnHold"));
-    m_btnResume = makeButton(page, QStringLiteral("btnResume"));
-    m_btnClose = makeButton(page, QStringLiteral("btnClose"));
+    auto *buttons2 = new QHBoxLayout;
+    m_btnCashDiscount = button(page, QStringLiteral("btnCashDiscount"));
+    m_btnPercent = button(page, QStringLiteral("btnPercent"));
+    m_btnDeleteLine = button(page, QStringLiteral("btnDeleteLine"));
+    m_btnDeleteBill = button(page, QStringLiteral("btnDeleteBill"));
+    m_btnReprint = button(page, QStringLiteral("btnReprint"));
+    m_btnHold = button(page, QStringLiteral("btnHold"));
+    m_btnResume = button(page, QStringLiteral("btnResume"));
+    m_btnOpenBills = button(page, QStringLiteral("btnOpenBills"));
+    m_btnClose = button(page, QStringLiteral("btnClose"));
     setBig(m_btnClose, 13);
-    for (QPushButton *b : {m_btnCashDiscount, m_btnPercent, m_btnDeleteLine, m_btnDeleteBill, m_btnReprint, m_btnHold,
-                           m_btnResume})
-        buttons->addWidget(b);
+    if (detailed()) {
+        for (QPushButton *b : {m_btnCashDiscount, m_btnPercent, m_btnDeleteLine, m_btnDeleteBill})
+            buttons->addWidget(b);
+        for (QPushButton *b : {m_btnReprint, m_btnHold, m_btnResume, m_btnOpenBills})
+            buttons2->addWidget(b);
+    } else {
+        for (QPushButton *b : {m_btnCashDiscount, m_btnPercent, m_btnDeleteLine, m_btnDeleteBill, m_btnReprint,
+                               m_btnHold, m_btnResume, m_btnOpenBills})
+            buttons->addWidget(b);
+    }
     buttons->addStretch(1);
     buttons->addWidget(m_btnClose);
     v->addLayout(buttons);
+    if (detailed()) {
+        buttons2->addStretch(1);
+        v->addLayout(buttons2);
+    }
 
-    // The percent button and the two held-bill buttons are not offered in this window.
-    m_btnPercent->hide();
-    m_btnHold->hide();
-    m_btnResume->hide();
+    if (detailed()) {
+        // The customer code is typed: no walk-in button.
+        m_btnWalkIn->hide();
+    } else {
+        // The percent button, the held-bill buttons and the open-bill list are not offered in
+        // the quick counter.
+        m_btnPercent->hide();
+        m_btnHold->hide();
+        m_btnResume->hide();
+        m_btnOpenBills->hide();
+    }
 
-    connect(m_edCustomer, &QLineEdit::returnPressed, this, &QuickPosWindow::enterCustomer);
-    connect(m_btnWalkIn, &QPushButton::clicked, this, [this] {
+    on(m_edCustomer, &QLineEdit::returnPressed, &QuickPosWindow::enterCustomer);
+    on(m_btnWalkIn, &QPushButton::clicked, [this] {
         if (billOpen())
             return;
         m_edCustomer->setText(QStringLiteral("0"));
         enterCustomer();
     });
-    connect(m_btnCustomerSearch, &QPushButton::clicked, this, &QuickPosWindow::openCustomerSearch);
-    connect(m_edProduct, &QLineEdit::returnPressed, this, &QuickPosWindow::enterProduct);
-    connect(m_edQuantity, &QLineEdit::returnPressed, this, &QuickPosWindow::enterQuantity);
-    connect(m_edLineDiscount, &QLineEdit::returnPressed, this, &QuickPosWindow::enterLineDiscount);
-    connect(m_edCashDiscount, &QLineEdit::returnPressed, this, &QuickPosWindow::enterCashDiscount);
-    connect(m_edPercent, &QLineEdit::returnPressed, this, &QuickPosWindow::enterPercent);
-    connect(m_btnLookup, &QToolButton::clicked, this, &QuickPosWindow::openLookup);
-    connect(m_btnHelp, &QToolButton::clicked, this, &QuickPosWindow::openHelp);
-    connect(m_btnProductSearch, &QPushButton::clicked, this, &QuickPosWindow::openProductSearch);
-    connect(m_btnLineUp, &QToolButton::clicked, this, [this] { moveLine(-1); });
-    connect(m_btnLineDown, &QToolButton::clicked, this, [this] { moveLine(1); });
-    connect(m_buttons, &QuickButtonsPanel::sell, this, &QuickPosWindow::sellButton);
-    connect(m_btnCashDiscount, &QPushButton::clicked, this, &QuickPosWindow::cashDiscountKey);
-    connect(m_btnPercent, &QPushButton::clicked, this, &QuickPosWindow::showPercentPanel);
-    connect(m_btnDeleteLine, &QPushButton::clicked, this, &QuickPosWindow::deleteLineKey);
-    connect(m_btnDeleteBill, &QPushButton::clicked, this, &QuickPosWindow::deleteBillKey);
-    connect(m_btnReprint, &QPushButton::clicked, this, &QuickPosWindow::openReprint);
-    connect(m_btnClose, &QPushButton::clicked, this, &QuickPosWindow::closeSaleKey);
+    on(m_btnCustomerSearch, &QPushButton::clicked, &QuickPosWindow::openCustomerSearch);
+    on(m_edProduct, &QLineEdit::returnPressed, &QuickPosWindow::enterProduct);
+    on(m_edQuantity, &QLineEdit::returnPressed, &QuickPosWindow::enterQuantity);
+    on(m_edLineDiscount, &QLineEdit::returnPressed, &QuickPosWindow::enterLineDiscount);
+    on(m_edCashDiscount, &QLineEdit::returnPressed, &QuickPosWindow::enterCashDiscount);
+    on(m_edPercent, &QLineEdit::returnPressed, &QuickPosWindow::enterPercent);
+    on(m_btnLookup, &QToolButton::clicked, &QuickPosWindow::openLookup);
+    on(m_btnHelp, &QToolButton::clicked, &QuickPosWindow::openHelp);
+    on(m_btnProductSearch, &QPushButton::clicked, &QuickPosWindow::openProductSearch);
+    on(m_billGrid, &CounterBillGrid::lineUp, [this] { moveLine(-1); });
+    on(m_billGrid, &CounterBillGrid::lineDown, [this] { moveLine(1); });
+    on(m_buttons, &QuickButtonsPanel::sell, &QuickPosWindow::sellButton);
+    on(m_btnCashDiscount, &QPushButton::clicked, &QuickPosWindow::cashDiscountKey);
+    on(m_btnPercent, &QPushButton::clicked, &QuickPosWindow::showPercentPanel);
+    on(m_btnDeleteLine, &QPushButton::clicked, &QuickPosWindow::deleteLineKey);
+    on(m_btnDeleteBill, &QPushButton::clicked, &QuickPosWindow::deleteBillKey);
+    on(m_btnReprint, &QPushButton::clicked, &QuickPosWindow::openReprint);
+    on(m_btnHold, &QPushButton::clicked, &QuickPosWindow::holdKey);
+    on(m_btnResume, &QPushButton::clicked, &QuickPosWindow::resumeKey);
+    on(m_btnOpenBills, &QPushButton::clicked, &QuickPosWindow::openOpenBills);
+    on(m_btnClose, &QPushButton::clicked, &QuickPosWindow::closeSaleKey);
     return page;
 }
 
-QWidget *QuickPosWindow::buildCustomerPage()
+void QuickPosWindow::buildPages()
 {
-    auto *page = new QWidget(m_pages);
-    page->setObjectName(QStringLiteral("pageCustomers"));
-    auto *v = new QVBoxLayout(page);
-    auto *top = new QHBoxLayout;
-    m_lblCustomerSearch = makeLabel(page, QStringLiteral("lblCustomerSearch"));
-    m_edCustomerSearch = makeEdit(page, QStringLiteral("edCustomerSearch"));
-    m_lblCustomerSearch->setBuddy(m_edCustomerSearch);
-    auto *by = new QGroupBox(page);
-    by->setObjectName(QStringLiteral("grpCustomerBy"));
-    auto *byLayout = new QHBoxLayout(by);
-    m_lblCustomerBy = makeLabel(by, QStringLiteral("lblCustomerBy"));
-    byLayout->addWidget(m_lblCustomerBy);
-    m_customerBy = new QButtonGroup(this);
-    for (int i = 0; i < 3; ++i) {
-        m_rbCustomerBy[i] = new QRadioButton(by);
-        m_rbCustomerBy[i]->setObjectName(QStringLiteral("rbCustomerBy%1").arg(i));
-        m_customerBy->addButton(m_rbCustomerBy[i], i);
-        byLayout->addWidget(m_rbCustomerBy[i]);
-    }
-    m_rbCustomerBy[0]->setChecked(true);
-    top->addWidget(m_lblCustomerSearch);
-    top->addWidget(m_edCustomerSearch, 1);
-    top->addWidget(by);
-    v->addLayout(top);
-    m_customerModel = new QuickPosListModel(this);
-    m_customerGrid = makeGrid(page, QStringLiteral("grdCustomers"), m_customerModel);
-    setBig(m_customerGrid, 12, false);
-    v->addWidget(m_customerGrid, 1);
-    auto *buttons = new QHBoxLayout;
-    m_btnCustomerUse = makeButton(page, QStringLiteral("btnCustomerUse"));
-    m_btnCustomerCancel = makeButton(page, QStringLiteral("btnCustomerCancel"));
-    m_btnCustomerRefresh = makeButton(page, QStringLiteral("btnCustomerRefresh"));
-    buttons->addWidget(m_btnCustomerUse);
-    buttons->addWidget(m_btnCustomerCancel);
-    buttons->addStretch(1);
-    buttons->addWidget(m_btnCustomerRefresh);
-    v->addLayout(buttons);
+    m_customerPage = new CounterSearchPage(QStringLiteral("Customer"), 3, false, m_pages);
+    m_customerPage->setChoice(0);
+    m_productPage = new CounterSearchPage(QStringLiteral("Product"), 2, true, m_pages);
+    m_productPage->setChoice(1);
+    m_paymentPage = new CounterPaymentPage(m_pages);
+    m_reprintPage = new CounterReprintPage(m_pages);
+    m_openBillsPage = new CounterOpenBillsPage(m_pages);
+    for (QWidget *w : {static_cast<QWidget *>(m_customerPage), static_cast<QWidget *>(m_productPage),
+                       static_cast<QWidget *>(m_paymentPage), static_cast<QWidget *>(m_reprintPage),
+                       static_cast<QWidget *>(m_openBillsPage)})
+        m_pages->addWidget(w);
 
-    connect(m_edCustomerSearch, &QLineEdit::textEdited, this, &QuickPosWindow::locateCustomer);
-    connect(m_edCustomerSearch, &QLineEdit::returnPressed, this, &QuickPosWindow::takeSearchedCustomer);
-    connect(m_customerGrid, &QTableView::activated, this, [this] { takeSearchedCustomer(); });
-    connect(m_customerBy, &QButtonGroup::idClicked, this, [this] {
+    on(m_customerPage->searchBox(), &QLineEdit::textEdited, &QuickPosWindow::locateCustomer);
+    on(m_customerPage->searchBox(), &QLineEdit::returnPressed, &QuickPosWindow::takeSearchedCustomer);
+    on(m_customerPage->grid(), &QTableView::activated, [this] { takeSearchedCustomer(); });
+    on(m_customerPage, &CounterSearchPage::choiceChanged, [this] {
         reloadCustomers();
-        m_edCustomerSearch->setFocus();
+        m_customerPage->searchBox()->setFocus();
     });
-    connect(m_btnCustomerUse, &QPushButton::clicked, this, &QuickPosWindow::takeSearchedCustomer);
-    connect(m_btnCustomerCancel, &QPushButton::clicked, this, &QuickPosWindow::escapeKey);
-    connect(m_btnCustomerRefresh, &QPushButton::clicked, this, &QuickPosWindow::reloadCustomers);
-    return page;
-}
+    on(m_customerPage->useButton(), &QPushButton::clicked, &QuickPosWindow::takeSearchedCustomer);
+    on(m_customerPage->cancelButton(), &QPushButton::clicked, &QuickPosWindow::escapeKey);
+    on(m_customerPage->refreshButton(), &QPushButton::clicked, &QuickPosWindow::reloadCustomers);
 
-QWidget *QuickPosWindow::buildProductPage()
-{
-    auto *page = new QWidget(m_pages);
-    page->setObjectName(QStringLiteral("pageProducts"));
-    auto *v = new QVBoxLayout(page);
-    auto *top = new QHBoxLayout;
-    m_lblProductSearch = makeLabel(page, QStringLiteral("lblProductSearch"));
-    m_edProductSearch = makeEdit(page, QStringLiteral("edProductSearch"));
-    m_lblProductSearch->setBuddy(m_edProductSearch);
-    auto *by = new QGroupBox(page);
-    by->setObjectName(QStringLiteral("grpProductBy"));
-    auto *byLayout = new QHBoxLayout(by);
-    m_lblProductBy = makeLabel(by, QStringLiteral("lblProductBy"));
-    byLayout->addWidget(m_lblProductBy);
-    m_productBy = new QButtonGroup(this);
-    for (int i = 0; i < 2; ++i) {
-        m_rbProductBy[i] = new QRadioButton(by);
-        m_rbProductBy[i]->setObjectName(QStringLiteral("rbProductBy%1").arg(i));
-        m_productBy->addButton(m_rbProductBy[i], i);
-        byLayout->addWidget(m_rbProductBy[i]);
-    }
-    m_rbProductBy[1]->setChecked(true);
-    top->addWidget(m_lblProductSearch);
-    top->addWidget(m_edProductSearch, 1);
-    top->addWidget(by);
-    v->addLayout(top);
-    auto *middle = new QHBoxLayout;
-    m_productModel = new QuickPosListModel(this);
-    m_productGrid = makeGrid(page, QStringLiteral("grdProducts"), m_productModel);
-    setBig(m_productGrid, 12, false);
-    middle->addWidget(m_productGrid, 1);
-    auto *pictureBox = new QVBoxLayout;
-    m_productPicture = makeLabel(page, QStringLiteral("imgProduct"));
-    m_productPicture->setFixedSize(240, 240);
-    m_productPicture->setAlignment(Qt::AlignCenter);
-    m_productPicture->setFrameShape(QFrame::Box);
-    m_productPictureNote = makeLabel(page, QStringLiteral("lblProductPictureNote"));
-    pictureBox->addWidget(m_productPicture);
-    pictureBox->addWidget(m_productPictureNote);
-    pictureBox->addStretch(1);
-    middle->addLayout(pictureBox);
-    v->addLayout(middle, 1);
-    auto *buttons = new QHBoxLayout;
-    m_btnProductUse = makeButton(page, QStringLiteral("btnProductUse"));
-    m_btnProductCancel = makeButton(page, QStringLiteral("btnProductCancel"));
-    m_btnProductRefresh = makeButton(page, QStringLiteral("btnProductRefresh"));
-    buttons->addWidget(m_btnProductUse);
-    buttons->addWidget(m_btnProductCancel);
-    buttons->addStretch(1);
-    buttons->addWidget(m_btnProductRefresh);
-    v->addLayout(buttons);
-
-    connect(m_edProductSearch, &QLineEdit::textEdited, this, &QuickPosWindow::locateProduct);
-    connect(m_edProductSearch, &QLineEdit::returnPressed, this, &QuickPosWindow::productSearchEnter);
-    connect(m_productGrid, &QTableView::activated, this, [this] { takeSearchedProduct(); });
-    connect(m_productGrid, &QTableView::clicked, this, [this] { takeSearchedProduct(); });
-    connect(m_productBy, &QButtonGroup::idClicked, this, [this] {
+    on(m_productPage->searchBox(), &QLineEdit::textEdited, &QuickPosWindow::locateProduct);
+    on(m_productPage->searchBox(), &QLineEdit::returnPressed, &QuickPosWindow::productSearchEnter);
+    on(m_productPage->grid(), &QTableView::activated, [this] { takeSearchedProduct(); });
+    on(m_productPage->grid(), &QTableView::clicked, [this] { takeSearchedProduct(); });
+    on(m_productPage, &CounterSearchPage::choiceChanged, [this] {
         reloadProducts();
-        m_edProductSearch->setFocus();
+        m_productPage->searchBox()->setFocus();
     });
-    connect(m_btnProductUse, &QPushButton::clicked, this, &QuickPosWindow::takeSearchedProduct);
-    connect(m_btnProductCancel, &QPushButton::clicked, this, &QuickPosWindow::escapeKey);
-    connect(m_btnProductRefresh, &QPushButton::clicked, this, &QuickPosWindow::reloadProducts);
-    return page;
-}
+    on(m_productPage->useButton(), &QPushButton::clicked, &QuickPosWindow::takeSearchedProduct);
+    on(m_productPage->cancelButton(), &QPushButton::clicked, &QuickPosWindow::escapeKey);
+    on(m_productPage->refreshButton(), &QPushButton::clicked, &QuickPosWindow::reloadProducts);
 
-QWidget *QuickPosWindow::buildPaymentPage()
-{
-    auto *page = new QWidget(m_pages);
-    page->setObjectName(QStringLiteral("pagePayment"));
-    auto *v = new QVBoxLayout(page);
-    m_lblPayTitle = makeLabel(page, QStringLiteral("lblPayTitle"));
-    m_lblPayTitle->setAlignment(Qt::AlignCenter);
-    setBig(m_lblPayTitle, 20);
-    v->addWidget(m_lblPayTitle);
-
-    auto *middle = new QHBoxLayout;
-    auto *amounts = new QGridLayout;
-    amounts->setVerticalSpacing(10);
-    m_lblPayTotalCaption = makeLabel(page, QStringLiteral("lblPayTotalCaption"));
-    m_lblPayTotal = makeLabel(page, QStringLiteral("lblPayTotal"));
-    m_lblCashCaption = makeLabel(page, QStringLiteral("lblCashCaption"));
-    m_edCash = makeEdit(page, QStringLiteral("edCash"), 28);
-    m_lblCashCaption->setBuddy(m_edCash);
-    m_lblChangeCaption = makeLabel(page, QStringLiteral("lblChangeCaption"));
-    m_lblChange = makeLabel(page, QStringLiteral("lblChange"));
-    for (QLabel *caption : {m_lblPayTotalCaption, m_lblCashCaption, m_lblChangeCaption})
-        setBig(caption, 18);
-    for (QWidget *w : {static_cast<QWidget *>(m_lblPayTotal), static_cast<QWidget *>(m_lblChange)}) {
-        setBig(w, 28);
-        static_cast<QLabel *>(w)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        static_cast<QLabel *>(w)->setFrameShape(QFrame::StyledPanel);
-        w->setMinimumHeight(56);
-    }
-    m_edCash->setAlignment(Qt::AlignRight);
-    m_edCash->setMinimumHeight(56);
-    amounts->addWidget(m_lblPayTotalCaption, 0, 0);
-    amounts->addWidget(m_lblPayTotal, 0, 1);
-    amounts->addWidget(m_lblCashCaption, 1, 0);
-    amounts->addWidget(m_edCash, 1, 1);
-    amounts->addWidget(m_lblChangeCaption, 2, 0);
-    amounts->addWidget(m_lblChange, 2, 1);
-
-    auto *group = new QGroupBox(page);
-    group->setObjectName(QStringLiteral("grpExchange"));
-    m_exchangeGroup = group;
-    auto *groupLayout = new QHBoxLayout(group);
-    m_exchange = new QButtonGroup(this);
-    for (int i = 0; i < 3; ++i) {
-        m_rbExchange[i] = new QRadioButton(group);
-        m_rbExchange[i]->setObjectName(QStringLiteral("rbExchange%1").arg(i));
-        m_exchange->addButton(m_rbExchange[i], i);
-        groupLayout->addWidget(m_rbExchange[i]);
-    }
-    amounts->addWidget(group, 3, 0, 1, 2);
-
-    auto *cashButtons = new QHBoxLayout;
-    m_btnCashClear = makeButton(page, QStringLiteral("btnCashClear"));
-    m_btnCashOk = makeButton(page, QStringLiteral("btnCashOk"));
-    m_btnPayBack = makeButton(page, QStringLiteral("btnPayBack"));
-    for (QPushButton *b : {m_btnCashClear, m_btnCashOk, m_btnPayBack}) {
-        setBig(b, 14);
-        b->setMinimumHeight(52);
-        cashButtons->addWidget(b);
-    }
-    amounts->addLayout(cashButtons, 4, 0, 1, 2);
-    amounts->setRowStretch(5, 1);
-    middle->addLayout(amounts, 3);
-
-    auto *notes = new QGridLayout;
-    notes->setSpacing(6);
-    const auto &banknotes = QuickPosPayment::banknotes();
-    for (int i = 0; i < int(banknotes.size()); ++i) {
-        auto *b = new QToolButton(page);
-        b->setObjectName(QStringLiteral("btnMoney%1").arg(banknotes.at(i).label));
-        b->setMinimumSize(120, 64);
-        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        setBig(b, 14);
-        notes->addWidget(b, i / 3, i % 3);
-        connect(b, &QToolButton::clicked, this, [this, i] { addBanknote(i); });
-        m_banknoteButtons.append(b);
-    }
-    middle->addLayout(notes, 2);
-    v->addLayout(middle, 1);
-
-    m_btnFinish = makeButton(page, QStringLiteral("btnFinish"));
-    m_btnFinish->setMinimumHeight(64);
-    setBig(m_btnFinish, 20);
-    v->addWidget(m_btnFinish);
-
-    connect(m_exchange, &QButtonGroup::idClicked, this, &QuickPosWindow::chooseExchange);
-    connect(m_edCash, &QLineEdit::returnPressed, this, [this] {
-        if (!m_edCash->text().isEmpty())
+    on(m_paymentPage, &CounterPaymentPage::exchangeChosen, &QuickPosWindow::chooseExchange);
+    on(m_paymentPage, &CounterPaymentPage::banknote, &QuickPosWindow::addBanknote);
+    // Editing the cash after it was accepted takes the acceptance back: only checked cash is
+    // stored.
+    on(m_paymentPage, &CounterPaymentPage::cashEdited, &QuickPosWindow::cashEdited);
+    on(m_paymentPage, &CounterPaymentPage::cashEntered, [this] {
+        if (!m_paymentPage->cashText().isEmpty())
             checkCash();
     });
-    connect(m_btnCashOk, &QPushButton::clicked, this, &QuickPosWindow::checkCash);
-    connect(m_btnCashClear, &QPushButton::clicked, this, &QuickPosWindow::clearCash);
-    connect(m_btnPayBack, &QPushButton::clicked, this, &QuickPosWindow::paymentBack);
-    connect(m_btnFinish, &QPushButton::clicked, this, &QuickPosWindow::finishBill);
-    return page;
-}
+    on(m_paymentPage, &CounterPaymentPage::okPressed, &QuickPosWindow::checkCash);
+    on(m_paymentPage, &CounterPaymentPage::clearPressed, &QuickPosWindow::clearCash);
+    on(m_paymentPage, &CounterPaymentPage::backPressed, &QuickPosWindow::paymentBack);
+    on(m_paymentPage, &CounterPaymentPage::finishPressed, &QuickPosWindow::finishBill);
 
-QWidget *QuickPosWindow::buildReprintPage()
-{
-    auto *page = new QWidget(m_pages);
-    page->setObjectName(QStringLiteral("pageReprint"));
-    auto *v = new QVBoxLayout(page);
-    m_lblReprintNote1 = makeLabel(page, QStringLiteral("lblReprintNote1"));
-    m_lblReprintNote2 = makeLabel(page, QStringLiteral("lblReprintNote2"));
-    setBig(m_lblReprintNote1, 12);
-    setBig(m_lblReprintNote2, 12);
-    v->addWidget(m_lblReprintNote1);
-    v->addWidget(m_lblReprintNote2);
-    m_reprintModel = new QuickPosListModel(this);
-    m_reprintModel->setRightAligned({3});
-    m_reprintGrid = makeGrid(page, QStringLiteral("grdReprint"), m_reprintModel);
-    setBig(m_reprintGrid, 12, false);
-    v->addWidget(m_reprintGrid, 1);
-    auto *buttons = new QHBoxLayout;
-    m_btnReprintPrint = makeButton(page, QStringLiteral("btnReprintPrint"));
-    m_btnReprintClose = makeButton(page, QStringLiteral("btnReprintClose"));
-    buttons->addWidget(m_btnReprintPrint);
-    buttons->addStretch(1);
-    buttons->addWidget(m_btnReprintClose);
-    v->addLayout(buttons);
-    connect(m_reprintGrid, &QTableView::activated, this, [this] { reprintChosen(); });
-    connect(m_btnReprintPrint, &QPushButton::clicked, this, &QuickPosWindow::reprintChosen);
-    connect(m_btnReprintClose, &QPushButton::clicked, this, &QuickPosWindow::closeReprint);
-    return page;
+    on(m_reprintPage, &CounterReprintPage::printChosen, &QuickPosWindow::reprintChosen);
+    on(m_reprintPage, &CounterReprintPage::closePressed, &QuickPosWindow::closeReprint);
+
+    on(m_openBillsPage, &CounterOpenBillsPage::resumeChosen, &QuickPosWindow::resumeOpenBill);
+    on(m_openBillsPage, &CounterOpenBillsPage::deleteChosen, &QuickPosWindow::deleteOpenBill);
+    on(m_openBillsPage, &CounterOpenBillsPage::closePressed, &QuickPosWindow::closeOpenBills);
 }
 
 // --- loading and captions -------------------------------------------------------------------
@@ -667,26 +445,18 @@ void QuickPosWindow::load()
         }
     }
     m_language = m_settings.langque;
-    m_kind = m_settings.kindFor(ctx.documentMode);
+    // The detailed counter's kind follows the shop's VAT registration alone.
+    if (detailed())
+        m_kind = m_settings.haveVat == QLatin1String("1") ? 2 : 1;
+    else
+        m_kind = m_settings.kindFor(ctx.documentMode);
     m_session = std::make_unique<QuickPosSession>(*m_db, m_settings, m_kind, scale.thresholds);
-    m_lineModel->setLanguage(m_language);
+    m_session->setDetailedRules(detailed());
+    m_billGrid->setLanguage(m_language);
     m_buttons->setFaces(faces);
+    m_paymentPage->loadBanknotePictures();
+    m_paymentPage->setExchangeOffered(!detailed());
 
-    const auto &banknotes = QuickPosPayment::banknotes();
-    for (int i = 0; i < m_banknoteButtons.size(); ++i) {
-        QToolButton *b = m_banknoteButtons.at(i);
-        const QuickPosPayment::Banknote &note = banknotes.at(i);
-        QPixmap picture(programFile(QStringLiteral("pict_money/") + note.file));
-        b->setText(note.label);
-        if (picture.isNull()) {
-            b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        } else {
-            b->setIcon(QIcon(picture));
-            b->setIconSize(QSize(110, 56));
-            b->setToolButtonStyle(Qt::ToolButtonIconOnly);
-            b->setToolTip(note.label);
-        }
-    }
     QPixmap help(programFile(QStringLiteral("pict_help.jpg")));
     if (!help.isNull()) {
         m_btnHelp->setIcon(QIcon(help));
@@ -694,7 +464,10 @@ void QuickPosWindow::load()
         m_btnHelp->setToolButtonStyle(Qt::ToolButtonIconOnly);
     }
     m_largeTotal->setBlue(m_kind == 2);
-    m_largeTotal->setBackgroundPicture(m_kind == 2 ? QStringLiteral("blue.jpg") : QStringLiteral("black.jpg"));
+    if (detailed())
+        m_largeTotal->setBackgroundPicture(QStringLiteral("bg_display.jpg"));
+    else
+        m_largeTotal->setBackgroundPicture(m_kind == 2 ? QStringLiteral("blue.jpg") : QStringLiteral("black.jpg"));
 
     applyCaptions();
     resetScreen();
@@ -734,53 +507,31 @@ void QuickPosWindow::applyCaptions()
     m_lblTaxCaption->setText(c.tax);
     m_lblDiscountCaption->setText(c.discountTotal);
     m_lblTotalCaption->setText(c.grandTotal);
-    m_lineModel->setHeaders(c.lineColumns);
-    // The name takes what the fixed columns leave, so a 13-digit barcode and the amount are
-    // never pushed out of sight.
-    m_grid->setColumnWidth(QuickPosLineModel::Code, 104);
-    m_grid->setColumnWidth(QuickPosLineModel::Quantity, 58);
-    m_grid->setColumnWidth(QuickPosLineModel::Unit, 50);
-    m_grid->setColumnWidth(QuickPosLineModel::UnitPrice, 74);
-    m_grid->setColumnWidth(QuickPosLineModel::Discount, 46);
-    m_grid->setColumnWidth(QuickPosLineModel::Amount, 84);
-    m_grid->horizontalHeader()->setSectionResizeMode(QuickPosLineModel::Name, QHeaderView::Stretch);
+    m_billGrid->setHeaders(c.lineColumns);
     m_btnLookup->setToolTip(c.productLookupHint);
     m_btnHelp->setToolTip(c.helpHint);
 
-    m_lblCustomerSearch->setText(c.searchText);
-    m_lblCustomerBy->setText(c.searchBy);
-    m_rbCustomerBy[0]->setText(c.customerByCode);
-    m_rbCustomerBy[1]->setText(c.customerByName);
-    m_rbCustomerBy[2]->setText(c.customerByTel);
-    m_customerModel->setHeaders(c.customerColumns);
-    m_btnCustomerUse->setText(c.searchUse);
-    m_btnCustomerCancel->setText(c.searchCancel);
-    m_btnCustomerRefresh->setText(c.refresh);
-    m_lblProductSearch->setText(c.searchText);
-    m_lblProductBy->setText(c.searchBy);
-    m_rbProductBy[0]->setText(c.productByCode);
-    m_rbProductBy[1]->setText(c.productByName);
-    m_productModel->setHeaders(c.productColumns);
-    m_btnProductUse->setText(c.searchUse);
-    m_btnProductCancel->setText(c.searchCancel);
-    m_btnProductRefresh->setText(c.refresh);
-    m_lblReprintNote1->setText(c.reprintNote1);
-    m_lblReprintNote2->setText(c.reprintNote2);
-    m_reprintModel->setHeaders(c.reprintColumns);
-    m_btnReprintPrint->setText(c.reprintPrint);
-    m_btnReprintClose->setText(c.reprintClose);
+    // The search pages fit their columns to the window: fixed columns as wide as their usual
+    // values, the name column takes the rest.
+    m_customerPage->setCaptions(c.searchText, c.searchBy, {c.customerByCode, c.customerByName, c.customerByTel},
+                                c.customerColumns, c.searchUse, c.searchCancel, c.refresh);
+    m_customerPage->fitColumns({{0, QStringLiteral("88888888888")}, {2, QStringLiteral("088-888-8888")}}, 1);
+    m_productPage->setCaptions(c.searchText, c.searchBy, {c.productByCode, c.productByName}, c.productColumns,
+                               c.searchUse, c.searchCancel, c.refresh);
+    m_productPage->fitColumns(
+        {{0, QStringLiteral("8888888888888")}, {2, QStringLiteral("BRAND NAME")}, {3, QStringLiteral("SHELF 88")}}, 1);
+    m_reprintPage->setCaptions(c.reprintNote1, c.reprintNote2, c.reprintColumns, c.reprintPrint, c.reprintClose);
+    m_paymentPage->setCaptions(QuickPosTexts::paymentCaptions(m_language));
 
-    const QuickPosTexts::PaymentCaptions p = QuickPosTexts::paymentCaptions(m_language);
-    m_lblPayTotalCaption->setText(p.total);
-    m_lblCashCaption->setText(p.cash);
-    m_lblChangeCaption->setText(p.change);
-    m_btnPayBack->setText(p.back);
-    m_btnCashClear->setText(p.clear);
-    m_btnCashOk->setText(p.ok);
-    m_btnFinish->setText(p.finish);
-    static_cast<QGroupBox *>(m_exchangeGroup)->setTitle(p.exchangeGroup);
-    for (int i = 0; i < 3; ++i)
-        m_rbExchange[i]->setText(p.exchangeItems.value(i));
+    if (detailed()) {
+        const QuickPosTexts::DetailedCaptions d = QuickPosTexts::detailedCaptions(m_language);
+        setWindowTitle(d.windowTitle + QStringLiteral("  -  ") + c.kindName);
+        m_lblTaxId->setText(d.taxId);
+        m_lblStaff->setText(d.staff);
+        m_btnOpenBills->setText(d.openBills);
+        m_openBillsPage->setCaptions(d.openBillsNote, d.openBillColumns, d.openBillResume, d.openBillDelete,
+                                     d.openBillsClose);
+    }
 
     // The VAT window has no cash discount in baht.
     const bool flat = m_kind != 2;
@@ -804,8 +555,9 @@ void QuickPosWindow::showEvent(QShowEvent *event)
 void QuickPosWindow::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_loaded) {
-        // Every activation: the held-bill buttons stay hidden here and the indicator is cleared.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_loaded && !detailed()) {
+        // Every activation of the quick counter: the held-bill buttons stay hidden and the
+        // indicator is cleared.
         m_btnHold->hide();
         m_btnResume->hide();
         m_largeTotal->setHeldBill(QString());
@@ -819,7 +571,8 @@ void QuickPosWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    AppContext::instance().quickPosOpen = false;
+    if (!detailed())
+        AppContext::instance().quickPosOpen = false;
     event->accept();
 }
 
@@ -831,8 +584,12 @@ bool QuickPosWindow::eventFilter(QObject *watched, QEvent *event)
         QWidget *first = QApplication::focusWidget();
         if (!first || first->window() != this)
             first = this;
-        if (watched == first && handleKey(static_cast<QKeyEvent *>(event)))
-            return true;
+        if (watched == first) {
+            bool handled = false;
+            act([&] { handled = handleKey(static_cast<QKeyEvent *>(event)); });
+            if (handled)
+                return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -850,31 +607,37 @@ QuickPosWindow::Page QuickPosWindow::page() const
         return Page::Payment;
     if (current == m_reprintPage)
         return Page::Reprint;
+    if (current == m_openBillsPage)
+        return Page::OpenBills;
     return Page::Loading;
 }
 
 void QuickPosWindow::showPage(Page page)
 {
+    QWidget *target = m_loadingPage;
     switch (page) {
     case Page::Loading:
-        m_pages->setCurrentWidget(m_loadingPage);
         break;
     case Page::Main:
-        m_pages->setCurrentWidget(m_mainPage);
+        target = m_mainPage;
         break;
     case Page::Customers:
-        m_pages->setCurrentWidget(m_customerPage);
+        target = m_customerPage;
         break;
     case Page::Products:
-        m_pages->setCurrentWidget(m_productPage);
+        target = m_productPage;
         break;
     case Page::Payment:
-        m_pages->setCurrentWidget(m_paymentPage);
+        target = m_paymentPage;
         break;
     case Page::Reprint:
-        m_pages->setCurrentWidget(m_reprintPage);
+        target = m_reprintPage;
+        break;
+    case Page::OpenBills:
+        target = m_openBillsPage;
         break;
     }
+    m_pages->setCurrentWidget(target);
 }
 
 // --- keys -----------------------------------------------------------------------------------
@@ -885,8 +648,31 @@ bool QuickPosWindow::handleKey(QKeyEvent *event)
     if (p == Page::Loading || !m_loaded)
         return true;
     const bool keypad = event->modifiers() & Qt::KeypadModifier;
+    const bool control = event->modifiers() & Qt::ControlModifier;
     const bool onMain = p == Page::Main;
     const bool open = billOpen();
+    if (detailed() && control) {
+        switch (event->key()) {
+        case Qt::Key_F1:
+            if (onMain && m_btnHold->isEnabled())
+                holdKey();
+            return true;
+        case Qt::Key_F2:
+            if (onMain && m_btnResume->isEnabled())
+                resumeKey();
+            return true;
+        case Qt::Key_F3:
+            if (onMain && m_btnOpenBills->isEnabled())
+                openOpenBills();
+            return true;
+        default:
+            break;
+        }
+    }
+    if (p == Page::OpenBills && event->key() == Qt::Key_Delete) {
+        deleteOpenBill();
+        return true;
+    }
     switch (event->key()) {
     case Qt::Key_Escape:
         escapeKey();
@@ -895,21 +681,33 @@ bool QuickPosWindow::handleKey(QKeyEvent *event)
         if (p != Page::Payment)
             openLookup();
         return true;
+    case Qt::Key_F2:
+        if (detailed() && onMain && open)
+            openFavourites();
+        return true;
     case Qt::Key_F3:
         if (onMain)
             cashDiscountKey();
         return true;
     case Qt::Key_F4:
-        if (onMain && open)
-            applyPercentKey();
+        if (onMain && open) {
+            if (detailed())
+                showPercentPanel();
+            else
+                applyPercentKey();
+        }
         return true;
     case Qt::Key_F5:
         if (onMain && m_btnCustomerSearch->isEnabled())
             openCustomerSearch();
         return true;
     case Qt::Key_F6:
-        if (onMain && open && m_buttons->isEnabled() && m_buttons->button(0))
-            m_buttons->button(0)->setFocus();
+        if (onMain && open && m_buttons->isEnabled())
+            buttonPageKey(0);
+        return true;
+    case Qt::Key_F7:
+        if (detailed() && onMain && open && m_buttons->isEnabled())
+            buttonPageKey(1);
         return true;
     case Qt::Key_F8:
         if (onMain && m_btnProductSearch->isEnabled())
@@ -958,7 +756,8 @@ bool QuickPosWindow::handleKey(QKeyEvent *event)
         return false;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        // A focused button is pressed with Enter as well as with the space bar.
+        // A focused button is pressed with Enter as well as with the space bar (the payment
+        // page's finish and cash buttons among them).
         if (auto *b = qobject_cast<QAbstractButton *>(QApplication::focusWidget())) {
             if (b->window() == this && b->isEnabled() && b->isVisible()) {
                 b->click();
@@ -985,6 +784,9 @@ void QuickPosWindow::escapeKey()
     case Page::Reprint:
         closeReprint();
         return;
+    case Page::OpenBills:
+        closeOpenBills();
+        return;
     case Page::Main:
     case Page::Payment:
         if (billOpen() && m_btnDeleteBill->isEnabled())
@@ -994,13 +796,25 @@ void QuickPosWindow::escapeKey()
         return;
     }
 }
-
 // --- the screen -----------------------------------------------------------------------------
 
 void QuickPosWindow::tell(const QString &text)
 {
     if (!text.isEmpty())
         Prompter::instance().info(text);
+}
+
+void QuickPosWindow::act(const std::function<void()> &step)
+{
+    try {
+        step();
+    } catch (const DbError &e) {
+        tell(QuickPosTexts::cannotProcess(m_language) + QStringLiteral("\n") + e.message);
+    } catch (const MoneyOverflow &) {
+        tell(QuickPosTexts::numberTooLarge(m_language));
+    } catch (const std::exception &e) {
+        tell(QuickPosTexts::cannotProcess(m_language) + QStringLiteral("\n") + QString::fromUtf8(e.what()));
+    }
 }
 
 bool QuickPosWindow::billOpen() const
@@ -1015,8 +829,12 @@ bool QuickPosWindow::touch() const
 
 int QuickPosWindow::currentLine() const
 {
-    const QModelIndex i = m_grid->currentIndex();
-    return i.isValid() ? i.row() : -1;
+    return m_billGrid->currentLine();
+}
+
+QString QuickPosWindow::slipCaller() const
+{
+    return detailed() ? QStringLiteral("pos_sql") : QStringLiteral("pos_quick");
 }
 
 void QuickPosWindow::focusProductCode()
@@ -1040,11 +858,11 @@ void QuickPosWindow::resetScreen()
         m_session->resetBill();
     m_largeTotal->reset();
     m_largeTotal->lineLabel()->hide();
-    m_lineModel->setLines({});
+    m_billGrid->setLines({});
+    m_billGrid->setScrollEnabled(false);
     for (QWidget *w : {static_cast<QWidget *>(m_btnCashDiscount), static_cast<QWidget *>(m_btnPercent),
                        static_cast<QWidget *>(m_btnDeleteLine), static_cast<QWidget *>(m_btnDeleteBill),
-                       static_cast<QWidget *>(m_btnClose), static_cast<QWidget *>(m_btnLineUp),
-                       static_cast<QWidget *>(m_btnLineDown)})
+                       static_cast<QWidget *>(m_btnClose)})
         w->setEnabled(false);
     m_lblCredit->clear();
     m_lblDue->clear();
@@ -1066,7 +884,22 @@ void QuickPosWindow::resetScreen()
     m_cashDiscountPanel->hide();
     m_edPercent->setText(QStringLiteral("0"));
     m_percentPanel->hide();
+    if (detailed()) {
+        m_edTaxId->clear();
+        m_edStaff->setText(AppContext::instance().salesName);
+        m_btnHold->setEnabled(false);
+        m_btnOpenBills->setEnabled(true);
+        showHeld();
+    }
     showTotals();
+}
+
+void QuickPosWindow::showHeld()
+{
+    // "|| number" while a bill is held; resume is offered while it is.
+    const QString held = m_session ? m_session->held().heldNumber() : QString();
+    m_largeTotal->setHeldBill(held);
+    m_btnResume->setEnabled(!held.isEmpty());
 }
 
 void QuickPosWindow::showCustomer()
@@ -1080,7 +913,9 @@ void QuickPosWindow::showCustomer()
     m_edLineDiscount->setText(QuickPosPayment::plain(c.disc));
     m_lblCredit->setText(c.cre);
     m_lblDue->setText(m_session->dueDate());
-    m_lineModel->setLines({});
+    if (detailed())
+        m_edTaxId->setText(c.card);
+    m_billGrid->setLines({});
     showTotals();
 }
 
@@ -1091,6 +926,8 @@ void QuickPosWindow::clearCustomerFields()
     m_lblContact->clear();
     m_lblCredit->clear();
     m_lblDue->clear();
+    if (detailed())
+        m_edTaxId->clear();
 }
 
 void QuickPosWindow::showBillOpened()
@@ -1105,7 +942,8 @@ void QuickPosWindow::showBillOpened()
                        static_cast<QWidget *>(m_btnDeleteBill)})
         w->setEnabled(true);
     m_btnHold->setEnabled(m_session->held().canHold());
-    m_btnResume->setEnabled(true);
+    m_btnResume->setEnabled(m_session->held().isHolding());
+    m_btnOpenBills->setEnabled(false);
     m_btnReprint->setEnabled(false);
     m_btnCustomerSearch->setEnabled(false);
     refreshBill();
@@ -1116,19 +954,26 @@ void QuickPosWindow::showBillOpened()
 
 void QuickPosWindow::refreshBill()
 {
-    m_lineModel->setLines(m_session->lines());
-    const int rows = m_lineModel->rowCount();
-    if (rows > 0) {
-        const QModelIndex last = m_lineModel->index(rows - 1, 0);
-        m_grid->setCurrentIndex(last);
-        m_grid->scrollTo(last);
-    }
+    m_billGrid->setLines(m_session->lines());
+    showLinesChanged();
+}
+
+void QuickPosWindow::showAddedLine(const QList<int> &changedRows)
+{
+    // The grid gets the new row and the rows the group repricing changed; the rows before
+    // stay as they are, so a scan costs the same on a long bill as on a short one.
+    m_billGrid->showAdded(m_session->lines(), changedRows);
+    showLinesChanged();
+}
+
+void QuickPosWindow::showLinesChanged()
+{
+    m_billGrid->showLast();
     const bool lines = m_session->hasLines();
     m_btnCashDiscount->setEnabled(lines);
     m_btnPercent->setEnabled(lines);
     m_btnDeleteLine->setEnabled(lines);
-    m_btnLineUp->setEnabled(lines);
-    m_btnLineDown->setEnabled(lines);
+    m_billGrid->setScrollEnabled(lines);
     m_largeTotal->setLineCount(m_session->lineCounter());
     if (m_session->lineCounter() > 0)
         m_largeTotal->lineLabel()->show();
@@ -1146,12 +991,7 @@ void QuickPosWindow::showTotals()
 
 void QuickPosWindow::moveLine(int step)
 {
-    const int rows = m_lineModel->rowCount();
-    if (rows == 0)
-        return;
-    const int row = qBound(0, currentLine() + step, rows - 1);
-    m_grid->setCurrentIndex(m_lineModel->index(row, 0));
-    m_grid->scrollTo(m_lineModel->index(row, 0));
+    m_billGrid->moveLine(step);
 }
 
 // --- customer and bill ----------------------------------------------------------------------
@@ -1173,12 +1013,16 @@ void QuickPosWindow::takeCustomerText(const QString &text)
 {
     switch (m_session->takeCustomer(text)) {
     case QuickPosSession::CustomerStatus::NotFound:
-        tell(QuickPosTexts::customerNotFound());
+        tell(detailed() ? QuickPosTexts::detailedCustomerNotFound() : QuickPosTexts::customerNotFound());
         m_edCustomer->clear();
         focusCustomerCode();
         return;
     case QuickPosSession::CustomerStatus::Failed:
         tell(QuickPosTexts::cannotProcess(m_language));
+        focusCustomerCode();
+        return;
+    case QuickPosSession::CustomerStatus::Unreadable:
+        tell(QuickPosTexts::storedValueUnreadable(m_language));
         focusCustomerCode();
         return;
     case QuickPosSession::CustomerStatus::Found:
@@ -1243,9 +1087,7 @@ void QuickPosWindow::addProductCode(const QString &code)
     case Status::Added:
         m_edQuantity->setText(QStringLiteral("1"));
         m_edProduct->clear();
-        refreshBill();
-        if (out.repriceFailed)
-            tell(Pricing::failedMessage());
+        showAddedLine(out.changedRows);
         focusProductCode();
         return;
     case Status::NoBill:
@@ -1259,16 +1101,27 @@ void QuickPosWindow::addProductCode(const QString &code)
         focusProductCode();
         return;
     case Status::BadQuantity:
-        tell(QuickPosTexts::quantityNotNumber(m_language));
+    case Status::QuantityNotPositive:
+    case Status::TooLarge:
+        tell(out.status == Status::BadQuantity           ? QuickPosTexts::quantityNotNumber(m_language)
+             : out.status == Status::QuantityNotPositive ? QuickPosTexts::quantityNotPositive(m_language)
+                                                         : QuickPosTexts::numberTooLarge(m_language));
         showPage(Page::Main);
         m_edQuantity->setFocus();
         m_edQuantity->selectAll();
         return;
     case Status::BadDiscount:
-        tell(QuickPosTexts::discountNotNumber(m_language));
+    case Status::DiscountOutOfRange:
+        tell(out.status == Status::BadDiscount ? QuickPosTexts::discountNotNumber(m_language)
+                                               : QuickPosTexts::discountOutOfRange(m_language));
         showPage(Page::Main);
         m_edLineDiscount->setFocus();
         m_edLineDiscount->selectAll();
+        return;
+    case Status::Unreadable:
+        tell(QuickPosTexts::storedValueUnreadable(m_language));
+        m_edProduct->clear();
+        focusProductCode();
         return;
     case Status::StockShort:
         tell(StockGuard::counterShortMessageIn(m_language, out.available));
@@ -1306,8 +1159,22 @@ void QuickPosWindow::sellButton(const QString &code)
 
 void QuickPosWindow::enterQuantity()
 {
-    if (!QuickPosPayment::readNumber(m_edQuantity->text())) {
-        tell(QuickPosTexts::quantityNotNumber(m_language));
+    Money quantity;
+    QString refusal;
+    switch (QuickPosPayment::read(m_edQuantity->text(), &quantity)) {
+    case QuickPosPayment::Reading::NotNumber:
+        refusal = QuickPosTexts::quantityNotNumber(m_language);
+        break;
+    case QuickPosPayment::Reading::TooLarge:
+        refusal = QuickPosTexts::numberTooLarge(m_language);
+        break;
+    case QuickPosPayment::Reading::Number:
+        if (quantity <= Money())
+            refusal = QuickPosTexts::quantityNotPositive(m_language);
+        break;
+    }
+    if (!refusal.isEmpty()) {
+        tell(refusal);
         m_edQuantity->setFocus();
         m_edQuantity->selectAll();
         return;
@@ -1318,8 +1185,24 @@ void QuickPosWindow::enterQuantity()
 void QuickPosWindow::enterLineDiscount()
 {
     const QString text = m_edLineDiscount->text();
-    if (!text.trimmed().isEmpty() && !QuickPosPayment::readNumber(text)) {
-        tell(QuickPosTexts::discountNotNumber(m_language));
+    QString refusal;
+    Money discount;
+    if (!text.trimmed().isEmpty()) {
+        switch (QuickPosPayment::read(text, &discount)) {
+        case QuickPosPayment::Reading::NotNumber:
+            refusal = QuickPosTexts::discountNotNumber(m_language);
+            break;
+        case QuickPosPayment::Reading::TooLarge:
+            refusal = QuickPosTexts::discountOutOfRange(m_language);
+            break;
+        case QuickPosPayment::Reading::Number:
+            if (discount < Money() || discount > Money::fromUnits(100 * Money::Scale))
+                refusal = QuickPosTexts::discountOutOfRange(m_language);
+            break;
+        }
+    }
+    if (!refusal.isEmpty()) {
+        tell(refusal);
         m_edLineDiscount->setFocus();
         m_edLineDiscount->selectAll();
         return;
@@ -1367,7 +1250,11 @@ void QuickPosWindow::enterCashDiscount()
     const QuickPosSession::ChangeOutcome out = m_session->setCashDiscount(m_edCashDiscount->text());
     switch (out.status) {
     case Status::BadNumber:
-        tell(QuickPosTexts::discountNotNumber(m_language));
+    case Status::OutOfRange:
+    case Status::TooLarge:
+        tell(out.status == Status::BadNumber    ? QuickPosTexts::discountNotNumber(m_language)
+             : out.status == Status::OutOfRange ? QuickPosTexts::cashDiscountOutOfRange(m_language)
+                                                : QuickPosTexts::numberTooLarge(m_language));
         m_cashDiscountPanel->show();
         m_edCashDiscount->setFocus();
         m_edCashDiscount->selectAll();
@@ -1391,6 +1278,12 @@ void QuickPosWindow::applyPercentKey()
     switch (out.status) {
     case Status::BadNumber:
         tell(QuickPosTexts::discountNotNumber(m_language));
+        break;
+    case Status::OutOfRange:
+        tell(QuickPosTexts::discountOutOfRange(m_language));
+        break;
+    case Status::TooLarge:
+        tell(QuickPosTexts::numberTooLarge(m_language));
         break;
     case Status::Locked:
         tell(QuickPosTexts::lineLock(m_language));
@@ -1434,9 +1327,9 @@ void QuickPosWindow::deleteLineKey()
         const QuickPosSession::ChangeOutcome out = m_session->deleteLine(lineAuto);
         if (out.status == Status::Locked)
             tell(QuickPosTexts::lineLock(m_language));
+        else if (out.status == Status::TooLarge)
+            tell(QuickPosTexts::numberTooLarge(m_language));
         refreshBill();
-        if (out.repriceFailed)
-            tell(Pricing::failedMessage());
     } else if (answer == Prompter::Answer::No) {
         tell(QuickPosTexts::deleteLineCancelled(m_language));
         m_session->recomputeTotals();
@@ -1450,13 +1343,12 @@ void QuickPosWindow::deleteBillKey()
 {
     if (!billOpen())
         return;
-    if (Prompter::instance().ask(QuickPosTexts::deleteBillQuestion(m_language)) != Prompter::Answer::Yes)
+    // No is the default answer: Esc then Enter never deletes a bill.
+    if (Prompter::instance().askDefaultNo(QuickPosTexts::deleteBillQuestion(m_language)) != Prompter::Answer::Yes)
         return;
     const QuickPosSession::DeleteBillOutcome out = m_session->deleteBill();
-    if (out.counterFailed)
-        tell(NumberSeries::rebuildFailedMessage());
     if (!out.deleted) {
-        tell(QuickPosTexts::cannotProcess(m_language));
+        tell(out.counterFailed ? NumberSeries::rebuildFailedMessage() : QuickPosTexts::cannotProcess(m_language));
         return;
     }
     tell(QuickPosTexts::billDeleted(m_language));
@@ -1485,13 +1377,32 @@ void QuickPosWindow::regainFocus(QWidget *before)
 
 void QuickPosWindow::openHelp()
 {
-    const QString file = programFile(QStringLiteral("book_vorlak/pos.pdf"));
+    // The quick counter opens its manual, the detailed counter its help video.
+    const QString file = programFile(detailed() ? QStringLiteral("help_minimart/ws_pos2.mp4")
+                                                : QStringLiteral("book_vorlak/pos.pdf"));
     if (!QFileInfo::exists(file)) {
         tell(Lang::pickIn(m_language, QStringLiteral("ไม่พบคู่มือ ") + file, QStringLiteral("The manual was not found: ") + file,
                           QStringLiteral("ບໍ່ພົບຄູ່ມື ") + file));
         return;
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+}
+
+void QuickPosWindow::openFavourites()
+{
+    if (!billOpen() || !m_session->hasCustomer())
+        return;
+    QWidget *before = QApplication::focusWidget();
+    if (m_favourites)
+        m_favourites(*m_db, m_session->customer().custNo, this);
+    regainFocus(before);
+}
+
+void QuickPosWindow::buttonPageKey(int page)
+{
+    m_buttons->showPage(page);
+    if (QToolButton *first = m_buttons->firstOfPage())
+        first->setFocus();
 }
 
 // --- search pages ---------------------------------------------------------------------------
@@ -1502,45 +1413,39 @@ void QuickPosWindow::openCustomerSearch()
         return;
     reloadCustomers();
     showPage(Page::Customers);
-    m_edCustomerSearch->clear();
-    m_edCustomerSearch->setFocus();
+    m_customerPage->searchBox()->clear();
+    m_customerPage->searchBox()->setFocus();
 }
 
 void QuickPosWindow::reloadCustomers()
 {
-    const int choice = qMax(0, m_customerBy->checkedId());
     QList<QStringList> rows;
     try {
-        rows = m_session->customerRows(static_cast<QuickPosSession::CustomerOrder>(choice));
+        rows = m_session->customerRows(static_cast<QuickPosSession::CustomerOrder>(qBound(0, m_customerPage->choice(), 2)));
     } catch (const DbError &) {
         tell(QuickPosTexts::cannotProcess(m_language));
     }
-    m_customerModel->setRows(rows);
-    if (!rows.isEmpty())
-        m_customerGrid->setCurrentIndex(m_customerModel->index(0, 0));
+    m_customerPage->setRows(rows);
 }
 
 void QuickPosWindow::locateCustomer(const QString &text)
 {
-    const int column = qBound(0, m_customerBy->checkedId(), 2);
-    const int row = Users::locatePrefix(m_customerModel->column(column), text);
-    if (row >= 0) {
-        m_customerGrid->setCurrentIndex(m_customerModel->index(row, column));
-        m_customerGrid->scrollTo(m_customerModel->index(row, column));
-    }
+    m_customerPage->locate(qBound(0, m_customerPage->choice(), 2), text);
 }
 
 void QuickPosWindow::takeSearchedCustomer()
 {
-    const QModelIndex current = m_customerGrid->currentIndex();
-    if (!current.isValid() || billOpen())
+    const QString code = m_customerPage->currentValue(0);
+    if (!m_customerPage->grid()->currentIndex().isValid() || billOpen())
         return;
-    const QString code = m_customerModel->value(current.row(), 0);
     std::optional<QuickPosCustomer> customer;
     try {
         customer = QuickPosCustomer::findByCode(*m_db, code);
     } catch (const DbError &) {
         customer.reset();
+    } catch (const MoneyOverflow &) {
+        tell(QuickPosTexts::storedValueUnreadable(m_language));
+        return;
     }
     if (!customer) {
         tell(QuickPosTexts::customerGone(m_language));
@@ -1561,77 +1466,67 @@ void QuickPosWindow::openProductSearch()
     showPage(Page::Products);
     const int row = currentLine();
     const QString current = row >= 0 && row < m_session->lines().size() ? m_session->lines().at(row).proName : QString();
-    m_edProductSearch->setText(current);
+    m_productPage->searchBox()->setText(current);
     locateProduct(current);
-    m_edProductSearch->setFocus();
-    m_edProductSearch->selectAll();
+    m_productPage->searchBox()->setFocus();
+    m_productPage->searchBox()->selectAll();
 }
 
 void QuickPosWindow::reloadProducts()
 {
     QList<QStringList> rows;
     try {
-        rows = m_session->productRows(m_productBy->checkedId() == 1);
+        rows = m_session->productRows(m_productPage->choice() == 1);
     } catch (const DbError &) {
         tell(QuickPosTexts::cannotProcess(m_language));
     }
-    m_productModel->setRows(rows);
-    if (!rows.isEmpty())
-        m_productGrid->setCurrentIndex(m_productModel->index(0, 0));
+    m_productPage->setRows(rows);
 }
 
 void QuickPosWindow::locateProduct(const QString &text)
 {
-    const int column = m_productBy->checkedId() == 1 ? 1 : 0;
-    const int row = Users::locatePrefix(m_productModel->column(column), text);
-    if (row >= 0) {
-        m_productGrid->setCurrentIndex(m_productModel->index(row, column));
-        m_productGrid->scrollTo(m_productModel->index(row, column));
-    }
+    m_productPage->locate(m_productPage->choice() == 1 ? 1 : 0, text);
 }
 
 void QuickPosWindow::productSearchEnter()
 {
-    const QModelIndex current = m_productGrid->currentIndex();
-    if (!current.isValid())
+    if (!m_productPage->grid()->currentIndex().isValid())
         return;
-    const bool byName = m_productBy->checkedId() == 1;
-    m_edProductSearch->setText(m_productModel->value(current.row(), byName ? 1 : 0));
+    const bool byName = m_productPage->choice() == 1;
+    m_productPage->searchBox()->setText(m_productPage->currentValue(byName ? 1 : 0));
     showSearchedProductPicture();
     if (byName)
-        m_productGrid->setFocus();
+        m_productPage->grid()->setFocus();
     else
         takeSearchedProduct();
 }
 
 void QuickPosWindow::showSearchedProductPicture()
 {
-    const QModelIndex current = m_productGrid->currentIndex();
     QPixmap picture;
-    if (current.isValid()) {
-        const QString file = ShowProductList::pictureFile(m_productModel->value(current.row(), 0));
+    if (m_productPage->grid()->currentIndex().isValid()) {
+        const QString file = ShowProductList::pictureFile(m_productPage->currentValue(0));
         if (!file.isEmpty())
             picture.load(file);
     }
     if (picture.isNull()) {
         picture.load(ShowProductList::standInPicture());
-        m_productPictureNote->setText(QuickPosTexts::pictureNotFound());
+        m_productPage->pictureNote()->setText(QuickPosTexts::pictureNotFound());
     } else {
-        m_productPictureNote->clear();
+        m_productPage->pictureNote()->clear();
     }
+    QLabel *shown = m_productPage->picture();
     if (picture.isNull())
-        m_productPicture->clear();
+        shown->clear();
     else
-        m_productPicture->setPixmap(
-            picture.scaled(m_productPicture->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        shown->setPixmap(picture.scaled(shown->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 void QuickPosWindow::takeSearchedProduct()
 {
-    const QModelIndex current = m_productGrid->currentIndex();
-    if (!current.isValid() || !billOpen())
+    if (!m_productPage->grid()->currentIndex().isValid() || !billOpen())
         return;
-    const QString code = m_productModel->value(current.row(), 0);
+    const QString code = m_productPage->currentValue(0);
     showPage(Page::Main);
     addProductCode(code);
 }
@@ -1645,6 +1540,7 @@ void QuickPosWindow::closeSaleKey()
     if (Prompter::instance().ask(QuickPosTexts::endQuestion(m_language), false, QuickPosTexts::endCaption(m_language))
         != Prompter::Answer::Yes)
         return;
+    // Settlement starts: a held bill is forgotten (it stays on the open-bill list).
     m_session->startPayment();
     m_largeTotal->setHeldBill(QString());
     m_btnHold->setEnabled(false);
@@ -1659,29 +1555,24 @@ void QuickPosWindow::closeSaleKey()
 void QuickPosWindow::showPaymentPage()
 {
     m_buttons->setEnabled(false);
-    {
-        const QSignalBlocker block(m_exchange);
-        m_rbExchange[0]->setChecked(true);
-    }
     const QuickPosTexts::PaymentCaptions p = QuickPosTexts::paymentCaptions(m_language);
-    m_lblPayTitle->setText(p.openingTitle);
-    m_lblPayTotal->setText(BillTotals::display(m_session->net()));
-    m_btnFinish->setEnabled(false);
-    m_lblChange->clear();
-    m_edCash->clear();
+    m_paymentPage->open(p.openingTitle, BillTotals::display(m_session->net()));
     m_edProduct->clear();
     showPage(Page::Payment);
-    m_edCash->setFocus();
+    m_paymentPage->cashBox()->setFocus();
 }
 
 void QuickPosWindow::chooseExchange(int index)
 {
+    if (detailed())
+        return;
     const QuickPosPayment::ChoiceOutcome out = m_session->chooseExchange(index);
-    m_lblChange->setText(QStringLiteral("0"));
+    m_paymentPage->setChangeText(QStringLiteral("0"));
+    m_paymentPage->setFinishEnabled(false);
     tell(out.rateMessage);
-    m_lblPayTitle->setText(out.title);
-    m_lblPayTotal->setText(out.dueText);
-    m_edCash->setFocus();
+    m_paymentPage->setTitle(out.title);
+    m_paymentPage->setDue(out.dueText);
+    m_paymentPage->cashBox()->setFocus();
 }
 
 void QuickPosWindow::addBanknote(int index)
@@ -1689,53 +1580,70 @@ void QuickPosWindow::addBanknote(int index)
     const auto &notes = QuickPosPayment::banknotes();
     if (index < 0 || index >= int(notes.size()))
         return;
-    const Money cash = m_session->payment().addBanknote(notes.at(index).value, m_edCash->text());
-    m_edCash->setText(QuickPosPayment::plain(cash));
-    m_btnFinish->setEnabled(true);
+    const Money cash = m_session->payment().addBanknote(notes.at(index).value, m_paymentPage->cashText());
+    m_paymentPage->setCashText(QuickPosPayment::plain(cash));
+    m_paymentPage->setChangeText(QString());
+    m_paymentPage->setFinishEnabled(true);
 }
 
 void QuickPosWindow::clearCash()
 {
     m_session->payment().clear();
-    m_lblChange->clear();
-    m_edCash->clear();
-    m_edCash->setFocus();
+    m_paymentPage->setChangeText(QString());
+    m_paymentPage->setCashText(QString());
+    m_paymentPage->cashBox()->setFocus();
+}
+
+void QuickPosWindow::cashEdited()
+{
+    if (m_session && m_session->payment().accepted()) {
+        m_session->payment().withdrawAcceptance();
+        m_paymentPage->setChangeText(QString());
+        m_paymentPage->setFinishEnabled(false);
+    }
 }
 
 void QuickPosWindow::checkCash()
 {
-    // The drawer opens at every check, also when the cash turns out too small.
+    // The drawer opens at every check, also when the cash turns out too small; the port
+    // follows the counter rules (ports 1 to 8, 0 is no drawer).
     OpenCashDrawer();
-    const QuickPosPayment::CashCheck check = m_session->payment().check(m_edCash->text());
+    const QuickPosPayment::CashCheck check = m_session->payment().check(m_paymentPage->cashText());
     switch (check.status) {
     case QuickPosPayment::CashCheck::Status::NotNumber:
-        m_edCash->clear();
-        m_edCash->setFocus();
+        m_paymentPage->setCashText(QString());
+        m_paymentPage->cashBox()->setFocus();
+        return;
+    case QuickPosPayment::CashCheck::Status::TooLarge:
+        tell(QuickPosTexts::numberTooLarge(m_language));
+        m_paymentPage->setChangeText(QString());
+        m_paymentPage->cashBox()->selectAll();
+        m_paymentPage->cashBox()->setFocus();
         return;
     case QuickPosPayment::CashCheck::Status::Short:
         tell(QuickPosTexts::cashShort(m_language));
-        m_lblChange->clear();
-        m_edCash->clear();
-        m_edCash->setFocus();
+        m_paymentPage->setChangeText(QString());
+        m_paymentPage->setCashText(QString());
+        m_paymentPage->cashBox()->setFocus();
         return;
     case QuickPosPayment::CashCheck::Status::Accepted:
-        m_edCash->setText(check.cashText);
-        m_lblChange->setText(check.changeText);
-        m_btnFinish->setEnabled(true);
-        m_btnFinish->setFocus();
+        m_paymentPage->setCashText(check.cashText);
+        m_paymentPage->setChangeText(check.changeText);
+        m_paymentPage->setFinishEnabled(true);
+        m_paymentPage->finishButton()->setFocus();
         return;
     }
 }
 
 void QuickPosWindow::finishBill()
 {
-    const QuickPosSession::FinishOutcome out = m_session->finish(m_edCash->text(), m_lblChange->text());
+    const QuickPosSession::FinishOutcome out = m_session->finish(m_paymentPage->cashText(), m_paymentPage->changeText());
     switch (out.status) {
     case QuickPosSession::FinishOutcome::Status::CashError:
         tell(QuickPosTexts::cashError());
         return;
     case QuickPosSession::FinishOutcome::Status::Locked:
-        tell(QuickPosTexts::lineLock(m_language));
+        tell(detailed() ? QuickPosTexts::detailedCashError() : QuickPosTexts::lineLock(m_language));
         return;
     case QuickPosSession::FinishOutcome::Status::Finished:
         finishingStep(out.hasLines, out.slip);
@@ -1748,9 +1656,10 @@ void QuickPosWindow::finishingStep(bool hasLines, const SettledBill &bill)
     m_btnDeleteBill->setEnabled(false);
     if (hasLines) {
         bool print = false;
+        const QString question =
+            detailed() ? QuickPosTexts::detailedPrintQuestion(m_language) : QuickPosTexts::printQuestion(m_language);
         if (m_settings.view1 == QLatin1String("0"))
-            print = Prompter::instance().ask(QuickPosTexts::printQuestion(m_language), false,
-                                             QuickPosTexts::printCaption(m_language))
+            print = Prompter::instance().ask(question, false, QuickPosTexts::printCaption(m_language))
                     == Prompter::Answer::Yes;
         else if (m_settings.view1 == QLatin1String("1"))
             print = true;
@@ -1761,7 +1670,7 @@ void QuickPosWindow::finishingStep(bool hasLines, const SettledBill &bill)
             payment.due = bill.due.toDouble();
             payment.cash = bill.cash.toDouble();
             payment.change = bill.change.toDouble();
-            PrintSlip(*m_db, bill.billNo, payment, QStringLiteral("pos_quick"));
+            PrintSlip(*m_db, bill.billNo, payment, slipCaller());
         }
     }
     m_btnReprint->setEnabled(true);
@@ -1775,6 +1684,128 @@ void QuickPosWindow::paymentBack()
     showPage(Page::Main);
     m_buttons->setEnabled(billOpen());
     focusProductCode();
+}
+
+// --- held and open bills (detailed counter) ------------------------------------------------
+
+void QuickPosWindow::holdKey()
+{
+    if (!detailed() || !billOpen() || !m_session->held().canHold())
+        return;
+    if (!m_session->holdBill())
+        return;
+    m_btnHold->setEnabled(false);
+    m_btnResume->setEnabled(true);
+    if (Prompter::instance().ask(QuickPosTexts::holdQuestion(), false, QuickPosTexts::holdCaption())
+        != Prompter::Answer::Yes) {
+        // Not put aside after all: the bill stays open and nothing is held.
+        m_session->held().forget();
+        m_btnHold->setEnabled(true);
+        showHeld();
+        return;
+    }
+    resetScreen();
+    showPage(Page::Main);
+    focusCustomerCode();
+}
+
+void QuickPosWindow::resumeKey()
+{
+    if (!detailed() || !m_session->held().isHolding())
+        return;
+    takeUpBill(m_session->resumeBill());
+}
+
+void QuickPosWindow::takeUpBill(QuickPosSession::ResumeStatus status)
+{
+    switch (status) {
+    case QuickPosSession::ResumeStatus::Resumed:
+        break;
+    case QuickPosSession::ResumeStatus::NothingHeld:
+        return;
+    case QuickPosSession::ResumeStatus::Gone:
+        tell(QuickPosTexts::heldBillGone(m_language));
+        return;
+    case QuickPosSession::ResumeStatus::Failed:
+        tell(QuickPosTexts::cannotProcess(m_language));
+        return;
+    case QuickPosSession::ResumeStatus::Unreadable:
+        tell(QuickPosTexts::storedValueUnreadable(m_language));
+        return;
+    }
+    showPage(Page::Main);
+    m_edCustomer->setText(m_session->customer().custNo);
+    const QuickPosCustomer &c = m_session->customer();
+    m_lblCustomerName->setText(c.name);
+    m_lblAddress->setText(c.addressLine());
+    m_lblContact->setText(c.contactLine());
+    m_lblCredit->setText(c.cre);
+    m_lblDue->setText(m_session->dueDate());
+    m_edTaxId->setText(c.card);
+    m_edCashDiscount->setText(QuickPosPayment::plain(m_session->cashDiscount()));
+    m_billGrid->setLines({});
+    showBillOpened();
+    m_btnResume->setEnabled(false);
+    m_edProduct->clear();
+}
+
+void QuickPosWindow::openOpenBills()
+{
+    if (!detailed() || billOpen())
+        return;
+    reloadOpenBills();
+    showPage(Page::OpenBills);
+    m_openBillsPage->grid()->setFocus();
+}
+
+void QuickPosWindow::reloadOpenBills()
+{
+    QList<QStringList> rows;
+    try {
+        const QList<OpenBillRow> bills = m_session->openBills();
+        for (const OpenBillRow &b : bills)
+            rows.append({b.invNo, b.invDate, b.invTime, b.custName, BillTotals::display(b.sumTotal)});
+    } catch (const DbError &) {
+        tell(QuickPosTexts::cannotProcess(m_language));
+    }
+    m_openBillsPage->setRows(rows);
+}
+
+void QuickPosWindow::resumeOpenBill()
+{
+    const QString bill = m_openBillsPage->currentBill();
+    if (bill.isEmpty()) {
+        tell(QuickPosTexts::noOpenBills(m_language));
+        return;
+    }
+    takeUpBill(m_session->resumeBillNo(bill));
+}
+
+void QuickPosWindow::deleteOpenBill()
+{
+    const QString bill = m_openBillsPage->currentBill();
+    if (bill.isEmpty()) {
+        tell(QuickPosTexts::noOpenBills(m_language));
+        return;
+    }
+    if (Prompter::instance().askDefaultNo(QuickPosTexts::deleteOpenBillQuestion(m_language, bill))
+        != Prompter::Answer::Yes)
+        return;
+    const QuickPosSession::DeleteBillOutcome out = m_session->deleteOpenBill(bill);
+    if (!out.deleted) {
+        tell(out.counterFailed ? NumberSeries::rebuildFailedMessage() : QuickPosTexts::cannotProcess(m_language));
+        return;
+    }
+    tell(QuickPosTexts::billDeleted(m_language));
+    showHeld();
+    reloadOpenBills();
+    m_openBillsPage->grid()->setFocus();
+}
+
+void QuickPosWindow::closeOpenBills()
+{
+    showPage(Page::Main);
+    focusCustomerCode();
 }
 
 // --- reprint --------------------------------------------------------------------------------
@@ -1793,25 +1824,20 @@ void QuickPosWindow::openReprint()
     texts.reserve(rows.size());
     for (const ReprintRow &r : rows)
         texts.append({r.invNo, r.invDate, r.custName, FormatFloat(QStringLiteral("#,##0.00"), r.sumTotal)});
-    m_reprintModel->setRows(texts);
+    m_reprintPage->setRows(texts);
     showPage(Page::Reprint);
-    if (!texts.isEmpty()) {
-        const QModelIndex last = m_reprintModel->index(int(texts.size()) - 1, 0);
-        m_reprintGrid->setCurrentIndex(last);
-        m_reprintGrid->scrollTo(last);
-    }
-    m_reprintGrid->setFocus();
+    m_reprintPage->grid()->setFocus();
 }
 
 void QuickPosWindow::reprintChosen()
 {
-    const QModelIndex current = m_reprintGrid->currentIndex();
-    if (m_reprintModel->rowCount() == 0 || !current.isValid()) {
+    const QString bill = m_reprintPage->currentBill();
+    if (bill.isEmpty()) {
         tell(QuickPosTexts::noDataToPrint(m_language));
         return;
     }
     // A reprint carries no payment: cash and change print as 0.
-    PrintSlip(*m_db, m_reprintModel->value(current.row(), 0), SlipPayment(), QStringLiteral("pos_quick"));
+    PrintSlip(*m_db, bill, SlipPayment(), slipCaller());
 }
 
 void QuickPosWindow::closeReprint()

@@ -7,33 +7,39 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
+class CounterBillGrid;
+class CounterOpenBillsPage;
+class CounterPaymentPage;
+class CounterReprintPage;
+class CounterSearchPage;
 class Database;
 class LargeTotal;
-class QButtonGroup;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QRadioButton;
 class QStackedWidget;
-class QTableView;
 class QToolButton;
 class QuickButtonsPanel;
-class QuickPosLineModel;
-class QuickPosListModel;
 
-// The quick counter window `pos_quick`: the customer opens a bill, every scan becomes a stored
-// line, F12 takes the cash and prints the slip. Every step works from the keyboard; the
-// window sees the keys of its key table first, whatever control has the focus.
+// The counter window: the quick counter `pos_quick`, or the detailed counter `pos_sql` (see
+// DetailedPosWindow). The customer opens a bill, every scan becomes a stored line, F12 takes the
+// cash and prints the slip. The window is made of pages that own their widgets (the bill grid,
+// the payment page, the search pages, the reprint and open-bill pages, the button panel); the
+// window keeps the key table, the page switching and the session. Every step works from the
+// keyboard; the window sees the keys of its key table first, whatever control has the focus.
 class QuickPosWindow : public QWidget
 {
     Q_OBJECT
 public:
-    enum class Page { Loading, Main, Customers, Products, Payment, Reprint };
+    enum class Page { Loading, Main, Customers, Products, Payment, Reprint, OpenBills };
+    enum class Variant { Quick, Detailed };
 
     explicit QuickPosWindow(QWidget *parent = nullptr);
     ~QuickPosWindow() override;
 
+    Variant variant() const { return m_variant; }
     Page page() const;
     QuickPosSession &session() { return *m_session; }
     LargeTotal *largeTotal() const { return m_largeTotal; }
@@ -44,20 +50,24 @@ public:
     // How the on-screen keypad is asked (touch screens): the v_keyboard window by default.
     using KeypadAsk = std::function<int(KeypadTarget target, QString *typed)>;
     void setKeypad(KeypadAsk ask) { m_keypad = std::move(ask); }
+    // F2 at the detailed counter: shows what the customer of the open bill likes.
+    using FavouritesShow = std::function<void(Database &db, const QString &customerCode, QWidget *parent)>;
+    void setFavourites(FavouritesShow show) { m_favourites = std::move(show); }
 
 protected:
+    QuickPosWindow(Variant variant, QWidget *parent);
+
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
+    bool detailed() const { return m_variant == Variant::Detailed; }
+
     // Building.
     QWidget *buildMainPage();
-    QWidget *buildCustomerPage();
-    QWidget *buildProductPage();
-    QWidget *buildPaymentPage();
-    QWidget *buildReprintPage();
+    void buildPages();
     void load();
     void applyCaptions();
     void styleWindow();
@@ -73,11 +83,14 @@ private:
     void clearCustomerFields();
     void showBillOpened();
     void refreshBill();
+    void showAddedLine(const QList<int> &changedRows);
+    void showLinesChanged();
     void showTotals();
     bool billOpen() const;
     int currentLine() const;
     void focusProductCode();
     void focusCustomerCode();
+    void showHeld();
 
     // Steps.
     void enterCustomer();
@@ -100,6 +113,8 @@ private:
     void moveLine(int step);
     void openLookup();
     void openHelp();
+    void openFavourites();
+    void buttonPageKey(int page);
     void regainFocus(QWidget *before);
 
     // Search pages.
@@ -120,10 +135,21 @@ private:
     void chooseExchange(int index);
     void addBanknote(int index);
     void clearCash();
+    void cashEdited();
     void checkCash();
     void finishBill();
     void finishingStep(bool hasLines, const SettledBill &bill);
     void paymentBack();
+
+    // Held and open bills (detailed counter).
+    void holdKey();
+    void resumeKey();
+    void openOpenBills();
+    void reloadOpenBills();
+    void resumeOpenBill();
+    void deleteOpenBill();
+    void closeOpenBills();
+    void takeUpBill(QuickPosSession::ResumeStatus status);
 
     // Reprint.
     void openReprint();
@@ -135,7 +161,31 @@ private:
     void keypadFor(KeypadTarget target);
 
     void tell(const QString &text);
+    QString slipCaller() const;
 
+    // Runs one window action: a database failure or any other exception is shown through the
+    // Prompter and never leaves the slot; the session's steps leave data as they were.
+    void act(const std::function<void()> &step);
+    // connect() whose slot runs through act(). The slot is a member function or a callable,
+    // with the signal's arguments or none.
+    template <typename Sender, typename Signal, typename Slot>
+    QMetaObject::Connection on(Sender *sender, Signal signal, Slot slot)
+    {
+        return connect(sender, signal, this, [this, slot](auto... args) {
+            act([&] {
+                if constexpr (std::is_invocable_v<Slot, QuickPosWindow *, decltype(args)...>)
+                    std::invoke(slot, this, args...);
+                else if constexpr (std::is_invocable_v<Slot, QuickPosWindow *>)
+                    std::invoke(slot, this);
+                else if constexpr (std::is_invocable_v<Slot, decltype(args)...>)
+                    std::invoke(slot, args...);
+                else
+                    std::invoke(slot);
+            });
+        });
+    }
+
+    const Variant m_variant;
     std::unique_ptr<Database> m_db;
     std::unique_ptr<QuickPosSession> m_session;
     QuickPosSettings m_settings;
@@ -145,14 +195,19 @@ private:
     bool m_shownOnce = false;
     std::function<bool(QWidget *)> m_salesPersonCheck;
     KeypadAsk m_keypad;
+    FavouritesShow m_favourites;
 
+    // Pages.
     QStackedWidget *m_pages = nullptr;
     QWidget *m_loadingPage = nullptr;
     QWidget *m_mainPage = nullptr;
-    QWidget *m_customerPage = nullptr;
-    QWidget *m_productPage = nullptr;
-    QWidget *m_paymentPage = nullptr;
-    QWidget *m_reprintPage = nullptr;
+    CounterSearchPage *m_customerPage = nullptr;
+    CounterSearchPage *m_productPage = nullptr;
+    CounterPaymentPage *m_paymentPage = nullptr;
+    CounterReprintPage *m_reprintPage = nullptr;
+    CounterOpenBillsPage *m_openBillsPage = nullptr;
+    CounterBillGrid *m_billGrid = nullptr;
+    QuickButtonsPanel *m_buttons = nullptr;
 
     // Main page.
     LargeTotal *m_largeTotal = nullptr;
@@ -168,6 +223,10 @@ private:
     QLabel *m_lblDueCaption = nullptr;
     QLabel *m_lblDue = nullptr;
     QLabel *m_lblKind = nullptr;
+    QLabel *m_lblTaxId = nullptr;
+    QLineEdit *m_edTaxId = nullptr;
+    QLabel *m_lblStaff = nullptr;
+    QLineEdit *m_edStaff = nullptr;
     QLabel *m_lblProductCode = nullptr;
     QLineEdit *m_edProduct = nullptr;
     QToolButton *m_btnLookup = nullptr;
@@ -177,11 +236,6 @@ private:
     QLabel *m_lblLineDiscount = nullptr;
     QLineEdit *m_edLineDiscount = nullptr;
     QPushButton *m_btnProductSearch = nullptr;
-    QTableView *m_grid = nullptr;
-    QuickPosLineModel *m_lineModel = nullptr;
-    QToolButton *m_btnLineUp = nullptr;
-    QToolButton *m_btnLineDown = nullptr;
-    QuickButtonsPanel *m_buttons = nullptr;
     QWidget *m_cashDiscountPanel = nullptr;
     QLabel *m_lblCashDiscount = nullptr;
     QLineEdit *m_edCashDiscount = nullptr;
@@ -203,56 +257,20 @@ private:
     QPushButton *m_btnReprint = nullptr;
     QPushButton *m_btnHold = nullptr;
     QPushButton *m_btnResume = nullptr;
+    QPushButton *m_btnOpenBills = nullptr;
     QPushButton *m_btnClose = nullptr;
+};
 
-    // Customer search page.
-    QLabel *m_lblCustomerSearch = nullptr;
-    QLineEdit *m_edCustomerSearch = nullptr;
-    QLabel *m_lblCustomerBy = nullptr;
-    QRadioButton *m_rbCustomerBy[3] = {};
-    QButtonGroup *m_customerBy = nullptr;
-    QTableView *m_customerGrid = nullptr;
-    QuickPosListModel *m_customerModel = nullptr;
-    QPushButton *m_btnCustomerUse = nullptr;
-    QPushButton *m_btnCustomerCancel = nullptr;
-    QPushButton *m_btnCustomerRefresh = nullptr;
-
-    // Product search page.
-    QLabel *m_lblProductSearch = nullptr;
-    QLineEdit *m_edProductSearch = nullptr;
-    QLabel *m_lblProductBy = nullptr;
-    QRadioButton *m_rbProductBy[2] = {};
-    QButtonGroup *m_productBy = nullptr;
-    QTableView *m_productGrid = nullptr;
-    QuickPosListModel *m_productModel = nullptr;
-    QLabel *m_productPicture = nullptr;
-    QLabel *m_productPictureNote = nullptr;
-    QPushButton *m_btnProductUse = nullptr;
-    QPushButton *m_btnProductCancel = nullptr;
-    QPushButton *m_btnProductRefresh = nullptr;
-
-    // Payment page.
-    QLabel *m_lblPayTitle = nullptr;
-    QLabel *m_lblPayTotalCaption = nullptr;
-    QLabel *m_lblPayTotal = nullptr;
-    QLabel *m_lblCashCaption = nullptr;
-    QLineEdit *m_edCash = nullptr;
-    QLabel *m_lblChangeCaption = nullptr;
-    QLabel *m_lblChange = nullptr;
-    QWidget *m_exchangeGroup = nullptr;
-    QRadioButton *m_rbExchange[3] = {};
-    QButtonGroup *m_exchange = nullptr;
-    QList<QToolButton *> m_banknoteButtons;
-    QPushButton *m_btnCashClear = nullptr;
-    QPushButton *m_btnCashOk = nullptr;
-    QPushButton *m_btnPayBack = nullptr;
-    QPushButton *m_btnFinish = nullptr;
-
-    // Reprint page.
-    QLabel *m_lblReprintNote1 = nullptr;
-    QLabel *m_lblReprintNote2 = nullptr;
-    QTableView *m_reprintGrid = nullptr;
-    QuickPosListModel *m_reprintModel = nullptr;
-    QPushButton *m_btnReprintPrint = nullptr;
-    QPushButton *m_btnReprintClose = nullptr;
+// The detailed counter `pos_sql`: everything of the quick counter, plus the tax id and
+// salesperson boxes, the line-discount box, F4 percent on all lines, two pages of ten picture
+// buttons on F6 / F7, hold and resume, the open-bill list, favourites on F2; no currency
+// exchange; its stock guard counts posted rows only.
+class DetailedPosWindow : public QuickPosWindow
+{
+    Q_OBJECT
+public:
+    explicit DetailedPosWindow(QWidget *parent = nullptr)
+        : QuickPosWindow(Variant::Detailed, parent)
+    {
+    }
 };

@@ -30,6 +30,13 @@ Prompter::Answer WidgetPrompter::ask(const QString &text, bool withCancel, const
     return Answer::Cancel;
 }
 
+Prompter::Answer WidgetPrompter::askDefaultNo(const QString &text, const QString &caption)
+{
+    const auto r = QMessageBox::question(QApplication::activeWindow(), titleOr(caption), text,
+                                         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    return r == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
 std::optional<QString> WidgetPrompter::input(const QString &caption, const QString &prompt, const QString &defaultValue)
 {
     bool ok = false;

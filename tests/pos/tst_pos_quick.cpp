@@ -7,6 +7,8 @@
 #include "pos/LargeTotal.h"
 #include "pos/QuickPosWindow.h"
 #include "pos/QuickButtonsPanel.h"
+#include "pos/QuickPosLines.h"
+#include "pos/BillTotals.h"
 #include "pos/ShowProductDialog.h"
 #include "pos/VirtualKeyboardDialog.h"
 #include "print/Report.h"
@@ -21,6 +23,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -718,9 +721,9 @@ private slots:
         QuickPosWindow *w = c.open();
         auto other = c.shop.connect();
         // Opening a bill while another workstation holds the lock.
-        other->exec(QStringLiteral("BEGIN IMMEDIATE"));
+        auto lock = TestShop::holdWriteLock(*other);
         c.type("0");
-        other->exec(QStringLiteral("ROLLBACK"));
+        lock.reset();
         QCOMPARE(c.shop.prompter.texts().last(), QStringLiteral("ยังไม่สามารถบันทึกได้ตอนนี้ USER อื่น กำลัง  LOCK  ข้อมูลอยู่ รอสักครู่.  แล้วลองใหม่อีกครั้ง ... "));
         QVERIFY(!w->session().hasBill());
         QCOMPARE(count(*c.db, "SELECT count(*) FROM invoice"), 0);
@@ -729,10 +732,10 @@ private slots:
         // Again without the lock; then a scan under the lock.
         c.type("0");
         c.type("P1");
-        other->exec(QStringLiteral("BEGIN IMMEDIATE"));
+        lock = TestShop::holdWriteLock(*other);
         c.shop.prompter.clear();
         c.type("P1");
-        other->exec(QStringLiteral("ROLLBACK"));
+        lock.reset();
         QCOMPARE(c.shop.prompter.texts().size(), 1);
         QVERIFY(c.shop.prompter.texts().first().startsWith(QStringLiteral("ยังไม่สามารถบันทึกได้ตอนนี้")));
         QCOMPARE(c.find<QTableView>("grdLines")->model()->rowCount(), 1);
@@ -817,6 +820,235 @@ private slots:
         QCOMPARE(c.find<QPushButton>("btnFinish")->text(), finish);
         QVERIFY(!c.find<QPushButton>("btnHold")->isVisibleTo(c.window));
         QVERIFY(!c.find<QPushButton>("btnResume")->isVisibleTo(c.window));
+    }
+
+    // Boxes refuse what a line cannot hold, each with its own message, and keep the focus.
+    void boxesRefuse_data()
+    {
+        QTest::addColumn<int>("key"); // the key that opens the box
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("quantity 0") << int(Qt::Key_F9) << "0" << "The quantity must be more than 0" << "edQuantity";
+        QTest::newRow("negative quantity") << int(Qt::Key_F9) << "-3" << "The quantity must be more than 0" << "edQuantity";
+        QTest::newRow("quantity too large") << int(Qt::Key_F9) << "99999999999999999999"
+                                            << "This number is too large for the program" << "edQuantity";
+        QTest::newRow("discount over 100") << int(Qt::Key_F11) << "150" << "The discount percent must be from 0 to 100"
+                                           << "edLineDiscount";
+        QTest::newRow("negative discount") << int(Qt::Key_F11) << "-1" << "The discount percent must be from 0 to 100"
+                                           << "edLineDiscount";
+    }
+    void boxesRefuse()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(QString, box);
+        Counter c(1, QStringLiteral("1"));
+        QuickPosWindow *w = c.open();
+        c.type("0");
+        c.key(Qt::Key(key));
+        c.key(Qt::Key_A, Qt::ControlModifier);
+        c.shop.prompter.clear();
+        c.type(typed);
+        QCOMPARE(c.shop.prompter.texts(), QStringList{message});
+        QCOMPARE(c.focusName(), box);
+        // A scan with the box as it is adds nothing either.
+        c.find<QLineEdit>("edProduct")->setText(QStringLiteral("P1"));
+        c.shop.prompter.clear();
+        QMetaObject::invokeMethod(c.find<QLineEdit>("edProduct"), "returnPressed");
+        QCOMPARE(c.shop.prompter.texts(), QStringList{message});
+        QVERIFY(w->session().lines().isEmpty());
+        QCOMPARE(count(*c.db, "SELECT count(*) FROM invoice1"), 0);
+    }
+
+    void cashDiscountAboveTheTotal()
+    {
+        Counter c(1, QStringLiteral("1"));
+        QuickPosWindow *w = c.open();
+        c.type("0");
+        c.type("P1");
+        c.key(Qt::Key_F3);
+        QCOMPARE(c.focusName(), QStringLiteral("edCashDiscount"));
+        c.key(Qt::Key_A, Qt::ControlModifier);
+        c.shop.prompter.clear();
+        c.type("81");
+        QCOMPARE(c.shop.prompter.texts(),
+                 QStringList{QStringLiteral("The cash discount cannot be negative or more than the bill total")});
+        QCOMPARE(c.focusName(), QStringLiteral("edCashDiscount"));
+        QCOMPARE(c.text("lblNetTotal"), QStringLiteral("80.00"));
+        c.key(Qt::Key_A, Qt::ControlModifier);
+        c.type("80");
+        QCOMPARE(c.text("lblNetTotal"), QStringLiteral("0.00"));
+        QCOMPARE(w->session().cashDiscount(), Money::fromUnits(80 * Money::Scale));
+    }
+
+    // Esc asks with No as the default answer: Esc, then Enter keeps the bill.
+    void escapeQuestionDefaultsToNo()
+    {
+        Counter c;
+        QuickPosWindow *w = c.open();
+        c.type("0");
+        c.type("P1");
+        c.shop.prompter.clear();
+        c.key(Qt::Key_Escape);
+        QCOMPARE(c.shop.prompter.shown.size(), 1);
+        QCOMPARE(c.shop.prompter.shown.first().kind, ScriptedPrompter::Shown::Ask);
+        QVERIFY(c.shop.prompter.shown.first().defaultNo);
+        QVERIFY(w->session().hasBill());
+        QCOMPARE(count(*c.db, "SELECT count(*) FROM invoice1"), 1);
+    }
+
+    // Changing the cash box after the cash was accepted takes the acceptance back.
+    void editedCashMustBeCheckedAgain()
+    {
+        Counter c;
+        QuickPosWindow *w = c.open();
+        c.type("0");
+        c.type("P1");
+        c.answers({Yes});
+        c.key(Qt::Key_F12);
+        c.type("200");
+        QCOMPARE(c.text("lblChange"), QStringLiteral("120.00"));
+        QCOMPARE(c.focusName(), QStringLiteral("btnFinish"));
+        QVERIFY(c.tabTo(QStringLiteral("edCash")));
+        c.key(Qt::Key_A, Qt::ControlModifier);
+        c.key(Qt::Key_1);
+        c.key(Qt::Key_0);
+        QCOMPARE(c.edit("edCash"), QStringLiteral("10"));
+        QCOMPARE(c.text("lblChange"), QString());
+        QVERIFY(!c.find<QPushButton>("btnFinish")->isEnabled());
+        QVERIFY(!w->session().payment().accepted());
+        QCOMPARE(w->page(), QuickPosWindow::Page::Payment);
+        QVERIFY(headerValue(*c.db, c.bill(), "cash").isNull());
+        // Checked again: 100 is accepted and stored.
+        c.key(Qt::Key_A, Qt::ControlModifier);
+        c.answers({No});
+        c.type("100");
+        QCOMPARE(c.text("lblChange"), QStringLiteral("20.00"));
+        const QString bill = c.bill();
+        c.key(Qt::Key_Return);
+        QCOMPARE(w->page(), QuickPosWindow::Page::Main);
+        QCOMPARE(headerValue(*c.db, bill, "cash").toDouble(), 100.0);
+    }
+
+    // Enter presses the focused button of the payment page.
+    void enterPressesPaymentButtons_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("cash");
+        QTest::addColumn<int>("page");
+        QTest::newRow("banknote adds to the box") << "btnMoney500" << "507" << int(QuickPosWindow::Page::Payment);
+        QTest::newRow("clear") << "btnCashClear" << "" << int(QuickPosWindow::Page::Payment);
+        QTest::newRow("back") << "btnPayBack" << "7" << int(QuickPosWindow::Page::Main);
+        QTest::newRow("ok checks the cash") << "btnCashOk" << "" << int(QuickPosWindow::Page::Payment);
+    }
+    void enterPressesPaymentButtons()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, cash);
+        QFETCH(int, page);
+        Counter c;
+        QuickPosWindow *w = c.open();
+        c.type("0");
+        c.type("P1");
+        c.answers({Yes});
+        c.key(Qt::Key_F12);
+        c.find<QLineEdit>("edCash")->setText(QStringLiteral("7"));
+        QVERIFY(c.tabTo(button));
+        c.shop.prompter.clear();
+        c.key(Qt::Key_Return);
+        QCOMPARE(int(w->page()), page);
+        QCOMPARE(c.edit("edCash"), cash);
+        if (button == QLatin1String("btnCashOk")) // 7 for an 80 bill: too little, said so
+            QCOMPARE(c.shop.prompter.texts(), QStringList{QStringLiteral(" จำนวนเงินไม่พอชำระค่าสินค้า.. ")});
+    }
+
+    // The grid's code column holds 13 digits and the discount column "10.00" whole; the
+    // search pages fit their columns to the window.
+    void columnsShowValuesWhole()
+    {
+        Counter c;
+        addProduct(*c.db, {"8850000000012", "ข้าวหอมมะลิ ถุงใหญ่พิเศษ ห้ากิโลกรัม", 1234.5});
+        QuickPosWindow *w = c.open();
+        w->resize(1024, 738);
+        c.type("0");
+        c.key(Qt::Key_F11);
+        c.key(Qt::Key_A, Qt::ControlModifier);
+        c.type("10");
+        c.type("8850000000012");
+        QTableView *grid = c.find<QTableView>("grdLines");
+        QCOMPARE(grid->model()->rowCount(), 1);
+        for (int column : {0, 2, 4, 5, 6}) {
+            const QModelIndex cell = grid->model()->index(0, column);
+            const QString text = cell.data().toString();
+            const int room = grid->columnWidth(column) - 2 * grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) - 2;
+            QVERIFY2(grid->fontMetrics().horizontalAdvance(text) <= room, qPrintable(text));
+        }
+        QCOMPARE(grid->model()->index(0, 5).data().toString(), QStringLiteral("10.00"));
+        QCOMPARE(grid->model()->index(0, 0).data().toString(), QStringLiteral("8850000000012"));
+        QVERIFY(grid->columnWidth(1) > 60); // the name keeps room
+        const auto fits = [](QTableView *g) {
+            int sum = 0;
+            for (int i = 0; i < g->model()->columnCount(); ++i)
+                sum += g->columnWidth(i);
+            return sum <= g->viewport()->width() + 1;
+        };
+        QVERIFY(fits(grid));
+        c.key(Qt::Key_F8);
+        QCOMPARE(w->page(), QuickPosWindow::Page::Products);
+        QTableView *products = c.find<QTableView>("grdProducts");
+        QVERIFY(fits(products));
+        QVERIFY(products->columnWidth(0) >= products->fontMetrics().horizontalAdvance(QStringLiteral("8850000000012")));
+        c.key(Qt::Key_Escape);
+        c.answers({Yes});
+        c.key(Qt::Key_Escape);
+        QVERIFY(!w->session().hasBill());
+        c.key(Qt::Key_F5);
+        QCOMPARE(w->page(), QuickPosWindow::Page::Customers);
+        QVERIFY(fits(c.find<QTableView>("grdCustomers")));
+        c.key(Qt::Key_Escape);
+        c.key(Qt::Key_Print);
+        QCOMPARE(w->page(), QuickPosWindow::Page::Reprint);
+        QVERIFY(fits(c.find<QTableView>("grdReprint")));
+    }
+
+    // After 300 scans of products in and out of a mixed group (repricing on) the grid shows
+    // exactly the stored lines.
+    void gridEqualsStoredLinesAfter300Scans()
+    {
+        Counter c;
+        setSetting(*c.db, "auto_mix", "1");
+        setSetting(*c.db, "pos_chk_stk", "0");
+        c.db->exec("INSERT INTO scale_mix (pro_mix, pro_qty1, pro_qty2, pro_qty3) VALUES ('MIX', 5, 50, 150)");
+        c.db->exec("INSERT INTO product (pro_no, pro_name, pro_unit, pro_sprice, pro_sp2, pro_sp3, pro_sp4, pro_sp5,"
+                   " scale1, scale2, scale3, scale4, scale5, type_price, pro_mix, tax_rate, cut_stock, lot_default,"
+                   " pro_total, price1_mix, price2_mix, price3_mix)"
+                   " VALUES ('M1', 'Mixed one', 'ea', 10, 9.5, 9, 8.5, 8, 1, 6, 12, 24, 48, '0', 'MIX', 7, '0', '', 0,"
+                   " 8, 7, 6),"
+                   " ('M2', 'Mixed two', 'ea', 20, 19, 18, 17, 16, 1, 6, 12, 24, 48, '0', 'MIX', 7, '0', '', 0, 18, 17, 16)");
+        QuickPosWindow *w = c.open();
+        c.type("0");
+        const QStringList codes{"M1", "P1", "M2", "P2", "M1", "M2", "P1"};
+        for (int i = 0; i < 300; ++i) {
+            c.find<QLineEdit>("edProduct")->setText(codes.at(i % codes.size()));
+            QMetaObject::invokeMethod(c.find<QLineEdit>("edProduct"), "returnPressed");
+        }
+        QCOMPARE(w->session().lines().size(), 300);
+        QuickPosLineModel stored;
+        stored.setLines(QuickPosLine::load(*c.db, c.bill()));
+        QAbstractItemModel *shown = c.find<QTableView>("grdLines")->model();
+        QCOMPARE(shown->rowCount(), stored.rowCount());
+        for (int row = 0; row < stored.rowCount(); ++row) {
+            for (int column = 0; column < stored.columnCount(); ++column)
+                QCOMPARE(shown->index(row, column).data().toString(), stored.index(row, column).data().toString());
+        }
+        // Group prices moved with the group's quantity: the first mixed line is at the top step.
+        QCOMPARE(stored.index(0, 4).data().toString(), QStringLiteral("6.00"));
+        QCOMPARE(c.text("lblNetTotal"),
+                 BillTotals::display(BillTotals::fromStored(*c.db, 1, c.bill(), w->session().settings().typeVat, Money()).sumTotal));
+        QCOMPARE(money(headerValue(*c.db, c.bill(), "sum_total")),
+                 BillTotals::display(w->session().net()).remove(QLatin1Char(',')));
     }
 
     // Screenshots for a person to look at: RANKHA_SHOTS=/some/folder.

@@ -297,7 +297,13 @@ private slots:
         QTest::newRow("letters as discount") << "P1" << "1" << "5%" << int(AddStatus::BadDiscount);
         QTest::newRow("unknown product") << "NOPE" << "1" << "0" << int(AddStatus::NotFound);
         QTest::newRow("blank code") << "   " << "1" << "0" << int(AddStatus::EmptyCode);
-        QTest::newRow("quantity beyond range") << "P1" << "900000000000000" << "0" << int(AddStatus::BadQuantity);
+        QTest::newRow("quantity beyond range") << "P1" << "900000000000000" << "0" << int(AddStatus::TooLarge);
+        QTest::newRow("quantity beyond what an amount holds") << "P1" << "1e30" << "0" << int(AddStatus::TooLarge);
+        QTest::newRow("quantity 0") << "P1" << "0" << "0" << int(AddStatus::QuantityNotPositive);
+        QTest::newRow("negative quantity") << "P1" << "-2" << "0" << int(AddStatus::QuantityNotPositive);
+        QTest::newRow("negative discount") << "P1" << "1" << "-5" << int(AddStatus::DiscountOutOfRange);
+        QTest::newRow("discount over 100") << "P1" << "1" << "100.01" << int(AddStatus::DiscountOutOfRange);
+        QTest::newRow("discount beyond range") << "P1" << "1" << "1e30" << int(AddStatus::DiscountOutOfRange);
     }
     void badEntryWritesNothing()
     {
@@ -321,9 +327,9 @@ private slots:
         QuickPosSession &s = rig.open();
         QCOMPARE(s.addProduct("P1", "1", "0").status, AddStatus::Added);
         auto other = rig.shop.connect();
-        other->exec(QStringLiteral("BEGIN IMMEDIATE"));
+        auto lock = TestShop::holdWriteLock(*other);
         const QuickPosSession::AddOutcome out = s.addProduct("P1", "2", "0");
-        other->exec(QStringLiteral("ROLLBACK"));
+        lock.reset();
         QCOMPARE(out.status, AddStatus::Locked);
         QCOMPARE(s.lines().size(), 1);
         QCOMPARE(s.lineCounter(), 1);
@@ -368,7 +374,9 @@ private slots:
         QTest::addColumn<QString>("net");
         QTest::newRow("10 percent") << "10" << int(QuickPosSession::ChangeOutcome::Status::Done) << "135.00";
         QTest::newRow("0 clears earlier discounts") << "0" << int(QuickPosSession::ChangeOutcome::Status::Done) << "150.00";
-        QTest::newRow("negative does nothing") << "-5" << int(QuickPosSession::ChangeOutcome::Status::Ignored) << "142.50";
+        QTest::newRow("100 percent") << "100" << int(QuickPosSession::ChangeOutcome::Status::Done) << "0.00";
+        QTest::newRow("negative is refused") << "-5" << int(QuickPosSession::ChangeOutcome::Status::OutOfRange) << "142.50";
+        QTest::newRow("over 100 is refused") << "120" << int(QuickPosSession::ChangeOutcome::Status::OutOfRange) << "142.50";
         QTest::newRow("not a number") << "ten" << int(QuickPosSession::ChangeOutcome::Status::BadNumber) << "142.50";
     }
     void percentOnAllLines()
@@ -578,6 +586,228 @@ private slots:
         s.startPayment();
         QVERIFY(!s.held().isHolding());
         QCOMPARE(s.resumeBill(), QuickPosSession::ResumeStatus::NothingHeld);
+    }
+
+    void cashDiscountRange_data()
+    {
+        QTest::addColumn<QString>("discount");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("net");
+        using S = QuickPosSession::ChangeOutcome::Status;
+        QTest::newRow("within the total") << "30" << int(S::Done) << "120.00";
+        QTest::newRow("the whole total") << "150" << int(S::Done) << "0.00";
+        QTest::newRow("above the total") << "150.01" << int(S::OutOfRange) << "150.00";
+        QTest::newRow("negative") << "-1" << int(S::OutOfRange) << "150.00";
+        QTest::newRow("beyond what an amount holds") << "1e300" << int(S::TooLarge) << "150.00";
+        QTest::newRow("not a number") << "ten" << int(S::BadNumber) << "150.00";
+    }
+    void cashDiscountRange()
+    {
+        QFETCH(QString, discount);
+        QFETCH(int, status);
+        QFETCH(QString, net);
+        Rig rig;
+        addProduct(*rig.db, {"P1", "Pen", 100});
+        addProduct(*rig.db, {"P2", "Ink", 50});
+        QuickPosSession &s = rig.open();
+        QCOMPARE(s.addProduct("P1", "1", "0").status, AddStatus::Added);
+        QCOMPARE(s.addProduct("P2", "1", "0").status, AddStatus::Added);
+        QCOMPARE(int(s.setCashDiscount(discount).status), status);
+        QCOMPARE(BillTotals::display(s.net()), net);
+        QCOMPARE(money(headerValue(*rig.db, s.billNo(), "sum_total")), net);
+    }
+
+    // A customer or a bill holding a number out of range is refused with its own outcome, and
+    // the session keeps what it had.
+    void storedValueOutOfRange_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("customer discount") << "UPDATE customer SET cust_disc = 1e300 WHERE cust_no = 'C9'";
+        QTest::newRow("line quantity") << "UPDATE invoice1 SET pro_qty = 1e300";
+        QTest::newRow("header discount") << "UPDATE invoice SET discount = -1e300";
+    }
+    void storedValueOutOfRange()
+    {
+        QFETCH(QString, damage);
+        Rig rig;
+        addCustomer(*rig.db, "C9", "Damaged", "02");
+        addProduct(*rig.db, {"P1", "Pen", 10});
+        QuickPosSession &s = rig.start();
+        QCOMPARE(s.takeCustomer("C9"), QuickPosSession::CustomerStatus::Found);
+        QCOMPARE(s.openBill().status, QuickPosSession::OpenOutcome::Status::Opened);
+        QCOMPARE(s.addProduct("P1", "2", "0").status, AddStatus::Added);
+        const QString held = s.billNo();
+        QVERIFY(s.holdBill());
+        s.resetBill();
+        rig.db->exec(damage);
+
+        if (damage.contains(QLatin1String("customer")))
+            QCOMPARE(s.takeCustomer("C9"), QuickPosSession::CustomerStatus::Unreadable);
+        QCOMPARE(s.resumeBill(), QuickPosSession::ResumeStatus::Unreadable);
+        QVERIFY(!s.hasBill());
+        QVERIFY(s.lines().isEmpty());
+        QCOMPARE(s.held().heldNumber(), held);
+        QCOMPARE(QuickPosTexts::storedValueUnreadable("1"),
+                 QStringLiteral("A stored number cannot be read (out of range); please check this record"));
+    }
+
+    // The stored cash is the cash that was checked: a box changed after the check, or a
+    // banknote added after it, must be checked again.
+    void onlyCheckedCashIsStored_data()
+    {
+        QTest::addColumn<QString>("after"); // what happens after the accepted check of 100
+        QTest::addColumn<int>("status");
+        QTest::addColumn<double>("stored");
+        using S = QuickPosSession::FinishOutcome::Status;
+        QTest::newRow("box unchanged") << "" << int(S::Finished) << 100.0;
+        QTest::newRow("box edited to 10") << "type 10" << int(S::CashError) << -1.0;
+        QTest::newRow("banknote added") << "note 20" << int(S::CashError) << -1.0;
+        QTest::newRow("edited and checked again") << "check 120" << int(S::Finished) << 120.0;
+    }
+    void onlyCheckedCashIsStored()
+    {
+        QFETCH(QString, after);
+        QFETCH(int, status);
+        QFETCH(double, stored);
+        Rig rig;
+        addProduct(*rig.db, {"P1", "Pen", 80});
+        QuickPosSession &s = rig.open();
+        QCOMPARE(s.addProduct("P1", "1", "0").status, AddStatus::Added);
+        s.startPayment();
+        QCOMPARE(s.payment().check("100").status, QuickPosPayment::CashCheck::Status::Accepted);
+        QString box = QStringLiteral("100");
+        if (after == QLatin1String("type 10")) {
+            box = QStringLiteral("10");
+            s.payment().withdrawAcceptance();
+        } else if (after == QLatin1String("note 20")) {
+            box = QuickPosPayment::plain(s.payment().addBanknote(Money::fromUnits(20 * Money::Scale), box));
+        } else if (after == QLatin1String("check 120")) {
+            box = QStringLiteral("120");
+            s.payment().withdrawAcceptance();
+            QCOMPARE(s.payment().check(box).status, QuickPosPayment::CashCheck::Status::Accepted);
+        }
+        const QuickPosSession::FinishOutcome out = s.finish(box, QStringLiteral("999"));
+        QCOMPARE(int(out.status), status);
+        if (stored < 0) {
+            QVERIFY(headerValue(*rig.db, s.billNo(), "cash").isNull());
+        } else {
+            QCOMPARE(headerValue(*rig.db, s.billNo(), "cash").toDouble(), stored);
+            QCOMPARE(out.slip.change, Money::fromDouble(stored - 80));
+        }
+        // Even with an unchecked box the box text alone never finishes the bill.
+        QCOMPARE(s.finish(QStringLiteral("10"), QString()).status, QuickPosSession::FinishOutcome::Status::CashError);
+    }
+
+    void resumedBillKeepsItsTime()
+    {
+        Rig rig;
+        addProduct(*rig.db, {"P1", "Pen", 10});
+        QuickPosSession &s = rig.open();
+        QCOMPARE(s.addProduct("P1", "1", "0").status, AddStatus::Added);
+        const QString bill = s.billNo();
+        rig.db->exec("UPDATE invoice SET inv_time = '08:15:00'");
+        rig.db->exec("UPDATE invoice1 SET inv_time = '08:15:00'");
+        QVERIFY(s.holdBill());
+        s.resetBill();
+        QCOMPARE(s.resumeBill(), QuickPosSession::ResumeStatus::Resumed);
+        QCOMPARE(s.addProduct("P1", "2", "0").status, AddStatus::Added);
+        QCOMPARE(count(*rig.db, "SELECT count(*) FROM invoice1 WHERE inv_no = :b AND inv_time = '08:15:00'",
+                       {{"b", bill}}),
+                 2);
+        QCOMPARE(count(*rig.db, "SELECT count(*) FROM invoice1 WHERE inv_time IS NULL OR inv_time = ''"), 0);
+    }
+
+    // Deleting a bill rebuilds every series and the service numbers from what is stored, in
+    // the delete's transaction.
+    void deletingABillRebuildsTheSeries()
+    {
+        Rig rig;
+        QuickPosSession &s = rig.open();
+        const QString first = s.billNo();
+        s.resetBill();
+        QCOMPARE(s.takeCustomer("0"), QuickPosSession::CustomerStatus::Found);
+        QCOMPARE(s.openBill().status, QuickPosSession::OpenOutcome::Status::Opened);
+        rig.db->exec("UPDATE que SET que_quo_n = 'XXXX7000004', que_srv_n = 'S1', que_srv_v = 'S2'");
+        QVERIFY(s.deleteBill().deleted);
+        QCOMPARE(rig.db->scalar("SELECT que_inv_n FROM que").toString(), first);
+        QCOMPARE(rig.db->scalar("SELECT que_quo_n FROM que").toString(), QString(""));
+        QCOMPARE(rig.db->scalar("SELECT que_srv_n FROM que").toString(), QString(""));
+        QCOMPARE(rig.db->scalar("SELECT que_srv_v FROM que").toString(), QString(""));
+    }
+
+    // Group repricing of a scan runs in the scan's transaction and touches only the lines whose
+    // price changes; the lines kept in memory are the stored lines.
+    void scanRepricesItsGroupInOneTransaction()
+    {
+        Rig rig;
+        setSetting(*rig.db, "auto_mix", "1");
+        rig.db->exec("INSERT INTO scale_mix (pro_mix, pro_qty1, pro_qty2, pro_qty3) VALUES ('MIX', 3, 6, 9)");
+        rig.db->exec("INSERT INTO product (pro_no, pro_name, pro_unit, pro_sprice, pro_sp2, pro_sp3, pro_sp4, pro_sp5,"
+                     " scale1, scale2, scale3, scale4, scale5, type_price, pro_mix, tax_rate, cut_stock, lot_default,"
+                     " pro_total, price1_mix, price2_mix, price3_mix)"
+                     " VALUES ('M1', 'Mixed one', 'ea', 10, 10, 10, 10, 10, 1, 6, 12, 24, 48, '0', 'MIX', 7, '0', '', 0,"
+                     " 8, 7, 6),"
+                     " ('M2', 'Mixed two', 'ea', 20, 20, 20, 20, 20, 1, 6, 12, 24, 48, '0', 'MIX', 7, '0', '', 0, 18, 17, 16)");
+        addProduct(*rig.db, {"P1", "Plain", 5});
+        QuickPosSession &s = rig.open();
+        QList<QList<int>> changed;
+        for (const char *code : {"M1", "P1", "M2", "M1", "P1", "M2"}) {
+            const QuickPosSession::AddOutcome out = s.addProduct(code, "1", "0");
+            QCOMPARE(out.status, AddStatus::Added);
+            changed << out.changedRows;
+        }
+        // The third group piece (row 3) brings the group to step 1: rows 0 and 2 change with it;
+        // the plain lines never change, and the later group lines keep the step-1 price.
+        QCOMPARE(changed, (QList<QList<int>>{{}, {}, {}, {0, 2}, {}, {}}));
+        const QList<QuickPosLine> stored = QuickPosLine::load(*rig.db, s.billNo());
+        QCOMPARE(stored.size(), s.lines().size());
+        for (int i = 0; i < stored.size(); ++i) {
+            QCOMPARE(s.lines().at(i).lineAuto, stored.at(i).lineAuto);
+            QCOMPARE(s.lines().at(i).unitPrice, stored.at(i).unitPrice);
+            QCOMPARE(s.lines().at(i).price, stored.at(i).price);
+        }
+        QCOMPARE(QuickPosPayment::plain(stored.at(0).unitPrice), QStringLiteral("8"));
+        QCOMPARE(QuickPosPayment::plain(stored.at(1).unitPrice), QStringLiteral("5"));
+        QCOMPARE(QuickPosPayment::plain(stored.at(2).unitPrice), QStringLiteral("18"));
+        QCOMPARE(BillTotals::display(s.net()), QStringLiteral("62.00")); // 8+5+18+8+5+18
+        QCOMPARE(money(headerValue(*rig.db, s.billNo(), "sum_total")), QStringLiteral("62.00"));
+        QCOMPARE(s.totals(), BillTotals::fromStored(*rig.db, 1, s.billNo(), rig.settings.typeVat, Money()));
+    }
+
+    void openBillList()
+    {
+        Rig rig;
+        addProduct(*rig.db, {"P1", "Pen", 10});
+        QuickPosSession &s = rig.open();
+        QCOMPARE(s.addProduct("P1", "1", "0").status, AddStatus::Added);
+        const QString forgotten = s.billNo();
+        QVERIFY(s.holdBill());
+        s.resetBill();
+        // A second bill goes to settlement: the held number is forgotten, the bill is not.
+        QCOMPARE(s.takeCustomer("0"), QuickPosSession::CustomerStatus::Found);
+        QCOMPARE(s.openBill().status, QuickPosSession::OpenOutcome::Status::Opened);
+        QCOMPARE(s.addProduct("P1", "1", "0").status, AddStatus::Added);
+        const QString paid = s.billNo();
+        s.startPayment();
+        QVERIFY(!s.held().isHolding());
+        QCOMPARE(s.payment().check("10").status, QuickPosPayment::CashCheck::Status::Accepted);
+        QCOMPARE(s.finish("10", "0").status, QuickPosSession::FinishOutcome::Status::Finished);
+        s.resetBill();
+
+        const QList<OpenBillRow> open = s.openBills();
+        QCOMPARE(open.size(), 1);
+        QCOMPARE(open.first().invNo, forgotten);
+        QCOMPARE(QuickPosPayment::plain(open.first().sumTotal), QStringLiteral("10"));
+        QCOMPARE(s.resumeBillNo(forgotten), QuickPosSession::ResumeStatus::Resumed);
+        QCOMPARE(s.billNo(), forgotten);
+        QVERIFY(s.openBills().isEmpty()); // the open bill itself is not listed
+        s.resetBill();
+        // Deleting from the list: only an unpaid bill of the series goes.
+        QVERIFY(!s.deleteOpenBill(paid).deleted);
+        QVERIFY(s.deleteOpenBill(forgotten).deleted);
+        QCOMPARE(count(*rig.db, "SELECT count(*) FROM invoice1 WHERE inv_no = :b", {{"b", forgotten}}), 0);
+        QVERIFY(s.openBills().isEmpty());
+        QCOMPARE(count(*rig.db, "SELECT count(*) FROM invoice WHERE inv_no = :b", {{"b", paid}}), 1);
     }
 
     void reprintListsTheSeries()
