@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/Money.h"
+#include "widgets/ReportRows.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+class Database;
+struct AppContext;
+
+// Products ranked by what was bought (receipt lines) or sold (sale lines) in a date range: the
+// quantity and the value before VAT summed over the period, highest first, ties by product
+// code. Lines without a product code (free text) are left out. Reads only.
+class BestSellers
+{
+public:
+    enum class Mode { Bought, Sold };
+    enum class Order { Quantity, Value };
+
+    struct Query
+    {
+        QDate from;
+        QDate to;
+        Order order = Order::Quantity;
+    };
+
+    struct Result
+    {
+        ReportRows rows; // PRO_NO, PRO_NAME, QTY, AMOUNT, RANK
+        Money quantity;
+        Money amount;
+    };
+
+    BestSellers(Database &db, const AppContext &ctx, Mode mode);
+
+    Result run(const Query &q);
+    Mode mode() const { return m_mode; }
+
+    static QStringList fields();
+
+private:
+    Database &m_db;
+    const AppContext &m_ctx;
+    Mode m_mode;
+};

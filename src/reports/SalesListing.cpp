@@ -1,0 +1,151 @@
+#include "reports/SalesListing.h"
+
+#include "core/AppContext.h"
+#include "core/Database.h"
+#include "core/Lang.h"
+#include "widgets/ReportSql.h"
+
+#include <QSqlQuery>
+
+using ListingBasics::money;
+using ListingBasics::money2;
+
+namespace {
+
+// Column order of the statement below; computed fields come first in the rows.
+const char *const kSelected[] = {
+    "INV_NO", "INV_DATE", "INV_TIME", "REF_ORDER", "OF_NO", "CUST_NO", "CUST_NAME", "SALE_NO", "SALE_NAME",
+    "CUST_DISC", "TOTAL", "DISCOUNT", "TAX", "SUM_TOTAL", "PRO_NO", "PRO_NAME", "ATTRIB", "ATTRIB2",
+    "PRO_QTY", "PRO_UNIT", "UNIT_PRICE", "LINE_DISCOUNT", "PRICE", "TAX_RATE", "LINE_TAX", "LINE_TOTAL",
+    "STK_POST", "TYPE_PRICE"};
+
+QString orderBy(SalesListing::Order o)
+{
+    const QString key = ReportSql::dateKeySql(QStringLiteral("h.INV_DATE"));
+    switch (o) {
+    case SalesListing::Order::BillNo:
+        return QStringLiteral("h.INV_NO, l.AUTO");
+    case SalesListing::Order::Date:
+        return key + QStringLiteral(", h.INV_TIME, h.INV_NO, l.AUTO");
+    case SalesListing::Order::Time:
+        return QStringLiteral("h.INV_TIME, ") + key + QStringLiteral(", h.INV_NO, l.AUTO");
+    case SalesListing::Order::Salesperson:
+        return QStringLiteral("h.SALE_NO, h.INV_NO, l.AUTO");
+    case SalesListing::Order::Customer:
+        return QStringLiteral("h.CUST_NO, h.INV_NO, l.AUTO");
+    case SalesListing::Order::ProductCode:
+        return QStringLiteral("l.PRO_NO, h.INV_NO, l.AUTO");
+    case SalesListing::Order::ProductName:
+        return QStringLiteral("l.PRO_NAME, l.PRO_NO, h.INV_NO, l.AUTO");
+    }
+    return QStringLiteral("h.INV_NO, l.AUTO");
+}
+
+// The column a search type and choice compare with; fixed names only.
+QString searchColumn(SalesListing::SearchType t, SalesListing::SearchBy by)
+{
+    const bool code = by == SalesListing::SearchBy::Code;
+    switch (t) {
+    case SalesListing::SearchType::Salesperson:
+        return code ? QStringLiteral("h.SALE_NO") : QStringLiteral("h.SALE_NAME");
+    case SalesListing::SearchType::Customer:
+        return code ? QStringLiteral("h.CUST_NO") : QStringLiteral("h.CUST_NAME");
+    case SalesListing::SearchType::Product:
+        return code ? QStringLiteral("l.PRO_NO") : QStringLiteral("l.PRO_NAME");
+    }
+    return QString();
+}
+
+} // namespace
+
+SalesListing::SalesListing(Database &db, const AppContext &ctx) : m_db(db), m_ctx(ctx) {}
+
+QStringList SalesListing::fields()
+{
+    QStringList f{QStringLiteral("tt_price"), QStringLiteral("total_price"), QStringLiteral("total_rate_vat"),
+                  QStringLiteral("commission"), QStringLiteral("total_all")};
+    for (const char *c : kSelected)
+        f << QString::fromLatin1(c);
+    return f;
+}
+
+QString SalesListing::message(Outcome o)
+{
+    switch (o) {
+    case Outcome::BadFromTime:
+    case Outcome::BadToTime:
+        return Lang::pick(QStringLiteral("เวลาไม่ถูกต้อง ใช้รูปแบบ ชช:นน:วว"),
+                          QStringLiteral("The time is not valid, use hh:mm:ss"));
+    case Outcome::Listed:
+        break;
+    }
+    return QString();
+}
+
+SalesListing::Result SalesListing::run(const Query &q)
+{
+    Result result;
+    result.rows.fields = fields();
+    const std::optional<QString> fromTime = ListingBasics::timeKey(q.fromTime);
+    if (!fromTime) {
+        result.outcome = Outcome::BadFromTime;
+        return result;
+    }
+    const std::optional<QString> toTime = ListingBasics::timeKey(q.toTime);
+    if (!toTime) {
+        result.outcome = Outcome::BadToTime;
+        return result;
+    }
+
+    QString sql = QStringLiteral(
+        "SELECT h.INV_NO, h.INV_DATE, h.INV_TIME, h.REF_ORDER, h.OF_NO, h.CUST_NO, h.CUST_NAME, h.SALE_NO,"
+        " h.SALE_NAME, h.CUST_DISC, h.TOTAL, h.DISCOUNT, h.TAX, h.SUM_TOTAL, l.PRO_NO, l.PRO_NAME, l.ATTRIB,"
+        " l.ATTRIB2, l.PRO_QTY, l.PRO_UNIT, l.UNIT_PRICE, l.DISCOUNT AS LINE_DISCOUNT, l.PRICE, l.TAX_RATE,"
+        " l.TAX AS LINE_TAX, l.TOTAL AS LINE_TOTAL, l.STK_POST, l.TYPE_PRICE"
+        " FROM invoice h JOIN invoice1 l ON l.INV_NO = h.INV_NO"
+        " WHERE (%1 || COALESCE(h.INV_TIME, '')) BETWEEN :fromKey AND :toKey"
+        " AND substr(h.INV_NO, 5, 1) = :kind")
+                      .arg(ReportSql::dateKeySql(QStringLiteral("h.INV_DATE")));
+    QVariantMap binds{
+        {QStringLiteral("fromKey"), ReportSql::dateKey(q.from) + *fromTime},
+        {QStringLiteral("toKey"), ReportSql::dateKey(q.to) + *toTime},
+        {QStringLiteral("kind"), ListingBasics::kindDigit(true, m_ctx.haveVat)},
+    };
+    if (!q.office.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND TRIM(l.OF_NO) = :office");
+        binds.insert(QStringLiteral("office"), q.office.trimmed());
+    }
+    if (q.by != SearchBy::All) {
+        const QString column = searchColumn(q.type, q.by);
+        if (q.by == SearchBy::Code) {
+            sql += QStringLiteral(" AND ") + column + QStringLiteral(" = :search");
+            binds.insert(QStringLiteral("search"), q.text.trimmed());
+        } else {
+            sql += QStringLiteral(" AND ") + ReportSql::matchSql(column, QStringLiteral("search"));
+            binds.insert(QStringLiteral("search"), ReportSql::matchValue(q.text.trimmed(), ReportSql::Match::BeginsWith));
+        }
+    }
+    sql += QStringLiteral(" ORDER BY ") + orderBy(q.order);
+
+    QSqlQuery query = m_db.exec(sql, binds);
+    query.setForwardOnly(true);
+    const int selected = int(std::size(kSelected));
+    while (query.next()) {
+        QVariantList row;
+        row.reserve(selected + 5);
+        const Money qty = money(query.value(18));
+        const Money unit = money(query.value(20));
+        const Money lineTax = money(query.value(24));
+        const Money lineTotal = money(query.value(25));
+        const Money tax2 = lineTax.round2();
+        const Money before2 = (lineTotal - lineTax).round2();
+        row << (qty * unit).toDouble() << before2.toDouble() << tax2.toDouble() << QVariant()
+            << (before2 + tax2).toDouble();
+        for (int i = 0; i < selected; ++i)
+            row << query.value(i);
+        result.rows.rows << row;
+    }
+    result.totals = ListingBasics::sumRows(result.rows, QStringLiteral("INV_NO"), QStringLiteral("total_price"),
+                                           QStringLiteral("total_rate_vat"), QStringLiteral("DISCOUNT"));
+    return result;
+}

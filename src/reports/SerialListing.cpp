@@ -1,0 +1,84 @@
+#include "reports/SerialListing.h"
+
+#include "core/AppContext.h"
+#include "core/Database.h"
+#include "widgets/ReportSql.h"
+
+#include <QSqlQuery>
+
+using ListingBasics::money;
+
+namespace {
+
+const char *const kSelected[] = {"INV_NO",   "INV_DATE",   "REF_ORDER", "OF_NO",         "CUST_NAME",
+                                 "CUST_DISC", "DISCOUNT",  "PRO_NO",    "PRO_NAME",      "ATTRIB",
+                                 "ATTRIB2",  "PRO_QTY",    "PRO_UNIT",  "UNIT_PRICE",    "LINE_DISCOUNT",
+                                 "PRICE",    "TAX_RATE",   "LINE_TAX",  "LINE_TOTAL",    "STK_POST",
+                                 "TYPE_PRICE"};
+
+} // namespace
+
+SerialListing::SerialListing(Database &db, const AppContext &ctx, Mode mode) : m_db(db), m_ctx(ctx), m_mode(mode)
+{
+}
+
+QString SerialListing::headerTable() const
+{
+    return m_mode == Mode::Sales ? QStringLiteral("invoice") : QStringLiteral("order0");
+}
+
+QStringList SerialListing::fields()
+{
+    QStringList f{QStringLiteral("tt_price"), QStringLiteral("total_price"), QStringLiteral("total_rate_vat"),
+                  QStringLiteral("mvat"), QStringLiteral("total")};
+    for (const char *c : kSelected)
+        f << QString::fromLatin1(c);
+    return f;
+}
+
+SerialListing::Result SerialListing::run(const Query &q)
+{
+    const bool sales = m_mode == Mode::Sales;
+    const QString header = sales ? QStringLiteral("invoice") : QStringLiteral("order0");
+    const QString lines = sales ? QStringLiteral("invoice1") : QStringLiteral("order1");
+    QString sql = QStringLiteral(
+        "SELECT h.INV_NO, h.INV_DATE, h.REF_ORDER, l.OF_NO, h.CUST_NAME, h.CUST_DISC, h.DISCOUNT, l.PRO_NO,"
+        " l.PRO_NAME, l.ATTRIB, l.ATTRIB2, l.PRO_QTY, l.PRO_UNIT, l.UNIT_PRICE, l.DISCOUNT AS LINE_DISCOUNT,"
+        " l.PRICE, l.TAX_RATE, l.TAX AS LINE_TAX, l.TOTAL AS LINE_TOTAL, l.STK_POST, l.TYPE_PRICE"
+        " FROM %1 h JOIN %2 l ON l.INV_NO = h.INV_NO"
+        " WHERE %3 BETWEEN :fromKey AND :toKey AND substr(h.INV_NO, 5, 1) = :kind")
+                      .arg(header, lines, ReportSql::dateKeySql(QStringLiteral("h.INV_DATE")));
+    QVariantMap binds{
+        {QStringLiteral("fromKey"), ReportSql::dateKey(q.from)},
+        {QStringLiteral("toKey"), ReportSql::dateKey(q.to)},
+        {QStringLiteral("kind"), ListingBasics::kindDigit(sales, m_ctx.haveVat)},
+    };
+    if (!q.office.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND TRIM(l.OF_NO) = :office");
+        binds.insert(QStringLiteral("office"), q.office.trimmed());
+    }
+    sql += QStringLiteral(" ORDER BY h.INV_NO, l.AUTO");
+
+    Result result;
+    result.rows.fields = fields();
+    QSqlQuery query = m_db.exec(sql, binds);
+    query.setForwardOnly(true);
+    const int selected = int(std::size(kSelected));
+    while (query.next()) {
+        const Money qty = money(query.value(11));
+        const Money unit = money(query.value(13));
+        const Money tax = money(query.value(17));
+        const Money total = money(query.value(18));
+        const Money before = total - tax;
+        QVariantList row;
+        row.reserve(selected + 5);
+        row << (qty * unit).toDouble() << before.toDouble() << tax.toDouble() << tax.round2().toDouble()
+            << total.toDouble();
+        for (int i = 0; i < selected; ++i)
+            row << query.value(i);
+        result.rows.rows << row;
+    }
+    result.totals = ListingBasics::sumRows(result.rows, QStringLiteral("INV_NO"), QStringLiteral("total_price"),
+                                           QStringLiteral("total_rate_vat"), QStringLiteral("DISCOUNT"));
+    return result;
+}
