@@ -226,6 +226,12 @@ void CustomerRegisterWindow::applyLanguage()
     button(Search)->setText(QStringLiteral("?"));
     m_cardButton->setText(pickCaption("พิมพ์บัตรสมาชิก", "Letter"));
     m_envelopeButton->setText(QStringLiteral("พิมพ์จ่าหน้าซอง"));
+    // The toolbar's buttons may narrow to their captions: at the style's wider least width the
+    // row of fourteen buttons made the window wider than a 1024-pixel screen.
+    for (int i = 0; i < toolbar()->count(); ++i) {
+        if (auto *b = qobject_cast<QPushButton *>(toolbar()->itemAt(i)->widget()))
+            b->setMinimumWidth(std::min(b->sizeHint().width(), b->fontMetrics().horizontalAdvance(b->text()) + 14));
+    }
     m_gradeNote->setText(pickCaption("จะมีผลต่อราคาขาย  หากในทะเบียนสินค้า เลือกราคาขายตามเกรดลูกค้า", "(1 Degit)"));
     m_credit->clear();
     m_credit->addItems(CreditTerms::listFor(m_language));

@@ -7,9 +7,16 @@
 #include "print/Report.h"
 #include "print/TextItem.h"
 
+#include <algorithm>
+
+QString ProductBarcodeSheet::priceText(double price)
+{
+    return FormatFloat(QStringLiteral("#,##0.00"), price);
+}
+
 QString ProductBarcodeSheet::caption(const QString &name, double price)
 {
-    return name.trimmed() + QLatin1Char(' ') + FormatFloat(QStringLiteral("#,##0.00"), price);
+    return name.trimmed() + QLatin1Char(' ') + priceText(price);
 }
 
 bool ProductBarcodeSheet::build(Report &report, Symbology symbology, const QString &code, const QString &name,
@@ -30,17 +37,32 @@ bool ProductBarcodeSheet::build(Report &report, Symbology symbology, const QStri
     Band &band = report.pageHeader();
     band.clear();
     band.setHeight(673);
-    const QString text = caption(name, price);
+    // The caption: the price keeps its whole width, the name gets what is left (cut by its item
+    // when longer), and the pair is centred in the caption width.
+    FontSpec captionType;
+    captionType.px = captionPx;
+    const FontSpec resolved = captionType.over(report.defaultFont());
+    const QString priceCaption = priceText(price);
+    const QString nameCaption = name.trimmed();
+    const double gap = TextItem::textWidth(QStringLiteral(" "), resolved);
+    const double priceWidth = std::min(captionWidth, TextItem::textWidth(priceCaption, resolved) + 0.5);
+    const double nameRoom = std::max(0.0, captionWidth - priceWidth - gap);
+    const double nameWidth = std::min(nameRoom, TextItem::textWidth(nameCaption, resolved) + 0.5);
+    const double used = nameWidth + (nameWidth > 0 ? gap : 0) + priceWidth;
+    const double indent = std::max(0.0, (captionWidth - used) / 2);
     for (int n = 1; n <= 40; ++n) {
         if (!cells[n - 1])
             continue;
         const double top = rowTops[rowOf(n) - 1];
         const int col = columnOf(n) - 1;
-        band.addBarcode(barcodeLefts[col], top, 136, 48, type, code).named(QStringLiteral("barcode%1").arg(n));
-        // Caption and barcode share their top; the caption is printed on white so it stays
-        // legible over the upper end of the bars.
-        band.addRect(captionLefts[col], top, 116, 16).color(Qt::white).fill(Qt::white).named(QStringLiteral("captionGround%1").arg(n));
-        band.addText(captionLefts[col], top, 116, text).height(16).px(10).alignCenter().named(QStringLiteral("caption%1").arg(n));
+        band.addBarcode(barcodeLefts[col], top + barcodeTop, barcodeWidth, barcodeHeight, type, code)
+            .named(QStringLiteral("barcode%1").arg(n));
+        const double left = captionLefts[col] + indent;
+        if (nameWidth > 0)
+            band.addText(left, top, nameWidth, nameCaption).height(captionHeight).px(captionPx).alignLeft()
+                .named(QStringLiteral("captionName%1").arg(n));
+        band.addText(left + used - priceWidth, top, priceWidth, priceCaption).height(captionHeight).px(captionPx).alignRight()
+            .named(QStringLiteral("captionPrice%1").arg(n));
     }
     report.pageFooter().clear();
     report.pageFooter().setHeight(56);

@@ -331,7 +331,7 @@ QString ProductRegister::pictureFolder()
 
 std::optional<QString> ProductRegister::picturePath(const QString &code)
 {
-    return Paths::safeChild(pictureFolder(), code.trimmed() + QStringLiteral(".jpg"));
+    return RegisterFiles::pictureFor(pictureFolder(), code);
 }
 
 QString ProductRegister::existingPicture(const QString &code)

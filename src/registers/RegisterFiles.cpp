@@ -23,6 +23,14 @@ QVariantMap readOne(Database &db, const QString &sql, const QVariantMap &binds)
     return out;
 }
 
+std::optional<QString> pictureFor(const QString &folder, const QString &code)
+{
+    const QString name = code.trimmed();
+    if (name.isEmpty())
+        return std::nullopt;
+    return Paths::safeChild(folder, name + QStringLiteral(".jpg"));
+}
+
 QString pictureOrStandIn(const QString &folder, const std::optional<QString> &wanted)
 {
     if (wanted) {

@@ -16,6 +16,10 @@ QVariantMap readOne(Database &db, const QString &sql, const QVariantMap &binds);
 // when that exists, else empty.
 QString pictureOrStandIn(const QString &folder, const std::optional<QString> &wanted);
 
+// The picture file "<code>.jpg" of folder; none for an empty or blank code or a code that would
+// leave the folder.
+std::optional<QString> pictureFor(const QString &folder, const QString &code);
+
 // Copies source over target (replacing it) through a temporary file beside it, so a failed copy
 // leaves the old picture in place. Creates the folder when needed.
 bool copyOver(const QString &source, const QString &target);

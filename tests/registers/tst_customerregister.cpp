@@ -142,7 +142,7 @@ private slots:
     {
         QFETCH(QString, language);
         const QStringList list = CreditTerms::listFor(language);
-        QCOMPARE(list.size(), 24);
+        QCOMPARE(list.size(), 25);
         for (int i = 0; i < list.size(); ++i) {
             const QString stored = CreditTerms::stored(list.at(i));
             QVERIFY2(CreditTerms::accepted(language, list.at(i)), qPrintable(list.at(i)));
@@ -156,9 +156,10 @@ private slots:
     void thaiListAsOffered()
     {
         const QStringList th = CreditTerms::listFor(QStringLiteral("0"));
-        QCOMPARE(th.size(), 25);
+        QCOMPARE(th.size(), 26);
         QCOMPARE(th.at(1), QStringLiteral("1 ว. "));
-        QCOMPARE(th.at(24), QStringLiteral("M"));
+        QCOMPARE(th.at(13), QStringLiteral("240 ว."));
+        QCOMPARE(th.at(25), QStringLiteral("M"));
         // Stored without the trailing blank, so a one-day term gives its due date.
         QCOMPARE(DueDateFromTerm(QStringLiteral("15/01/2567"), CreditTerms::stored(th.at(1))), QStringLiteral("16/01/2567"));
     }
@@ -304,6 +305,8 @@ private slots:
         QTest::newRow("dots only") << ".." << false;
         QTest::newRow("back slash") << "a\\b" << false;
         QTest::newRow("drive") << "c:x" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("blank") << "   " << false;
     }
     void photoNameMustStayInItsFolder()
     {
@@ -322,9 +325,43 @@ private slots:
             QCOMPARE(result, CustomerRegister::PhotoCopy::BadName);
         // Nothing was written outside the photograph folder.
         QVERIFY(!QFile::exists(Paths::programFolder() + QStringLiteral("/x.jpg")));
+        QVERIFY(!QFile::exists(CustomerRegister::photoFolder() + QStringLiteral("/.jpg")));
+        QVERIFY(!QFile::exists(CustomerRegister::photoFolder() + QStringLiteral("/   .jpg")));
     }
 
     // Window tests.
+
+    // The register fits a 1024 x 768 screen with its title bar, in every language and while a
+    // customer is being added (the grade note shows then).
+    void windowFitsTheSmallScreen_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("Thai") << "0";
+        QTest::newRow("English") << "1";
+        QTest::newRow("Lao") << "2";
+    }
+    void windowFitsTheSmallScreen()
+    {
+        QFETCH(QString, language);
+        TestShop shop(language);
+        CustomerRegisterWindow w;
+        showActive(w);
+        for (const bool adding : {false, true}) {
+            if (adding)
+                QTest::mouseClick(w.button(RegisterWindow::Add), Qt::LeftButton);
+            const QSize least = w.minimumSizeHint().expandedTo(w.minimumSize());
+            QVERIFY2(least.width() <= 1024 && least.height() + 40 <= 768,
+                     qPrintable(QStringLiteral("%1 x %2").arg(least.width()).arg(least.height())));
+            QVERIFY(w.width() <= 1024 && w.height() + 40 <= 768);
+        }
+        const QString out = qEnvironmentVariable("RANKHA_SCREENSHOTS");
+        if (!out.isEmpty()) {
+            w.resize(1024, 728);
+            QCoreApplication::processEvents();
+            QDir().mkpath(out);
+            QVERIFY(w.grab().save(QDir(out).filePath(QStringLiteral("customer-register-%1.png").arg(language))));
+        }
+    }
 
     void duplicateCodeKeepsSaveDisabled()
     {

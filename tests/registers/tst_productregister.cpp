@@ -469,7 +469,9 @@ private slots:
         if (printed) {
             QCOMPARE(shop.prompter.texts(),
                      QStringList{QStringLiteral("Product Code : ") + code + QStringLiteral("\nProduct Name :น้ำดื่ม \nPrice :1,234.50\n")});
-            QCOMPARE(texts.count(QStringLiteral("น้ำดื่ม 1,234.50")), 4);
+            // name and whole price side by side in each of the four cells of the row
+            QCOMPARE(texts.count(QStringLiteral("น้ำดื่ม")), 4);
+            QCOMPARE(texts.count(QStringLiteral("1,234.50")), 4);
         } else {
             QCOMPARE(shop.prompter.texts(), QStringList{QStringLiteral("Not Ean13 format...")});
         }
@@ -499,6 +501,60 @@ private slots:
         QCOMPARE(barcodes, 2);
     }
 
+    // The caption prints the name and the whole price; a long name is cut, never the price,
+    // and no caption reaches into the bars of its own cell or of the cell below.
+    void barcodeCaptionKeepsThePrice_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<QString>("priceText");
+        QTest::addColumn<bool>("nameWhole");
+        QTest::newRow("short name") << "Soap" << 20.0 << "20.00" << true;
+        QTest::newRow("long English name") << "Premium jasmine rice extra long grain 5 kg bag" << 1234.5 << "1,234.50" << false;
+        QTest::newRow("long Thai name") << QStringLiteral("น้ำปลาแท้ตราปลาหมึกขวดใหญ่พิเศษ 750 มล.") << 45.0 << "45.00" << false;
+        QTest::newRow("long Lao name") << QStringLiteral("ເຂົ້າໜຽວຫອມມະລິພິເສດຖົງໃຫຍ່ 5 ກິໂລ") << 99999.99 << "99,999.99" << false;
+        QTest::newRow("Thai name with marks") << QStringLiteral("น้ำดื่ม") << 7.0 << "7.00" << true;
+    }
+    void barcodeCaptionKeepsThePrice()
+    {
+        QFETCH(QString, name);
+        QFETCH(double, price);
+        QFETCH(QString, priceText);
+        QFETCH(bool, nameWhole);
+        Report r;
+        ProductBarcodeSheet::Cells cells{};
+        cells[0] = true;
+        cells[4] = true; // the cell below
+        QVERIFY(ProductBarcodeSheet::build(r, ProductBarcodeSheet::Symbology::Ean13, QStringLiteral("8851234567898"),
+                                           name, price, cells));
+        QVERIFY(r.prepare());
+        QVERIFY(r.errors().isEmpty());
+        QList<QRectF> bars;
+        QList<PreparedItem> captions;
+        for (const PreparedItem &i : r.pages().at(0).items) {
+            if (i.barcode)
+                bars << i.rect;
+            else
+                captions << i;
+        }
+        QCOMPARE(bars.size(), 2);
+        QCOMPARE(captions.size(), 4);
+        for (int cell = 0; cell < 2; ++cell) {
+            const PreparedItem &namePart = captions.at(cell * 2);
+            const PreparedItem &pricePart = captions.at(cell * 2 + 1);
+            QCOMPARE(pricePart.text, priceText);
+            QVERIFY(!namePart.text.isEmpty());
+            QVERIFY(name.startsWith(namePart.text));
+            QCOMPARE(namePart.text == name, nameWhole);
+            QVERIFY(namePart.rect.right() <= pricePart.rect.left() + 0.01);
+            for (const QRectF &b : bars) {
+                QVERIFY(!namePart.rect.intersects(b));
+                QVERIFY(!pricePart.rect.intersects(b));
+            }
+        }
+        QVERIFY(bars.at(0).bottom() <= captions.at(2).rect.top());
+    }
+
     void barcodeCellsArePlacedByTheirTable_data()
     {
         QTest::addColumn<int>("cell");
@@ -526,10 +582,14 @@ private slots:
         const auto &items = r.pageHeader().items();
         QCOMPARE(int(items.size()), 3);
         QCOMPARE(items.at(0)->kind(), ReportItem::Kind::Barcode);
-        QCOMPARE(items.at(0)->geometry(), QRectF(barcodeLeft, top, 136, 48));
+        // the bars start below the caption and end above the next row
+        QCOMPARE(items.at(0)->geometry(), QRectF(barcodeLeft, top + 16, 136, 42));
+        QCOMPARE(items.at(1)->kind(), ReportItem::Kind::Text);
         QCOMPARE(items.at(2)->kind(), ReportItem::Kind::Text);
-        QCOMPARE(items.at(2)->geometry().topLeft(), QPointF(captionLeft, top));
-        QCOMPARE(items.at(2)->geometry().width(), 116.0);
+        // name and price share the caption line within the caption width
+        QCOMPARE(items.at(1)->geometry().y(), top);
+        QVERIFY(items.at(1)->geometry().left() >= captionLeft);
+        QVERIFY(items.at(2)->geometry().right() <= captionLeft + 116 + 0.01);
         QCOMPARE(r.pageHeader().height(), 673.0);
         QCOMPARE(r.pageFooter().height(), 56.0);
         QVERIFY(qAbs(r.bandWidth() - 718) < 1);
@@ -667,6 +727,8 @@ private slots:
         QTest::newRow("parent") << "../x" << false;
         QTest::newRow("slash") << "a/b" << false;
         QTest::newRow("drive") << "c:x" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("blank") << "   " << false;
     }
     void pictureNameMustStayInItsFolder()
     {
