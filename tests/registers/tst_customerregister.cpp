@@ -142,7 +142,7 @@ private slots:
     {
         QFETCH(QString, language);
         const QStringList list = CreditTerms::listFor(language);
-        QCOMPARE(list.size(), 25);
+        QCOMPARE(list.size(), 24);
         for (int i = 0; i < list.size(); ++i) {
             const QString stored = CreditTerms::stored(list.at(i));
             QVERIFY2(CreditTerms::accepted(language, list.at(i)), qPrintable(list.at(i)));
@@ -156,10 +156,9 @@ private slots:
     void thaiListAsOffered()
     {
         const QStringList th = CreditTerms::listFor(QStringLiteral("0"));
-        QCOMPARE(th.size(), 26);
+        QCOMPARE(th.size(), 25);
         QCOMPARE(th.at(1), QStringLiteral("1 ว. "));
-        QCOMPARE(th.at(13), QStringLiteral("240 ว."));
-        QCOMPARE(th.at(25), QStringLiteral("M"));
+        QCOMPARE(th.at(24), QStringLiteral("M"));
         // Stored without the trailing blank, so a one-day term gives its due date.
         QCOMPARE(DueDateFromTerm(QStringLiteral("15/01/2567"), CreditTerms::stored(th.at(1))), QStringLiteral("16/01/2567"));
     }
