@@ -35,6 +35,7 @@ set(CPACK_PACKAGE_DESCRIPTION
 registers of products, customers and suppliers, and sales, VAT, stock and profit reports,\n\
 in Thai, English and Lao. Runs on an embedded SQLite file or against a PostgreSQL server.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
