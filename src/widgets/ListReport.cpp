@@ -49,7 +49,7 @@ QList<QPair<double, double>> layoutColumns(const QList<ReportColumn> &columns, d
         else
             ++shared;
     }
-    const double gap = 4;
+    const double gap = 14;
     const double usable = bandWidth - gap * qMax<qsizetype>(0, columns.size() - 1);
     const double share = shared ? qMax(40.0, (usable - fixed) / shared) : 0;
     const double total = fixed + share * shared;
