@@ -1,9 +1,23 @@
 #include "WindowRegistryParts.h"
 
+#include "registers/SalesPersonRegisterWindow.h"
+#include "registers/SupplierRegisterWindow.h"
+#include "stock/StockInWindow.h"
+
 namespace WindowRegistryParts {
 
-void addStockWindows(Table &)
+void addStockWindows(Table &t)
 {
+    // The stock-in window chooses its supplier and salesperson from the registers in their
+    // choosing mode (flag "1": the stock-in window).
+    t.insert(QStringLiteral("stock_in"), [](QWidget *parent, MenuRightsTarget *) -> QWidget * {
+        StockInWindow::setChooser([](QWidget *owner, const QString &which) -> std::optional<QVariantMap> {
+            if (which == QLatin1String("supplier"))
+                return SupplierRegisterWindow::choose(owner);
+            return SalesPersonRegisterWindow::choose(QStringLiteral("1"), owner);
+        });
+        return new StockInWindow(parent);
+    });
 }
 
 } // namespace WindowRegistryParts

@@ -6,6 +6,7 @@
 #include "core/Lang.h"
 #include "core/NumberSeries.h"
 #include "core/Prompter.h"
+#include "core/SqlDialect.h"
 #include "core/Users.h"
 #include "stock/StockGuard.h"
 #include "stock/StockModel.h"
@@ -40,12 +41,6 @@ QString text(const QVariantMap &row, const char *column)
     return row.value(QLatin1String(column)).toString();
 }
 
-// Case-insensitive equality of a column with a bound text; kept in one place so the engine's
-// own form can replace it.
-QString equalsIgnoringCase(const QString &column, const QString &bind)
-{
-    return QStringLiteral("UPPER(") + column + QStringLiteral(") = UPPER(:") + bind + QStringLiteral(")");
-}
 
 // A typed date of either era as a date, or no value.
 std::optional<QDate> readDate(const QString &typed)
@@ -297,6 +292,43 @@ std::optional<ReceiptSupplier> ReceiptSession::supplier(const QString &code)
     return sp;
 }
 
+bool ReceiptSession::addSupplier(const ReceiptSupplier &sp)
+{
+    Prompter &prompter = Prompter::instance();
+    const QString code = sp.code.trimmed();
+    if (code.isEmpty() || sp.name.trimmed().isEmpty()) {
+        prompter.info(Lang::pick(s("ไม่มีข้อมูลรหัสลูกค้า ... "), QStringLiteral("Incorrect Customer No ... ")));
+        return false;
+    }
+    try {
+        Transaction tx(m_db);
+        if (m_db.scalar(QStringLiteral("SELECT 1 FROM supply WHERE cust_no = :c"), {{QStringLiteral("c"), code}}).isValid()) {
+            prompter.info(Lang::pick(s("รหัสข้อมูลซ้ำ ..."), QStringLiteral("Duplicate Data ...")));
+            return false;
+        }
+        m_db.exec(QStringLiteral("INSERT INTO supply (cust_no, cust_name, cust_card, cust_attn, cust_add1, cust_add2, "
+                                 "cust_add4, cust_zip, cust_tel, cust_fax, cust_cre, cust_disc, cust_group) "
+                                 "VALUES (:c, :n, :card, :attn, :a1, :a2, :a4, :z, :t, :f, :cre, 0, :g)"),
+                  {{QStringLiteral("c"), code.left(10)},
+                   {QStringLiteral("n"), sp.name.trimmed().left(100)},
+                   {QStringLiteral("card"), sp.card.left(13)},
+                   {QStringLiteral("attn"), sp.attn.left(50)},
+                   {QStringLiteral("a1"), sp.add1.left(80)},
+                   {QStringLiteral("a2"), sp.add2.left(80)},
+                   {QStringLiteral("a4"), sp.add4.left(80)},
+                   {QStringLiteral("z"), sp.zip.left(5)},
+                   {QStringLiteral("t"), sp.tel.left(25)},
+                   {QStringLiteral("f"), sp.fax.left(25)},
+                   {QStringLiteral("cre"), QString::number(qMax(0, sp.termIndex))},
+                   {QStringLiteral("g"), QString()}});
+        tx.commit();
+        return true;
+    } catch (const DbError &) {
+        prompter.info(lockMessage());
+        return false;
+    }
+}
+
 QString ReceiptSession::staffCode(const QString &name)
 {
     return m_db.scalar(QStringLiteral("SELECT sale_no FROM sale WHERE sale_name = :n"), {{QStringLiteral("n"), name}})
@@ -473,9 +505,10 @@ std::optional<QString> ReceiptSession::findProduct(ProductColumn column, const Q
         return std::nullopt;
     QSqlQuery q;
     if (column == ProductColumn::Code) {
-        q = m_db.exec(QStringLiteral("SELECT pro_no FROM product WHERE ") + equalsIgnoringCase(QStringLiteral("pro_no"), QStringLiteral("t"))
+        q = m_db.exec(QStringLiteral("SELECT pro_no FROM product WHERE ")
+                          + m_db.dialect().likeInsensitive(QStringLiteral("pro_no"), QStringLiteral(":t"))
                           + QStringLiteral(" ORDER BY pro_no LIMIT 1"),
-                      {{QStringLiteral("t"), t}});
+                      {{QStringLiteral("t"), SqlDialect::likePattern(t, SqlDialect::Match::Exact)}});
     } else {
         const QString col = column == ProductColumn::Name ? QStringLiteral("pro_name") : QStringLiteral("pro_group");
         q = m_db.exec(QStringLiteral("SELECT pro_no FROM product WHERE SUBSTR(") + col
@@ -700,6 +733,11 @@ ReceiptSession::LineOutcome ReceiptSession::acceptLine(const QString &invNo, con
                             QString()};
 
         Transaction tx(m_db);
+        // The guards again, with the products' rows held where the engine locks rows.
+        if (old && !old->proNo.isEmpty() && old->proNo != proNo)
+            m_db.dialect().lockProduct(m_db, old->proNo);
+        if (!freeLine)
+            m_db.dialect().lockProduct(m_db, proNo);
         if (auto refused = guard())
             return *refused;
         const QString insert = QStringLiteral("INSERT INTO order1 (") + QLatin1String(lineColumns)
@@ -707,7 +745,7 @@ ReceiptSession::LineOutcome ReceiptSession::acceptLine(const QString &invNo, con
                              "?, ?, ?, ?, ?)");
         if (old && newRow) {
             m_db.exec(QStringLiteral("DELETE FROM order1 WHERE auto = :a"), {{QStringLiteral("a"), old->lineAuto}});
-            m_db.execPositional(insert, values);
+            out.lineAuto = m_db.insertReturningKey(insert, values);
         } else if (old) {
             const QStringList cols = QString::fromLatin1(lineColumns).split(QStringLiteral(", "));
             QString sql = QStringLiteral("UPDATE order1 SET ");
@@ -717,13 +755,10 @@ ReceiptSession::LineOutcome ReceiptSession::acceptLine(const QString &invNo, con
             QVariantList binds = values.mid(1);
             binds << old->lineAuto;
             m_db.execPositional(sql, binds);
+            out.lineAuto = old->lineAuto;
         } else {
-            m_db.execPositional(insert, values);
+            out.lineAuto = m_db.insertReturningKey(insert, values);
         }
-        out.lineAuto = (old && !newRow) ? old->lineAuto
-                                        : m_db.scalar(QStringLiteral("SELECT MAX(auto) FROM order1 WHERE inv_no = :n"),
-                                                      {{QStringLiteral("n"), invNo}})
-                                              .toLongLong();
         if (updateProduct) {
             m_db.exec(QStringLiteral("UPDATE product SET lot_default = :ld, pro_bprice = :b, pro_sprice = :s1, "
                                      "pro_sp2 = :s2, pro_sp3 = :s3, pro_sp4 = :s4, pro_sp5 = :s5, type_price = :tp "
@@ -797,6 +832,8 @@ ReceiptSession::DeleteOutcome ReceiptSession::deleteLine(const QString &invNo, q
             != Prompter::Answer::Yes)
             return DeleteOutcome::Declined;
         Transaction tx(m_db);
+        if (!l.proNo.isEmpty())
+            m_db.dialect().lockProduct(m_db, l.proNo);
         if (guard()) {
             prompter.info(deleteShortMessage());
             return DeleteOutcome::Short;
@@ -844,6 +881,7 @@ ReceiptSession::DeleteOutcome ReceiptSession::deleteDocument(const QString &invN
         if (prompter.ask(s("ยืนยันการลบใบสำคัญ .. ")) != Prompter::Answer::Yes)
             return DeleteOutcome::Declined;
         Transaction tx(m_db);
+        m_db.dialect().lockNumbering(m_db);
         if (guard()) {
             prompter.info(deleteShortMessage());
             return DeleteOutcome::Short;

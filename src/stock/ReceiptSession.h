@@ -129,6 +129,9 @@ public:
     std::optional<ReceiptSupplier> supplier(const QString &code);
     // The code of the salesperson with this name, or empty.
     QString staffCode(const QString &name);
+    // Quick-add of a supplier from the header: a new supply row with the typed fields ("สด" as
+    // the term when none was chosen). False (the user told why) for an empty or taken code.
+    bool addSupplier(const ReceiptSupplier &supplier);
     static QStringList termLabels();
     static QString dueDate(const QString &date, int termIndex);
 

@@ -2,6 +2,7 @@
 
 #include "core/AppContext.h"
 #include "core/Database.h"
+#include "core/SqlDialect.h"
 #include "core/Money.h"
 #include "core/Users.h"
 #include "stock/ReceiptSession.h"
@@ -465,11 +466,13 @@ private slots:
         ReceiptSession s(*shop.db, 4);
         const QString doc = shop.document(s);
         QCOMPARE(s.acceptLine(doc, Shop::line("P1", "1", "10")).status, Status::Written);
+        // Another workstation holds the lock the write needs.
         auto other = shop.shop.connect();
-        other->exec(QStringLiteral("BEGIN IMMEDIATE"));
+        std::optional<Transaction> held(std::in_place, *other);
+        other->dialect().lockProduct(*other, QStringLiteral("P1"));
         shop.shop.prompter.clear();
         const ReceiptSession::LineOutcome o = s.acceptLine(doc, Shop::line("P1", "5", "99"));
-        other->exec(QStringLiteral("ROLLBACK"));
+        held.reset();
         QCOMPARE(o.status, Status::Locked);
         QCOMPARE(shop.shop.prompter.texts().last(), Database::lockMessage() + QLatin1Char(' '));
         QCOMPARE(shop.count(QStringLiteral("SELECT COUNT(*) FROM order1")), 1);
