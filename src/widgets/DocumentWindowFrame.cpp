@@ -66,6 +66,15 @@ void bindKey(QWidget *window, QPushButton *button, const QKeySequence &key)
     button->setToolTip(key.toString(QKeySequence::NativeText));
 }
 
+// A toolbar button as narrow as its caption allows, so that a kind's print buttons still fit
+// 1024 pixels.
+void fitToText(QPushButton *b)
+{
+    const int text = b->fontMetrics().horizontalAdvance(QString(b->text()).remove(u'&'));
+    b->setMinimumWidth(qMax(34, text + 18));
+    b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
 } // namespace
 
 DocumentWindowFrame::DocumentWindowFrame(const QString &objectName, QWidget *parent)
@@ -143,9 +152,13 @@ void DocumentWindowFrame::build()
         b->setObjectName(QLatin1String(d.name));
         b->setAutoDefault(false);
         m_buttons.insert(d.id, b);
-        if (isToolbarButton(d.id)) {
+        if (d.id == DeleteDocument) {
+            // Deleting a whole document is rare: it sits below the line buttons.
+            m_deleteDocumentButton = b;
+        } else if (isToolbarButton(d.id)) {
             m_toolbar->addWidget(b);
-            if (d.id == DeleteDocument)
+            fitToText(b);
+            if (d.id == CancelDocument)
                 m_printInsertAt = m_toolbar->count();
         } else if (d.id == AcceptLine || d.id == CloseLine) {
             panelButtons->addWidget(b);
@@ -157,6 +170,7 @@ void DocumentWindowFrame::build()
     }
     panelButtons->addStretch();
     m_lineButtonColumn->addStretch();
+    m_lineButtonColumn->addWidget(m_deleteDocumentButton);
     for (Button nav : {First, Prior, Next, Last})
         m_buttons.value(nav)->setFixedWidth(34);
 
@@ -253,6 +267,7 @@ QPushButton *DocumentWindowFrame::addPrintButton(const QString &caption, const Q
     b->setObjectName(objectName);
     b->setAutoDefault(false);
     m_toolbar->insertWidget(m_printInsertAt++, b);
+    fitToText(b);
     m_printButtons << b;
     connect(b, &QPushButton::clicked, this, [action = std::move(action)] { guarded(action); });
     updateButtons();
@@ -265,7 +280,7 @@ QPushButton *DocumentWindowFrame::addLineButton(const QString &caption, const QS
     auto *b = new QPushButton(caption);
     b->setObjectName(objectName);
     b->setAutoDefault(false);
-    m_lineButtonColumn->insertWidget(m_lineButtonColumn->count() - 1, b);
+    m_lineButtonColumn->insertWidget(m_lineButtonColumn->count() - 2, b);
     m_extraLineButtons << b;
     connect(b, &QPushButton::clicked, this, [action = std::move(action)] { guarded(action); });
     updateButtons();

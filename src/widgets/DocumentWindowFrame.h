@@ -24,7 +24,7 @@ class QTableView;
 class QVBoxLayout;
 
 // The frame every document window is built on (sales documents, stock receipts): a toolbar
-// (new, edit, save, cancel, delete document, the kind's print buttons, first/prior/next/last, refresh, search,
+// (new, edit, save, cancel, the kind's print buttons, first/prior/next/last, refresh, search,
 // exit), a header area, the line grid over a DocumentLinesModel with the line buttons beside
 // it, a line panel with "accept" and "close", a totals area, a search page and the
 // editing-authority panel. The frame owns the window's Database, the document list of the
@@ -35,6 +35,7 @@ class QVBoxLayout;
 //  1. Derive from DocumentWindowFrame, pass the form name to the constructor, build the kind's
 //     widget-free session on database(), and put the kind's fields into headerArea(),
 //     linePanelArea() and totalsArea() (each is an empty QWidget: give it a layout).
+//     "Delete document", when offered, sits below the line buttons.
 //     Add print buttons with addPrintButton() and any further line button with
 //     addLineButton(); set the grid columns on linesModel().
 //  2. Implement the hooks below. They are called inside the frame's action edge: a DbError
@@ -193,4 +194,5 @@ private:
     std::function<void()> m_afterAuthority;
     int m_printInsertAt = 0;
     bool m_deleteOffered = false;
+    QPushButton *m_deleteDocumentButton = nullptr;
 };
