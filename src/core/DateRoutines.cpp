@@ -15,9 +15,11 @@ struct PaymentTerm {
     int months; // month terms; -1 for day terms
 };
 
-const std::array<PaymentTerm, 24> &paymentTerms()
+// The one payment-term table of the program: every list of terms and every stored position
+// ("0" … "24") is read through it.
+const std::array<PaymentTerm, 25> &paymentTerms()
 {
-    static const std::array<PaymentTerm, 24> terms = {{
+    static const std::array<PaymentTerm, 25> terms = {{
         {u"สด", "Cash", 0, -1},
         {u"1 ว.", "1 D.", 1, -1},
         {u"3 ว.", "3 D.", 3, -1},
@@ -31,6 +33,7 @@ const std::array<PaymentTerm, 24> &paymentTerms()
         {u"150 ว.", "150 D.", 150, -1},
         {u"180 ว.", "180 D.", 180, -1},
         {u"210 ว.", "210 D.", 210, -1},
+        {u"240 ว.", "240 D.", 240, -1},
         {u"270 ว.", "270 D.", 270, -1},
         {u"300 ว.", "300 D.", 300, -1},
         {u"330 ว.", "330 D.", 330, -1},

@@ -28,14 +28,14 @@ bool IsValidDateText(const QString &text);
 // The number of days in a month of a year of either era.
 int DaysInThaiMonth(int month, int year);
 
-// Payment terms: position "0" … "23", or the Thai ("สด", "1 ว." … "365 ว.", "0 ด." … "6 ด.") or
+// Payment terms (one table for the whole program, "240 ว." included): position "0" … "24", or the Thai ("สด", "1 ว." … "365 ว.", "0 ด." … "6 ด.") or
 // English ("Cash", "1 D." … "365 D.", "0 M." … "6 M.") label.
 // Day terms add their days; month terms give the last day of the month n months on. A term that
 // is not in the list gives the date text unchanged, and so does a date text that cannot be
 // read (after the date message has been shown).
 QString DueDateFromTerm(const QString &dateText, const QString &term);
 
-// The Thai labels of the payment terms by position (0 … 23), and the English ones.
+// The Thai labels of the payment terms by position (0 … 24), and the English ones.
 QStringList PaymentTermLabelsThai();
 QStringList PaymentTermLabelsEnglish();
 

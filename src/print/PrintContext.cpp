@@ -1,6 +1,7 @@
 #include "PrintContext.h"
 
 #include "core/Database.h"
+#include "core/DateRoutines.h"
 #include "print/ReportDataSource.h"
 
 #include <QSqlQuery>
@@ -59,13 +60,10 @@ QString vatDocumentFlag(const QString &number)
 
 QStringList paymentTermEntries()
 {
-    return {QStringLiteral("สด"),     QStringLiteral("1 ว."),   QStringLiteral("3 ว."),   QStringLiteral("7 ว."),
-            QStringLiteral("15 ว."),  QStringLiteral("30 ว."),  QStringLiteral("45 ว."),  QStringLiteral("60 ว."),
-            QStringLiteral("90 ว."),  QStringLiteral("120 ว. "), QStringLiteral("150 ว."), QStringLiteral("180 ว."),
-            QStringLiteral("210 ว."), QStringLiteral("240 ว."), QStringLiteral("270 ว."), QStringLiteral("300 ว."),
-            QStringLiteral("330 ว."), QStringLiteral("365 ว."), QStringLiteral("0 ด."),   QStringLiteral("1 ด."),
-            QStringLiteral("2 ด."),   QStringLiteral("3 ด."),   QStringLiteral("4 ด."),   QStringLiteral("5 ด."),
-            QStringLiteral("6 ด.")};
+    // The program's one payment-term table; the printed 120-day entry keeps its trailing blank.
+    QStringList entries = PaymentTermLabelsThai();
+    entries[9] = QStringLiteral("120 ว. ");
+    return entries;
 }
 
 QString paymentTerm(const QString &storedPosition, const QString &screenLanguage)

@@ -6,13 +6,11 @@ namespace CreditTerms {
 
 QStringList thaiEntries()
 {
-    return {QStringLiteral("สด"),     QStringLiteral("1 ว. "),  QStringLiteral("3 ว."),   QStringLiteral("7 ว."),
-            QStringLiteral("15 ว."),  QStringLiteral("30 ว."),  QStringLiteral("45 ว."),  QStringLiteral("60 ว."),
-            QStringLiteral("90 ว."),  QStringLiteral("120 ว."), QStringLiteral("150 ว."), QStringLiteral("180 ว."),
-            QStringLiteral("210 ว."), QStringLiteral("270 ว."), QStringLiteral("300 ว."), QStringLiteral("330 ว."),
-            QStringLiteral("365 ว."), QStringLiteral("0 ด."),   QStringLiteral("1 ด."),   QStringLiteral("2 ด."),
-            QStringLiteral("3 ด."),   QStringLiteral("4 ด."),   QStringLiteral("5 ด."),   QStringLiteral("6 ด."),
-            QStringLiteral("M")};
+    // The program's one payment-term table, as the Thai list shows it.
+    QStringList entries = PaymentTermLabelsThai();
+    entries[1] = QStringLiteral("1 ว. ");
+    entries << QStringLiteral("M");
+    return entries;
 }
 
 QStringList listFor(const QString &language)

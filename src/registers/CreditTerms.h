@@ -9,10 +9,10 @@
 // is not blank. English screens offer the English labels of the payment-term table ("Cash",
 // "1 D." ... "6 M.") and Lao screens its Thai labels; both accept exactly the labels of that table
 // in either language, so whatever they offer is accepted and understood by the due-date routine.
-// Positions 0 ... 23 are the positions of the payment-term table in every list.
+// Positions 0 ... 24 are the positions of the payment-term table in every list.
 namespace CreditTerms {
 
-// The 25 entries of the Thai list (position 24 is "M"; "1 ว. " ends with a blank).
+// The 26 entries of the Thai list (position 25 is "M"; "1 ว. " ends with a blank).
 QStringList thaiEntries();
 // The list offered on a screen language ("0" Thai, "1" English, "2" Lao).
 QStringList listFor(const QString &language);

@@ -101,20 +101,23 @@ private slots:
         QTest::newRow("1 month to leap February") << "15/01/2567" << "1 ด." << "29/02/2567";
         QTest::newRow("1 month to common February") << "15/01/2568" << "1 ด." << "28/02/2568";
         QTest::newRow("6 months over the year end") << "10/09/2567" << "6 ด." << "31/03/2568";
-        QTest::newRow("by position") << "10/09/2567" << "23" << "31/03/2568";
+        QTest::newRow("by position") << "10/09/2567" << "24" << "31/03/2568";
         QTest::newRow("by English label") << "10/09/2567" << "6 M." << "31/03/2568";
         QTest::newRow("same month") << "15/01/2567" << "0 ด." << "31/01/2567";
-        QTest::newRow("to a 30-day month") << "31/05/2567" << "18" << "30/06/2567";
+        QTest::newRow("to a 30-day month") << "31/05/2567" << "19" << "30/06/2567";
         QTest::newRow("two months to January") << "15/11/2567" << "2 M." << "31/01/2568";
         QTest::newRow("30 days across leap February") << "31/01/2567" << "30 ว." << "01/03/2567";
         QTest::newRow("30 days across common February") << "31/01/2568" << "30 D." << "02/03/2568";
         QTest::newRow("60 days by position 7") << "28/12/2567" << "7" << "26/02/2568";
         QTest::newRow("365 days") << "15/06/2567" << "365 ว." << "15/06/2568";
+        QTest::newRow("240 days") << "15/07/2567" << "240 ว." << "12/03/2568";
+        QTest::newRow("240 days by position 13") << "15/07/2024" << "13" << "12/03/2025";
+        QTest::newRow("240 days English") << "15/07/2567" << "240 D." << "12/03/2568";
         QTest::newRow("cash") << "15/06/2567" << "สด" << "15/06/2567";
         QTest::newRow("cash English") << "15/06/2567" << "Cash" << "15/06/2567";
         QTest::newRow("cash by position") << "15/06/2567" << "0" << "15/06/2567";
         QTest::newRow("unknown label") << "15/06/2567" << "2 D." << "15/06/2567";
-        QTest::newRow("position past the list") << "15/06/2567" << "24" << "15/06/2567";
+        QTest::newRow("position past the list") << "15/06/2567" << "25" << "15/06/2567";
         QTest::newRow("empty term") << "15/06/2567" << "" << "15/06/2567";
         QTest::newRow("Gregorian 60 days over leap February") << "15/01/2024" << "60 ว." << "15/03/2024";
         QTest::newRow("Gregorian 60 days over common February") << "15/01/2027" << "60 D." << "16/03/2027";
@@ -139,10 +142,11 @@ private slots:
     {
         const QStringList thai = PaymentTermLabelsThai();
         const QStringList english = PaymentTermLabelsEnglish();
-        QCOMPARE(thai.size(), 24);
-        QCOMPARE(english.size(), 24);
-        QCOMPARE(thai.at(17), QStringLiteral("0 ด."));
-        QCOMPARE(english.at(16), QStringLiteral("365 D."));
+        QCOMPARE(thai.size(), 25);
+        QCOMPARE(english.size(), 25);
+        QCOMPARE(thai.at(13), QStringLiteral("240 ว."));
+        QCOMPARE(thai.at(18), QStringLiteral("0 ด."));
+        QCOMPARE(english.at(17), QStringLiteral("365 D."));
         QCOMPARE(WarrantyTermLabels().size(), 18);
         QCOMPARE(WarrantyTermLabels().last(), QStringLiteral("3 ป."));
     }

@@ -118,7 +118,8 @@ private slots:
         QTest::newRow("en one day") << "1" << "1 D." << true;
         QTest::newRow("en thai label") << "1" << "30 ว." << true;
         QTest::newRow("en lower case") << "1" << "cash" << false;
-        QTest::newRow("en 240 days is no term") << "1" << "240 D." << false;
+        QTest::newRow("en 240 days is a term") << "1" << "240 D." << true;
+        QTest::newRow("en 2 days is no term") << "1" << "2 D." << false;
         QTest::newRow("en M") << "1" << "M" << false;
         QTest::newRow("lo thai label") << "2" << "1 ว. " << true;
         QTest::newRow("lo english label") << "2" << "6 M." << true;
@@ -142,7 +143,7 @@ private slots:
     {
         QFETCH(QString, language);
         const QStringList list = CreditTerms::listFor(language);
-        QCOMPARE(list.size(), 24);
+        QCOMPARE(list.size(), 25);
         for (int i = 0; i < list.size(); ++i) {
             const QString stored = CreditTerms::stored(list.at(i));
             QVERIFY2(CreditTerms::accepted(language, list.at(i)), qPrintable(list.at(i)));
@@ -156,9 +157,10 @@ private slots:
     void thaiListAsOffered()
     {
         const QStringList th = CreditTerms::listFor(QStringLiteral("0"));
-        QCOMPARE(th.size(), 25);
+        QCOMPARE(th.size(), 26);
         QCOMPARE(th.at(1), QStringLiteral("1 ว. "));
-        QCOMPARE(th.at(24), QStringLiteral("M"));
+        QCOMPARE(th.at(13), QStringLiteral("240 ว."));
+        QCOMPARE(th.at(25), QStringLiteral("M"));
         // Stored without the trailing blank, so a one-day term gives its due date.
         QCOMPARE(DueDateFromTerm(QStringLiteral("15/01/2567"), CreditTerms::stored(th.at(1))), QStringLiteral("16/01/2567"));
     }

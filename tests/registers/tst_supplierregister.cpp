@@ -54,8 +54,8 @@ private slots:
         QTest::newRow("one day stored trimmed") << "1 ว." << 1;
         QTest::newRow("30 days") << "30 ว." << 5;
         QTest::newRow("30 days in English") << "30 D." << 5;
-        QTest::newRow("6 months") << "6 ด." << 23;
-        QTest::newRow("M") << "M" << 24;
+        QTest::newRow("6 months") << "6 ด." << 24;
+        QTest::newRow("M") << "M" << 25;
         QTest::newRow("unknown") << "soon" << -1;
     }
     void creditPosition()
@@ -95,7 +95,8 @@ private slots:
         QTest::newRow("th empty code") << "0" << false << "" << "สด" << int(S::EmptyCode);
         QTest::newRow("th blank credit") << "0" << false << "S9" << " " << int(S::BadCredit);
         QTest::newRow("en english label") << "1" << false << "S9" << "30 D." << int(S::Saved);
-        QTest::newRow("en 240 days") << "1" << false << "S9" << "240 D." << int(S::BadCredit);
+        QTest::newRow("en 240 days") << "1" << false << "S9" << "240 D." << int(S::Saved);
+        QTest::newRow("en label of no term") << "1" << false << "S9" << "2 D." << int(S::BadCredit);
         QTest::newRow("lo thai label") << "2" << false << "S9" << "30 ว." << int(S::Saved);
         QTest::newRow("add a taken code") << "0" << false << "S2" << "สด" << int(S::Duplicate);
         QTest::newRow("edit to a taken code") << "0" << true << "S2" << "สด" << int(S::Duplicate);
