@@ -11,6 +11,7 @@
 
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QUrl>
@@ -19,20 +20,25 @@ namespace {
 
 const char *const kOpenMessage = "มีหน้านี้เปิดอยู่ ต้องปิดก่อน....";
 
-QString backupDoneMessage()
+// The backup messages name the folders of this computer, in its own separators.
+QString backupDoneMessage(const QString &backupFile)
 {
+    const QFileInfo file(backupFile);
     return QStringLiteral("*** การ  Backup ข้้อมูล\nระบบได้ทำการ Backup ข้อมูลให้แล้ว หลังจากปิดโปรแกรมแล้ว  ให้ไปที่\n"
-                          "Drive C Folder vorlak10\\Backup\\   [ C:\\vorlak10\\Backup\\ ]\n"
-                          "Copy แฟ้ม dataxxxx.s3db เอาไปเก็บไว้ที่อื่น  เช่น FlashDrive (เพื่อความปลอดภัยในกรณีHardisk เสีย)\n"
+                          "[ %1 ]\n"
+                          "Copy แฟ้ม %2").arg(QDir::toNativeSeparators(file.absolutePath() + u'/'), file.fileName())
+        + QStringLiteral(" เอาไปเก็บไว้ที่อื่น  เช่น FlashDrive (เพื่อความปลอดภัยในกรณีHardisk เสีย)\n"
                           "ย้ำ **** ใช้คำสั่ง COPY *** เท่านั้นห้าม ใช้คำสั่งอื่น\n"
                           "ควรทำเป็นประจำเมื่อมีปัญหาจะได้นำกลับมาใช้ได้ ทันที...");
 }
 
-QString backupFailedMessage()
+QString backupFailedMessage(const QString &databaseFile)
 {
+    const QFileInfo file(databaseFile);
     return QStringLiteral("*** การ  Backup ข้้อมูล\nหลังจากปิดโปรแกรมแล้ว  ให้ไปที่\n"
-                          "Drive C Folder vorlak10\\   [ C:\\vorlak10\\ ]\n"
-                          "Copy แฟ้ม data.s3db เอาไปเก็บไว้ที่อื่น เช่น FlashDrive\n"
+                          "[ %1 ]\n"
+                          "Copy แฟ้ม %2").arg(QDir::toNativeSeparators(file.absolutePath() + u'/'), file.fileName())
+        + QStringLiteral(" เอาไปเก็บไว้ที่อื่น เช่น FlashDrive\n"
                           "ย้ำ **** ใช้คำสั่ง COPY *** เท่านั้น ห้าม ใช้คำสั่งอื่น\n"
                           "ควรทำเป็นประจำเมื่อมีปัญหาจะได้นำกลับมาใช้ได้ ทันที...");
 }
@@ -241,7 +247,7 @@ bool MainWindow::runCloseSequence(const QDate &today)
 {
     const QString target = Paths::backupFolder() + Backup::fileNameFor(today);
     const bool ok = Backup::copyDatabase(AppContext::instance().databasePath, target);
-    Prompter::instance().info(ok ? backupDoneMessage() : backupFailedMessage());
+    Prompter::instance().info(ok ? backupDoneMessage(target) : backupFailedMessage(AppContext::instance().databasePath));
     return ok;
 }
 

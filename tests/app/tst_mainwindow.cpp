@@ -208,11 +208,18 @@ private slots:
         QVERIFY(QFile::exists(root.path() + QStringLiteral("/vorlak10/backup/data0903.s3db")));
         QCOMPARE(m_prompter.shown.size(), 1);
         QVERIFY(m_prompter.shown.first().text.startsWith(QStringLiteral("*** การ  Backup ข้้อมูล\nระบบได้ทำการ Backup")));
+        // the message names this computer's backup folder and file
+        const QString backupFolder = QDir::toNativeSeparators(QDir(root.path()).absolutePath() + QStringLiteral("/vorlak10/backup/"));
+        QVERIFY2(m_prompter.shown.first().text.contains(QStringLiteral("[ ") + backupFolder + QStringLiteral(" ]\nCopy แฟ้ม data0903.s3db ")),
+                 qPrintable(m_prompter.shown.first().text));
 
         m_prompter.clear();
         QVERIFY(QDir(root.path() + QStringLiteral("/vorlak10/backup")).removeRecursively());
         QVERIFY(!w.runCloseSequence(QDate(2026, 12, 31)));
         QVERIFY(m_prompter.shown.first().text.startsWith(QStringLiteral("*** การ  Backup ข้้อมูล\nหลังจากปิดโปรแกรมแล้ว")));
+        const QString dataFolder = QDir::toNativeSeparators(QDir(root.path()).absolutePath() + QStringLiteral("/vorlak10/"));
+        QVERIFY2(m_prompter.shown.first().text.contains(QStringLiteral("[ ") + dataFolder + QStringLiteral(" ]\nCopy แฟ้ม data.s3db ")),
+                 qPrintable(m_prompter.shown.first().text));
         Paths::setRoot(QString());
     }
 
