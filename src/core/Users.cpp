@@ -225,7 +225,7 @@ Users::SaveOutcome Users::editUser(Database &db, const QString &originalLoginNam
             return SaveOutcome::PasswordMismatch;
         // One user per staff code: the staff code may be changed through the look-up, but not
         // to one that another user already holds.
-        if (db.scalar(QStringLiteral("SELECT count(*) FROM market WHERE PER_NO = :p AND USRNAME IS NOT :u"),
+        if (db.scalar(QStringLiteral("SELECT count(*) FROM market WHERE PER_NO = :p AND USRNAME IS DISTINCT FROM :u"),
                       {{QStringLiteral("p"), d.perNo}, {QStringLiteral("u"), originalLoginName}}).toInt() > 0)
             return SaveOutcome::StaffTaken;
         if (loginNameUsedByAnother(db, d.usrName, &originalLoginName))

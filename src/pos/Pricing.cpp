@@ -171,7 +171,7 @@ RepriceOutcome Pricing::RepriceMixGroup(Database &db, const RepriceContext &cont
         QHash<QString, PriceProduct> products;
         QSet<qint64> seen;
         QSqlQuery q = db.exec(QStringLiteral("SELECT l.auto, l.pro_no, l.pro_mix, l.pro_qty, l.unit_price,"
-                                             " l.discount, l.s_price, l.tax_rate, p.rowid, %1"
+                                             " l.discount, l.s_price, l.tax_rate, p.pro_no, %1"
                                              " FROM %2 l LEFT JOIN product p ON p.pro_no = l.pro_no"
                                              " WHERE l.inv_no = :b ORDER BY l.auto")
                                   .arg(PriceProduct::columns(QStringLiteral("p")), lines),

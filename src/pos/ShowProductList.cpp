@@ -13,9 +13,9 @@ QList<ShowProductRow> ShowProductList::load(Database &db, Order order)
     const QString orderBy = order == Order::Name ? QStringLiteral("p.pro_name, p.pro_no") : QStringLiteral("p.pro_no");
     QSqlQuery q = db.exec(QStringLiteral(
         "SELECT p.pro_no, p.pro_name, coalesce(p.lot_default, ''),"
-        " (SELECT total(o.pro_qty) FROM order1 o WHERE o.pro_no = p.pro_no"
+        " (SELECT coalesce(sum(o.pro_qty), 0) FROM order1 o WHERE o.pro_no = p.pro_no"
         "   AND o.attrib = coalesce(p.lot_default, '') AND o.stk_post = 2.00)"
-        " - (SELECT total(i.pro_qty) FROM invoice1 i WHERE i.pro_no = p.pro_no"
+        " - (SELECT coalesce(sum(i.pro_qty), 0) FROM invoice1 i WHERE i.pro_no = p.pro_no"
         "   AND i.attrib = coalesce(p.lot_default, '') AND i.stk_post = 1.00)"
         " FROM product p ORDER BY ") + orderBy);
     QList<ShowProductRow> rows;

@@ -53,7 +53,8 @@ CustomerEntry CustomerRegister::newEntry(const QDate &today, const QString &lang
 QString CustomerRegister::nextCode()
 {
     // The last row in storage order is the customer added last.
-    const QVariant last = m_db.scalar(QStringLiteral("SELECT cust_no FROM customer ORDER BY rowid DESC LIMIT 1"));
+    const QVariant last = m_db.scalar(QStringLiteral("SELECT cust_no FROM customer ORDER BY ")
+                                      + m_db.dialect().rowIdColumn() + QStringLiteral(" DESC LIMIT 1"));
     if (!last.isValid())
         return QString();
     const QString code = last.toString();

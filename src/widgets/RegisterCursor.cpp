@@ -15,7 +15,8 @@ void RegisterCursor::reload()
 {
     m_codes.clear();
     m_rowIds.clear();
-    QSqlQuery q = m_db.exec(QStringLiteral("SELECT rowid, %1 FROM %2 ORDER BY %1").arg(m_codeColumn, m_table));
+    QSqlQuery q = m_db.exec(QStringLiteral("SELECT %3, %1 FROM %2 ORDER BY %1")
+                                .arg(m_codeColumn, m_table, m_db.dialect().rowIdColumn()));
     while (q.next()) {
         m_rowIds.append(q.value(0).toLongLong());
         m_codes.append(q.value(1).toString());
@@ -44,7 +45,7 @@ QVariantMap RegisterCursor::row() const
 QVariantMap RegisterCursor::readRow(Database &db, const QString &table, qint64 rowId)
 {
     QVariantMap out;
-    QSqlQuery q = db.exec(QStringLiteral("SELECT * FROM %1 WHERE rowid = :id").arg(table),
+    QSqlQuery q = db.exec(QStringLiteral("SELECT * FROM %1 WHERE %2 = :id").arg(table, db.dialect().rowIdColumn()),
                           {{QStringLiteral(":id"), rowId}});
     if (q.next()) {
         const QSqlRecord rec = q.record();

@@ -148,7 +148,8 @@ TestShop::~TestShop()
     if (!m_serverDatabase.isEmpty()) {
         Database admin(serverBaseUri());
         if (admin.open()) {
-            for (const QString &name : QStringList(m_extraDatabases) << m_serverDatabase) {
+            const QStringList names = QStringList(m_extraDatabases) << m_serverDatabase;
+            for (const QString &name : names) {
                 try {
                     admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
                 } catch (const DbError &) {

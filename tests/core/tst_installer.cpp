@@ -128,6 +128,8 @@ private slots:
         QVERIFY(PasswordHash::verify(stored, QString::fromLatin1(TestShop::adminPassword)));
         QVERIFY(!PasswordHash::verify(stored, QStringLiteral("s3cret-pass")));
         db->close();
+        if (TestShop::onServer())
+            return; // no file to look into; the stored text is the hash, checked above
 
         const QByteArray bytes = fileBytes(shop.databasePath());
         QVERIFY(!bytes.isEmpty());
@@ -402,6 +404,45 @@ private slots:
         QCOMPARE(conn.scalar(QStringLiteral("SELECT LANGQUE FROM tanisys")).toString(), language);
         const QString stored = conn.scalar(QStringLiteral("SELECT PASSWD FROM market WHERE USRNAME = 'boss'")).toString();
         QVERIFY(PasswordHash::verify(stored, QStringLiteral("pa55 word")));
+    }
+
+    void adminToolInitOnServer()
+    {
+        const QString tool = QProcessEnvironment::systemEnvironment().value(QStringLiteral("RANKHA_ADMIN"));
+        if (tool.isEmpty() || !TestShop::onServer())
+            QSKIP("needs RANKHA_ADMIN and a server (the _pg run under ctest)");
+        TestShop shop;
+        const QString uri = shop.newServerDatabase();
+        QTemporaryDir dir;
+        QProcess p;
+        p.start(tool, {QStringLiteral("init"), QStringLiteral("--server"), uri, QStringLiteral("--admin"),
+                       QStringLiteral("boss"), QStringLiteral("--root"), dir.path()});
+        QVERIFY(p.waitForStarted());
+        p.write("pa55 word\n");
+        p.closeWriteChannel();
+        QVERIFY(p.waitForFinished(60000));
+        QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+        // The path file names the server; no database file was made.
+        QCOMPARE(fileBytes(dir.filePath(QStringLiteral("ruvozera8/app_provider.txt"))), uri.toUtf8());
+        QVERIFY(!QFileInfo::exists(Installer::databasePathUnder(dir.path())));
+        {
+            Database conn(uri);
+            QVERIFY(conn.open());
+            QCOMPARE(conn.scalar(QStringLiteral("SELECT count(*) FROM declare_product")).toInt(), 28);
+            const QString stored = conn.scalar(QStringLiteral("SELECT PASSWD FROM market WHERE USRNAME = 'boss'")).toString();
+            QVERIFY(PasswordHash::verify(stored, QStringLiteral("pa55 word")));
+        }
+        // A database that already holds a shop is refused and kept.
+        p.start(tool, {QStringLiteral("init"), QStringLiteral("--server"), uri, QStringLiteral("--admin"), QStringLiteral("other")});
+        QVERIFY(p.waitForStarted());
+        p.write("pw\n");
+        p.closeWriteChannel();
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 1);
+        QVERIFY(p.readAllStandardError().contains("already has tables"));
+        Database conn(uri);
+        QVERIFY(conn.open());
+        QCOMPARE(conn.scalar(QStringLiteral("SELECT count(*) FROM market")).toInt(), 1);
     }
 };
 

@@ -118,6 +118,27 @@ QStringList expand(const QString &compact)
 
 QStringList actualColumns(Database &db, const QString &table)
 {
+    if (db.isServer()) {
+        // The server's names for the declared types; rankha_row is the server's row order.
+        QSqlQuery q = db.exec(QStringLiteral("SELECT upper(column_name), data_type, is_identity FROM information_schema.columns"
+                                             " WHERE table_schema = current_schema() AND table_name = lower(:t)"
+                                             " ORDER BY ordinal_position"),
+                              {{QStringLiteral("t"), table}});
+        const QMap<QString, QString> names{{QStringLiteral("character varying"), QStringLiteral("VARCHAR")},
+                                           {QStringLiteral("double precision"), QStringLiteral("REAL")},
+                                           {QStringLiteral("integer"), QStringLiteral("INTEGER")},
+                                           {QStringLiteral("text"), QStringLiteral("TEXT")}};
+        QStringList out;
+        while (q.next()) {
+            if (q.value(0).toString() == QLatin1String("RANKHA_ROW"))
+                continue;
+            QString type = names.value(q.value(1).toString(), q.value(1).toString());
+            if (q.value(2).toString() == QLatin1String("YES") && type == QLatin1String("INTEGER"))
+                type = QStringLiteral("INTEGER key");
+            out << q.value(0).toString() + QLatin1Char(' ') + type;
+        }
+        return out;
+    }
     QSqlQuery q = db.exec(QStringLiteral("SELECT name, type, pk FROM pragma_table_info(:t) ORDER BY cid"),
                           {{QStringLiteral("t"), table}});
     QStringList out;
@@ -132,6 +153,14 @@ QStringList actualColumns(Database &db, const QString &table)
 
 QStringList indexNames(Database &db)
 {
+    if (db.isServer()) {
+        QSqlQuery q = db.exec(QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = current_schema()"
+                                             " AND indexname NOT LIKE '%\\_pkey' ESCAPE '\\' ORDER BY indexname"));
+        QStringList out;
+        while (q.next())
+            out << q.value(0).toString();
+        return out;
+    }
     QSqlQuery q = db.exec(QStringLiteral(
         "SELECT name FROM sqlite_master WHERE type = 'index' AND name NOT LIKE 'sqlite_%' ORDER BY name"));
     QStringList out;
@@ -155,12 +184,19 @@ private slots:
     void everyTableAndNoOther()
     {
         auto db = m_shop->connect();
-        QSqlQuery q = db->exec(QStringLiteral(
-            "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name"));
         QStringList actual;
-        while (q.next())
-            actual << q.value(0).toString();
         QStringList expected = expectedTables().keys();
+        if (db->isServer()) {
+            // The server folds unquoted names to lower case.
+            actual = db->tableNames();
+            for (QString &t : expected)
+                t = t.toLower();
+        } else {
+            QSqlQuery q = db->exec(QStringLiteral(
+                "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name"));
+            while (q.next())
+                actual << q.value(0).toString();
+        }
         actual.sort(Qt::CaseInsensitive);
         expected.sort(Qt::CaseInsensitive);
         QCOMPARE(actual, expected);
@@ -177,7 +213,14 @@ private slots:
     {
         QFETCH(QString, table);
         auto db = m_shop->connect();
-        QCOMPARE(actualColumns(*db, table), expand(expectedTables().value(table)));
+        QStringList expected = expand(expectedTables().value(table));
+        if (db->isServer()) {
+            // Widths are not enforced on a server either, so a shop's rows move there unchanged.
+            static const QRegularExpression width(QStringLiteral("VARCHAR\\(\\d+\\)"));
+            for (QString &c : expected)
+                c.replace(width, QStringLiteral("VARCHAR"));
+        }
+        QCOMPARE(actualColumns(*db, table), expected);
     }
 
     void tableNamesIgnoreLetterCase_data()
@@ -206,10 +249,18 @@ private slots:
                               "ux_market_usrname", "ux_market_per_no", "ix_customer_cust_tel"})
             QVERIFY2(names.contains(QString::fromLatin1(n)), n);
         // The stock index covers product, lot and posting class in that order, then the quantity.
-        QSqlQuery q = db->exec(QStringLiteral("SELECT name FROM pragma_index_info('ix_order1_stock_qty') ORDER BY seqno"));
         QStringList cols;
-        while (q.next())
-            cols << q.value(0).toString();
+        if (db->isServer()) {
+            const QString def = db->scalar(QStringLiteral("SELECT indexdef FROM pg_indexes WHERE indexname = 'ix_order1_stock_qty'"))
+                                    .toString();
+            const QString inside = def.section(QLatin1Char('('), 1).section(QLatin1Char(')'), 0, 0);
+            for (const QString &c : inside.split(QLatin1Char(',')))
+                cols << c.trimmed().toUpper();
+        } else {
+            QSqlQuery q = db->exec(QStringLiteral("SELECT name FROM pragma_index_info('ix_order1_stock_qty') ORDER BY seqno"));
+            while (q.next())
+                cols << q.value(0).toString();
+        }
         QCOMPARE(cols, (QStringList{QStringLiteral("PRO_NO"), QStringLiteral("ATTRIB"), QStringLiteral("STK_POST"),
                                     QStringLiteral("PRO_QTY")}));
     }

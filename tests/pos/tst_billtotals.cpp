@@ -118,10 +118,10 @@ private slots:
         const QString bill = QStringLiteral("ABCD2000001");
         db->exec(QStringLiteral("INSERT INTO %1 (inv_no, total, discount, tax, sum_total) VALUES (:b, 9, 9, 9, 9)").arg(header),
                  {{"b", bill}});
-        db->exec(QStringLiteral("INSERT INTO %1 (inv_no, pro_qty, unit_price, discount, tax_rate) VALUES (:b, 3, 33.33, 0, 7)")
-                     .arg(lineTable),
-                 {{"b", bill}});
-        const qint64 only = db->scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+        const qint64 only = db->insertReturningKey(
+            QStringLiteral("INSERT INTO %1 (inv_no, pro_qty, unit_price, discount, tax_rate) VALUES (:b, 3, 33.33, 0, 7)")
+                .arg(lineTable),
+            QVariantMap{{"b", bill}});
         // A line of another bill does not count.
         db->exec(QStringLiteral("INSERT INTO %1 (inv_no, pro_qty, unit_price, discount, tax_rate) VALUES ('X', 1, 1000, 0, 7)")
                      .arg(lineTable));

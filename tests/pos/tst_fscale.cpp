@@ -169,13 +169,13 @@ private slots:
     {
         TestShop shop;
         ScaleWindow w;
-        w.database().exec(QStringLiteral("PRAGMA busy_timeout = 50"));
+        TestShop::setLockWait(w.database(), 50);
         QTest::mouseClick(w.editButton(), Qt::LeftButton);
         typeInto(w.box(1), QStringLiteral("2"));
         auto other = shop.connect();
-        other->exec(QStringLiteral("BEGIN IMMEDIATE"));
+        auto lock = TestShop::holdWriteLock(*other);
         QTest::mouseClick(w.saveButton(), Qt::LeftButton);
-        other->exec(QStringLiteral("ROLLBACK"));
+        lock.reset();
         QCOMPARE(shop.prompter.texts(), QStringList({QStringLiteral("ขณะนี้ ไม่สามารถบันทึกข้อมูลได้ ")}));
         QCOMPARE(w.mode(), QStringLiteral("edit"));
         QCOMPARE(storedThresholds(*other), QStringList({"1", "6", "12", "24", "48"}));

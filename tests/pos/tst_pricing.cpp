@@ -55,12 +55,12 @@ void addHeader(Database &db, const QString &table = QStringLiteral("invoice"))
 qint64 addLine(Database &db, const QString &code, const QString &group, double qty, double unitPrice,
                const QString &table = QStringLiteral("invoice1"))
 {
-    QSqlQuery q = db.exec(QStringLiteral("INSERT INTO %1 (inv_no, pro_no, pro_mix, attrib, pro_qty, unit_price, discount,"
-                                         " price, s_price, tax_rate, tax, total, stk_post)"
-                                         " VALUES (:b, :p, :g, '', :q, :u, 0, :q * :u, 1.5, 7, 0, :q * :u, 1)")
-                              .arg(table),
-                          {{"b", bill}, {"p", code}, {"g", group}, {"q", qty}, {"u", unitPrice}});
-    return q.lastInsertId().toLongLong();
+    return db.insertReturningKey(QStringLiteral("INSERT INTO %1 (inv_no, pro_no, pro_mix, attrib, pro_qty, unit_price, discount,"
+                                                " price, s_price, tax_rate, tax, total, stk_post)"
+                                                " VALUES (:b, :p, :g, '', :q, :u, 0, :t, 1.5, 7, 0, :t, 1)")
+                                     .arg(table),
+                                 QVariantMap{{"b", bill}, {"p", code}, {"g", group}, {"q", qty}, {"u", unitPrice},
+                                             {"t", qty * unitPrice}});
 }
 
 double unitPriceOf(Database &db, qint64 lineAuto, const QString &table = QStringLiteral("invoice1"))
@@ -351,10 +351,10 @@ private slots:
         addHeader(*db);
         const qint64 a = addLine(*db, QStringLiteral("G1"), QStringLiteral("MIX"), 5, 10);
         auto other = shop.connect();
-        other->exec(QStringLiteral("BEGIN IMMEDIATE"));
-        db->exec(QStringLiteral("PRAGMA busy_timeout = 50"));
+        auto lock = TestShop::holdWriteLock(*other);
+        TestShop::setLockWait(*db, 50);
         const RepriceOutcome o = Pricing::RepriceMixGroup(*db, counter(), bill, QStringLiteral("MIX"));
-        other->exec(QStringLiteral("ROLLBACK"));
+        lock.reset();
         QCOMPARE(o.status, RepriceOutcome::Status::Failed);
         QVERIFY(!o.error.isEmpty());
         QCOMPARE(unitPriceOf(*db, a), 10.0);
@@ -378,7 +378,9 @@ private slots:
         s = PricingScale::load(*db);
         QCOMPARE(s.thresholds[1], m("5.5"));
         QCOMPARE(s.texts[1], QStringLiteral("5.5"));
-        QCOMPARE(db->scalar(QStringLiteral("SELECT typeof(scale2) FROM scale")).toString(), QStringLiteral("real"));
+        // Stored as a number (a server's number column takes nothing else).
+        if (!db->isServer())
+            QCOMPARE(db->scalar(QStringLiteral("SELECT typeof(scale2) FROM scale")).toString(), QStringLiteral("real"));
         const std::optional<PriceProduct> none = PriceProduct::load(*db, QStringLiteral("nothing"));
         QVERIFY(!none);
     }

@@ -78,7 +78,7 @@ private slots:
         for (const char *n : {"apple", "Banana", "Cherry", "มะม่วง", "Apricot"})
             db->exec(QStringLiteral("INSERT INTO product (pro_no, pro_name) VALUES (:n, :n)"), {{"n", QString::fromUtf8(n)}});
         RegisterRowsModel model;
-        model.load(*db, QStringLiteral("SELECT pro_no, pro_name FROM product ORDER BY rowid"), {},
+        model.load(*db, QStringLiteral("SELECT pro_no, pro_name FROM product ORDER BY ") + db->dialect().rowIdColumn(), {},
                    {QStringLiteral("รหัส"), QStringLiteral("ชื่อ")});
         QCOMPARE(model.rowCount(), 5);
         QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("ชื่อ"));

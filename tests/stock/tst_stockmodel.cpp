@@ -30,11 +30,11 @@ void addProduct(Database &db, const QString &code, double proTotal, const QStrin
 qint64 addLine(Database &db, const QString &table, const QString &code, const QString &lot, double qty,
                double stkPost, double unitPrice = 0, double discount = 0)
 {
-    QSqlQuery q = db.exec(QStringLiteral("INSERT INTO %1 (inv_no, pro_no, attrib, pro_qty, stk_post, unit_price, discount)"
-                                         " VALUES ('TEST1000001', :p, :l, :q, :s, :u, :d)")
-                              .arg(table),
-                          {{"p", code}, {"l", lot.isNull() ? QStringLiteral("") : lot}, {"q", qty}, {"s", stkPost}, {"u", unitPrice}, {"d", discount}});
-    return q.lastInsertId().toLongLong();
+    return db.insertReturningKey(QStringLiteral("INSERT INTO %1 (inv_no, pro_no, attrib, pro_qty, stk_post, unit_price, discount)"
+                                                " VALUES ('TEST1000001', :p, :l, :q, :s, :u, :d)")
+                                     .arg(table),
+                                 QVariantMap{{"p", code}, {"l", lot.isNull() ? QStringLiteral("") : lot}, {"q", qty},
+                                             {"s", stkPost}, {"u", unitPrice}, {"d", discount}});
 }
 
 qint64 receive(Database &db, const QString &code, const QString &lot, double qty, double unitPrice = 0,
