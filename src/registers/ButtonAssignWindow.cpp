@@ -193,6 +193,8 @@ void ButtonAssignWindow::reload()
     for (const auto &p : std::as_const(m_productRows))
         m_productModel->appendRow({new QStandardItem(p.first), new QStandardItem(p.second)});
     m_grid->resizeColumnsToContents();
+    // Room for a 13-digit product code even while the buttons are empty.
+    m_grid->setColumnWidth(2, qMax(m_grid->columnWidth(2), m_grid->fontMetrics().horizontalAdvance(QStringLiteral("0000000000000 "))));
     m_products->resizeColumnToContents(0);
     setCurrentIndex(qBound(0, keep, ButtonAssignment::Count - 1));
     if (!m_rows.isEmpty())

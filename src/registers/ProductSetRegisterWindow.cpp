@@ -9,6 +9,7 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -185,6 +186,9 @@ void ProductSetRegisterWindow::reloadLines(qint64 selectAuto)
                        pickCaption("การตัดสต๊อค", "Cut stock", "ຕັດສະຕັອກ")},
                       {{QStringLiteral("s"), cursor().code()}});
         m_lines->hideColumn(0);
+        // The product name takes the free width; codes and amounts keep their whole width.
+        m_lines->horizontalHeader()->setStretchLastSection(false);
+        m_lines->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
         const int count = m_lines->rows()->rowCount();
         if (count > 0) {
             if (selectAuto > 0)

@@ -1,0 +1,218 @@
+#include "PrintSetupWindow.h"
+
+#include "core/AppContext.h"
+#include "core/Database.h"
+#include "core/Lang.h"
+#include "core/Paths.h"
+#include "core/Prompter.h"
+#include "widgets/SettingsForm.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+struct ChoiceText
+{
+    const char *column;
+    const char *titleTh;
+    const char *titleEn;
+    QList<const char *> th;
+    QList<const char *> en;
+};
+
+const QList<ChoiceText> &choiceTexts()
+{
+    static const QList<ChoiceText> texts{
+        {"LINE5", "  รูปแบบใบสำคัญ ระบบหลังร้าน (Back Office) ", " Type of FORM Bill <Back office> ",
+         {"1    Paper 3\"", "2    Paper 8.5\" * 5.5\"", "3    Paper 8.5\" * 11\"", "4    Paper 8.5\" * 11\" big Font", "5    Paper Customer "},
+         {"1    Paper 3\"", "2    Paper 8.5\" * 5.5\"", "3    Paper 8.5\" * 11\"", "4    Paper 8.5\" * 11\" big Font", "5    Paper Customer "}},
+        {"LINE6", " รูปแบบใบสำคัญ ระบบหน้าร้าน (P.O.S)   ", " Type of FORM Bill <P.O.S> ",
+         {"1    Paper 3\"", "2    Paper 8.5\" * 5.5\"", "3    Paper 8.5\" * 11\"", "4    Paper 8.5\" * 11\" big Font ", "5    Custom 8.5\" * 11\""},
+         {"1    Paper 3\"", "2    Paper 8.5\" * 5.5\"", "3    Paper 8.5\" * 11\"", "4    Paper 8.5\" * 11\" big Font ", "5    Custom 8.5\" * 11\""}},
+        {"LINE1", "  การพิมพ์ ใบสำคัญซื้อ / ใบสำคัญขาย  ", "Print On paper", {"ฟอร์ม", "กระดาษเปล่า"}, {"Form Paper", "Blank Paper"}},
+        {"VIEW1", " ใบสำคัญ ", "Printing", {"ดูก่อนพิมพ์", "พิมพ์เลย", "ไม่ใช้"}, {"View", "Print now", "Not print"}},
+        {"LINE4", "  โลโก้  ", "Print Logo", {"ไม่มีโลโก้", "มีโลโก้"}, {"No", "Yes"}},
+        {"HIDE_DATE", "  แสดงวันที่ในใบสำคัญ  ", "Print Date on Bill", {"ไม่แสดง", "แสดง"}, {"No", "Yes"}},
+        {"FG_SN", "แสดง LOT / SN  ", "Show lot-S/N", {"ไม่แสดง", "แสดง"}, {"No", "Yes"}},
+        {"VIEW2", "รายการสินค้าแสดงเป็น Item หรือ รหัสสินค้า", "Show Item or Code", {"รหัสสินค้า", "item"}, {"Code", "Item"}},
+        {"LINE2", " แสดงจำนวนเงิน", "Show Amount", {"ไม่แสดง", "แสดง"}, {"No", "Yes"}},
+        {"POS_PRINT", "  รูปแบบค่าปริยายการพิมพ์ ระบบ POS  ", "Default Bill P.O.S", {"ใบส่งของ", "ใบเสร็จ", "เอกสารชุด"},
+         {"Temp Order", "Receive", "Tax Invoice"}},
+    };
+    return texts;
+}
+
+QString pickSetup(const char *th, const char *en)
+{
+    return Lang::pick(QString::fromUtf8(th), QString::fromUtf8(en), QString::fromUtf8(en));
+}
+
+} // namespace
+
+PrintSetupWindow::PrintSetupWindow(QWidget *parent)
+    : QWidget(parent)
+    , m_db(std::make_unique<Database>(AppContext::instance().databasePath))
+{
+    setObjectName(QStringLiteral("Ref_print"));
+    QString error;
+    if (!m_db->open(&error))
+        throw DbError(error, QString(), false);
+    build();
+    applyLanguage();
+    resize(1000, 640);
+    reload();
+}
+
+PrintSetupWindow::~PrintSetupWindow()
+{
+    if (m_db)
+        m_db->close();
+}
+
+void PrintSetupWindow::build()
+{
+    auto *layout = new QVBoxLayout(this);
+    auto *toolbar = new QHBoxLayout;
+    layout->addLayout(toolbar);
+    m_form = new SettingsForm(this, toolbar);
+    connect(m_form, &SettingsForm::editRequested, this, &PrintSetupWindow::startEdit);
+    connect(m_form, &SettingsForm::cancelRequested, this, &PrintSetupWindow::cancelEdit);
+    connect(m_form, &SettingsForm::saveRequested, this, &PrintSetupWindow::save);
+
+    auto *grid = new QGridLayout;
+    layout->addLayout(grid, 1);
+    int n = 0;
+    for (const SetupChoice &c : PrintSetup::choices()) {
+        SettingsChoice *choice = m_form->addChoice(QString::fromLatin1(c.column), c.count, c.fallback, this);
+        // The counter's form and default print are kept as read, out of sight.
+        if (choice->column() == QLatin1String("LINE6") || choice->column() == QLatin1String("POS_PRINT")) {
+            choice->hide();
+            continue;
+        }
+        grid->addWidget(choice, n / 3, n % 3);
+        ++n;
+    }
+
+    auto *offsets = new QGroupBox(this);
+    offsets->setObjectName(QStringLiteral("gbPosition"));
+    m_offsetBox = offsets;
+    auto *og = new QGridLayout(offsets);
+    m_topLabel = new QLabel(offsets);
+    m_leftLabel = new QLabel(offsets);
+    m_top = new QLineEdit(offsets);
+    m_top->setObjectName(QStringLiteral("edPrnTop"));
+    m_left = new QLineEdit(offsets);
+    m_left->setObjectName(QStringLiteral("edPrnLeft"));
+    for (QLineEdit *e : {m_top, m_left}) {
+        e->setMaxLength(6);
+        e->setFixedWidth(80);
+        m_form->addEditField(e);
+    }
+    og->addWidget(m_topLabel, 0, 0);
+    og->addWidget(m_top, 0, 1);
+    og->addWidget(m_leftLabel, 1, 0);
+    og->addWidget(m_left, 1, 1);
+    grid->addWidget(offsets, n / 3, n % 3);
+    ++n;
+
+    auto *help = new QLabel(this);
+    help->setObjectName(QStringLiteral("imHelp"));
+    help->setMaximumSize(220, 160);
+    help->setScaledContents(true);
+    const QPixmap picture(Paths::findCaseInsensitive(Paths::programFolder(), QStringLiteral("pict_help.jpg")));
+    if (!picture.isNull())
+        help->setPixmap(picture);
+    grid->addWidget(help, n / 3, n % 3);
+    grid->setRowStretch(n / 3 + 1, 1);
+    for (int c = 0; c < 3; ++c)
+        grid->setColumnStretch(c, 1);
+}
+
+void PrintSetupWindow::applyLanguage()
+{
+    setWindowTitle(pickSetup(" ตั้งค่าระบบการพิมพ์", " Set Printing "));
+    m_form->captionButtons();
+    for (const ChoiceText &t : choiceTexts()) {
+        SettingsChoice *c = m_form->choice(QString::fromLatin1(t.column));
+        QStringList entries;
+        for (int i = 0; i < t.th.size(); ++i)
+            entries << pickSetup(t.th.at(i), t.en.at(i));
+        c->setTexts(pickSetup(t.titleTh, t.titleEn), entries);
+    }
+    static_cast<QGroupBox *>(m_offsetBox)->setTitle(pickSetup(" ระยะการพิมพ์บิล ", " Position print bill "));
+    m_topLabel->setText(pickSetup("ตั้งระยะพิมพ์กั้นบน  ( 0.00-50.00 )", "Print Top  0.00-50.00"));
+    m_leftLabel->setText(pickSetup("ตั้งระยะพิมพ์กั้นซ้าย ( 0.00-30.00 )", "Print Left 0.00-30.00"));
+}
+
+PrintSetupValues PrintSetupWindow::values() const
+{
+    PrintSetupValues v;
+    v.choices = m_form->values();
+    v.top = m_top->text();
+    v.left = m_left->text();
+    v.chequeTop = m_chequeTop;
+    v.chequeLeft = m_chequeLeft;
+    return v;
+}
+
+void PrintSetupWindow::reload()
+{
+    try {
+        const PrintSetupValues v = PrintSetup::read(*m_db);
+        m_form->setValues(v.choices);
+        m_top->setText(v.top);
+        m_left->setText(v.left);
+        m_chequeTop = v.chequeTop;
+        m_chequeLeft = v.chequeLeft;
+    } catch (const DbError &e) {
+        Prompter::instance().info(e.busy ? Database::lockMessage() : e.message);
+    } catch (const std::exception &e) {
+        Prompter::instance().info(QString::fromUtf8(e.what()));
+    }
+}
+
+void PrintSetupWindow::startEdit()
+{
+    m_form->setEditing(true);
+    m_top->setFocus();
+}
+
+void PrintSetupWindow::cancelEdit()
+{
+    reload();
+    m_form->setEditing(false);
+}
+
+void PrintSetupWindow::save()
+{
+    if (!m_form->editing())
+        return;
+    try {
+        using S = PrintSetup::SaveOutcome::Status;
+        const PrintSetup::SaveOutcome out = PrintSetup::save(*m_db, values());
+        switch (out.status) {
+        case S::BadTop:
+        case S::BadLeft:
+            Prompter::instance().info(PrintSetup::badOffsetMessage(out.status));
+            (out.status == S::BadTop ? m_top : m_left)->setFocus();
+            return;
+        case S::Failed:
+            Prompter::instance().info(out.busy ? Database::lockMessage()
+                                               : QStringLiteral("ไม่สามารถบันทึกข้อมูลได้  ต้องดำเนินการใหม่อีกครั้ง..."));
+            return;
+        case S::Saved:
+            break;
+        }
+        m_form->setEditing(false);
+        reload();
+    } catch (const std::exception &e) {
+        Prompter::instance().info(QString::fromUtf8(e.what()));
+    }
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/PrintSetup.h"
+
+#include <QWidget>
+#include <memory>
+
+class Database;
+class QLabel;
+class QLineEdit;
+class SettingsForm;
+
+// The print setup `Ref_print`: how documents are printed. A save holds from the next print on
+// (the layouts read the settings row at every print).
+class PrintSetupWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit PrintSetupWindow(QWidget *parent = nullptr);
+    ~PrintSetupWindow() override;
+
+    SettingsForm &form() const { return *m_form; }
+    QLineEdit *topField() const { return m_top; }
+    QLineEdit *leftField() const { return m_left; }
+    PrintSetupValues values() const;
+
+public slots:
+    void startEdit();
+    void cancelEdit();
+    void save();
+    void reload();
+
+private:
+    void build();
+    void applyLanguage();
+
+    std::unique_ptr<Database> m_db;
+    SettingsForm *m_form = nullptr;
+    QLineEdit *m_top = nullptr;
+    QLineEdit *m_left = nullptr;
+    QLabel *m_topLabel = nullptr;
+    QLabel *m_leftLabel = nullptr;
+    QWidget *m_offsetBox = nullptr;
+    double m_chequeTop = 0;
+    double m_chequeLeft = 0;
+};

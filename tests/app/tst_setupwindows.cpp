@@ -1,0 +1,307 @@
+#include "TestShop.h"
+
+#include "app/MainWindow.h"
+#include "app/PrintSetupWindow.h"
+#include "app/SystemSetupWindow.h"
+#include "app/WindowRegistry.h"
+#include "core/AppContext.h"
+#include "core/Database.h"
+#include "core/Paths.h"
+#include "core/SettingsRow.h"
+#include "core/SystemSetup.h"
+#include "pos/ProductSearchWindow.h"
+#include "print/DocumentPrinter.h"
+#include "print/Report.h"
+#include "registers/ButtonAssignWindow.h"
+#include "registers/ExchangeRateRegisterWindow.h"
+#include "registers/ProductSetRegisterWindow.h"
+#include "registers/ShopDataWindow.h"
+#include "registers/UsageLabelRegisterWindow.h"
+#include "widgets/SettingsForm.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+
+namespace {
+
+QString setting(Database &db, const char *column)
+{
+    return SettingsRow::text(SettingsRow::read(db), QString::fromLatin1(column));
+}
+
+QString pdfText(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
+                                          QStringLiteral("-")});
+    if (!p.waitForFinished(30000))
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Counts the calls of the program's end while the guard lives.
+struct EndWatch
+{
+    EndWatch() { SettingsForm::setProgramEnder([this] { ++ends; }); }
+    ~EndWatch() { SettingsForm::setProgramEnder({}); }
+    int ends = 0;
+};
+
+} // namespace
+
+class TestSetupWindows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void prefixesReadOnlyUntilEdit()
+    {
+        TestShop shop;
+        SystemSetupWindow w;
+        for (int i = 0; i < SystemSetup::PrefixCount; ++i)
+            QVERIFY(w.prefixField(i)->isReadOnly());
+        QVERIFY(!w.form().saveButton()->isEnabled());
+        QTest::mouseClick(w.form().editButton(), Qt::LeftButton);
+        for (int i = 0; i < SystemSetup::PrefixCount; ++i)
+            QVERIFY(!w.prefixField(i)->isReadOnly());
+        QVERIFY(w.form().saveButton()->isEnabled());
+        QVERIFY(!w.form().exitButton()->isEnabled());
+        QTest::mouseClick(w.form().cancelButton(), Qt::LeftButton);
+        QVERIFY(w.prefixField(0)->isReadOnly());
+    }
+
+    void saveEndsTheProgram_data()
+    {
+        QTest::addColumn<bool>("changePrefix");
+        QTest::newRow("only a choice") << false;
+        QTest::newRow("a prefix") << true;
+    }
+    void saveEndsTheProgram()
+    {
+        QFETCH(bool, changePrefix);
+        TestShop shop;
+        EndWatch watch;
+        SystemSetupWindow w;
+        QTest::mouseClick(w.form().editButton(), Qt::LeftButton);
+        w.form().choice(QStringLiteral("TOUCH"))->entry(1)->setChecked(true);
+        w.portList()->setCurrentIndex(3);
+        if (changePrefix) {
+            w.prefixField(0)->clear();
+            QTest::keyClicks(w.prefixField(0), QStringLiteral("INV9"));
+        }
+        QTest::mouseClick(w.form().saveButton(), Qt::LeftButton);
+        QCOMPARE(watch.ends, 1);
+        QCOMPARE(shop.prompter.saw(SystemSetup::prefixChangedMessage()), changePrefix);
+        QVERIFY(shop.prompter.saw(SystemSetup::closingMessage()));
+        auto db = shop.connect();
+        QCOMPARE(setting(*db, "TOUCH"), QStringLiteral("1"));
+        QCOMPARE(setting(*db, "COM_PORT"), QStringLiteral("3"));
+    }
+
+    void shortPrefixKeepsEditing()
+    {
+        TestShop shop;
+        EndWatch watch;
+        SystemSetupWindow w;
+        QTest::mouseClick(w.form().editButton(), Qt::LeftButton);
+        w.prefixField(4)->setText(QStringLiteral("PO"));
+        QTest::mouseClick(w.form().saveButton(), Qt::LeftButton);
+        QCOMPARE(watch.ends, 0);
+        QVERIFY(shop.prompter.saw(SystemSetup::badPrefixMessage()));
+        QVERIFY(w.form().editing());
+    }
+
+    void saveClosesThroughTheMainWindow()
+    {
+        TestShop shop;
+        MainWindow main;
+        main.show();
+        main.choose(QStringLiteral("mmref_sys"));
+        auto *w = main.findChild<SystemSetupWindow *>();
+        QVERIFY(w);
+        QTest::mouseClick(w->form().editButton(), Qt::LeftButton);
+        QTest::mouseClick(w->form().saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(!main.isVisible());
+        // The close sequence wrote the dated backup and said so.
+        QVERIFY(!QDir(Paths::backupFolder()).entryList(QDir::Files).isEmpty());
+        QVERIFY(shop.prompter.texts().join(QString()).contains(QStringLiteral("Backup")));
+    }
+
+    void printSetupHoldsFromTheNextPrint()
+    {
+        TestShop shop;
+        auto db = shop.connect();
+        const QString no = QStringLiteral("IV00100001");
+        db->exec(QStringLiteral("INSERT INTO invoice (inv_no, inv_type, inv_date, cust_no, cust_name, total, discount, tax, sum_total) "
+                                "VALUES (:n, '1', '15/01/2024', 'C1', 'Somsak', 100, 0, 0, 100)"),
+                 {{QStringLiteral("n"), no}});
+        db->exec(QStringLiteral("INSERT INTO invoice1 (inv_no, pro_no, pro_name, pro_qty, pro_unit, unit_price, discount, price, stk_post) "
+                                "VALUES (:n, 'CODE4711', 'Teapot', 1, 'pc', 100, 0, 100, 1)"),
+                 {{QStringLiteral("n"), no}});
+        auto printed = [&]() {
+            DocumentPrinter printer(*db);
+            const std::optional<DocumentPrintData> d = printer.load(no, 1);
+            auto r = printer.buildSale(*d);
+            QTemporaryDir dir;
+            const QString pdf = dir.filePath(QStringLiteral("doc.pdf"));
+            r->exportPdf(pdf);
+            return pdfText(pdf);
+        };
+        const QString before = printed();
+        QVERIFY(before.contains(QStringLiteral("CODE4711")));
+        QVERIFY(before.contains(QStringLiteral("15/01/2024")));
+
+        PrintSetupWindow w;
+        QTest::mouseClick(w.form().editButton(), Qt::LeftButton);
+        w.form().choice(QStringLiteral("VIEW2"))->entry(1)->setChecked(true);
+        w.form().choice(QStringLiteral("HIDE_DATE"))->entry(0)->setChecked(true);
+        QTest::mouseClick(w.form().saveButton(), Qt::LeftButton);
+        QVERIFY(!w.form().editing());
+        QCOMPARE(setting(*db, "POS_PRINT"), QStringLiteral("0"));
+
+        const QString after = printed();
+        QVERIFY(!after.contains(QStringLiteral("CODE4711")));
+        QVERIFY(!after.contains(QStringLiteral("15/01/2024")));
+        QVERIFY(after.contains(QStringLiteral("Teapot")));
+    }
+
+    void printOffsetOutOfRangeKeepsEditing()
+    {
+        TestShop shop;
+        PrintSetupWindow w;
+        QVERIFY(w.topField()->isReadOnly());
+        QTest::mouseClick(w.form().editButton(), Qt::LeftButton);
+        w.topField()->setText(QStringLiteral("75"));
+        QTest::mouseClick(w.form().saveButton(), Qt::LeftButton);
+        QVERIFY(w.form().editing());
+        QCOMPARE(shop.prompter.texts().size(), 1);
+        auto db = shop.connect();
+        QCOMPARE(db->scalar(QStringLiteral("SELECT prn_top FROM tanisys WHERE of_id = 1")).toDouble(), 0.0);
+    }
+
+    void shopTaxIdWarning_data()
+    {
+        QTest::addColumn<QString>("taxId");
+        QTest::addColumn<bool>("answerYes");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("valid number, no question") << "3101700123452" << false << false << true;
+        QTest::newRow("empty, no question") << "" << false << false << true;
+        QTest::newRow("bad check digit, No") << "3101700123453" << false << true << false;
+        QTest::newRow("bad check digit, Yes") << "3101700123453" << true << true << true;
+    }
+    void shopTaxIdWarning()
+    {
+        QFETCH(QString, taxId);
+        QFETCH(bool, answerYes);
+        QFETCH(bool, asked);
+        QFETCH(bool, saved);
+        TestShop shop;
+        EndWatch watch;
+        shop.prompter.answers = {answerYes ? Prompter::Answer::Yes : Prompter::Answer::No};
+        ShopDataWindow w;
+        QTest::mouseClick(w.form().editButton(), Qt::LeftButton);
+        w.field(QStringLiteral("name"))->setText(QStringLiteral("Rung Ruang"));
+        w.field(QStringLiteral("taxId"))->setText(taxId);
+        QTest::mouseClick(w.form().saveButton(), Qt::LeftButton);
+        bool wasAsked = false;
+        for (const auto &s : shop.prompter.shown)
+            wasAsked = wasAsked || s.kind == ScriptedPrompter::Shown::Ask;
+        QCOMPARE(wasAsked, asked);
+        QCOMPARE(watch.ends, saved ? 1 : 0);
+        auto db = shop.connect();
+        QCOMPARE(setting(*db, "OF_NAME") == QLatin1String("Rung Ruang"), saved);
+        if (!saved)
+            QCOMPARE(w.field(QStringLiteral("name"))->text(), QStringLiteral("Rung Ruang"));
+    }
+
+    void shopFailedSaveKeepsWhatWasTyped()
+    {
+        TestShop shop;
+        EndWatch watch;
+        ShopDataWindow w;
+        QTest::mouseClick(w.form().editButton(), Qt::LeftButton);
+        w.field(QStringLiteral("name"))->setText(QStringLiteral("Typed name"));
+        w.field(QStringLiteral("tel"))->setText(QStringLiteral("081"));
+        {
+            // Another workstation holds the write lock for the whole save.
+            auto other = shop.connect();
+            const auto lock = TestShop::holdWriteLock(*other);
+            QTest::mouseClick(w.form().saveButton(), Qt::LeftButton);
+        }
+        QCOMPARE(watch.ends, 0);
+        QVERIFY(w.form().editing());
+        QCOMPARE(w.field(QStringLiteral("name"))->text(), QStringLiteral("Typed name"));
+        QCOMPARE(w.field(QStringLiteral("tel"))->text(), QStringLiteral("081"));
+        QCOMPARE(shop.prompter.texts().size(), 1);
+    }
+
+    void menuOpensTheWindows_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("form");
+        QTest::newRow("system setup") << "mmref_sys" << "Ref_sys";
+        QTest::newRow("print setup") << "mmref_print" << "Ref_print";
+        QTest::newRow("shop data") << "mmref_office" << "Ref_office";
+        QTest::newRow("usage labels") << "mmref_how" << "Ref_how";
+        QTest::newRow("exchange rates") << "mmref_exc_mon" << "Ref_exc_mon";
+        QTest::newRow("quick-sale buttons") << "mmref_short" << "Ref_declare";
+        QTest::newRow("product sets") << "mmproduct_group" << "product_group";
+        QTest::newRow("product search") << "mmsearch" << "search";
+    }
+    void menuOpensTheWindows()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, form);
+        TestShop shop;
+        WindowFactory f = WindowRegistry::find(item);
+        QVERIFY(f);
+        std::unique_ptr<QWidget> w(f(nullptr, nullptr));
+        QCOMPARE(w->objectName(), form);
+    }
+
+    // Every window fits a 1024 x 768 screen in each language. With RANKHA_SHOT_DIR set, a
+    // picture of each is written there.
+    void windowsFit_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("Thai") << "0";
+        QTest::newRow("English") << "1";
+        QTest::newRow("Lao") << "2";
+    }
+    void windowsFit()
+    {
+        QFETCH(QString, language);
+        TestShop shop(language);
+        const QString shots = qEnvironmentVariable("RANKHA_SHOT_DIR");
+        const QList<std::function<QWidget *()>> makers{
+            [] { return new SystemSetupWindow; },      [] { return new PrintSetupWindow; },
+            [] { return new ShopDataWindow; },         [] { return new UsageLabelRegisterWindow; },
+            [] { return new ExchangeRateRegisterWindow; }, [] { return new ButtonAssignWindow; },
+            [] { return new ProductSetRegisterWindow; }, [] { return new ProductSearchWindow; },
+        };
+        for (const auto &make : makers) {
+            std::unique_ptr<QWidget> w(make());
+            w->resize(w->size().boundedTo(QSize(1024, 768)));
+            w->show();
+            if (!shots.isEmpty())
+                w->grab().save(QStringLiteral("%1/%2-%3.png").arg(shots, w->objectName(), language));
+            const QSize least = w->minimumSizeHint();
+            QVERIFY2(least.width() <= 1024 && least.height() <= 768,
+                     qPrintable(QStringLiteral("%1 needs %2 x %3").arg(w->objectName()).arg(least.width()).arg(least.height())));
+            QVERIFY2(w->width() <= 1024 && w->height() <= 768, qPrintable(w->objectName()));
+        }
+    }
+};
+
+QTEST_MAIN(TestSetupWindows)
+#include "tst_setupwindows.moc"
