@@ -3,7 +3,7 @@
 #include "core/Database.h"
 #include "core/Lang.h"
 
-#include <QSqlRecord>
+#include "core/SchemaUpkeep.h"
 
 namespace PromptPay {
 
@@ -164,7 +164,7 @@ bool checksumMatches(const QString &text)
 
 std::optional<CheckedId> storedId(Database &db)
 {
-    if (!db.handle().record(QStringLiteral("tanisys")).contains(QStringLiteral("PROMPTPAY_ID")))
+    if (!SchemaUpkeep::hasColumn(db, QStringLiteral("tanisys"), QStringLiteral("PROMPTPAY_ID")))
         return std::nullopt;
     const QVariant v = db.scalar(QStringLiteral("SELECT PROMPTPAY_ID FROM tanisys WHERE OF_ID = 1"));
     return checkId(v.toString());

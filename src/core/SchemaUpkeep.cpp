@@ -2,7 +2,7 @@
 
 #include "core/Database.h"
 
-#include <QSqlRecord>
+#include <QSqlQuery>
 
 namespace SchemaUpkeep {
 
@@ -19,14 +19,28 @@ constexpr AddedColumn kAdded[] = {
     {"tanisys", "PROMPTPAY_ID", "VARCHAR(20)"}, // the shop's PromptPay ID for payment QR codes
 };
 
+// True when the statement runs; a failed probe leaves nothing behind on either engine (no
+// transaction is open while a database is being opened).
+bool runs(Database &db, const QString &sql)
+{
+    QSqlQuery q(db.handle());
+    return q.exec(sql);
+}
+
 } // namespace
+
+bool hasColumn(Database &db, const QString &table, const QString &column)
+{
+    return runs(db, QStringLiteral("SELECT %1 FROM %2 WHERE 1 = 0").arg(column, table));
+}
 
 int addMissingColumns(Database &db)
 {
     int added = 0;
     for (const AddedColumn &c : kAdded) {
-        const QSqlRecord record = db.handle().record(QLatin1String(c.table));
-        if (record.isEmpty() || record.contains(QLatin1String(c.column)))
+        const QString table = QLatin1String(c.table);
+        if (!runs(db, QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table))
+            || hasColumn(db, table, QLatin1String(c.column)))
             continue;
         db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
                     .arg(QLatin1String(c.table), QLatin1String(c.column), QLatin1String(c.type)));

@@ -3,6 +3,7 @@
 #include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/PromptPay.h"
+#include "core/SchemaUpkeep.h"
 #include "pos/PaymentQrView.h"
 #include "pos/PrintSlip.h"
 #include "print/Report.h"
@@ -10,7 +11,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QProcess>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -153,11 +153,13 @@ private slots:
         TestShop shop(QStringLiteral("1"));
         auto db = shop.connect();
         QCOMPARE(PromptPay::saveId(*db, QStringLiteral("081-234-5678")), std::optional<QString>());
+        QVERIFY(PromptPay::storedId(*db));
         QCOMPARE(PromptPay::storedId(*db)->digits, QStringLiteral("0812345678"));
         const std::optional<QString> refused = PromptPay::saveId(*db, QStringLiteral("0105540087062"));
         QVERIFY(refused);
         QCOMPARE(*refused, PromptPay::invalidIdMessage());
         QVERIFY(refused->contains(QStringLiteral("PromptPay")));
+        QVERIFY(PromptPay::storedId(*db));
         QCOMPARE(PromptPay::storedId(*db)->digits, QStringLiteral("0812345678"));
         QCOMPARE(PromptPay::saveId(*db, QStringLiteral("  ")), std::optional<QString>());
         QVERIFY(!PromptPay::storedId(*db));
@@ -170,11 +172,11 @@ private slots:
         {
             auto db = shop.connect();
             db->exec(QStringLiteral("ALTER TABLE tanisys DROP COLUMN PROMPTPAY_ID"));
-            QVERIFY(!db->handle().record(QStringLiteral("tanisys")).contains(QStringLiteral("PROMPTPAY_ID")));
+            QVERIFY(!SchemaUpkeep::hasColumn(*db, QStringLiteral("tanisys"), QStringLiteral("PROMPTPAY_ID")));
             QVERIFY(!PromptPay::storedId(*db));
         }
         auto db = shop.connect();
-        QVERIFY(db->handle().record(QStringLiteral("tanisys")).contains(QStringLiteral("PROMPTPAY_ID")));
+        QVERIFY(SchemaUpkeep::hasColumn(*db, QStringLiteral("tanisys"), QStringLiteral("PROMPTPAY_ID")));
         QVERIFY(!PromptPay::storedId(*db));
         QCOMPARE(PromptPay::saveId(*db, QStringLiteral("0812345678")), std::optional<QString>());
         QVERIFY(PromptPay::storedId(*db));
