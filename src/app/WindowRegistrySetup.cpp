@@ -6,8 +6,13 @@
 #include "registers/ButtonAssignWindow.h"
 #include "registers/ExchangeRateRegisterWindow.h"
 #include "registers/ProductSetRegisterWindow.h"
+#include "registers/ProductSetPicker.h"
+#include "registers/SetPickerDialog.h"
 #include "registers/ShopDataWindow.h"
 #include "registers/UsageLabelRegisterWindow.h"
+#include "core/Prompter.h"
+#include "sales/SalesDocumentWindow.h"
+#include "sales/SalesLineSink.h"
 
 namespace WindowRegistryParts {
 
@@ -19,10 +24,39 @@ WindowFactory factoryOf()
     return [](QWidget *parent, MenuRightsTarget *) -> QWidget * { return new W(parent); };
 }
 
+// The open sales document as the set picker sees it: its number and kind from the document's
+// line sink, the customer from its stored header; the window re-reads its lines afterwards.
+class SinkDocument : public SetPickerDocument
+{
+public:
+    explicit SinkDocument(SalesLineSink &sink)
+        : m_sink(sink)
+    {
+    }
+    QString documentNumber() const override { return m_sink.documentNumber(); }
+    int documentKind() const override { return m_sink.documentKind(); }
+    QString customerCode() const override { return QString(); }
+    void reloadAfterSet() override {}
+
+private:
+    SalesLineSink &m_sink;
+};
+
 } // namespace
 
 void addSetupWindows(Table &t)
 {
+    // "Add_Suit" of the sales document opens the set picker on the open document.
+    SalesDocumentWindow::setSetPicker([](QWidget *parent, SalesLineSink &sink) {
+        try {
+            SinkDocument document(sink);
+            SetPickerDialog picker(document, parent);
+            picker.exec();
+        } catch (const std::exception &e) {
+            Prompter::instance().info(QString::fromUtf8(e.what()));
+        }
+    });
+
     t.insert(QStringLiteral("mmref_sys"), factoryOf<SystemSetupWindow>());
     t.insert(QStringLiteral("mmref_print"), factoryOf<PrintSetupWindow>());
     t.insert(QStringLiteral("mmref_office"), factoryOf<ShopDataWindow>());

@@ -3,6 +3,8 @@
 #include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/Lang.h"
+#include "pos/BillTotals.h"
+#include "pos/Pricing.h"
 #include "stock/StockModel.h"
 
 #include <QMap>
@@ -15,8 +17,14 @@ Money money(const QVariant &v)
     return v.isNull() ? Money() : Money::fromDouble(v.toDouble());
 }
 
-const Money kHundred = Money::fromUnits(100 * Money::Scale);
-const Money kOne = Money::fromUnits(Money::Scale);
+// Texts are written as texts, never NULL: balances match lots by equality, so an empty lot is
+// the empty text on every row.
+QString text(const QVariant &v)
+{
+    const QString t = v.toString();
+    return t.isNull() ? QStringLiteral("") : t;
+}
+
 
 } // namespace
 
@@ -37,21 +45,9 @@ QStringList ProductSetPicker::setCodes()
 SalesLineAmounts ProductSetPicker::lineAmounts(int kind, const QString &typeVat, Money quantity, Money unitPrice,
                                                Money discountPercent, Money taxRate)
 {
-    SalesLineAmounts a;
-    const Money gross = quantity * unitPrice;
-    a.price = gross - gross * discountPercent / kHundred;
-    if (kind != 2) {
-        a.total = a.price;
-        return a;
-    }
-    if (typeVat.trimmed() == QLatin1String("0")) {
-        a.tax = a.price * taxRate / kHundred;
-        a.total = a.price + a.tax;
-    } else {
-        a.tax = a.price - a.price / (kOne + taxRate / kHundred);
-        a.total = a.price;
-    }
-    return a;
+    // The sales document's own line formula.
+    const Pricing::Amounts a = Pricing::LineAmounts(unitPrice, quantity, discountPercent, taxRate, kind, typeVat.trimmed());
+    return {a.price, a.tax, a.total};
 }
 
 ProductSetPicker::Outcome ProductSetPicker::addSet(const QString &setNo, const SetPickerDocument &document)
@@ -62,15 +58,20 @@ ProductSetPicker::Outcome ProductSetPicker::addSet(const QString &setNo, const S
     const int kind = document.documentKind();
     try {
         Transaction t(m_db);
-        QSqlQuery h = m_db.exec(QStringLiteral("SELECT inv_date, inv_time, discount FROM invoice WHERE inv_no = :n"),
+        if (kind != 1 && kind != 2) {
+            out.status = S::NoDocument;
+            return out;
+        }
+        QSqlQuery h = m_db.exec(QStringLiteral("SELECT inv_date, inv_time, discount, cust_no FROM invoice WHERE inv_no = :n"),
                                 {{QStringLiteral("n"), number}});
         if (number.isEmpty() || !h.next()) {
             out.status = S::NoDocument;
             return out;
         }
-        const QString date = h.value(0).toString();
-        const QString time = h.value(1).toString();
+        const QString date = text(h.value(0));
+        const QString time = text(h.value(1));
         const Money billDiscount = money(h.value(2));
+        const QString customer = document.customerCode().isEmpty() ? text(h.value(3)) : document.customerCode();
         h.finish();
         const QString typeVat = m_db.scalar(QStringLiteral("SELECT type_vat FROM tanisys WHERE of_id = 1")).toString();
 
@@ -88,18 +89,18 @@ ProductSetPicker::Outcome ProductSetPicker::addSet(const QString &setNo, const S
             {{QStringLiteral("s"), setNo}});
         while (q.next()) {
             Line l;
-            l.proNo = q.value(0).toString();
-            l.proName = q.value(1).toString();
-            l.unit = q.value(2).toString();
-            l.cutStock = q.value(3).toString().trimmed();
-            l.warnDate = q.value(4).toString();
+            l.proNo = text(q.value(0));
+            l.proName = text(q.value(1));
+            l.unit = text(q.value(2));
+            l.cutStock = text(q.value(3)).trimmed();
+            l.warnDate = text(q.value(4));
             l.quantity = money(q.value(5));
             l.unitPrice = money(q.value(6));
             l.discount = money(q.value(7));
             l.taxRate = money(q.value(8));
             l.earn = money(q.value(9));
             l.stkPost = q.value(10).isNull() ? 1 : q.value(10).toDouble();
-            l.lot = q.value(11).toString();
+            l.lot = text(q.value(11));
             l.cost = money(q.value(12));
             lines << l;
         }
@@ -142,11 +143,11 @@ ProductSetPicker::Outcome ProductSetPicker::addSet(const QString &setNo, const S
                                      "pro_unit, earn, warn_date, unit_price, discount, tax_rate, tax, cut_stock, stk_post, attrib, "
                                      "s_price, price, total) VALUES (:of, :inv, :d, :t, :cust, :qty, :pro, :name, :unit, :earn, "
                                      ":warn, :uprice, :disc, :rate, :tax, :cut, :post, :lot, :cost, :price, :total)"),
-                      {{QStringLiteral("of"), officeNo},
+                      {{QStringLiteral("of"), text(officeNo)},
                        {QStringLiteral("inv"), number},
                        {QStringLiteral("d"), date},
                        {QStringLiteral("t"), time},
-                       {QStringLiteral("cust"), document.customerCode()},
+                       {QStringLiteral("cust"), customer},
                        {QStringLiteral("qty"), l.quantity.toDouble()},
                        {QStringLiteral("pro"), l.proNo},
                        {QStringLiteral("name"), l.proName},
@@ -165,44 +166,15 @@ ProductSetPicker::Outcome ProductSetPicker::addSet(const QString &setNo, const S
                        {QStringLiteral("total"), a.total.toDouble()}});
         }
 
-        // Header totals from every stored line of the document, as the document computes them.
-        Money total, vat;
-        QSqlQuery all = m_db.exec(QStringLiteral("SELECT pro_qty, unit_price, discount, tax_rate FROM invoice1 WHERE inv_no = :n"),
-                                  {{QStringLiteral("n"), number}});
-        while (all.next()) {
-            const Money gross = (money(all.value(0)) * money(all.value(1))).round2();
-            const Money percent = money(all.value(2));
-            const Money discount = percent > Money() ? gross * percent / kHundred : Money();
-            const Money net = gross - discount;
-            total += net;
-            const Money rate = money(all.value(3));
-            if (kind == 2 && rate > Money()) {
-                if (typeVat.trimmed() == QLatin1String("0"))
-                    vat += (net * rate / kHundred).round2();
-                else
-                    vat += net - (net / (kOne + rate / kHundred)).round2();
-            }
-        }
-        all.finish();
-        Money discount, afterDiscount, sumTotal;
-        if (kind == 2) {
-            if (typeVat.trimmed() != QLatin1String("0"))
-                total -= vat;
-            afterDiscount = total;
-            sumTotal = total + vat;
-        } else {
-            vat = Money();
-            discount = billDiscount;
-            afterDiscount = total - discount;
-            sumTotal = afterDiscount;
-        }
+        // Header totals from every stored line, by the rule the sales document uses; one update.
+        const BillTotals totals = BillTotals::fromStored(m_db, kind, number, typeVat.trimmed(), billDiscount, billDiscount);
         m_db.exec(QStringLiteral("UPDATE invoice SET total = :total, discount = :disc, after_discount = :after, tax = :tax, "
                                  "sum_total = :sum WHERE inv_no = :n"),
-                  {{QStringLiteral("total"), total.toDouble()},
-                   {QStringLiteral("disc"), discount.toDouble()},
-                   {QStringLiteral("after"), afterDiscount.toDouble()},
-                   {QStringLiteral("tax"), vat.toDouble()},
-                   {QStringLiteral("sum"), sumTotal.toDouble()},
+                  {{QStringLiteral("total"), totals.total.toDouble()},
+                   {QStringLiteral("disc"), totals.discount.toDouble()},
+                   {QStringLiteral("after"), (totals.total - totals.discount).toDouble()},
+                   {QStringLiteral("tax"), totals.tax.toDouble()},
+                   {QStringLiteral("sum"), totals.sumTotal.toDouble()},
                    {QStringLiteral("n"), number}});
         t.commit();
         out.lines = int(lines.size());
@@ -222,6 +194,12 @@ QString ProductSetPicker::shortMessage(const QString &proNo)
     return Lang::pick(QStringLiteral("สินค้ารหัส  ") + proNo + QStringLiteral("  มีจำนวนไม่พอ ..."),
                       QStringLiteral("Product  ") + proNo + QStringLiteral("  not enough in stock ..."),
                       QStringLiteral("ສິນຄ້າລະຫັດ  ") + proNo + QStringLiteral("  ມີຈຳນວນບໍ່ພໍ ..."));
+}
+
+QString ProductSetPicker::noDocumentMessage()
+{
+    return Lang::pick(QStringLiteral("ต้องบันทึกใบสำคัญก่อน จึงเพิ่มสินค้าจัดชุดได้..."), QStringLiteral("Save the document before adding a set..."),
+                      QStringLiteral("ຕ້ອງບັນທຶກໃບສຳຄັນກ່ອນ ຈຶ່ງເພີ່ມສິນຄ້າຈັດຊຸດໄດ້..."));
 }
 
 QString ProductSetPicker::failedMessage()

@@ -17,6 +17,7 @@ public:
     virtual QString documentNumber() const = 0;
     // 1 sale with flat-rate tax, 2 sale with VAT.
     virtual int documentKind() const = 0;
+    // The customer the lines are written for; empty takes the header's customer.
     virtual QString customerCode() const = 0;
     // The picker rewrote the document's lines and header totals: read them again and show them.
     virtual void reloadAfterSet() = 0;
@@ -40,8 +41,9 @@ public:
     // Every set code in code order. Throws DbError.
     QStringList setCodes();
 
-    // The amount, VAT and total of a sales-document line (kind 1: no VAT; kind 2: VAT added to
-    // prices without it, or taken out of prices that include it, per typeVat).
+    // The amount, VAT and total of a sales-document line: the sales document's line formula
+    // (kind 1: no VAT; kind 2: VAT added to prices without it, or taken out of prices that
+    // include it, per typeVat).
     static SalesLineAmounts lineAmounts(int kind, const QString &typeVat, Money quantity, Money unitPrice,
                                         Money discountPercent, Money taxRate);
 
@@ -69,6 +71,7 @@ public:
     Outcome addSet(const QString &setNo, const SetPickerDocument &document);
 
     static QString shortMessage(const QString &proNo);
+    static QString noDocumentMessage();
     static QString failedMessage();
 
 private:

@@ -96,8 +96,10 @@ void SetPickerDialog::useSet()
     case S::Short:
         Prompter::instance().info(ProductSetPicker::shortMessage(out.proNo));
         return;
-    case S::EmptySet:
     case S::NoDocument:
+        Prompter::instance().info(ProductSetPicker::noDocumentMessage());
+        return;
+    case S::EmptySet:
         return;
     case S::Failed:
         Prompter::instance().info(out.busy ? Database::lockMessage() : ProductSetPicker::failedMessage());
