@@ -553,6 +553,11 @@ private slots:
             }
         }
         QVERIFY(bars.at(0).bottom() <= captions.at(2).rect.top());
+        const QString out = qEnvironmentVariable("RANKHA_LAYOUT_PNG");
+        if (!out.isEmpty()) {
+            QDir().mkpath(out);
+            QVERIFY(r.savePng(QDir(out).filePath(QStringLiteral("barcode-sheet-%1-p%2.png").arg(QTest::currentDataTag(), QStringLiteral("%1"))), 150));
+        }
     }
 
     void barcodeCellsArePlacedByTheirTable_data()
