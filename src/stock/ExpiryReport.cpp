@@ -9,6 +9,23 @@
 #include <QHash>
 #include <QMap>
 
+namespace {
+
+// True for a "dd/mm/yyyy" text that is surely a real date: digits in their places, month 01-12,
+// day 01-28. The sums are only taken for lots due by the bound and for the texts this does not
+// vouch for (those are read again here, and listed with a mark when they cannot be read).
+QString surelyReadable(const QString &c)
+{
+    QStringList parts{QStringLiteral("length(%1) = 10"), QStringLiteral("substr(%1,3,1) = '/'"),
+                      QStringLiteral("substr(%1,6,1) = '/'")};
+    for (int at : {1, 2, 4, 5, 7, 8, 9, 10})
+        parts << QStringLiteral("substr(%1,") + QString::number(at) + QStringLiteral(",1) BETWEEN '0' AND '9'");
+    parts << QStringLiteral("substr(%1,4,2) BETWEEN '01' AND '12'") << QStringLiteral("substr(%1,1,2) BETWEEN '01' AND '28'");
+    return parts.join(QStringLiteral(" AND ")).arg(c);
+}
+
+} // namespace
+
 ExpiryReport::ExpiryReport(Database &db)
     : m_db(db)
 {
@@ -42,16 +59,21 @@ ReportRows ExpiryReport::run(int search, const QString &typed, const QDate &boun
     }
     // One row per lot and expiry text, with the lot's whole remaining quantity beside it.
     const QString units = QLatin1String(StockModel::unitsFunction);
+    // The lot sums read the (pro_no, attrib, ...) line indexes: attrib is compared as it is,
+    // and lines whose attrib is NULL are added to the no-lot lot by a second look-up.
+    const QString lotSum = QStringLiteral(
+        "COALESCE((SELECT SUM(%1(x.pro_qty)) FROM %2 x WHERE x.pro_no = g.pro_no AND x.attrib = g.lot), 0)"
+        " + CASE WHEN g.lot = '' THEN COALESCE((SELECT SUM(%1(x.pro_qty)) FROM %2 x"
+        "   WHERE x.pro_no = g.pro_no AND x.attrib IS NULL), 0) ELSE 0 END");
     const QString sql =
-        QStringLiteral("SELECT g.pro_no, g.lot, g.exp_date, g.inv_no, g.pro_name, g.pro_unit,"
-                       " COALESCE((SELECT SUM(%1(r.pro_qty)) FROM order1 r WHERE r.pro_no = g.pro_no"
-                       "   AND COALESCE(r.attrib,'') = g.lot), 0)"
-                       " - COALESCE((SELECT SUM(%1(s.pro_qty)) FROM invoice1 s WHERE s.pro_no = g.pro_no"
-                       "   AND COALESCE(s.attrib,'') = g.lot), 0)"
+        QStringLiteral("SELECT g.pro_no, g.lot, g.exp_date, g.inv_no, g.pro_name, g.pro_unit, (%1) - (%2)"
                        " FROM (SELECT o.pro_no, COALESCE(o.attrib,'') AS lot, o.exp_date, MIN(o.inv_no) AS inv_no,"
-                       "   MAX(o.pro_name) AS pro_name, MAX(o.pro_unit) AS pro_unit FROM order1 o WHERE %2"
-                       "   GROUP BY o.pro_no, COALESCE(o.attrib,''), o.exp_date) g")
-            .arg(units, where);
+                       "   MAX(o.pro_name) AS pro_name, MAX(o.pro_unit) AS pro_unit FROM order1 o WHERE %3"
+                       "   GROUP BY o.pro_no, COALESCE(o.attrib,''), o.exp_date) g"
+                       " WHERE %4 <= :bound OR NOT (%5)")
+            .arg(lotSum.arg(units, QStringLiteral("order1")), lotSum.arg(units, QStringLiteral("invoice1")), where,
+                 ReportSql::dateKeySql(QStringLiteral("g.exp_date")), surelyReadable(QStringLiteral("g.exp_date")));
+    binds.insert(QStringLiteral("bound"), ReportSql::dateKey(bound));
     QSqlQuery q = m_db.exec(sql, binds);
 
     struct Lot {
