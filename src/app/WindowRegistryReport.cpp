@@ -23,6 +23,8 @@ WindowFactory registerList(RegisterReport::Kind kind)
 
 } // namespace
 
+void addListingWindows(Table &t); // WindowRegistryListings.cpp
+
 void addReportWindows(Table &t)
 {
     t.insert(QStringLiteral("mmrep_cust"), registerList(RegisterReport::Kind::Customers));
@@ -32,6 +34,7 @@ void addReportWindows(Table &t)
     t.insert(QStringLiteral("mmrep_point"), make<ReorderWindow>());
     t.insert(QStringLiteral("mmrep_expire"), make<ExpiryWindow>());
     t.insert(QStringLiteral("mmrep_stockcard"), make<StockCardWindow>());
+    addListingWindows(t);
 }
 
 } // namespace WindowRegistryParts

@@ -1,5 +1,6 @@
 #include "Band.h"
 
+#include "print/BarChartItem.h"
 #include "print/BarcodeItem.h"
 #include "print/LineItem.h"
 #include "print/PictureItem.h"
@@ -106,6 +107,11 @@ PictureItem &Band::addImage(double x, double y, double w, double h, const QImage
 BarcodeItem &Band::addBarcode(double x, double y, double w, double h, BarcodeType type, const QString &value)
 {
     return adopt(std::make_unique<BarcodeItem>(QRectF(x, y, w, h), type, value));
+}
+
+BarChartItem &Band::addBarChart(double x, double y, double w, double h)
+{
+    return adopt(std::make_unique<BarChartItem>(QRectF(x, y, w, h)));
 }
 
 ReportItem *Band::item(const QString &name) const

@@ -14,6 +14,7 @@ class LineItem;
 class RectItem;
 class PictureItem;
 class BarcodeItem;
+class BarChartItem;
 enum class SumScope;
 
 // A horizontal strip of the page with items at positions in report units (1/96 inch) from its
@@ -59,6 +60,7 @@ public:
     PictureItem &addImage(double x, double y, double w, double h, const QImage &image);
     BarcodeItem &addBarcode(double x, double y, double w, double h, BarcodeType type,
                             const QString &value = QString());
+    BarChartItem &addBarChart(double x, double y, double w, double h);
 
     const std::vector<std::unique_ptr<ReportItem>> &items() const { return m_items; }
     // The first item with that name, or nullptr.

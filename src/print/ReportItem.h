@@ -56,7 +56,7 @@ struct ItemEnv
 class ReportItem
 {
 public:
-    enum class Kind { Text, Line, Rect, Picture, Barcode };
+    enum class Kind { Text, Line, Rect, Picture, Barcode, Chart };
 
     ReportItem(Kind kind, const QRectF &geometry);
     virtual ~ReportItem();
