@@ -266,6 +266,7 @@ void StockInWindow::buildLinePanel()
     m_qty = makeEdit("edQty", 14);
     m_unit = makeEdit("edUnit", 10);
     m_price = makeEdit("edPrice", 14);
+    m_price->setMinimumWidth(90);
     m_oldPrice = new QPushButton(pick("ราคาเดิม", "Old Price", "ລາຄາເດີມ"));
     m_oldPrice->setObjectName(QStringLiteral("btnOldPrice"));
     m_discount = makeEdit("edLineDiscount", 6);
@@ -647,6 +648,10 @@ void StockInWindow::showDocument(const QString &number)
     m_billDiscount->setText(grouped(h->totals.discount).remove(u','));
     reloadLines();
     showTotals(h->totals);
+    // After a new document's first save the hint stays until another document is shown.
+    if (m_hintAfterSave)
+        m_hint->setText(ReceiptSession::addProductHint());
+    m_hintAfterSave = false;
 }
 
 void StockInWindow::showTotals(const ReceiptDocumentTotals &t)
@@ -733,7 +738,7 @@ bool StockInWindow::saveDocument()
         return false;
     m_number = o.number;
     if (isNew) {
-        m_hint->setText(ReceiptSession::addProductHint());
+        m_hintAfterSave = true;
         Prompter::instance().info(ReceiptSession::addProductHint());
     }
     return true;

@@ -91,6 +91,7 @@ private:
     QString m_lineProduct; // product loaded in the line panel ("" free line or none)
     qint64 m_editAuto = 0;
     bool m_freeLine = false;
+    bool m_hintAfterSave = false;
     enum class PickList { Products, Lots, OldPrices } m_pick = PickList::Products;
 
     // header

@@ -134,6 +134,8 @@ private slots:
         QCOMPARE(number.mid(4, 1), QStringLiteral("3"));
         QCOMPARE(shop.db->scalar(QStringLiteral("SELECT ref_order FROM order0 WHERE inv_no = :n"), {{"n", number}}).toString(),
                  QStringLiteral("IV-0042"));
+        QCOMPARE(w.findChild<QLabel *>("lblHint")->text(),
+                 QStringLiteral("กดปุ่มเพิ่มสินค้า (ด้านขวา)  หากต้องการเพิ่มสินค้าให้กับบิลใบนี้..."));
 
         // A line by keys: Insert opens the panel on the look-up field.
         shop.shop.prompter.clear();
@@ -251,6 +253,42 @@ private slots:
         QCOMPARE(w.lineMode(), DocumentWindowFrame::LineMode::Add);
     }
 
+    // The supplier code: unknown codes are cleared with a message, "+" adds a supplier on the spot.
+    void supplierEntry()
+    {
+        Shop shop;
+        StockInWindow::setChooser(nullptr);
+        StockInWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(w.field("edSupplierName")->text(), QString());
+        typeInto(w.field("edSupplier"), QStringLiteral("NOPE"));
+        enter(w.field("edSupplier"));
+        QCOMPARE(shop.shop.prompter.texts().last(), QStringLiteral("ไม่พบ รหัสลูกค้านี้.."));
+        QCOMPARE(w.field("edSupplier")->text(), QString());
+
+        typeInto(w.field("edSupplier"), QStringLiteral("+"));
+        enter(w.field("edSupplier"));
+        QCOMPARE(focused(), w.field("edAddCode"));
+        QTest::keyClicks(focused(), QStringLiteral("S77"));
+        typeInto(w.field("edAddName"), QStringLiteral("New Supplier"));
+        typeInto(w.field("edAddTel"), QStringLiteral("081-000-0000"));
+        w.findChild<QPushButton *>("btnAddSave")->click();
+        QCOMPARE(w.field("edSupplier")->text(), QStringLiteral("S77"));
+        QCOMPARE(w.field("edSupplierName")->text(), QStringLiteral("New Supplier"));
+        QCOMPARE(w.field("edTel")->text(), QStringLiteral("081-000-0000"));
+        QCOMPARE(w.termBox()->currentIndex(), 0);
+        QCOMPARE(shop.db->scalar(QStringLiteral("SELECT cust_cre FROM supply WHERE cust_no = 'S77'")).toString(),
+                 QStringLiteral("0"));
+        // Without a salesperson the document is not stored.
+        w.field("edSales")->clear();
+        QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(shop.shop.prompter.texts().last(), QStringLiteral("ข้อมูล พนักงาน ไม่ถูกต้อง ..."));
+        QCOMPARE(w.mode(), RegisterMode::Add);
+        QCOMPARE(shop.db->scalar(QStringLiteral("SELECT COUNT(*) FROM order0")).toInt(), 0);
+    }
+
     // The window at 1024 x 768 in each screen language, with a line panel open.
     void screens_data()
     {
@@ -274,6 +312,20 @@ private slots:
         QTest::keyClicks(focused(), kCode);
         enter(focused());
         QCOMPARE(w.session().kind(), 4);
+        typeInto(w.field("edLot"), QStringLiteral("LOT-2027-01"));
+        typeInto(w.field("edQty"), QStringLiteral("1250"));
+        typeInto(w.field("edPrice"), QStringLiteral("1234.50"));
+        w.button(DocumentWindowFrame::AcceptLine)->click();
+        QCOMPARE(w.findChild<QLabel *>("lblSumTotal")->text(), QStringLiteral("1,543,125.00"));
+        auto *grid = w.findChild<QTableView *>("lineGrid");
+        QCOMPARE(grid->model()->rowCount(), 1);
+        // Every visible cell is shown whole.
+        for (int c = 0; c < grid->model()->columnCount(); ++c) {
+            if (grid->isColumnHidden(c))
+                continue;
+            const QString text = grid->model()->index(0, c).data().toString();
+            QVERIFY2(grid->columnWidth(c) >= grid->fontMetrics().horizontalAdvance(text), qPrintable(text));
+        }
         // Everything fits: the window keeps its size and the panel's fields are visible.
         QVERIFY(w.minimumSizeHint().width() <= 1024);
         QVERIFY(w.minimumSizeHint().height() <= 768);
