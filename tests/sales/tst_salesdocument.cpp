@@ -505,8 +505,11 @@ private slots:
         std::unique_ptr<Database> other = m_shop->connect();
         m_db->dialect().setLockWait(*m_db, 200);
         {
+            // It holds the series and this document's header (on a file, any write holds the
+            // whole file).
             Transaction lock(*other);
-            other->exec(QStringLiteral("UPDATE tanisys SET skin_rent = skin_rent"));
+            other->exec(QStringLiteral("UPDATE que SET que_inv_n = que_inv_n"));
+            other->exec(QStringLiteral("UPDATE invoice SET ref_order = ref_order WHERE inv_no = :n"), {{QStringLiteral("n"), h.invNo}});
             const auto line = addLine(s, h, QStringLiteral("P100"), QStringLiteral("2"));
             QCOMPARE(int(line.status), int(SalesDocumentSession::LineStatus::Busy));
             QCOMPARE(SalesDocumentSession::message(line), Database::lockMessage());
