@@ -3,6 +3,7 @@
 #include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/Money.h"
+#include "core/Users.h"
 #include "pos/PricingScale.h"
 #include "pos/QuickPosSession.h"
 #include "pos/QuickPosSettings.h"
@@ -251,6 +252,47 @@ private slots:
         QCOMPARE(w.field("edQty")->text(), QStringLiteral("3"));
         QCOMPARE(w.field("edLookup")->text(), kCode);
         QCOMPARE(w.lineMode(), DocumentWindowFrame::LineMode::Add);
+    }
+
+    // Editing a line with the authority rewrites it in place; deleting the document takes its lines.
+    void editLineAndDeleteDocument()
+    {
+        Shop shop;
+        StockInWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);
+        QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
+        const QString number = w.field("edNumber")->text();
+        QTest::keyClick(&w, Qt::Key_Insert);
+        QTest::keyClicks(focused(), kCode);
+        enter(focused());
+        typeInto(w.field("edQty"), QStringLiteral("4"));
+        QTest::keyClick(w.field("edQty"), Qt::Key_F10);
+        QCOMPARE(shop.db->scalar(QStringLiteral("SELECT COUNT(*) FROM order1")).toInt(), 1);
+        QTest::keyClick(focused(), Qt::Key_Escape);
+
+        Users::setDocumentEditPermission(true);
+        w.selectLine(0);
+        QTest::keyClick(&w, Qt::Key_F4);
+        QCOMPARE(w.lineMode(), DocumentWindowFrame::LineMode::Edit);
+        QCOMPARE(focused(), w.field("edQty"));
+        QCOMPARE(w.field("edQty")->text(), QStringLiteral("4"));
+        typeInto(focused(), QStringLiteral("9"));
+        QTest::keyClick(focused(), Qt::Key_F10);
+        QCOMPARE(w.lineMode(), DocumentWindowFrame::LineMode::Normal);
+        QCOMPARE(shop.db->scalar(QStringLiteral("SELECT COUNT(*) FROM order1")).toInt(), 1);
+        QCOMPARE(shop.db->scalar(QStringLiteral("SELECT pro_qty FROM order1")).toDouble(), 9.0);
+        QCOMPARE(w.findChild<QLabel *>("lblSumTotal")->text(), QStringLiteral("45.00"));
+
+        shop.shop.prompter.answers = {Prompter::Answer::Yes, Prompter::Answer::Yes};
+        auto *del = w.button(DocumentWindowFrame::DeleteDocument);
+        QVERIFY(del->isVisible() && del->isEnabled());
+        del->click();
+        QCOMPARE(shop.db->scalar(QStringLiteral("SELECT COUNT(*) FROM order1")).toInt(), 0);
+        QCOMPARE(shop.db->scalar(QStringLiteral("SELECT COUNT(*) FROM order0 WHERE inv_no = :n"), {{"n", number}}).toInt(), 0);
+        QCOMPARE(w.field("edNumber")->text(), QString());
+        Users::setDocumentEditPermission(false);
     }
 
     // The supplier code: unknown codes are cleared with a message, "+" adds a supplier on the spot.
