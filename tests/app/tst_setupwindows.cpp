@@ -15,14 +15,20 @@
 #include "registers/ButtonAssignWindow.h"
 #include "registers/ExchangeRateRegisterWindow.h"
 #include "registers/ProductSetRegisterWindow.h"
+#include "registers/ProductSetPicker.h"
+#include "registers/SetPickerDialog.h"
 #include "registers/ShopDataWindow.h"
 #include "registers/UsageLabelRegisterWindow.h"
+#include "widgets/RegisterGrid.h"
 #include "widgets/SettingsForm.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QTableView>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -243,6 +249,66 @@ private slots:
         QCOMPARE(w.field(QStringLiteral("name"))->text(), QStringLiteral("Typed name"));
         QCOMPARE(w.field(QStringLiteral("tel"))->text(), QStringLiteral("081"));
         QCOMPARE(shop.prompter.texts().size(), 1);
+    }
+
+    void buttonAssignedByKeys()
+    {
+        TestShop shop;
+        auto db = shop.connect();
+        db->exec(QStringLiteral("INSERT INTO product (pro_no, pro_name, pro_sprice) VALUES ('8851234567890', 'Rice 5 kg', 180)"));
+        ButtonAssignWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.setCurrentIndex(2);
+        w.buttonGrid()->setFocus();
+        QTest::keyClick(w.buttonGrid(), Qt::Key_Return);
+        QVERIFY(w.panel()->isVisible());
+        QVERIFY(w.nameEdit()->hasFocus());
+        QTest::keyClicks(w.nameEdit(), QStringLiteral("Rice"));
+        QTest::keyClick(w.nameEdit(), Qt::Key_Return);
+        QVERIFY(w.codeEdit()->hasFocus());
+        QTest::keyClicks(w.codeEdit(), QStringLiteral("8851234567890"));
+        QTest::keyClick(w.codeEdit(), Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(!w.panel()->isVisible());
+        QCOMPARE(db->scalar(QStringLiteral("SELECT de_pro_no FROM declare_product WHERE de_no = '003'")).toString(),
+                 QStringLiteral("8851234567890"));
+        QCOMPARE(db->scalar(QStringLiteral("SELECT de_aliase FROM declare_product WHERE de_no = '003'")).toString(),
+                 QStringLiteral("Rice"));
+        QCOMPARE(w.rows().at(2).proName, QStringLiteral("Rice 5 kg"));
+        QCOMPARE(w.pages()->tabText(0), QStringLiteral("1 (F6)"));
+        const QString shots = qEnvironmentVariable("RANKHA_SHOT_DIR");
+        QTest::keyClick(w.buttonGrid(), Qt::Key_Return);
+        if (!shots.isEmpty())
+            w.grab().save(shots + QStringLiteral("/Ref_declare-panel.png"));
+    }
+
+    void setPickerAddsTheSet()
+    {
+        TestShop shop;
+        auto db = shop.connect();
+        db->exec(QStringLiteral("INSERT INTO product (pro_no, pro_name, cut_stock, lot_default, tax_rate) VALUES ('P1', 'Soap', '0', '', 7)"));
+        db->exec(QStringLiteral("INSERT INTO suit (suit_no, suit_name) VALUES ('S1', 'Bath')"));
+        db->exec(QStringLiteral("INSERT INTO suit1 (suit_no, pro_no, pro_name, pro_qty, unit_price, discount, tax_rate, cut_stock, stk_post) "
+                                "VALUES ('S1', 'P1', 'Soap', 2, 10, 0, 7, '0', 1)"));
+        db->exec(QStringLiteral("INSERT INTO invoice (inv_no, inv_type, inv_date, inv_time, cust_no, discount) "
+                                "VALUES ('IV00100009', '1', '01/02/2026', '09:00:00', 'C1', 0)"));
+        struct Doc : SetPickerDocument
+        {
+            int reloads = 0;
+            QString documentNumber() const override { return QStringLiteral("IV00100009"); }
+            int documentKind() const override { return 1; }
+            QString customerCode() const override { return QString(); }
+            void reloadAfterSet() override { ++reloads; }
+        } doc;
+        SetPickerDialog picker(doc);
+        QCOMPARE(picker.setList()->count(), 1);
+        QCOMPARE(picker.lineGrid()->model()->rowCount(), 1);
+        QTest::mouseClick(picker.useButton(), Qt::LeftButton);
+        QCOMPARE(picker.result(), int(QDialog::Accepted));
+        QCOMPARE(doc.reloads, 1);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT cust_no FROM invoice1 WHERE inv_no = 'IV00100009'")).toString(), QStringLiteral("C1"));
+        QCOMPARE(db->scalar(QStringLiteral("SELECT sum_total FROM invoice WHERE inv_no = 'IV00100009'")).toDouble(), 20.0);
     }
 
     void menuOpensTheWindows_data()
