@@ -67,7 +67,8 @@ void BarChartItem::paint(QPainter &painter, const QRectF &rect, double scale, co
     }
     labelWidth = std::min(labelWidth + fm.averageCharWidth(), rect.width() * 0.38);
     valueWidth += fm.averageCharWidth();
-    const double row = (rect.bottom() - top) / n;
+    // Rows no taller than two lines of type, so a short list keeps slim bars.
+    const double row = std::min((rect.bottom() - top) / n, fm.height() * 2.0);
     const double barLeft = rect.left() + labelWidth;
     const double barSpace = std::max(0.0, rect.right() - barLeft - valueWidth);
     // Axis at the start of the bars.

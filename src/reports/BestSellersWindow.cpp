@@ -64,6 +64,7 @@ BestSellersWindow::BestSellersWindow(BestSellers::Mode mode, QWidget *parent)
         splitter->addWidget(m_chart);
         splitter->setStretchFactor(0, 1);
         splitter->setStretchFactor(1, 1);
+        splitter->setSizes({560, 440});
     }
 }
 
@@ -114,15 +115,13 @@ std::unique_ptr<Report> BestSellersWindow::buildReport()
                     col("AMOUNT", "เป็นเงิน", "Amount").masked("#,##0.00").wide(120)};
     spec.totals = {{QStringLiteral("QTY"), m_result.quantity}, {QStringLiteral("AMOUNT"), m_result.amount}};
     auto report = ListReport::build(spec, model()->rows());
-    // The chart of the first twenty on the title band of the first page.
-    Band &band = report->title();
+    // The chart of the first twenty after the totals.
+    Band &band = report->summary();
     const double width = report->bandWidth();
     const QList<QPair<QString, double>> entries = chartEntries();
+    const double top = band.height() + 16;
     const double height = 40 + 22.0 * std::max<qsizetype>(1, entries.size());
-    band.addBarChart(0, 6, width, height)
-        .setEntries(entries)
-        .setTitle(chartTitle())
-        .named(QStringLiteral("chart"));
-    band.setHeight(height + 16);
+    band.addBarChart(0, top, width, height).setEntries(entries).setTitle(chartTitle()).named(QStringLiteral("chart"));
+    band.setHeight(top + height + 8);
     return report;
 }

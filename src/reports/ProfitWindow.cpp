@@ -124,14 +124,14 @@ std::unique_ptr<Report> ProfitWindow::buildReport()
     spec.period = periodText();
     spec.filter = ListingPrint::openBillsNote();
     spec.orientation = Report::Orientation::Landscape;
-    spec.columns = {col("INV_NO", "เลขใบสำคัญ", "Bill No").wide(95), col("INV_DATE", "วันที่", "Date").wide(78),
-                    col("PRO_NO", "รหัสสินค้า", "Product No").wide(110), col("PRO_NAME", "ชื่อสินค้า", "Product Name"),
-                    col("ATTRIB", "Lot - S/N", "Lot - S/N").wide(90), col("PRO_QTY", "จำนวน", "Qty").masked("#,##0.00").wide(65),
-                    col("BUY_UNIT", "ซื้อ/หน่วย", "Buy/Unit").masked("#,##0.00").wide(75),
-                    col("SALE_UNIT", "ขาย/หน่วย", "Sale/Unit").masked("#,##0.00").wide(75),
-                    col("BUY_TOTAL", "รวมเงินซื้อ", "Buy Total").masked("#,##0.00").wide(90),
-                    col("SALE_TOTAL", "รวมเงินขาย", "Sale Total").masked("#,##0.00").wide(90),
-                    col("DIFFERENCE", "ส่วนต่าง", "Difference").masked("#,##0.00").wide(90)};
+    spec.columns = {col("INV_NO", "เลขใบสำคัญ", "Bill No").wide(88), col("INV_DATE", "วันที่", "Date").wide(70),
+                    col("PRO_NO", "รหัสสินค้า", "Product No").wide(104), col("PRO_NAME", "ชื่อสินค้า", "Product Name"),
+                    col("ATTRIB", "Lot - S/N", "Lot - S/N").wide(75), col("PRO_QTY", "จำนวน", "Qty").masked("#,##0.00").wide(55),
+                    col("BUY_UNIT", "ซื้อ/หน่วย", "Buy/Unit").masked("#,##0.00").wide(62),
+                    col("SALE_UNIT", "ขาย/หน่วย", "Sale/Unit").masked("#,##0.00").wide(62),
+                    col("BUY_TOTAL", "รวมเงินซื้อ", "Buy Total").masked("#,##0.00").wide(80),
+                    col("SALE_TOTAL", "รวมเงินขาย", "Sale Total").masked("#,##0.00").wide(80),
+                    col("DIFFERENCE", "ส่วนต่าง", "Difference").masked("#,##0.00").wide(80)};
     spec.totals = {{QStringLiteral("BUY_TOTAL"), m_result.buyTotal}, {QStringLiteral("SALE_TOTAL"), m_result.saleTotal},
                    {QStringLiteral("DIFFERENCE"), m_result.difference}};
     return ListReport::build(spec, model()->rows());

@@ -133,7 +133,8 @@ std::unique_ptr<Report> VatListingWindow::buildReport()
     QString taxId;
     QSqlQuery q = database().exec(QStringLiteral("SELECT OF_NAME, OF_TAXID FROM tanisys ORDER BY OF_ID"));
     if (q.next()) {
-        shopName = q.value(0).toString().trimmed();
+        if (!q.value(0).toString().trimmed().isEmpty())
+            shopName = q.value(0).toString().trimmed();
         taxId = q.value(1).toString().trimmed();
     }
 
@@ -151,9 +152,9 @@ std::unique_ptr<Report> VatListingWindow::buildReport()
     head.addText(191, 6, 332, output ? QStringLiteral("เอกสารอ้างอิงภาษีขาย") : QStringLiteral("เอกสารอ้างอิงภาษีซื้อ"))
         .alignCenter().bold().px(20);
     head.addText(190, 34, 332, QStringLiteral("(ใช้อ้างอิงเท่านั้น ไม่สามารถยื่นหน่วยราชการโดยตรงได้)")).alignCenter().px(13);
-    head.addText(4, 61, 129, QStringLiteral("ชื่อสถานประกอบการ")).bold().px(14);
-    head.addText(145, 64, 546, shopName).px(13);
-    head.addText(4, 87, 129, QStringLiteral("เลขประจำตัวผู้เสียภาษี")).bold().px(14);
+    head.addText(4, 61, 138, QStringLiteral("ชื่อสถานประกอบการ")).bold().px(13);
+    head.addText(145, 62, 546, shopName).px(13);
+    head.addText(4, 87, 138, QStringLiteral("เลขประจำตัวผู้เสียภาษี")).bold().px(13);
     head.addText(144, 88, 163, taxId).px(13);
     head.addText(616, 87, 57, QStringLiteral("หน้า")).bold().alignRight().px(14);
     head.addPageNumber(680, 90, 27);
@@ -169,15 +170,17 @@ std::unique_ptr<Report> VatListingWindow::buildReport()
 
     Band &detail = r->detail();
     detail.setHeight(22);
-    detail.addField(0, 3, 67, QStringLiteral("INV_DATE"));
-    detail.addField(69, 3, 77, QStringLiteral("INV_NO"));
-    detail.addField(147, 3, 97, QStringLiteral("REF_ORDER"));
-    detail.addField(246, 3, 144, QStringLiteral("CUST_NAME"));
-    detail.addField(390, 3, 88, QStringLiteral("mcust_card"));
-    detail.addField(478, 3, 73, QStringLiteral("mcust_attn"));
+    // Data type one step smaller than the captions, so an 11-character number and a 13-digit
+    // tax id print whole.
+    detail.addField(0, 3, 67, QStringLiteral("INV_DATE")).px(11);
+    detail.addField(69, 3, 77, QStringLiteral("INV_NO")).px(11);
+    detail.addField(147, 3, 97, QStringLiteral("REF_ORDER")).px(11);
+    detail.addField(246, 3, 144, QStringLiteral("CUST_NAME")).px(11);
+    detail.addField(390, 3, 88, QStringLiteral("mcust_card")).px(11);
+    detail.addField(478, 3, 73, QStringLiteral("mcust_attn")).px(11);
     // The same two-place values the screen sums.
-    detail.addField(550, 3, 90, QStringLiteral("mtotal"), QStringLiteral("#,##0.00")).alignRight();
-    detail.addField(642, 3, 74, QStringLiteral("mtax"), QStringLiteral("#,##0.00")).alignRight();
+    detail.addField(550, 3, 90, QStringLiteral("mtotal"), QStringLiteral("#,##0.00")).alignRight().px(11);
+    detail.addField(642, 3, 74, QStringLiteral("mtax"), QStringLiteral("#,##0.00")).alignRight().px(11);
 
     Band &foot = r->pageFooter();
     foot.setHeight(56);
