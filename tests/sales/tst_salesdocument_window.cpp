@@ -6,6 +6,7 @@
 
 #include "core/AppContext.h"
 #include "core/Database.h"
+#include "core/SqlDialect.h"
 #include "core/Users.h"
 #include "print/Report.h"
 #include "print/ReportOutput.h"
@@ -210,6 +211,128 @@ private slots:
         QCOMPARE(w.numbers().size(), 0);
         QVERIFY(w.header().invNo.isEmpty());
         QVERIFY(m_shop->prompter.saw(SalesDocumentSession::deletedMessage()));
+    }
+
+    void customerEntryAndTotalsFields()
+    {
+        start();
+        AppContext::instance().documentMode = 1;
+        SalesDocumentWindow w;
+        w.resize(1024, 768);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        key(&w, Qt::Key_N, Qt::ControlModifier);
+        // An unknown code is cleared with its message.
+        typeEnter(QStringLiteral("NOPE"));
+        QVERIFY(m_shop->prompter.saw(SalesDocumentSession::notFoundCustomerMessage()));
+        QCOMPARE(w.field(QStringLiteral("custCode"))->text(), QString());
+        // By telephone number.
+        w.field(QStringLiteral("custTel"))->setFocus();
+        typeEnter(QStringLiteral("021234567"));
+        QCOMPARE(w.field(QStringLiteral("custCode"))->text(), QStringLiteral("C01"));
+        // An empty code opens the customer search; Enter in the list takes the customer.
+        w.field(QStringLiteral("custCode"))->setFocus();
+        w.field(QStringLiteral("custCode"))->selectAll();
+        key(focused(), Qt::Key_Delete);
+        key(focused(), Qt::Key_Return);
+        QCOMPARE(w.pages()->currentWidget()->objectName(), QStringLiteral("customerSearch"));
+        QTest::keyClicks(focused(), QStringLiteral("C0"));
+        key(focused(), Qt::Key_Return); // to the list
+        key(focused(), Qt::Key_Return); // use this customer
+        QCOMPARE(w.pages()->currentWidget(), w.mainPage());
+        QCOMPARE(w.field(QStringLiteral("custCode"))->text(), QStringLiteral("C01"));
+        // "+" adds a customer on the quick-add page and puts it into the header.
+        w.field(QStringLiteral("custCode"))->setFocus();
+        typeEnter(QStringLiteral("+"));
+        QCOMPARE(w.pages()->currentWidget()->objectName(), QStringLiteral("customerQuickAdd"));
+        typeEnter(QStringLiteral("C77"));
+        typeEnter(QStringLiteral("New customer"));
+        w.findChild<QPushButton *>(QStringLiteral("btnQuickAddSave"))->click();
+        QCOMPARE(w.pages()->currentWidget(), w.mainPage());
+        QCOMPARE(w.field(QStringLiteral("custName"))->text(), QStringLiteral("New customer"));
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT cust_cre FROM customer WHERE cust_no = 'C77'")).toString(), QStringLiteral("สด"));
+        QCOMPARE(w.termBox()->currentIndex(), 0);
+        // The bill discount takes numbers only.
+        QLineEdit *discount = w.field(QStringLiteral("billDiscount"));
+        discount->setFocus();
+        typeEnter(QStringLiteral("ten"));
+        QVERIFY(m_shop->prompter.saw(SalesDocumentSession::dataErrorMessage()));
+        QCOMPARE(discount->text(), QStringLiteral("0.00"));
+        QCOMPARE(focused(), discount);
+        typeEnter(QStringLiteral("-4"));
+        QCOMPARE(discount->text(), QStringLiteral("0.00"));
+    }
+
+    void lockedDatabaseKeepsTheScreen()
+    {
+        start();
+        AppContext::instance().documentMode = 1;
+        SalesDocumentSession s(*m_db, 1);
+        SalesHeader h = s.startNew(QDateTime::currentDateTime());
+        h.saleName = QStringLiteral("Somchai");
+        SalesDocumentSession::applyCustomer(h, *s.customerByCode(QStringLiteral("C01")));
+        QVERIFY(s.save(h, QDateTime::currentDateTime()).ok());
+        SalesDocumentWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.database().dialect().setLockWait(w.database(), 200);
+        key(&w, Qt::Key_E, Qt::ControlModifier);
+        QCOMPARE(w.modeName(), QStringLiteral("edit"));
+        w.field(QStringLiteral("refOrder"))->setText(QStringLiteral("PO-LOCK"));
+        {
+            std::unique_ptr<Database> other = m_shop->connect();
+            Transaction lock(*other);
+            other->exec(QStringLiteral("UPDATE que SET que_inv_n = que_inv_n"));
+            other->exec(QStringLiteral("UPDATE invoice SET ref_order = ref_order"));
+            m_shop->prompter.clear();
+            key(&w, Qt::Key_S, Qt::ControlModifier);
+            QVERIFY(m_shop->prompter.saw(Database::lockMessage()));
+            QCOMPARE(w.modeName(), QStringLiteral("edit"));
+            QCOMPARE(w.field(QStringLiteral("refOrder"))->text(), QStringLiteral("PO-LOCK"));
+        }
+        QCOMPARE(headerValue(*m_db, h.invNo, "ref_order").toString(), QString());
+        key(&w, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(w.modeName(), QStringLiteral("normal"));
+        QCOMPARE(headerValue(*m_db, h.invNo, "ref_order").toString(), QStringLiteral("PO-LOCK"));
+    }
+
+    void lotListPicksALot()
+    {
+        start();
+        addProduct(*m_db, {QStringLiteral("LOTS"), QStringLiteral("With lots"), 10, QStringLiteral("1"), QStringLiteral("L2")});
+        addReceipt(*m_db, QStringLiteral("LOTS"), QStringLiteral("L1"), 5, 6);
+        addReceipt(*m_db, QStringLiteral("LOTS"), QStringLiteral("L2"), 6, 4);
+        SalesDocumentSession s(*m_db, 1);
+        SalesHeader h = s.startNew(QDateTime::currentDateTime());
+        h.saleName = QStringLiteral("Somchai");
+        SalesDocumentSession::applyCustomer(h, *s.customerByCode(QStringLiteral("C01")));
+        QVERIFY(s.save(h, QDateTime::currentDateTime()).ok());
+        SalesDocumentWindow w(nullptr, 1);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        key(&w, Qt::Key_Insert);
+        typeEnter(QStringLiteral("lots")); // the code is found without regard to letter case
+        QCOMPARE(w.field(QStringLiteral("lineLot"))->text(), QStringLiteral("L2"));
+        QCOMPARE(w.field(QStringLiteral("lineBalance"))->text(), QStringLiteral("6"));
+        QCOMPARE(w.field(QStringLiteral("lineCost"))->text(), QStringLiteral("4.00"));
+        w.findChild<QPushButton *>(QStringLiteral("btnLots"))->click();
+        QCOMPARE(focused()->objectName(), QStringLiteral("lotList"));
+        key(focused(), Qt::Key_Up);
+        key(focused(), Qt::Key_Return);
+        QCOMPARE(w.field(QStringLiteral("lineLot"))->text(), QStringLiteral("L1"));
+        QCOMPARE(w.field(QStringLiteral("lineBalance"))->text(), QStringLiteral("5"));
+        QCOMPARE(w.field(QStringLiteral("lineCost"))->text(), QStringLiteral("6.00"));
+        QCOMPARE(focused(), w.field(QStringLiteral("lineQty")));
+        typeEnter(QStringLiteral("6"));
+        typeEnter(QString());
+        typeEnter(QString());
+        QVERIFY(m_shop->prompter.saw(QStringLiteral("จำนวนไม่พอ...")));
+        QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM invoice1")), 0);
+        w.field(QStringLiteral("lineQty"))->setFocus();
+        typeEnter(QStringLiteral("5"));
+        typeEnter(QString());
+        typeEnter(QString());
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT attrib FROM invoice1")).toString(), QStringLiteral("L1"));
     }
 
     void authority_data()
