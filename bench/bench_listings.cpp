@@ -1,0 +1,253 @@
+// Listing runs on the --scale 10000 demonstration shop (about a million sale lines), from
+// Process to a filled grid model: the program's listing logic ("Rankha": the logic class, then
+// the rows put into the grid's ReportRowsModel) beside the bare SQL of the same statement
+// through the SQLite C API ("BareSql", rows only stepped). Both run interleaved in one process,
+// over the busiest month and the busiest year of the shop.
+//
+//   rankha_bench_listings [--cache DIR] [google benchmark flags]
+
+#include "BareSql.h"
+#include "BenchShop.h"
+
+#include "core/AppContext.h"
+#include "core/Database.h"
+#include "reports/BestSellers.h"
+#include "reports/ProfitListing.h"
+#include "reports/SalesListing.h"
+#include "reports/ValueSummary.h"
+#include "reports/VatListing.h"
+#include "widgets/ReportRowsModel.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <memory>
+#include <sqlite3.h>
+
+namespace {
+
+struct Context
+{
+    std::unique_ptr<Database> db;
+    sqlite3 *bare = nullptr;
+    QDate monthFrom, monthTo, yearFrom, yearTo;
+    std::string kind;
+};
+Context *g = nullptr;
+
+const char *kKey = "(substr(h.inv_date,7,4) || substr(h.inv_date,4,2) || substr(h.inv_date,1,2))";
+
+void fill(ReportRows rows)
+{
+    ReportRowsModel model;
+    model.setRows(std::move(rows));
+    benchmark::DoNotOptimize(model.rows().get());
+}
+
+int stepAll(Stmt &q)
+{
+    int n = 0;
+    while (q.row()) {
+        benchmark::DoNotOptimize(sqlite3_column_text(q.s, 0));
+        ++n;
+    }
+    q.reset();
+    return n;
+}
+
+std::string key(const QDate &d)
+{
+    return d.toString(QStringLiteral("yyyyMMdd")).toStdString();
+}
+
+bool wholeYear(const benchmark::State &state)
+{
+    return state.range(0) == 1;
+}
+
+void Sales_Rankha(benchmark::State &state)
+{
+    for (auto _ : state) {
+        SalesListing listing(*g->db, AppContext::instance());
+        SalesListing::Query q;
+        q.from = wholeYear(state) ? g->yearFrom : g->monthFrom;
+        q.to = wholeYear(state) ? g->yearTo : g->monthTo;
+        q.order = SalesListing::Order::Date;
+        fill(listing.run(q).rows);
+    }
+}
+
+void Sales_BareSql(benchmark::State &state)
+{
+    const std::string sql = std::string(
+        "SELECT h.INV_NO, h.INV_DATE, h.INV_TIME, h.REF_ORDER, h.OF_NO, h.CUST_NO, h.CUST_NAME, h.SALE_NO,"
+        " h.SALE_NAME, h.CUST_DISC, h.TOTAL, h.DISCOUNT, h.TAX, h.SUM_TOTAL, l.PRO_NO, l.PRO_NAME, l.ATTRIB,"
+        " l.ATTRIB2, l.PRO_QTY, l.PRO_UNIT, l.UNIT_PRICE, l.DISCOUNT, l.PRICE, l.TAX_RATE, l.TAX, l.TOTAL,"
+        " l.STK_POST, l.TYPE_PRICE FROM invoice h JOIN invoice1 l ON l.INV_NO = h.INV_NO WHERE (")
+        + kKey + " || COALESCE(h.INV_TIME, '')) BETWEEN ?1 AND ?2 AND substr(h.INV_NO, 5, 1) = ?3 ORDER BY " + kKey
+        + ", h.INV_TIME, h.INV_NO, l.AUTO";
+    Stmt q(g->bare, sql.c_str());
+    for (auto _ : state) {
+        q.text(1, key(wholeYear(state) ? g->yearFrom : g->monthFrom) + "00:00:00");
+        q.text(2, key(wholeYear(state) ? g->yearTo : g->monthTo) + "23:59:59");
+        q.text(3, g->kind);
+        stepAll(q);
+    }
+}
+
+void Vat_Rankha(benchmark::State &state)
+{
+    for (auto _ : state) {
+        VatListing listing(*g->db, VatListing::Mode::Output);
+        fill(listing.run({QString::number(g->monthFrom.month()), QString::number(g->monthFrom.year()), QString()}).rows);
+    }
+}
+
+void Vat_BareSql(benchmark::State &state)
+{
+    Stmt q(g->bare, "SELECT COALESCE(c.CUST_ATTN, ''), COALESCE(NULLIF(TRIM(c.CUST_CARD), ''), h.CUST_CARD, ''),"
+                    " h.INV_DATE, h.INV_NO, h.REF_ORDER, h.CUST_NO, h.TOTAL, h.TAX,"
+                    " COALESCE(NULLIF(TRIM(c.CUST_NAME), ''), h.CUST_NAME, ''), c.CUST_CARD"
+                    " FROM invoice h LEFT JOIN customer c ON c.CUST_NO = h.CUST_NO"
+                    " WHERE substr(h.INV_DATE, 7, 4) = ?1 AND substr(h.INV_DATE, 4, 2) = ?2"
+                    " AND substr(h.INV_NO, 5, 1) = '2' ORDER BY h.INV_NO");
+    for (auto _ : state) {
+        q.text(1, std::to_string(g->monthFrom.year()));
+        q.text(2, g->monthFrom.toString(QStringLiteral("MM")).toStdString());
+        stepAll(q);
+    }
+}
+
+void Value_Rankha(benchmark::State &state)
+{
+    for (auto _ : state) {
+        ValueSummary summary(*g->db);
+        const ValueSummary::Result r = summary.run({wholeYear(state) ? g->yearFrom : g->monthFrom,
+                                                    wholeYear(state) ? g->yearTo : g->monthTo, QString()});
+        benchmark::DoNotOptimize(r.difference);
+    }
+}
+
+void Value_BareSql(benchmark::State &state)
+{
+    const std::string a = "SELECT SUM_TOTAL FROM invoice WHERE (substr(INV_DATE,7,4) || substr(INV_DATE,4,2) ||"
+                          " substr(INV_DATE,1,2)) BETWEEN ?1 AND ?2";
+    const std::string b = "SELECT SUM_TOTAL FROM order0 WHERE (substr(INV_DATE,7,4) || substr(INV_DATE,4,2) ||"
+                          " substr(INV_DATE,1,2)) BETWEEN ?1 AND ?2";
+    Stmt sales(g->bare, a.c_str());
+    Stmt buys(g->bare, b.c_str());
+    for (auto _ : state) {
+        for (Stmt *s : {&sales, &buys}) {
+            s->text(1, key(wholeYear(state) ? g->yearFrom : g->monthFrom));
+            s->text(2, key(wholeYear(state) ? g->yearTo : g->monthTo));
+            stepAll(*s);
+        }
+    }
+}
+
+void Best_Rankha(benchmark::State &state)
+{
+    for (auto _ : state) {
+        BestSellers best(*g->db, AppContext::instance(), BestSellers::Mode::Sold);
+        fill(best.run({wholeYear(state) ? g->yearFrom : g->monthFrom, wholeYear(state) ? g->yearTo : g->monthTo,
+                       BestSellers::Order::Quantity})
+                 .rows);
+    }
+}
+
+void Best_BareSql(benchmark::State &state)
+{
+    Stmt q(g->bare, "SELECT PRO_NO, PRO_NAME, PRO_QTY, TOTAL, TAX FROM invoice1"
+                    " WHERE (substr(INV_DATE,7,4) || substr(INV_DATE,4,2) || substr(INV_DATE,1,2)) BETWEEN ?1 AND ?2"
+                    " AND substr(INV_NO, 5, 1) = ?3 AND PRO_NO IS NOT NULL AND TRIM(PRO_NO) <> ''");
+    for (auto _ : state) {
+        q.text(1, key(wholeYear(state) ? g->yearFrom : g->monthFrom));
+        q.text(2, key(wholeYear(state) ? g->yearTo : g->monthTo));
+        q.text(3, g->kind);
+        stepAll(q);
+    }
+}
+
+void Profit_Rankha(benchmark::State &state)
+{
+    for (auto _ : state) {
+        ProfitListing listing(*g->db);
+        ProfitListing::Query q;
+        q.from = wholeYear(state) ? g->yearFrom : g->monthFrom;
+        q.to = wholeYear(state) ? g->yearTo : g->monthTo;
+        fill(listing.run(q).rows);
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QString cache = qEnvironmentVariable("RANKHA_BENCH_CACHE");
+    if (cache.isEmpty())
+        cache = QDir::home().filePath(QStringLiteral(".cache/rankha-bench"));
+    std::vector<char *> rest{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--cache" && i + 1 < argc)
+            cache = QString::fromLocal8Bit(argv[++i]);
+        else
+            rest.push_back(argv[i]);
+    }
+    int restCount = int(rest.size());
+    benchmark::Initialize(&restCount, rest.data());
+    if (benchmark::ReportUnrecognizedArguments(restCount, rest.data()))
+        return 2;
+
+    BenchShop shop;
+    shop.cacheFolder = cache;
+    try {
+        if (!shop.prepare(10000, false))
+            return 1;
+        Context context;
+        g = &context;
+        context.db = std::make_unique<Database>(shop.databasePath);
+        QString error;
+        if (!context.db->open(&error))
+            throw std::runtime_error(error.toStdString());
+        if (sqlite3_open_v2(shop.databasePath.toUtf8().constData(), &context.bare, SQLITE_OPEN_READWRITE, nullptr)
+            != SQLITE_OK)
+            throw std::runtime_error("cannot open the bare connection");
+        AppContext::instance().haveVat =
+            context.db->scalar(QStringLiteral("SELECT have_vat FROM tanisys ORDER BY of_id")).toString();
+        context.kind = AppContext::instance().haveVat == QLatin1String("1") ? "2" : "1";
+        // The busiest month of sales and its year.
+        const QString month = context.db
+                                  ->scalar(QStringLiteral("SELECT substr(inv_date,7,4) || substr(inv_date,4,2) FROM invoice1"
+                                                          " GROUP BY 1 ORDER BY count(*) DESC, 1 LIMIT 1"))
+                                  .toString();
+        context.monthFrom = QDate(month.left(4).toInt(), month.mid(4, 2).toInt(), 1);
+        context.monthTo = context.monthFrom.addMonths(1).addDays(-1);
+        context.yearFrom = QDate(context.monthFrom.year(), 1, 1);
+        context.yearTo = QDate(context.monthFrom.year(), 12, 31);
+        std::fprintf(stderr, "shop %s; month %s, year %d\n", qPrintable(shop.databasePath), qPrintable(month),
+                     context.monthFrom.year());
+        using Fn = void (*)(benchmark::State &);
+        for (const auto &[name, fn, years] : std::initializer_list<std::tuple<const char *, Fn, bool>>{
+                 {"Sales_Rankha", Sales_Rankha, true}, {"Sales_BareSql", Sales_BareSql, true},
+                 {"Vat_Rankha", Vat_Rankha, false}, {"Vat_BareSql", Vat_BareSql, false},
+                 {"Value_Rankha", Value_Rankha, true}, {"Value_BareSql", Value_BareSql, true},
+                 {"Best_Rankha", Best_Rankha, true}, {"Best_BareSql", Best_BareSql, true},
+                 {"Profit_Rankha", Profit_Rankha, true}}) {
+            auto *b = benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond)->Arg(0);
+            if (years)
+                b->Arg(1);
+        }
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        sqlite3_close(context.bare);
+        context.db.reset();
+        shop.removeWorkingCopy();
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
