@@ -3,6 +3,7 @@
 #include "core/AppContext.h"
 #include "core/FormatFloat.h"
 #include "core/Lang.h"
+#include "core/Prompter.h"
 #include "widgets/ListReport.h"
 #include "widgets/ReportRowsModel.h"
 
@@ -41,6 +42,9 @@ StockCardWindow::StockCardWindow(QWidget *parent)
     connect(m_product->lineEdit(), &QLineEdit::returnPressed, this, [this] { process(); });
 
     csvButton()->setText(Lang::pick("Export CSV", "&Export CSV", "&Export CSV"));
+    addRowsButton(QStringLiteral("view"), Lang::pick("&ดู", "&View", "&ເບິ່ງ"), [this] {
+        Prompter::instance().info(Lang::pick("มีข้อมูล  : ", "Rows : ", "ມີຂໍ້ມູນ : ") + QString::number(m_result.lines));
+    });
     setColumns({col("INV_NO", "เลขใบสำคัญ", "Doc No."), col("INV_DATE", "วันที่", "Date"), col("INV_TIME", "เวลา", "Time"),
                 col("CUST_NAME", "ชื่อ", "Name"), col("PRO_NO", "รหัสสินค้า", "Product No"),
                 col("PRO_NAME", "ชื่อสินค้า", "Product Name"), col("QTY_IN", "เข้า", "In").masked("#,##0.00"),

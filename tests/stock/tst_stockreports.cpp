@@ -237,9 +237,14 @@ private slots:
         document(*db, "TEST3000001", "01/01/2026", "09:00:00", "P1", 5, 0, 0, "L1", "01/01/2020");
         document(*db, "TEST3000002", "02/01/2026", "09:00:00", "P1", 3, 0, 0, "L1", "01/01/2020");
         document(*db, "TEST1000001", "03/01/2026", "09:00:00", "P1", 4, 0, 0, "L1");
+        // The no-lot lot: a sale line written with a NULL lot still counts against it.
+        document(*db, "TEST3000003", "01/01/2026", "09:00:00", "P2", 8, 0, 0, "", "01/01/2020");
+        document(*db, "TEST1000002", "03/01/2026", "09:00:00", "P2", 2, 0, 0, "");
+        db->exec("UPDATE invoice1 SET attrib = NULL WHERE pro_no = 'P2'");
         ExpiryReport report(*db);
-        const ReportRows rows = report.run(ExpiryReport::All, {}, QDate::currentDate(), ExpiryReport::OrderName);
-        QCOMPARE(rows.rowCount(), 1);
+        const ReportRows rows = report.run(ExpiryReport::All, {}, QDate::currentDate(), ExpiryReport::OrderCode);
+        QCOMPARE(rows.rowCount(), 2);
+        QCOMPARE(rows.value(1, "MTOTAL").toDouble(), 6.0);
         QCOMPARE(rows.value(0, "MTOTAL").toDouble(), 14.0);
         QCOMPARE(rows.value(0, "INV_NO").toString(), QStringLiteral("TEST3000001"));
     }
@@ -294,6 +299,9 @@ private slots:
         QVERIFY(w.process());
         QVERIFY(w.csvButton()->isEnabled());
         QCOMPARE(w.closingLabel()->text(), QStringLiteral("7.00"));
+        shop.prompter.clear();
+        w.findChild<QPushButton *>("view")->click();
+        QVERIFY(shop.prompter.saw(QStringLiteral("Rows : 2")));
         QVERIFY(w.exportCsv());
         const QStringList lines = csvLines("Report_Stock_Card.csv");
         QCOMPARE(lines.size(), 5);
