@@ -532,6 +532,17 @@ private slots:
         QCOMPARE(headerValue(*m_db, h.invNo, "ref_order").toString(), QString());
     }
 
+    void oldPricesOfTheCustomer()
+    {
+        SalesDocumentSession s(*m_db, 1);
+        const SalesHeader h = storedDocument(s);
+        for (const char *price : {"90", "100", "90"})
+            QVERIFY(addLine(s, h, QStringLiteral("P100"), QStringLiteral("1"), QString::fromLatin1(price)).ok());
+        const QList<Money> prices = s.oldPrices(QStringLiteral("P100"), QStringLiteral("C01"));
+        QCOMPARE(prices, (QList<Money>{Money::fromText(QStringLiteral("90")).value(), Money::fromText(QStringLiteral("100")).value()}));
+        QVERIFY(s.oldPrices(QStringLiteral("P100"), QStringLiteral("C02")).isEmpty());
+    }
+
     void lineSinkForPickers()
     {
         SalesDocumentSession s(*m_db, 1);
