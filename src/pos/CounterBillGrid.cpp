@@ -1,5 +1,6 @@
 #include "CounterBillGrid.h"
 
+#include "pos/CounterCellDelegate.h"
 #include "pos/CounterWidgets.h"
 
 #include <QFontMetrics>
@@ -20,6 +21,8 @@ CounterBillGrid::CounterBillGrid(QWidget *parent)
     m_grid->setFocusPolicy(Qt::NoFocus);
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     CounterWidgets::setBig(m_grid, 12, false);
+    // Rows already on the bill are repainted from their laid-out text.
+    m_grid->setItemDelegate(new CounterCellDelegate(m_grid));
     h->addWidget(m_grid, 1);
     auto *scroll = new QVBoxLayout;
     auto arrow = [this](const QString &name, Qt::ArrowType type) {

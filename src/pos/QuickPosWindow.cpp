@@ -14,6 +14,7 @@
 #include "pos/CounterPaymentPage.h"
 #include "pos/CounterSearchPage.h"
 #include "pos/CounterWidgets.h"
+#include "pos/FavouritesDialog.h"
 #include "pos/LargeTotal.h"
 #include "pos/Pricing.h"
 #include "pos/PricingScale.h"
@@ -61,6 +62,9 @@ QuickPosWindow::QuickPosWindow(Variant variant, QWidget *parent)
     m_salesPersonCheck = [](QWidget *parent) { return SalesPersonPromptWindow::identify(parent); };
     m_keypad = [this](KeypadTarget target, QString *typed) {
         return int(VirtualKeyboardDialog::ask(target, m_language, this, typed));
+    };
+    m_favourites = [](Database &db, const QString &customerCode, QWidget *parent) {
+        FavouritesDialog::showFor(db, customerCode, parent);
     };
 
     auto *root = new QVBoxLayout(this);

@@ -330,14 +330,16 @@ private slots:
             c.type("P2");
             QVERIFY(w->grab().save(folder + QStringLiteral("/pos_sql_main_%1.png").arg(language)));
             c.answers({Yes});
+            c.key(Qt::Key_F1, Qt::ControlModifier);
+            c.key(Qt::Key_F3, Qt::ControlModifier);
+            QCOMPARE(w->page(), QuickPosWindow::Page::OpenBills);
+            QVERIFY(w->grab().save(folder + QStringLiteral("/pos_sql_openbills_%1.png").arg(language)));
+            c.key(Qt::Key_Escape);
+            c.key(Qt::Key_F2, Qt::ControlModifier);
+            c.answers({Yes});
             c.key(Qt::Key_F12);
             c.type("200");
             QVERIFY(w->grab().save(folder + QStringLiteral("/pos_sql_payment_%1.png").arg(language)));
-            c.find<QPushButton>("btnPayBack")->click();
-            c.answers({Yes});
-            c.key(Qt::Key_F1, Qt::ControlModifier);
-            c.key(Qt::Key_F3, Qt::ControlModifier);
-            QVERIFY(w->grab().save(folder + QStringLiteral("/pos_sql_openbills_%1.png").arg(language)));
         }
     }
 };
