@@ -84,8 +84,9 @@ void Sales_BareSql(benchmark::State &state)
         "SELECT h.INV_NO, h.INV_DATE, h.INV_TIME, h.REF_ORDER, h.OF_NO, h.CUST_NO, h.CUST_NAME, h.SALE_NO,"
         " h.SALE_NAME, h.CUST_DISC, h.TOTAL, h.DISCOUNT, h.TAX, h.SUM_TOTAL, l.PRO_NO, l.PRO_NAME, l.ATTRIB,"
         " l.ATTRIB2, l.PRO_QTY, l.PRO_UNIT, l.UNIT_PRICE, l.DISCOUNT, l.PRICE, l.TAX_RATE, l.TAX, l.TOTAL,"
-        " l.STK_POST, l.TYPE_PRICE FROM invoice h JOIN invoice1 l ON l.INV_NO = h.INV_NO WHERE (")
-        + kKey + " || COALESCE(h.INV_TIME, '')) BETWEEN ?1 AND ?2 AND substr(h.INV_NO, 5, 1) = ?3 ORDER BY " + kKey
+        " l.STK_POST, l.TYPE_PRICE FROM invoice h JOIN invoice1 l ON l.INV_NO = h.INV_NO WHERE ")
+        + kKey + " BETWEEN substr(?1, 1, 8) AND substr(?2, 1, 8) AND (" + kKey
+        + " || COALESCE(h.INV_TIME, '')) BETWEEN ?1 AND ?2 AND substr(h.INV_NO, 5, 1) = ?3 ORDER BY " + kKey
         + ", h.INV_TIME, h.INV_NO, l.AUTO";
     Stmt q(g->bare, sql.c_str());
     for (auto _ : state) {
@@ -110,7 +111,9 @@ void Vat_BareSql(benchmark::State &state)
                     " h.INV_DATE, h.INV_NO, h.REF_ORDER, h.CUST_NO, h.TOTAL, h.TAX,"
                     " COALESCE(NULLIF(TRIM(c.CUST_NAME), ''), h.CUST_NAME, ''), c.CUST_CARD"
                     " FROM invoice h LEFT JOIN customer c ON c.CUST_NO = h.CUST_NO"
-                    " WHERE substr(h.INV_DATE, 7, 4) = ?1 AND substr(h.INV_DATE, 4, 2) = ?2"
+                    " WHERE (substr(h.INV_DATE,7,4) || substr(h.INV_DATE,4,2) || substr(h.INV_DATE,1,2))"
+                    " BETWEEN ?1 || ?2 || '00' AND ?1 || ?2 || '99'"
+                    " AND substr(h.INV_DATE, 7, 4) = ?1 AND substr(h.INV_DATE, 4, 2) = ?2"
                     " AND substr(h.INV_NO, 5, 1) = '2' ORDER BY h.INV_NO");
     for (auto _ : state) {
         q.text(1, std::to_string(g->monthFrom.year()));

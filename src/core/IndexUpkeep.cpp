@@ -72,7 +72,7 @@ QString duplicatesOf(Database &db, const IndexStatement &s)
 QList<IndexStatement> parse(const QString &script)
 {
     static const QRegularExpression re(
-        QStringLiteral(R"(^\s*CREATE\s+(UNIQUE\s+)?INDEX\s+IF\s+NOT\s+EXISTS\s+(\w+)\s+ON\s+(\w+)\s*\(([^)]*)\)\s*$)"),
+        QStringLiteral(R"(^\s*CREATE\s+(UNIQUE\s+)?INDEX\s+IF\s+NOT\s+EXISTS\s+(\w+)\s+ON\s+(\w+)\s*\((.*)\)\s*$)"),
         QRegularExpression::CaseInsensitiveOption);
     QList<IndexStatement> out;
     for (const QString &raw : script.split(QLatin1Char(';'))) {

@@ -25,7 +25,8 @@ struct IndexStatement {
     bool unique = false;
 };
 
-// The statements of an index script ("CREATE [UNIQUE] INDEX IF NOT EXISTS name ON table (cols);").
+// The statements of an index script ("CREATE [UNIQUE] INDEX IF NOT EXISTS name ON table (cols);"; the
+// columns may be an expression in brackets of its own).
 QList<IndexStatement> parse(const QString &script);
 
 // Tables with more rows than this get the progress note before their indexes are built.

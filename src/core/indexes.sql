@@ -42,3 +42,10 @@ CREATE INDEX IF NOT EXISTS ix_how_how_no ON how (HOW_NO);
 -- Document headers by customer or supplier.
 CREATE INDEX IF NOT EXISTS ix_invoice_cust_no ON invoice (CUST_NO);
 CREATE INDEX IF NOT EXISTS ix_order0_cust_no ON order0 (CUST_NO);
+
+-- Documents and lines by their date as the sortable key yyyymmdd, for the listings of a period
+-- (the expression is written exactly as the listings' date conditions write it).
+CREATE INDEX IF NOT EXISTS ix_invoice_date_key ON invoice ((substr(INV_DATE,7,4) || substr(INV_DATE,4,2) || substr(INV_DATE,1,2)));
+CREATE INDEX IF NOT EXISTS ix_order0_date_key ON order0 ((substr(INV_DATE,7,4) || substr(INV_DATE,4,2) || substr(INV_DATE,1,2)));
+CREATE INDEX IF NOT EXISTS ix_invoice1_date_key ON invoice1 ((substr(INV_DATE,7,4) || substr(INV_DATE,4,2) || substr(INV_DATE,1,2)));
+CREATE INDEX IF NOT EXISTS ix_order1_date_key ON order1 ((substr(INV_DATE,7,4) || substr(INV_DATE,4,2) || substr(INV_DATE,1,2)));

@@ -103,10 +103,13 @@ SalesListing::Result SalesListing::run(const Query &q)
         " l.ATTRIB2, l.PRO_QTY, l.PRO_UNIT, l.UNIT_PRICE, l.DISCOUNT AS LINE_DISCOUNT, l.PRICE, l.TAX_RATE,"
         " l.TAX AS LINE_TAX, l.TOTAL AS LINE_TOTAL, l.STK_POST, l.TYPE_PRICE"
         " FROM invoice h JOIN invoice1 l ON l.INV_NO = h.INV_NO"
-        " WHERE (%1 || COALESCE(h.INV_TIME, '')) BETWEEN :fromKey AND :toKey"
+        " WHERE %1 BETWEEN :fromDate AND :toDate"
+        " AND (%1 || COALESCE(h.INV_TIME, '')) BETWEEN :fromKey AND :toKey"
         " AND substr(h.INV_NO, 5, 1) = :kind")
                       .arg(ReportSql::dateKeySql(QStringLiteral("h.INV_DATE")));
     QVariantMap binds{
+        {QStringLiteral("fromDate"), ReportSql::dateKey(q.from)},
+        {QStringLiteral("toDate"), ReportSql::dateKey(q.to)},
         {QStringLiteral("fromKey"), ReportSql::dateKey(q.from) + *fromTime},
         {QStringLiteral("toKey"), ReportSql::dateKey(q.to) + *toTime},
         {QStringLiteral("kind"), ListingBasics::kindDigit(true, m_ctx.haveVat)},

@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/Lang.h"
 #include "reports/ListingBasics.h"
+#include "widgets/ReportSql.h"
 
 #include <QSqlQuery>
 
@@ -66,12 +67,17 @@ VatListing::Result VatListing::run(const Query &q)
         " h.INV_DATE, h.INV_NO, h.REF_ORDER, h.CUST_NO, h.TOTAL, h.TAX,"
         " COALESCE(NULLIF(TRIM(c.CUST_NAME), ''), h.CUST_NAME, ''), c.CUST_CARD"
         " FROM %1 h LEFT JOIN %2 c ON c.CUST_NO = h.CUST_NO"
-        " WHERE substr(h.INV_DATE, 7, 4) = :year AND substr(h.INV_DATE, 4, 2) = :month"
+        " WHERE %3 BETWEEN :monthFirst AND :monthLast"
+        " AND substr(h.INV_DATE, 7, 4) = :year AND substr(h.INV_DATE, 4, 2) = :month"
         " AND substr(h.INV_NO, 5, 1) = :kind")
                       .arg(output ? QStringLiteral("invoice") : QStringLiteral("order0"),
-                           output ? QStringLiteral("customer") : QStringLiteral("supply"));
+                           output ? QStringLiteral("customer") : QStringLiteral("supply"),
+                           ReportSql::dateKeySql(QStringLiteral("h.INV_DATE")));
     QVariantMap binds{{QStringLiteral("year"), q.year.trimmed()},
                       {QStringLiteral("month"), month},
+                      // The key range of the month (any two day characters) lets the date index serve.
+                      {QStringLiteral("monthFirst"), q.year.trimmed() + month + QStringLiteral("00")},
+                      {QStringLiteral("monthLast"), q.year.trimmed() + month + QStringLiteral("99")},
                       {QStringLiteral("kind"), output ? QStringLiteral("2") : QStringLiteral("4")}};
     const QString branch = q.branch.trimmed();
     if (!branch.isEmpty() && branch != QStringLiteral("ทั้งหมด") && branch.compare(QLatin1String("All"), Qt::CaseInsensitive) != 0) {
