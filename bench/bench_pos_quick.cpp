@@ -432,7 +432,8 @@ public:
                 auto it = r.counters.find(name);
                 return it == r.counters.end() ? 0.0 : double(it->second);
             };
-            lines.push_back(r.benchmark_name());
+            if (std::find(lines.begin(), lines.end(), r.benchmark_name()) == lines.end())
+                lines.push_back(r.benchmark_name());
             figures[r.benchmark_name()] = {counter("cpu_us"),   counter("bare_cpu_us"), counter("cpu_ratio"),
                                            counter("line1_us"), counter("line30_us"),   counter("line300_us"),
                                            counter("line300_to_1"), counter("line300_to_30")};
