@@ -2,7 +2,9 @@
 
 #include "core/AppContext.h"
 #include "core/Database.h"
+#include "core/SqlDialect.h"
 #include "reports/ListingBasics.h"
+#include "stock/StockModel.h"
 #include "widgets/ReportSql.h"
 
 #include <QSqlQuery>
@@ -19,17 +21,22 @@ QStringList BestSellers::fields()
 BestSellers::Result BestSellers::run(const Query &q)
 {
     const bool sold = m_mode == Mode::Sold;
-    // Sums are taken per line in fixed point here (not by the engine) so both engines rank alike.
+    // Summed by the engine in exact ten-thousandths per line (as Money rounds each stored
+    // value), so both engines rank alike and only one row per product comes back.
+    StockModel::installFunctions(m_db);
+    const SqlDialect &d = m_db.dialect();
     const QString sql = QStringLiteral(
-        "SELECT PRO_NO, PRO_NAME, PRO_QTY, TOTAL, TAX FROM %1"
+        "SELECT PRO_NO, MAX(PRO_NAME), %3, %4, %5 FROM %1"
         " WHERE %2 BETWEEN :fromKey AND :toKey AND substr(INV_NO, 5, 1) = :kind"
-        " AND PRO_NO IS NOT NULL AND TRIM(PRO_NO) <> ''")
+        " AND PRO_NO IS NOT NULL AND TRIM(PRO_NO) <> '' GROUP BY PRO_NO")
                             .arg(sold ? QStringLiteral("invoice1") : QStringLiteral("order1"),
-                                 ReportSql::dateKeySql(QStringLiteral("INV_DATE")));
+                                 ReportSql::dateKeySql(QStringLiteral("INV_DATE")),
+                                 d.sumUnits(QStringLiteral("COALESCE(PRO_QTY, 0)")),
+                                 d.sumUnits(QStringLiteral("COALESCE(TOTAL, 0)")),
+                                 d.sumUnits(QStringLiteral("COALESCE(TAX, 0)")));
     QSqlQuery query = m_db.exec(sql, {{QStringLiteral("fromKey"), ReportSql::dateKey(q.from)},
                                       {QStringLiteral("toKey"), ReportSql::dateKey(q.to)},
                                       {QStringLiteral("kind"), ListingBasics::kindDigit(sold, m_ctx.haveVat)}});
-    query.setForwardOnly(true);
 
     struct Sum
     {
@@ -38,22 +45,11 @@ BestSellers::Result BestSellers::run(const Query &q)
         Money qty;
         Money amount;
     };
-    QHash<QString, int> index;
     QList<Sum> sums;
     while (query.next()) {
-        const QString code = query.value(0).toString();
-        auto it = index.constFind(code);
-        int i;
-        if (it == index.constEnd()) {
-            i = int(sums.size());
-            index.insert(code, i);
-            sums.append({code, query.value(1).toString(), Money(), Money()});
-        } else {
-            i = *it;
-        }
-        Sum &s = sums[i];
-        s.qty += ListingBasics::money(query.value(2));
-        s.amount += ListingBasics::money(query.value(3)) - ListingBasics::money(query.value(4));
+        sums.append({query.value(0).toString(), query.value(1).toString(),
+                     Money::fromUnits(query.value(2).toLongLong()),
+                     Money::fromUnits(query.value(3).toLongLong() - query.value(4).toLongLong())});
     }
     const bool byQty = q.order == Order::Quantity;
     std::sort(sums.begin(), sums.end(), [byQty](const Sum &a, const Sum &b) {
