@@ -1,6 +1,7 @@
 #include "CounterPaymentPage.h"
 
 #include "pos/CounterWidgets.h"
+#include "pos/PaymentQrView.h"
 #include "pos/QuickPosPayment.h"
 
 #include <QButtonGroup>
@@ -78,6 +79,15 @@ CounterPaymentPage::CounterPaymentPage(QWidget *parent)
         cashButtons->addWidget(b);
     }
     amounts->addLayout(cashButtons, 4, 0, 1, 2);
+    // The PromptPay QR for the amount, large, below the cash (only with a PromptPay ID).
+    m_qr = new PaymentQrView(this);
+    m_qr->setObjectName(QStringLiteral("qrPayment"));
+    // It takes the height the page leaves (about 250 pixels at 1024 x 768) and draws the code
+    // square in it, its caption below.
+    m_qr->setMinimumSize(200, 220);
+    m_qr->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_qr->hide();
+    amounts->addWidget(m_qr, 5, 0, 1, 2);
     amounts->setRowStretch(5, 1);
     middle->addLayout(amounts, 3);
 
@@ -161,6 +171,12 @@ void CounterPaymentPage::open(const QString &title, const QString &dueText)
     m_finish->setEnabled(false);
     m_change->clear();
     m_cash->clear();
+}
+
+void CounterPaymentPage::showPaymentQr(Database &db, Money amount)
+{
+    m_qr->showAmount(db, amount);
+    m_qr->setVisible(!m_qr->isEmpty());
 }
 
 void CounterPaymentPage::setTitle(const QString &title)

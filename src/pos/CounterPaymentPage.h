@@ -1,10 +1,13 @@
 #pragma once
 
+#include "core/Money.h"
 #include "pos/QuickPosTexts.h"
 
 #include <QList>
 #include <QWidget>
 
+class Database;
+class PaymentQrView;
 class QButtonGroup;
 class QGroupBox;
 class QLabel;
@@ -32,6 +35,11 @@ public:
     void open(const QString &title, const QString &dueText);
     void setTitle(const QString &title);
     void setDue(const QString &dueText);
+
+    // The shop's PromptPay QR for `amount`, shown large beside the cash when a PromptPay ID is
+    // set in the settings; hidden otherwise.
+    void showPaymentQr(Database &db, Money amount);
+    PaymentQrView *paymentQr() const { return m_qr; }
 
     QLineEdit *cashBox() const { return m_cash; }
     QString cashText() const;
@@ -68,4 +76,5 @@ private:
     QPushButton *m_ok;
     QPushButton *m_back;
     QPushButton *m_finish;
+    PaymentQrView *m_qr;
 };

@@ -259,9 +259,9 @@ DetailedCaptions detailedCaptions(const QString &language)
     c.taxId = QStringLiteral("Tax ID.");
     c.staff = p("พนักงาน", "Sale", "ພະນັກງານ");
     c.openBills = p("Ctrl+F3  บิลค้าง", "Ctrl+F3  Open bills", "Ctrl+F3  ບິນຄ້າງ");
-    c.openBillsNote = p("บิลที่ยังไม่ได้รับเงินของจุดขายนี้ (ยังตัดสต็อกอยู่) : Enter ต่อบิล,  ลบบิล,  Esc กลับ",
+    c.openBillsNote = p("บิลที่ยังไม่ได้รับเงินของจุดขายนี้ (ยังตัดสต็อกอยู่) : Enter ต่อบิล,  Delete ลบบิล,  Esc กลับ",
                         "Unpaid bills of this counter (their stock is still out): Enter resumes, Delete removes, Esc goes back",
-                        "ບິນທີ່ຍັງບໍ່ໄດ້ຮັບເງິນຂອງຈຸດຂາຍນີ້ (ຍັງຕັດສະຕັອກຢູ່) : Enter ຕໍ່ບິນ,  ລົບບິນ,  Esc ກັບ");
+                        "ບິນທີ່ຍັງບໍ່ໄດ້ຮັບເງິນຂອງຈຸດຂາຍນີ້ (ຍັງຕັດສະຕັອກຢູ່) : Enter ຕໍ່ບິນ,  Delete ລົບບິນ,  Esc ກັບ");
     c.openBillColumns = {p("เลขที่บิล", "Bill No.", "ເລກທີບິນ"), p("วันที่", "Date", "ວັນທີ"), p("เวลา", "Time", "ເວລາ"),
                          p("ลูกค้า", "Customer", "ລູກຄ້າ"), p("ยอดรวม", "Total", "ຍອດລວມ")};
     c.openBillResume = p("ต่อบิลนี้", "Resume", "ຕໍ່ບິນນີ້");

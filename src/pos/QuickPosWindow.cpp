@@ -1561,6 +1561,8 @@ void QuickPosWindow::showPaymentPage()
     m_buttons->setEnabled(false);
     const QuickPosTexts::PaymentCaptions p = QuickPosTexts::paymentCaptions(m_language);
     m_paymentPage->open(p.openingTitle, BillTotals::display(m_session->net()));
+    // With a PromptPay ID in the settings the customer can pay the net by scanning.
+    m_paymentPage->showPaymentQr(*m_db, m_session->net());
     m_edProduct->clear();
     showPage(Page::Payment);
     m_paymentPage->cashBox()->setFocus();

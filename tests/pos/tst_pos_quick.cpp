@@ -5,6 +5,7 @@
 #include "core/Database.h"
 #include "core/Paths.h"
 #include "pos/LargeTotal.h"
+#include "pos/PaymentQrView.h"
 #include "pos/QuickPosWindow.h"
 #include "pos/QuickButtonsPanel.h"
 #include "pos/QuickPosLines.h"
@@ -1051,6 +1052,42 @@ private slots:
                  BillTotals::display(w->session().net()).remove(QLatin1Char(',')));
     }
 
+    // With a PromptPay ID set, the payment page shows the QR for the net amount; without one
+    // it shows none.
+    void paymentQrForTheNet_data()
+    {
+        QTest::addColumn<QString>("promptPayId");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("mobile number") << "081-234-5678" << true;
+        QTest::newRow("no id") << "" << false;
+    }
+    void paymentQrForTheNet()
+    {
+        QFETCH(QString, promptPayId);
+        QFETCH(bool, shown);
+        Counter c;
+        c.db->exec("UPDATE tanisys SET promptpay_id = :i", {{"i", promptPayId}});
+        QuickPosWindow *w = c.open();
+        c.type("0");
+        c.type("P1");
+        c.type("P2");
+        c.answers({Yes});
+        c.key(Qt::Key_F12);
+        QCOMPARE(w->page(), QuickPosWindow::Page::Payment);
+        auto *qr = c.find<PaymentQrView>("qrPayment");
+        QVERIFY(qr);
+        QCOMPARE(qr->isVisible(), shown);
+        QCOMPARE(qr->isEmpty(), !shown);
+        if (shown) {
+            QVERIFY2(qr->payload().contains(QStringLiteral("5406105.00")), qPrintable(qr->payload())); // tag 54: the amount
+            QVERIFY(qr->caption().contains(QStringLiteral("105.00")));
+            // Large, and whole inside the page above the finish button.
+            QVERIFY(qr->height() >= 220);
+            const QRect onPage(qr->mapTo(w, QPoint(0, 0)), qr->size());
+            QVERIFY(onPage.bottom() < c.find<QPushButton>("btnFinish")->mapTo(w, QPoint(0, 0)).y());
+        }
+    }
+
     // Screenshots for a person to look at: RANKHA_SHOTS=/some/folder.
     void screenshots()
     {
@@ -1067,6 +1104,7 @@ private slots:
             c.type("P2");
             QVERIFY(w->grab().save(folder + QStringLiteral("/pos_quick_main_%1.png").arg(language)));
             c.answers({Yes});
+            c.db->exec("UPDATE tanisys SET promptpay_id = '0812345678'");
             c.key(Qt::Key_F12);
             c.type("200");
             QVERIFY(w->grab().save(folder + QStringLiteral("/pos_quick_payment_%1.png").arg(language)));
