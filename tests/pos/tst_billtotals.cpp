@@ -85,6 +85,18 @@ private slots:
         QCOMPARE(t.discount, m(discount));
         QCOMPARE(t.tax, m(tax));
         QCOMPARE(t.sumTotal, m(net));
+
+        // Kept line by line (the counter adds a line's share, and takes a changed line's old
+        // share off), the totals come out the same, whatever the order.
+        const QList<BillTotalsLine> parsed = parseLines(lines);
+        BillTotals::Share sum;
+        for (qsizetype i = parsed.size() - 1; i >= 0; --i)
+            sum += BillTotals::share(parsed.at(i), kind, typeVat);
+        if (!parsed.isEmpty()) {
+            sum += BillTotals::share(parsed.first(), kind, typeVat);
+            sum -= BillTotals::share(parsed.first(), kind, typeVat);
+        }
+        QCOMPARE(BillTotals::fromShares(sum, !parsed.isEmpty(), kind, typeVat, m(cash)), t);
     }
 
     void noLinesKeepsTheDiscount()
