@@ -6,12 +6,25 @@
 #include "core/Database.h"
 #include "core/Prompter.h"
 #include "core/Startup.h"
+#include "core/Lang.h"
+
+#include <QInputDialog>
+#include <QLineEdit>
 
 namespace Bootstrap {
 
 MainWindow *start()
 {
     AppContext &ctx = AppContext::instance();
+    // Server mode: when neither ~/.pgpass nor PGPASSWORD has the password, it is asked for once
+    // and kept in memory for this run only.
+    Database::setPasswordSource([](const QString &uri, bool *ok) {
+        return QInputDialog::getText(nullptr, QStringLiteral("Rankha"),
+                                     Lang::pick(QStringLiteral("รหัสผ่านของเซิร์ฟเวอร์ "), QStringLiteral("Server password for "),
+                                                QStringLiteral("ລະຫັດຜ່ານຂອງເຊີບເວີ "))
+                                         + uri,
+                                     QLineEdit::Password, QString(), ok);
+    });
     Startup::PathCheck check = Startup::readPathFiles(ctx);
     if (check.kind == Startup::PathCheck::FirstStart) {
         FirstStartDialog dialog(check.message);
@@ -43,6 +56,10 @@ MainWindow *start()
         Startup::readSettings(db, ctx);
         ctx.screenLanguage = Startup::menuLanguage(db, ctx.screenLanguage);
     }
+    // A shop file on a network share keeps the rollback journal; say once what is meant for that.
+    if (!Database::isServerUri(ctx.databasePath)
+        && Database::isNetworkFilesystem(Database::filesystemType(ctx.databasePath)))
+        Prompter::instance().info(Database::networkShareMessage(), QStringLiteral("Rankha"));
     return new MainWindow;
 }
 

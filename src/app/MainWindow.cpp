@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenuBar>
+#include <QProgressDialog>
 #include <QUrl>
 
 namespace {
@@ -246,7 +247,19 @@ void MainWindow::openManual()
 bool MainWindow::runCloseSequence(const QDate &today)
 {
     const QString target = Paths::backupFolder() + Backup::fileNameFor(today);
-    const bool ok = Backup::copyDatabase(AppContext::instance().databasePath, target);
+    // A large shop (or a server's snapshot) takes a while: a progress bar appears after a second.
+    QProgressDialog progress(Lang::pick(QStringLiteral("กำลังสำรองข้อมูล ..."), QStringLiteral("Backing up the data ..."),
+                                        QStringLiteral("ກຳລັງສຳຮອງຂໍ້ມູນ ...")),
+                             QString(), 0, 100, this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(1000);
+    progress.setCancelButton(nullptr);
+    progress.setValue(0);
+    const bool ok = Backup::copyDatabase(AppContext::instance().databasePath, target, nullptr,
+                                         [&progress](qint64 done, qint64 total) {
+                                             progress.setValue(total > 0 ? int(done * 100 / total) : 0);
+                                         });
+    progress.reset();
     Prompter::instance().info(ok ? backupDoneMessage(target) : backupFailedMessage(AppContext::instance().databasePath));
     return ok;
 }

@@ -41,6 +41,8 @@ private slots:
     // names it, and the file is left as it was.
     void refusesAForeignFile()
     {
+        if (TestShop::onServer())
+            QSKIP("about a shop file; a server database is checked the same way when it opens");
         TestShop shop;
         QFile f(shop.databasePath());
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));

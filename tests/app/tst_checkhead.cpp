@@ -132,7 +132,7 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         auto other = shop.connect();
-        Transaction lock(*other);
+        auto lock = TestShop::holdWriteLock(*other);
         w.field(1)->setText(QStringLiteral("SALN1000099"));
         w.process();
         QCOMPARE(shop.prompter.texts(), QStringList{QStringLiteral("Error..  Cannot process...")});

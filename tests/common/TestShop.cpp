@@ -185,6 +185,19 @@ std::unique_ptr<Transaction> TestShop::holdWriteLock(Database &db)
     return t;
 }
 
+void TestShop::refuseWrites(Database &db, const QString &table, const QString &event, const QString &message)
+{
+    if (db.isServer()) {
+        db.exec(QStringLiteral("CREATE OR REPLACE FUNCTION rankha_refuse() RETURNS trigger LANGUAGE plpgsql"
+                               " AS $f$ BEGIN RAISE EXCEPTION '%', TG_ARGV[0]; END $f$"));
+        db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON %2 FOR EACH ROW EXECUTE FUNCTION rankha_refuse('%3')")
+                    .arg(event, table, message));
+    } else {
+        db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, '%3'); END")
+                    .arg(event, table, message));
+    }
+}
+
 void TestShop::setLockWait(Database &db, int milliseconds)
 {
     db.dialect().setLockWait(db, milliseconds);

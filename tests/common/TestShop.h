@@ -36,6 +36,9 @@ public:
     // Holds on `db` the lock another workstation holds while it saves, until the returned
     // transaction goes: SQLite's write lock; on the server every table locked against writers.
     static std::unique_ptr<Transaction> holdWriteLock(Database &db);
+    // From now on every `event` ("INSERT", "UPDATE" or "DELETE") on `table` fails with
+    // `message` (a trigger named refuse, written for the engine). Fixed texts only.
+    static void refuseWrites(Database &db, const QString &table, const QString &event, const QString &message);
     // Makes `db` give up after `milliseconds` when another connection holds a lock it needs.
     static void setLockWait(Database &db, int milliseconds);
 

@@ -694,6 +694,8 @@ private slots:
         QFETCH(QVariant, left);
         QFETCH(double, topMm);
         QFETCH(double, leftMm);
+        if (TestShop::onServer() && top.typeId() == QMetaType::QString && !top.toString().trimmed().toDouble())
+            QSKIP("a server's number column refuses letters, so no such row can be stored there");
         TestShop shop;
         auto db = shop.connect();
         setSetting(*db, QStringLiteral("PRN_TOP"), top);

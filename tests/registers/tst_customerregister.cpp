@@ -216,10 +216,13 @@ private slots:
             QCOMPARE(customers, m == RegisterMode::Add ? 4 : 3);
             if (m == RegisterMode::Edit && key != code)
                 QCOMPARE(count(*db, key), 0);
-            if (discount.isEmpty())
+            if (discount.isEmpty() && !db->isServer()) // a server's number column holds numbers only
                 QCOMPARE(db->scalar(QStringLiteral("SELECT typeof(cust_disc) || ':' || cust_disc FROM customer WHERE cust_no = :c"),
                                     {{"c", code}}).toString(),
                          QStringLiteral("real:0.0"));
+            else if (discount.isEmpty())
+                QCOMPARE(db->scalar(QStringLiteral("SELECT cust_disc FROM customer WHERE cust_no = :c"), {{"c", code}}).toDouble(),
+                         0.0);
         } else {
             QCOMPARE(customers, 3);
             QCOMPARE(stored(*db, QStringLiteral("cust_name"), QStringLiteral("41")), QStringLiteral("n"));
@@ -579,7 +582,7 @@ private slots:
         {
             auto db = shop.connect();
             addCustomer(*db, QStringLiteral("41"));
-            db->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON customer BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+            TestShop::refuseWrites(*db, QStringLiteral("customer"), QStringLiteral("INSERT"), QStringLiteral("refused"));
         }
         CustomerRegisterWindow w;
         showActive(w);

@@ -775,7 +775,7 @@ private slots:
         {
             auto db = shop.connect();
             addProduct(*db, QStringLiteral("A1"));
-            db->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON product BEGIN SELECT RAISE(ABORT, 'refused here'); END"));
+            TestShop::refuseWrites(*db, QStringLiteral("product"), QStringLiteral("UPDATE"), QStringLiteral("refused here"));
         }
         ProductRegisterWindow w;
         showActive(w);
