@@ -439,6 +439,7 @@ void QuickPosWindow::load()
     const bool opened = m_db->open(&error);
     PricingScale scale;
     QList<QuickButtonFace> faces;
+    bool unreadable = false;
     if (opened) {
         try {
             m_settings = QuickPosSettings::load(*m_db);
@@ -446,6 +447,9 @@ void QuickPosWindow::load()
             faces = QuickButtonsTable::load(*m_db, Paths::programFolder() + QStringLiteral("pict_button/"));
         } catch (const DbError &) {
             // Defaults stand; every later step reports its own failure.
+        } catch (const MoneyOverflow &) {
+            // A stored threshold out of range: the defaults stand and the user is told below.
+            unreadable = true;
         }
     }
     m_language = m_settings.langque;
@@ -479,6 +483,8 @@ void QuickPosWindow::load()
     showPage(Page::Main);
     if (!opened)
         tell(QuickPosTexts::cannotProcess(m_language) + QStringLiteral("\n") + error);
+    if (unreadable)
+        tell(QuickPosTexts::storedValueUnreadable(m_language));
     focusCustomerCode();
 }
 

@@ -126,6 +126,9 @@ void ScaleWindow::reload()
         row = PricingScale::load(m_db);
     } catch (const DbError &) {
         // The boxes stay empty; Refresh reads again.
+    } catch (const std::exception &) {
+        // A stored threshold out of range: shown empty as well, never an exception out of the slot.
+        row = PricingScale();
     }
     m_rowAuto = row.rowAuto;
     for (int i = 0; i < 5; ++i)

@@ -1,6 +1,8 @@
 #include "ShowProductDialog.h"
 
 #include "core/Database.h"
+
+#include <stdexcept>
 #include "core/Lang.h"
 #include "pos/QuickPosListModel.h"
 #include "pos/QuickPosTexts.h"
@@ -136,6 +138,9 @@ void ShowProductDialog::reload()
     try {
         m_rows = ShowProductList::load(m_db, m_order);
     } catch (const DbError &) {
+        m_rows.clear();
+    } catch (const std::exception &) {
+        // A stored quantity out of range: the list stays empty rather than the window failing.
         m_rows.clear();
     }
     QList<QStringList> texts;

@@ -1052,6 +1052,29 @@ private slots:
                  BillTotals::display(w->session().net()).remove(QLatin1Char(',')));
     }
 
+    // A damaged stored number is reported, never an exception: a price threshold at opening,
+    // a customer's discount when the bill is opened.
+    void storedNumbersOutOfRange()
+    {
+        Counter c(1, QStringLiteral("1"));
+        c.db->exec("UPDATE scale SET scale1 = 1e300");
+        c.db->exec("UPDATE customer SET cust_disc = 1e300 WHERE cust_no = 'C55'");
+        QuickPosWindow *w = c.open();
+        QVERIFY(c.shop.prompter.saw(QStringLiteral("A stored number cannot be read (out of range); please check this record")));
+        c.shop.prompter.clear();
+        c.key(Qt::Key_A, Qt::ControlModifier);
+        c.type("C55");
+        QCOMPARE(c.shop.prompter.texts(),
+                 QStringList{QStringLiteral("A stored number cannot be read (out of range); please check this record")});
+        QVERIFY(!w->session().hasBill());
+        QCOMPARE(c.focusName(), QStringLiteral("edCustomer"));
+        // The walk-in customer still sells.
+        c.key(Qt::Key_A, Qt::ControlModifier);
+        c.type("0");
+        c.type("P1");
+        QCOMPARE(w->session().lines().size(), 1);
+    }
+
     // With a PromptPay ID set, the payment page shows the QR for the net amount; without one
     // it shows none.
     void paymentQrForTheNet_data()
