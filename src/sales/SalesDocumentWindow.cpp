@@ -251,10 +251,8 @@ void SalesDocumentWindow::buildHeader()
 
     connect(m_date, &QLineEdit::returnPressed, this, [this] { m_custCode->setFocus(); });
     connect(m_date, &QLineEdit::editingFinished, this, [this] {
-        if (mode() != RegisterMode::Normal) {
-            m_header.invDate = m_date->text();
-            m_due->setText(SalesDocumentSession::dueDate(m_header.invDate, m_header.term));
-        }
+        if (mode() != RegisterMode::Normal)
+            m_due->setText(SalesDocumentSession::dueDate(m_date->text(), m_term->currentIndex()));
     });
     connect(m_custCode, &QLineEdit::returnPressed, this, [this] { guarded([this] { customerEntered(); }); });
     connect(m_tel, &QLineEdit::returnPressed, this, [this] { guarded([this] { phoneEntered(); }); });
@@ -311,12 +309,16 @@ void SalesDocumentWindow::buildTotals()
         m_discount->setEnabled(false);
     }
     connect(m_discount, &QLineEdit::returnPressed, this, [this] {
-        if (moneyFieldLeft(m_discount))
-            m_deposit->setFocus();
+        guarded([this] {
+            if (moneyFieldLeft(m_discount))
+                m_deposit->setFocus();
+        });
     });
     connect(m_deposit, &QLineEdit::returnPressed, this, [this] {
-        if (moneyFieldLeft(m_deposit))
-            button(SaveDocument)->setFocus();
+        guarded([this] {
+            if (moneyFieldLeft(m_deposit))
+                button(SaveDocument)->setFocus();
+        });
     });
 }
 
@@ -947,8 +949,7 @@ void SalesDocumentWindow::quickAddSave()
 
 void SalesDocumentWindow::termChanged()
 {
-    m_header.term = m_term->currentIndex();
-    m_due->setText(SalesDocumentSession::dueDate(m_date->text(), m_header.term));
+    m_due->setText(SalesDocumentSession::dueDate(m_date->text(), m_term->currentIndex()));
 }
 
 bool SalesDocumentWindow::moneyFieldLeft(QLineEdit *field)
