@@ -2,6 +2,8 @@
 
 #include "core/Database.h"
 #include "core/Lang.h"
+#include "core/PromptPay.h"
+#include "core/SchemaUpkeep.h"
 #include "core/SettingsRow.h"
 
 namespace ShopData {
@@ -21,6 +23,7 @@ ShopEntry read(Database &db)
     e.tel = t("OF_TEL");
     e.fax = t("OF_FAX");
     e.email = t("OF_EMAIL");
+    e.promptPayId = t("PROMPTPAY_ID");
     return e;
 }
 
@@ -45,21 +48,44 @@ SaveOutcome save(Database &db, const ShopEntry &e, const QString &officeNo)
         out.status = SaveOutcome::Status::EmptyName;
         return out;
     }
+    QString promptPay; // as stored: the digits only
+    if (!e.promptPayId.trimmed().isEmpty()) {
+        const std::optional<PromptPay::CheckedId> id = PromptPay::checkId(e.promptPayId);
+        if (!id) {
+            out.status = SaveOutcome::Status::InvalidPromptPay;
+            return out;
+        }
+        promptPay = id->digits;
+    }
     try {
+        // A database that could not take the PromptPay column when it was opened saves the rest,
+        // unless an ID was typed: that would be lost, so the save is refused instead.
+        const bool hasPromptPay = SchemaUpkeep::hasColumn(db, QStringLiteral("tanisys"), QStringLiteral("PROMPTPAY_ID"));
+        if (!hasPromptPay && !promptPay.isEmpty()) {
+            out.status = SaveOutcome::Status::Failed;
+            return out;
+        }
+        QVariantMap binds{{QStringLiteral("name"), e.name},
+                          {QStringLiteral("tax"), e.taxId},
+                          {QStringLiteral("add1"), e.add1},
+                          {QStringLiteral("add2"), e.add2},
+                          {QStringLiteral("add4"), e.add4},
+                          {QStringLiteral("zip"), e.zip},
+                          {QStringLiteral("tel"), e.tel},
+                          {QStringLiteral("fax"), e.fax},
+                          {QStringLiteral("email"), e.email},
+                          {QStringLiteral("office"), officeNo}};
+        QString promptPaySet;
+        if (hasPromptPay) {
+            promptPaySet = QStringLiteral(", promptpay_id = :promptpay");
+            binds.insert(QStringLiteral("promptpay"), promptPay);
+        }
         Transaction t(db);
         db.exec(QStringLiteral("UPDATE tanisys SET of_name = :name, of_taxid = :tax, of_add1 = :add1, of_add2 = :add2, "
                                "of_add4 = :add4, of_zip = :zip, of_tel = :tel, of_fax = :fax, of_email = :email, "
-                               "of_no = :office, of_branch = :office WHERE of_id = 1"),
-                {{QStringLiteral("name"), e.name},
-                 {QStringLiteral("tax"), e.taxId},
-                 {QStringLiteral("add1"), e.add1},
-                 {QStringLiteral("add2"), e.add2},
-                 {QStringLiteral("add4"), e.add4},
-                 {QStringLiteral("zip"), e.zip},
-                 {QStringLiteral("tel"), e.tel},
-                 {QStringLiteral("fax"), e.fax},
-                 {QStringLiteral("email"), e.email},
-                 {QStringLiteral("office"), officeNo}});
+                               "of_no = :office, of_branch = :office%1 WHERE of_id = 1")
+                    .arg(promptPaySet),
+                binds);
         t.commit();
     } catch (const DbError &err) {
         out.status = SaveOutcome::Status::Failed;

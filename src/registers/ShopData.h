@@ -17,6 +17,7 @@ struct ShopEntry
     QString tel;      // OF_TEL
     QString fax;      // OF_FAX
     QString email;    // OF_EMAIL
+    QString promptPayId; // PROMPTPAY_ID: a mobile number or 13-digit tax id for payment QR codes
 };
 
 // The rules of the shop-data window: only the settings row OF_ID 1 is shown and saved.
@@ -31,13 +32,16 @@ bool taxIdValid(const QString &taxId);
 
 struct SaveOutcome
 {
-    enum class Status { Saved, EmptyName, Failed };
+    // InvalidPromptPay: the PromptPay ID is neither a mobile number nor a valid tax id; nothing
+    // is written (PromptPay::invalidIdMessage() tells the user).
+    enum class Status { Saved, EmptyName, InvalidPromptPay, Failed };
     Status status = Status::Saved;
     bool busy = false;
     QString error;
 };
 
-// Updates OF_ID 1 in one transaction; OF_NO and OF_BRANCH both take `officeNo`.
+// Updates OF_ID 1 in one transaction; OF_NO and OF_BRANCH both take `officeNo`. The PromptPay ID
+// is checked first and kept as its digits (an empty one clears it), in the same statement.
 SaveOutcome save(Database &db, const ShopEntry &entry, const QString &officeNo);
 
 QString emptyNameMessage();

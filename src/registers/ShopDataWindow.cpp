@@ -4,6 +4,7 @@
 #include "core/Database.h"
 #include "core/Lang.h"
 #include "core/Paths.h"
+#include "core/PromptPay.h"
 #include "core/Prompter.h"
 #include "registers/RegisterForm.h"
 #include "widgets/SettingsForm.h"
@@ -39,6 +40,7 @@ const FieldDef kFields[] = {
     {"tel", "edOfTel", 25, "โทร.", "โทร."},
     {"fax", "edOfFax", 25, "แฟกซ์", "แฟกซ์"},
     {"email", "edOfEmail", 50, "E-Mail", "Email"},
+    {"promptPay", "edPromptPay", 20, "พร้อมเพย์ (เบอร์มือถือ หรือ เลขผู้เสียภาษี)", "PromptPay ID (mobile or tax ID)"},
 };
 
 } // namespace
@@ -89,6 +91,8 @@ void ShopDataWindow::build()
             edit->setMinimumWidth(480);
         else
             edit->setMaximumWidth(f.maxLength <= 5 ? 90 : (f.maxLength <= 13 ? 160 : 260));
+        if (key == QLatin1String("promptPay"))
+            edit->setMinimumWidth(200); // a tax id typed with its dashes shows whole
         grid->addWidget(label, row, 0);
         grid->addWidget(edit, row, 1, Qt::AlignLeft);
         m_fields.insert(key, edit);
@@ -154,6 +158,7 @@ ShopEntry ShopDataWindow::entry() const
     e.tel = t("tel");
     e.fax = t("fax");
     e.email = t("email");
+    e.promptPayId = t("promptPay");
     return e;
 }
 
@@ -170,6 +175,7 @@ void ShopDataWindow::showEntry(const ShopEntry &e)
     set("tel", e.tel);
     set("fax", e.fax);
     set("email", e.email);
+    set("promptPay", e.promptPayId);
 }
 
 void ShopDataWindow::reload()
@@ -208,6 +214,12 @@ void ShopDataWindow::save()
     try {
         const ShopEntry e = entry();
         Prompter &p = Prompter::instance();
+        QLineEdit *promptPay = m_fields.value(QStringLiteral("promptPay"));
+        if (!e.promptPayId.trimmed().isEmpty() && !PromptPay::checkId(e.promptPayId)) {
+            p.info(PromptPay::invalidIdMessage());
+            promptPay->setFocus();
+            return;
+        }
         if (!e.taxId.trimmed().isEmpty() && !ShopData::taxIdValid(e.taxId.trimmed())
             && p.ask(ShopData::taxIdQuestion()) != Prompter::Answer::Yes) {
             m_fields.value(QStringLiteral("taxId"))->setFocus();
@@ -218,6 +230,11 @@ void ShopDataWindow::save()
         if (out.status == S::EmptyName) {
             p.info(ShopData::emptyNameMessage());
             m_fields.value(QStringLiteral("name"))->setFocus();
+            return;
+        }
+        if (out.status == S::InvalidPromptPay) {
+            p.info(PromptPay::invalidIdMessage());
+            promptPay->setFocus();
             return;
         }
         if (out.status == S::Failed) {

@@ -13,7 +13,7 @@ class QLineEdit;
 class SettingsForm;
 
 // The shop-data window `Ref_office`: the shop's name, tax number, address, telephone, fax,
-// e-mail and logo. A save ends the program so that every window starts with the new values.
+// e-mail, PromptPay ID (checked at save) and logo. A save ends the program so that every window starts with the new values.
 class ShopDataWindow : public QWidget
 {
     Q_OBJECT

@@ -7,6 +7,7 @@
 #include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/Paths.h"
+#include "core/PromptPay.h"
 #include "core/SettingsRow.h"
 #include "core/SystemSetup.h"
 #include "pos/ProductSearchWindow.h"
@@ -249,6 +250,58 @@ private slots:
         QCOMPARE(w.field(QStringLiteral("name"))->text(), QStringLiteral("Typed name"));
         QCOMPARE(w.field(QStringLiteral("tel"))->text(), QStringLiteral("081"));
         QCOMPARE(shop.prompter.texts().size(), 1);
+    }
+
+    // The PromptPay ID is shown from the settings row, read-only until Edit, and checked at
+    // Save: a valid one is kept as its digits with the rest of the shop data; an invalid one is
+    // refused with its message, nothing is written and what was typed stays on screen.
+    void shopPromptPayId_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored"); // empty: refused
+        QTest::newRow("mobile with dashes") << "081-234-5678" << "0812345678";
+        QTest::newRow("mobile +66") << "+66 81 234 5678" << "0812345678";
+        QTest::newRow("13-digit tax id") << "3101700123452" << "3101700123452";
+        QTest::newRow("empty clears it") << "" << "";
+        QTest::newRow("tax id, bad check digit") << "3101700123453" << "";
+        QTest::newRow("too short") << "08123" << "";
+        QTest::newRow("letters") << "shop" << "";
+    }
+    void shopPromptPayId()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        const bool refused = stored.isEmpty() && !typed.isEmpty();
+        TestShop shop("1");
+        EndWatch watch;
+        {
+            auto db = shop.connect();
+            db->exec(QStringLiteral("UPDATE tanisys SET of_name = 'Old name', promptpay_id = '0899999999' WHERE of_id = 1"));
+        }
+        ShopDataWindow w;
+        QLineEdit *field = w.field(QStringLiteral("promptPay"));
+        QVERIFY(field);
+        QCOMPARE(field->text(), QStringLiteral("0899999999"));
+        QVERIFY(field->isReadOnly());
+        QTest::mouseClick(w.form().editButton(), Qt::LeftButton);
+        QVERIFY(!field->isReadOnly());
+        w.field(QStringLiteral("name"))->setText(QStringLiteral("Rung Ruang"));
+        field->setText(typed);
+        QTest::mouseClick(w.form().saveButton(), Qt::LeftButton);
+        auto db = shop.connect();
+        if (refused) {
+            QCOMPARE(shop.prompter.texts(), QStringList{PromptPay::invalidIdMessage()});
+            QCOMPARE(watch.ends, 0);
+            QVERIFY(w.form().editing());
+            QCOMPARE(field->text(), typed);
+            QCOMPARE(w.field(QStringLiteral("name"))->text(), QStringLiteral("Rung Ruang"));
+            QCOMPARE(setting(*db, "PROMPTPAY_ID"), QStringLiteral("0899999999"));
+            QCOMPARE(setting(*db, "OF_NAME"), QStringLiteral("Old name"));
+        } else {
+            QCOMPARE(watch.ends, 1);
+            QCOMPARE(setting(*db, "PROMPTPAY_ID"), stored);
+            QCOMPARE(setting(*db, "OF_NAME"), QStringLiteral("Rung Ruang"));
+        }
     }
 
     void buttonAssignedByKeys()
