@@ -13,16 +13,19 @@ QString QuickButtonsTable::codeOf(int index)
 
 QList<QuickButtonFace> QuickButtonsTable::load(Database &db, const QString &pictureFolder)
 {
+    // Every button starts empty and takes only the row whose de_no is its own code, so a
+    // missing or extra row never shifts a picture onto another button.
     QList<QuickButtonFace> faces;
     for (int i = 0; i < Count; ++i)
-        faces.append({codeOf(i), QString(), QString()});
-    QSqlQuery q = db.exec(QStringLiteral("SELECT de_pict, de_aliase FROM declare_product ORDER BY de_no LIMIT :n"),
-                          {{QStringLiteral("n"), Count}});
-    int i = 0;
-    while (q.next() && i < Count) {
-        QuickButtonFace &f = faces[i++];
-        f.label = q.value(1).toString();
-        const QString pict = q.value(0).toString().trimmed();
+        faces.append({codeOf(i), QString(), emptyLabel()});
+    QSqlQuery q = db.exec(QStringLiteral("SELECT de_no, de_pict, de_aliase FROM declare_product ORDER BY de_no"));
+    while (q.next()) {
+        const int index = q.value(0).toString().trimmed().toInt() - 1;
+        if (index < 0 || index >= Count || codeOf(index) != q.value(0).toString().trimmed())
+            continue;
+        QuickButtonFace &f = faces[index];
+        f.label = q.value(2).toString();
+        const QString pict = q.value(1).toString().trimmed();
         if (Paths::safeChild(pictureFolder, pict)) {
             const QString file = Paths::findCaseInsensitive(pictureFolder, pict);
             if (QFileInfo(file).isFile())
@@ -30,6 +33,11 @@ QList<QuickButtonFace> QuickButtonsTable::load(Database &db, const QString &pict
         }
     }
     return faces;
+}
+
+QString QuickButtonsTable::emptyLabel()
+{
+    return QStringLiteral("ว่าง");
 }
 
 std::optional<QString> QuickButtonsTable::productOf(Database &db, const QString &code)

@@ -588,11 +588,18 @@ private slots:
         QCOMPARE(panel->count(), 28);
         QVERIFY(!panel->isEnabled()); // no bill yet
         c.type("0");
-        // Row 003 is missing: button 4 shows row 005's face but sells its own code 004.
-        QVERIFY(panel->button(3)->text().contains(QStringLiteral("Coffee")));
+        // Row 003 is missing: button 3 is empty, and the face of row 005 stays on button 5, the
+        // button that sells it; button 4 shows its own empty row.
+        QCOMPARE(panel->button(2)->text(), QStringLiteral("3  ว่าง"));
+        QVERIFY(!panel->button(3)->text().contains(QStringLiteral("Coffee")));
+        QVERIFY(panel->button(4)->text().contains(QStringLiteral("Coffee")));
+        c.shop.prompter.clear();
+        QTest::mouseClick(panel->button(2), Qt::LeftButton);
+        QCOMPARE(c.shop.prompter.texts(), QStringList{QStringLiteral("ไม่พบรหัสนี้... ")});
         c.shop.prompter.clear();
         QTest::mouseClick(panel->button(3), Qt::LeftButton);
         QCOMPARE(c.shop.prompter.texts(), QStringList{QStringLiteral("ไม่พบรหัสนี้... ")});
+        QVERIFY(w->session().lines().isEmpty());
         QTest::mouseClick(panel->button(4), Qt::LeftButton);
         QCOMPARE(w->session().lines().size(), 1);
         QCOMPARE(w->session().lines().first().proNo, QStringLiteral("P1"));

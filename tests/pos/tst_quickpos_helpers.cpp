@@ -170,12 +170,21 @@ private slots:
         QCOMPARE(QuickButtonsTable::productOf(*db, "005"), std::optional<QString>(QStringLiteral("P5")));
         QCOMPARE(QuickButtonsTable::productOf(*db, "001"), std::nullopt); // an empty button
 
-        // Row 003 missing: button 3 shows row 004 onwards, button 4 the picture of row 005.
+        // Row 003 missing: button 3 is empty and every later button keeps its own row, so the
+        // picture of row 005 stays on button 5, the button that sells P5.
+        db->exec("UPDATE declare_product SET de_aliase = 'Last' WHERE de_no = '028'");
         db->exec("DELETE FROM declare_product WHERE de_no = '003'");
         faces = QuickButtonsTable::load(*db, folder);
+        QCOMPARE(faces.size(), 28);
+        QCOMPARE(faces.at(2).code, QStringLiteral("003"));
+        QVERIFY(faces.at(2).picture.isEmpty());
+        QCOMPARE(faces.at(2).label, QStringLiteral("ว่าง"));
         QCOMPARE(faces.at(3).code, QStringLiteral("004"));
-        QCOMPARE(QFileInfo(faces.at(3).picture).fileName(), QStringLiteral("005.jpg"));
-        QVERIFY(faces.at(27).label.isEmpty());
+        QVERIFY(faces.at(3).picture.isEmpty()); // its own row's temp.jpg, not row 005's picture
+        QCOMPARE(faces.at(4).code, QStringLiteral("005"));
+        QCOMPARE(QFileInfo(faces.at(4).picture).fileName(), QStringLiteral("005.jpg"));
+        QCOMPARE(QuickButtonsTable::productOf(*db, faces.at(4).code), std::optional<QString>(QStringLiteral("P5")));
+        QCOMPARE(faces.at(27).label, QStringLiteral("Last"));
         QCOMPARE(QuickButtonsTable::productOf(*db, "003"), std::nullopt);
     }
 };
