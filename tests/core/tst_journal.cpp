@@ -150,6 +150,31 @@ private slots:
         QCOMPARE(count(*a, QStringLiteral(" WHERE pro_mix = 'B'")), qint64(1));
     }
 
+    void statementsStayPrepared()
+    {
+        TestShop shop;
+        auto db = shop.connect();
+        const QString sql = QStringLiteral("SELECT count(*) FROM scale_mix WHERE pro_mix = ?");
+        QSqlQuery &first = db->cached(sql);
+        QCOMPARE(&db->cached(sql), &first); // one prepared query per text, kept by the connection
+        for (const char *mix : {"A", "B"}) {
+            db->exec(QStringLiteral("INSERT INTO scale_mix (pro_mix) VALUES (:m)"), {{QStringLiteral("m"), QString::fromLatin1(mix)}});
+            QSqlQuery &q = db->cached(sql);
+            q.bindValue(0, QString::fromLatin1(mix));
+            QVERIFY(q.exec() && q.next());
+            QCOMPARE(q.value(0).toInt(), 1);
+            q.finish();
+        }
+        // Transactions reuse their statements too, and still commit and roll back.
+        for (int i = 0; i < 3; ++i) {
+            Transaction tx(*db);
+            db->exec(QStringLiteral("INSERT INTO scale_mix (pro_mix) VALUES ('T')"));
+            if (i != 1)
+                tx.commit();
+        }
+        QCOMPARE(count(*db, QStringLiteral(" WHERE pro_mix = 'T'")), qint64(2));
+    }
+
     void killDuringCommitsKeepsEveryCommittedRow()
     {
         if (TestShop::onServer())
