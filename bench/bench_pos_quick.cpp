@@ -123,10 +123,10 @@ bool nextLogicBill()
            && s.openBill().status == QuickPosSession::OpenOutcome::Status::Opened;
 }
 
-// The statements of one scan through the SQLite C API, prepared once: product, stock guard or
-// unit cost, BEGIN IMMEDIATE, guard again, insert, the group's steps and price rows and the
-// updates of the lines whose price changes, one header update, COMMIT. The group arithmetic is
-// the plainest form of the same rule (doubles, step prices only).
+// The statements of one scan through the SQLite C API, prepared once: product, unit cost of an
+// untracked product, BEGIN IMMEDIATE, stock guard of a tracked one, insert, the group's steps
+// and price rows and the updates of the lines whose price changes, one header update, COMMIT.
+// The group arithmetic is the plainest form of the same rule (doubles, step prices only).
 class BareScan
 {
 public:
@@ -196,13 +196,21 @@ public:
         const double rate = sqlite3_column_double(product.s, 21);
         product.reset();
         const bool tracked = cut == "1";
-        if (tracked)
-            guard(code, lot);
-        else {
+        if (!tracked) {
+            // A named lot costs what its first receipt line says; the unnamed lot the average
+            // of its receipt lines, so every row is read, as the program reads them.
             cost.text(1, code);
             cost.text(2, lot);
-            if (cost.row())
-                unitCost = sqlite3_column_double(cost.s, 0);
+            double sum = 0;
+            int rows = 0;
+            while (cost.row()) {
+                sum += sqlite3_column_double(cost.s, 0) * (1 - sqlite3_column_double(cost.s, 1) / 100);
+                ++rows;
+                if (!lot.empty())
+                    break;
+            }
+            if (rows > 0)
+                unitCost = sum / rows;
             cost.reset();
         }
         begin.done();

@@ -120,11 +120,21 @@ void CounterBillGrid::setScrollEnabled(bool enabled)
 
 void CounterBillGrid::widenFor(int row)
 {
-    const QFontMetrics values(m_grid->font());
+    const QFont font = m_grid->font();
+    const QString fontKey = font.key();
+    if (fontKey != m_widthsFont || m_widths.size() > 4096) {
+        m_widths.clear();
+        m_widthsFont = fontKey;
+    }
+    const QFontMetrics values(font);
     for (int column : {int(QuickPosLineModel::Code), int(QuickPosLineModel::Quantity), int(QuickPosLineModel::Unit),
                        int(QuickPosLineModel::UnitPrice), int(QuickPosLineModel::Discount),
                        int(QuickPosLineModel::Amount)}) {
-        const int needed = values.horizontalAdvance(m_model->data(m_model->index(row, column)).toString()) + 18;
+        const QString text = m_model->data(m_model->index(row, column)).toString();
+        auto known = m_widths.constFind(text);
+        if (known == m_widths.constEnd())
+            known = m_widths.insert(text, values.horizontalAdvance(text));
+        const int needed = known.value() + 18;
         if (needed > m_grid->columnWidth(column))
             m_grid->setColumnWidth(column, needed);
     }

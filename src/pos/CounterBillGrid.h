@@ -2,6 +2,7 @@
 
 #include "pos/QuickPosLines.h"
 
+#include <QHash>
 #include <QList>
 #include <QWidget>
 
@@ -47,6 +48,10 @@ private:
     void widenFor(int row);
 
     QuickPosLineModel *m_model;
+    // Widths of the values already measured in the grid's font: a bill repeats its quantities,
+    // units and prices, so a scan rarely lays out text only to measure it.
+    QHash<QString, int> m_widths;
+    QString m_widthsFont;
     QTableView *m_grid;
     QToolButton *m_up;
     QToolButton *m_down;

@@ -23,7 +23,11 @@ CounterCellDelegate::CounterCellDelegate(QObject *parent)
 
 const QStaticText &CounterCellDelegate::laidOut(const QString &text, const QFont &font, int width) const
 {
-    Key key{text, font.key(), width};
+    if (m_keyFontText.isEmpty() || !(font == m_keyFont)) {
+        m_keyFont = font;
+        m_keyFontText = font.key();
+    }
+    Key key{text, m_keyFontText, width};
     auto it = m_layouts.constFind(key);
     if (it != m_layouts.constEnd())
         return it.value();

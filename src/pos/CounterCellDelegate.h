@@ -29,4 +29,8 @@ private:
     };
     friend size_t qHash(const Key &k, size_t seed) { return qHashMulti(seed, k.text, k.font, k.width); }
     mutable QHash<Key, QStaticText> m_layouts;
+    // The key of the last font asked for: building a font's key for every cell costs more than
+    // comparing the font.
+    mutable QFont m_keyFont;
+    mutable QString m_keyFontText;
 };

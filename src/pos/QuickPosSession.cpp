@@ -424,16 +424,11 @@ QuickPosSession::AddOutcome QuickPosSession::addProduct(const QString &code, con
             return out;
         }
 
+        // Stock is checked once, by the guard inside the write transaction below: a check before
+        // it would give the same answer from the same rows and cost a second sum of the
+        // product's lines on every scan.
         const bool guarded = m_settings.checksStock();
         const SaleBasis basis = m_detailed ? SaleBasis::OnHand : SaleBasis::OnHandAnyPost;
-        if (guarded) {
-            if (const std::optional<StockShort> s =
-                    StockGuard::saleAdd(stock(), product.proNo, lot, cutStock, quantity, basis)) {
-                out.status = Status::StockShort;
-                out.available = s->available;
-                return out;
-            }
-        }
 
         SaleLineValues line;
         line.invNo = m_billNo;
