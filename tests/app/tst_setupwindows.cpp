@@ -18,6 +18,7 @@
 #include "registers/ProductSetRegisterWindow.h"
 #include "registers/ProductSetPicker.h"
 #include "registers/SetPickerDialog.h"
+#include "registers/ShopData.h"
 #include "registers/ShopDataWindow.h"
 #include "registers/UsageLabelRegisterWindow.h"
 #include "widgets/RegisterGrid.h"
@@ -302,6 +303,23 @@ private slots:
             QCOMPARE(setting(*db, "PROMPTPAY_ID"), stored);
             QCOMPARE(setting(*db, "OF_NAME"), QStringLiteral("Rung Ruang"));
         }
+    }
+
+    // A database that could not take the PromptPay column when it was opened still saves the
+    // shop data, but refuses a typed ID rather than losing it.
+    void shopDataWithoutPromptPayColumn()
+    {
+        TestShop shop;
+        auto db = shop.connect();
+        db->exec(QStringLiteral("ALTER TABLE tanisys DROP COLUMN promptpay_id"));
+        ShopEntry e;
+        e.name = QStringLiteral("First");
+        e.promptPayId = QStringLiteral("0812345678");
+        QCOMPARE(ShopData::save(*db, e, QStringLiteral("000")).status, ShopData::SaveOutcome::Status::Failed);
+        QCOMPARE(setting(*db, "OF_NAME") == QLatin1String("First"), false);
+        e.promptPayId.clear();
+        QCOMPARE(ShopData::save(*db, e, QStringLiteral("000")).status, ShopData::SaveOutcome::Status::Saved);
+        QCOMPARE(setting(*db, "OF_NAME"), QStringLiteral("First"));
     }
 
     void buttonAssignedByKeys()
