@@ -14,6 +14,9 @@ CREATE INDEX IF NOT EXISTS ix_invoice1_inv_no ON invoice1 (INV_NO);
 CREATE INDEX IF NOT EXISTS ix_invoice1_stock_qty ON invoice1 (PRO_NO, ATTRIB, STK_POST, PRO_QTY);
 CREATE INDEX IF NOT EXISTS ix_order1_inv_no ON order1 (INV_NO);
 CREATE INDEX IF NOT EXISTS ix_order1_stock_qty ON order1 (PRO_NO, ATTRIB, STK_POST, PRO_QTY);
+-- Receipt lines by product, lot (no lot as '') and expiry text, in the order the expiry list
+-- groups them, so the grouping reads lines in order instead of sorting them.
+CREATE INDEX IF NOT EXISTS ix_order1_lot_expiry ON order1 (PRO_NO, (COALESCE(ATTRIB,'')), EXP_DATE);
 CREATE INDEX IF NOT EXISTS ix_tmpord1_inv_no ON Tmpord1 (INV_NO);
 CREATE INDEX IF NOT EXISTS ix_tmpord1_stock ON Tmpord1 (PRO_NO, ATTRIB, STK_POST);
 CREATE INDEX IF NOT EXISTS ix_quotation1_inv_no ON Quotation1 (INV_NO);
