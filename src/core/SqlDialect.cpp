@@ -174,15 +174,21 @@ QString PostgreSqlDialect::returningClause(const QString &keyColumn) const
 
 QString PostgreSqlDialect::unitsFunctionDdl()
 {
-    // The cast to numeric keeps the fifteen significant digits a typed quantity has, so the
-    // rounding to ten-thousandths happens on the decimal value; an exact half goes to the even
-    // neighbour, as Money::fromDouble rounds. One expression, so the server inlines it.
+    // Most values are plain: away from an exact half (and below 10^8) rounding the double gives
+    // the same ten-thousandths as the decimal path, several times faster over a million lines.
+    // Near a half, or for very large values, the cast to numeric keeps the fifteen significant
+    // digits a typed quantity has, so the rounding happens on the decimal value and an exact half
+    // goes to the even neighbour, as Money::fromDouble rounds. One expression, so the server
+    // inlines it.
     return QStringLiteral(
         "CREATE OR REPLACE FUNCTION rankha_units(x double precision) RETURNS bigint"
-        " LANGUAGE sql IMMUTABLE PARALLEL SAFE AS 'SELECT CAST(CASE"
+        " LANGUAGE sql IMMUTABLE PARALLEL SAFE AS 'SELECT CASE"
+        " WHEN abs(x) < 100000000 AND abs(x * 10000 - floor(x * 10000) - 0.5) > 0.000001"
+        " THEN CAST(round(x * 10000) AS bigint)"
+        " ELSE CAST(CASE"
         " WHEN CAST(x AS numeric) * 10000 - floor(CAST(x AS numeric) * 10000) = 0.5"
         " THEN floor(CAST(x AS numeric) * 10000) + abs(mod(floor(CAST(x AS numeric) * 10000), 2))"
-        " ELSE round(CAST(x AS numeric) * 10000) END AS bigint)';\n");
+        " ELSE round(CAST(x AS numeric) * 10000) END AS bigint) END';\n");
 }
 
 QString PostgreSqlDialect::tablesDdl(const QString &sqliteScript) const
