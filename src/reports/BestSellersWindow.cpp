@@ -105,16 +105,16 @@ void BestSellersWindow::afterResult()
 
 std::unique_ptr<Report> BestSellersWindow::buildReport()
 {
-    ListReportSpec spec;
-    spec.title = title();
-    spec.period = periodText();
+    ListReportSpec def;
+    def.title = title();
+    def.period = periodText();
     if (m_mode == BestSellers::Mode::Sold)
-        spec.filter = ListingPrint::openBillsNote();
-    spec.columns = {col("RANK", "ลำดับ", "No.").right().wide(45), col("PRO_NAME", "ชื่อสินค้า", "Product Name"),
+        def.filter = ListingPrint::openBillsNote();
+    def.columns = {col("RANK", "ลำดับ", "No.").right().wide(45), col("PRO_NAME", "ชื่อสินค้า", "Product Name"),
                     col("PRO_NO", "รหัสสินค้า", "Product No").wide(130), col("QTY", "จำนวน", "Quantity").masked("#,##0.00").wide(100),
                     col("AMOUNT", "เป็นเงิน", "Amount").masked("#,##0.00").wide(120)};
-    spec.totals = {{QStringLiteral("QTY"), m_result.quantity}, {QStringLiteral("AMOUNT"), m_result.amount}};
-    auto report = ListReport::build(spec, model()->rows());
+    def.totals = {{QStringLiteral("QTY"), m_result.quantity}, {QStringLiteral("AMOUNT"), m_result.amount}};
+    auto report = ListReport::build(def, model()->rows());
     // The chart of the first twenty after the totals.
     Band &band = report->summary();
     const double width = report->bandWidth();

@@ -162,17 +162,17 @@ bool ProductListWindow::exportBarcodeCsv()
 
 std::unique_ptr<Report> ProductListWindow::buildReport()
 {
-    ListReportSpec spec;
-    spec.title = Lang::pick("รายงานทะเบียนสินค้า", "Report Product", "ລາຍງານທະບຽນສິນຄ້າ");
+    ListReportSpec def;
+    def.title = Lang::pick("รายงานทะเบียนสินค้า", "Report Product", "ລາຍງານທະບຽນສິນຄ້າ");
     const int s = choice(QStringLiteral("searchBy"));
     if (s != ProductList::All && !searchText()->text().trimmed().isEmpty())
-        spec.filter = searchLabel()->text() + QStringLiteral(": ") + searchText()->text().trimmed();
-    spec.columns = {col("PRO_NO", "รหัสสินค้า", "Product No", "ລະຫັດສິນຄ້າ").wide(110),
+        def.filter = searchLabel()->text() + QStringLiteral(": ") + searchText()->text().trimmed();
+    def.columns = {col("PRO_NO", "รหัสสินค้า", "Product No", "ລະຫັດສິນຄ້າ").wide(110),
                     col("PRO_NAME", "ชื่อสินค้า", "Product Name", "ຊື່ສິນຄ້າ"),
                     col("PRO_BRAND", "ยี่ห้อ", "Brand", "ຍີ່ຫໍ້").wide(80),
                     col("PRO_UNIT", "หน่วยนับ", "Unit", "ຫົວຫນ່ວຍ").wide(55),
                     col("QTY_ON_HAND", "จำนวนที่มี", "On Hand", "ຈຳນວນທີ່ມີ").masked("#,##0.00").wide(80),
                     col("PRO_GROUP", "กลุ่ม", "Group", "ກຸ່ມ").wide(40),
                     col("PRO_RORDER", "จำนวนต่ำสุด", "Reorder", "ຈຳນວນຕ່ຳສຸດ").masked("#,##0.00").wide(70)};
-    return ListReport::build(spec, model()->rows());
+    return ListReport::build(def, model()->rows());
 }

@@ -119,12 +119,12 @@ void ProfitWindow::afterResult()
 
 std::unique_ptr<Report> ProfitWindow::buildReport()
 {
-    ListReportSpec spec;
-    spec.title = pick("รายงานกำไร-ขาดทุนเบื้องต้น ( ยอดก่อน Vat )", "Report Profit <Before Vat>");
-    spec.period = periodText();
-    spec.filter = ListingPrint::openBillsNote();
-    spec.orientation = Report::Orientation::Landscape;
-    spec.columns = {col("INV_NO", "เลขใบสำคัญ", "Bill No").wide(88), col("INV_DATE", "วันที่", "Date").wide(70),
+    ListReportSpec def;
+    def.title = pick("รายงานกำไร-ขาดทุนเบื้องต้น ( ยอดก่อน Vat )", "Report Profit <Before Vat>");
+    def.period = periodText();
+    def.filter = ListingPrint::openBillsNote();
+    def.orientation = Report::Orientation::Landscape;
+    def.columns = {col("INV_NO", "เลขใบสำคัญ", "Bill No").wide(88), col("INV_DATE", "วันที่", "Date").wide(70),
                     col("PRO_NO", "รหัสสินค้า", "Product No").wide(104), col("PRO_NAME", "ชื่อสินค้า", "Product Name"),
                     col("ATTRIB", "Lot - S/N", "Lot - S/N").wide(75), col("PRO_QTY", "จำนวน", "Qty").masked("#,##0.00").wide(55),
                     col("BUY_UNIT", "ซื้อ/หน่วย", "Buy/Unit").masked("#,##0.00").wide(62),
@@ -132,7 +132,7 @@ std::unique_ptr<Report> ProfitWindow::buildReport()
                     col("BUY_TOTAL", "รวมเงินซื้อ", "Buy Total").masked("#,##0.00").wide(80),
                     col("SALE_TOTAL", "รวมเงินขาย", "Sale Total").masked("#,##0.00").wide(80),
                     col("DIFFERENCE", "ส่วนต่าง", "Difference").masked("#,##0.00").wide(80)};
-    spec.totals = {{QStringLiteral("BUY_TOTAL"), m_result.buyTotal}, {QStringLiteral("SALE_TOTAL"), m_result.saleTotal},
+    def.totals = {{QStringLiteral("BUY_TOTAL"), m_result.buyTotal}, {QStringLiteral("SALE_TOTAL"), m_result.saleTotal},
                    {QStringLiteral("DIFFERENCE"), m_result.difference}};
-    return ListReport::build(spec, model()->rows());
+    return ListReport::build(def, model()->rows());
 }

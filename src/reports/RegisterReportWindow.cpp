@@ -140,23 +140,23 @@ ReportRows RegisterReportWindow::runProcess()
 
 std::unique_ptr<Report> RegisterReportWindow::buildReport()
 {
-    ListReportSpec spec;
-    spec.title = windowTitle().trimmed();
+    ListReportSpec def;
+    def.title = windowTitle().trimmed();
     const QString s = searchText()->text().trimmed();
     const int search = choice(QStringLiteral("searchBy"));
     if (search != RegisterReport::All && !s.isEmpty())
-        spec.filter = searchOptions(m_kind).value(search).remove(u'&') + QStringLiteral(": ") + s;
+        def.filter = searchOptions(m_kind).value(search).remove(u'&') + QStringLiteral(": ") + s;
     if (m_kind == Kind::SalesPersons) {
-        spec.columns = {col("SALE_NO", "รหัสพนักงาน", "Sale Id.").wide(90), col("SALE_NAME", "ชื่อพนักงาน", "Sale Name").wide(190),
+        def.columns = {col("SALE_NO", "รหัสพนักงาน", "Sale Id.").wide(90), col("SALE_NAME", "ชื่อพนักงาน", "Sale Name").wide(190),
                         col("DIV_NO", "แผนก", "Division").wide(60),
                         col("M_SUM_CUST_ADD1", "ที่อยู่", "Address").wrapping()};
     } else {
         const bool c = m_kind == Kind::Customers;
-        spec.columns = {col("CUST_NO", c ? "รหัสลูกค้า" : "รหัสผู้ขาย", c ? "Cust Id." : "Supply No").wide(80),
+        def.columns = {col("CUST_NO", c ? "รหัสลูกค้า" : "รหัสผู้ขาย", c ? "Cust Id." : "Supply No").wide(80),
                         col("CUST_NAME", c ? "ชื่อลูกค้า" : "ชื่อผู้ขาย", c ? "Cust Name" : "Supply Name").wide(170),
                         col("CUST_GROUP", "กลุ่ม", "Group").wide(40), col("CUST_CRE", "เครดิต", "Credit").wide(50),
                         col("CUST_DISC", "ส่วนลด %", "Disc%").masked("#,##0.00").wide(55),
                         col("M_SUM_CUST_ADD1", "ที่อยู่", "Address").wrapping()};
     }
-    return ListReport::build(spec, model()->rows());
+    return ListReport::build(def, model()->rows());
 }

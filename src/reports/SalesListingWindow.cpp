@@ -184,21 +184,21 @@ std::unique_ptr<Report> SalesListingWindow::buildReport()
 {
     const AppContext &ctx = AppContext::instance();
     const QString lang = ctx.screenLanguage;
-    ListReportSpec spec;
-    spec.title = Lang::pick(QStringLiteral("รายงานการขายตามวันที่ - เวลา และพนักงาน"),
+    ListReportSpec def;
+    def.title = Lang::pick(QStringLiteral("รายงานการขายตามวันที่ - เวลา และพนักงาน"),
                             QStringLiteral("Report SELL By Date - Time & Staff"));
-    spec.period = fromText() + QLatin1Char(' ') + m_fromTime->text() + QStringLiteral(" - ") + toText() +
+    def.period = fromText() + QLatin1Char(' ') + m_fromTime->text() + QStringLiteral(" - ") + toText() +
                   QLatin1Char(' ') + m_toTime->text();
-    spec.filter = ListingPrint::openBillsNote();
-    spec.orientation = Report::Orientation::Landscape;
-    spec.columns = {col("INV_NO", "ใบสำคัญ", "INV_NO").wide(100), col("INV_DATE", "วันที่", "Date").wide(80),
+    def.filter = ListingPrint::openBillsNote();
+    def.orientation = Report::Orientation::Landscape;
+    def.columns = {col("INV_NO", "ใบสำคัญ", "INV_NO").wide(100), col("INV_DATE", "วันที่", "Date").wide(80),
                     col("INV_TIME", "เวลา", "Time").wide(70), col("SALE_NAME", "พนง.", "Sale").wide(130),
                     col("PRO_NAME", "รายการ", "Item"), col("PRO_QTY", "จำนวน", "QTY").masked("#,##0.00").wide(80),
                     col("PRO_UNIT", "หน่วยนับ", "Unit").wide(70),
                     col("total_price", "ราคา", "Amount").masked("#,##0.00").wide(100)};
     if (vatShop())
-        spec.columns << col("total_rate_vat", "ภาษี", "Tax").masked("#,##0.00").wide(90);
-    auto report = ListReport::build(spec, model()->rows());
+        def.columns << col("total_rate_vat", "ภาษี", "Tax").masked("#,##0.00").wide(90);
+    auto report = ListReport::build(def, model()->rows());
     ListingPrint::addTotalsBlock(*report,
                                  {Lang::pickIn(lang, QStringLiteral("รวม"), QStringLiteral("Sum")),
                                   Lang::pickIn(lang, QStringLiteral("ส่วนลดรวม"), QStringLiteral("Discount")),

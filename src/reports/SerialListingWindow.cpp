@@ -96,29 +96,29 @@ std::unique_ptr<Report> SerialListingWindow::build(bool withLots)
 {
     const QString lang = AppContext::instance().screenLanguage;
     const bool sales = m_mode == SerialListing::Mode::Sales;
-    ListReportSpec spec;
+    ListReportSpec def;
     if (withLots)
-        spec.title = sales ? Lang::pick(QStringLiteral("รายงานขาย S/N"), QStringLiteral("Report SELL S/N"))
+        def.title = sales ? Lang::pick(QStringLiteral("รายงานขาย S/N"), QStringLiteral("Report SELL S/N"))
                            : Lang::pick(QStringLiteral("รายงานซื้อ S/N"), QStringLiteral("Report BUY S/N"));
     else
-        spec.title = sales ? Lang::pick(QStringLiteral("รายงานขาย"), QStringLiteral("Report Sell (Out Stock)"))
+        def.title = sales ? Lang::pick(QStringLiteral("รายงานขาย"), QStringLiteral("Report Sell (Out Stock)"))
                            : Lang::pick(QStringLiteral("รายงานซื้อ"), QStringLiteral("Report Buy (In Stock)"));
-    spec.period = periodText();
+    def.period = periodText();
     if (sales)
-        spec.filter = ListingPrint::openBillsNote();
-    spec.orientation = Report::Orientation::Landscape;
-    spec.columns = {col("INV_NO", "ใบสำคัญ", "Bill No.").wide(100), col("INV_DATE", "วันที่", "Date").wide(80),
+        def.filter = ListingPrint::openBillsNote();
+    def.orientation = Report::Orientation::Landscape;
+    def.columns = {col("INV_NO", "ใบสำคัญ", "Bill No.").wide(100), col("INV_DATE", "วันที่", "Date").wide(80),
                     col("CUST_NAME", sales ? "ลูกค้า" : "ผู้ขาย", sales ? "Customer" : "Supply").wide(170),
                     col("PRO_NAME", "สินค้า", "Item")};
     if (withLots)
-        spec.columns << col("ATTRIB", "Lot/SN", "Lot/SN").wide(130);
-    spec.columns << col("PRO_QTY", "จำนวน", "Qty").masked("#,##0.00").wide(80) << col("PRO_UNIT", "หน่วยนับ", "Unit").wide(70)
+        def.columns << col("ATTRIB", "Lot/SN", "Lot/SN").wide(130);
+    def.columns << col("PRO_QTY", "จำนวน", "Qty").masked("#,##0.00").wide(80) << col("PRO_UNIT", "หน่วยนับ", "Unit").wide(70)
                  << col("total_price", "ราคา", "Amount").masked("#,##0.00").wide(100)
                  << col("total_rate_vat", "ภาษี", "Tax").masked("#,##0.00").wide(90);
-    auto report = ListReport::build(spec, model()->rows());
+    auto report = ListReport::build(def, model()->rows());
     if (withLots) {
         // The lot description on a second line under the product; the line grows only for it.
-        const auto place = ListReport::layoutColumns(spec.columns, report->bandWidth());
+        const auto place = ListReport::layoutColumns(def.columns, report->bandWidth());
         Band &detail = report->detail();
         const double base = detail.height();
         TextItem &second = detail.addField(place[3].first + 12, base - 2, place[3].second - 12, QStringLiteral("ATTRIB2"))

@@ -82,11 +82,11 @@ void ValueSummaryWindow::afterResult()
 
 std::unique_ptr<Report> ValueSummaryWindow::buildReport()
 {
-    ListReportSpec spec;
-    spec.title = pick("มูลค่าซื้อ/นำเข้า - มูลค่าขาย/จำหน่าย", "Report Debit-Credit");
-    spec.period = periodText();
-    spec.filter = ListingPrint::openBillsNote();
-    spec.columns = {col("ITEM", "รายการ", "Item"), col("AMOUNT", "มูลค่า", "Amount").masked("###,###,##0.00").wide(180),
+    ListReportSpec def;
+    def.title = pick("มูลค่าซื้อ/นำเข้า - มูลค่าขาย/จำหน่าย", "Report Debit-Credit");
+    def.period = periodText();
+    def.filter = ListingPrint::openBillsNote();
+    def.columns = {col("ITEM", "รายการ", "Item"), col("AMOUNT", "มูลค่า", "Amount").masked("###,###,##0.00").wide(180),
                     col("DOCUMENTS", "จำนวนเอกสาร", "Documents").right().wide(120)};
-    return ListReport::build(spec, model()->rows());
+    return ListReport::build(def, model()->rows());
 }

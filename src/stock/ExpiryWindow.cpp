@@ -78,10 +78,10 @@ ReportRows ExpiryWindow::runProcess()
 
 std::unique_ptr<Report> ExpiryWindow::buildReport()
 {
-    ListReportSpec spec;
-    spec.title = Lang::pick("สินค้าหมดอายุ", "Product Expire", "ສິນຄ້າຫມົດອາຍຸ");
-    spec.period = QStringLiteral("Expire ") + m_bound->text();
-    spec.columns = {col("INV_NO", "ใบสำคัญ", "Bill No.", "ເລກບິນ").wide(95),
+    ListReportSpec def;
+    def.title = Lang::pick("สินค้าหมดอายุ", "Product Expire", "ສິນຄ້າຫມົດອາຍຸ");
+    def.period = QStringLiteral("Expire ") + m_bound->text();
+    def.columns = {col("INV_NO", "ใบสำคัญ", "Bill No.", "ເລກບິນ").wide(95),
                     col("PRO_NO", "รหัสสินค้า", "Product Id.", "ລະຫັດສິນຄ້າ").wide(105),
                     col("PRO_NAME", "ชื่อสินค้า", "Product Name", "ຊື່ສິນຄ້າ"),
                     col("ATTRIB", "Lot-S/N", "Lot-S/N", "Lot-S/N").wide(80),
@@ -89,5 +89,5 @@ std::unique_ptr<Report> ExpiryWindow::buildReport()
                     col("PRO_UNIT", "หน่วยนับ", "Unit", "ຫັວຫນ່ວຍ").wide(50),
                     col("EXP_DATE", "วันสิ้นอายุ", "Expire Date", "ວັນຫມົດອາຍຸ").wide(75),
                     col("EXP_BAD", "!", "!", "!").center().wide(12)};
-    return ListReport::build(spec, model()->rows());
+    return ListReport::build(def, model()->rows());
 }

@@ -41,12 +41,12 @@ ReportRows ReorderWindow::runProcess()
 
 std::unique_ptr<Report> ReorderWindow::buildReport()
 {
-    ListReportSpec spec;
-    spec.title = windowTitle().trimmed();
-    spec.filter = m_only ? QStringLiteral("เฉพาะที่ถึงจุดสั่งซื้อ")
+    ListReportSpec def;
+    def.title = windowTitle().trimmed();
+    def.filter = m_only ? QStringLiteral("เฉพาะที่ถึงจุดสั่งซื้อ")
                          : Lang::pick("สินค้าทั้งหมด", "All products", "All products");
-    spec.columns = {col("PRO_NO", "รหัสสินค้า").wide(120), col("PRO_NAME", "ชื่อสินค้า"),
+    def.columns = {col("PRO_NO", "รหัสสินค้า").wide(120), col("PRO_NAME", "ชื่อสินค้า"),
                     col("MPRO_RORDER", "จำนวนต่ำสุดที่ต้องสั่งซื้อ").masked("#,##0.00").wide(150),
                     col("MPRO_TOTAL", "จำนวนที่มี").masked("#,##0.00").wide(110)};
-    return ListReport::build(spec, model()->rows());
+    return ListReport::build(def, model()->rows());
 }

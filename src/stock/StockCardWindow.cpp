@@ -93,12 +93,12 @@ void StockCardWindow::afterResult()
 
 std::unique_ptr<Report> StockCardWindow::buildReport()
 {
-    ListReportSpec spec;
-    spec.title = Lang::pick("รายงานสินค้า และ วัตถุดิบ (Stock Card)", "Report Stock Card", "Report Stock Card");
-    spec.period = periodText();
-    spec.filter = Lang::pick("รหัสสินค้า ", "Product No ", "ລະຫັດສິນຄ້າ ") + m_result.rows.value(0, "PRO_NO").toString();
-    spec.orientation = Report::Orientation::Landscape;
-    spec.columns = {col("INV_NO", "เลขใบสำคัญ", "Doc No.").wide(95), col("INV_DATE", "วันที่", "Date").wide(75),
+    ListReportSpec def;
+    def.title = Lang::pick("รายงานสินค้า และ วัตถุดิบ (Stock Card)", "Report Stock Card", "Report Stock Card");
+    def.period = periodText();
+    def.filter = Lang::pick("รหัสสินค้า ", "Product No ", "ລະຫັດສິນຄ້າ ") + m_result.rows.value(0, "PRO_NO").toString();
+    def.orientation = Report::Orientation::Landscape;
+    def.columns = {col("INV_NO", "เลขใบสำคัญ", "Doc No.").wide(95), col("INV_DATE", "วันที่", "Date").wide(75),
                     col("INV_TIME", "เวลา", "Time").wide(60), col("CUST_NAME", "ชื่อ", "Name"),
                     col("PRO_NAME", "ชื่อสินค้า", "Product Name").wide(180),
                     col("QTY_IN", "เข้า", "In").masked("#,##0.00").wide(70),
@@ -106,7 +106,7 @@ std::unique_ptr<Report> StockCardWindow::buildReport()
                     col("BALANCE", "คงเหลือ", "Balance").masked("#,##0.00").wide(80),
                     col("PRICE", "เป็นเงิน", "Amount").masked("#,##0.00").wide(85),
                     col("TAX", "ภาษี", "VAT").masked("#,##0.00").wide(65)};
-    spec.totalsCaption = Lang::pick("ยอดคงเหลือ", "Balance", "ຍອດຄົງເຫລືອ");
-    spec.totals = {{QStringLiteral("BALANCE"), m_result.closing}};
-    return ListReport::build(spec, model()->rows());
+    def.totalsCaption = Lang::pick("ยอดคงเหลือ", "Balance", "ຍອດຄົງເຫລືອ");
+    def.totals = {{QStringLiteral("BALANCE"), m_result.closing}};
+    return ListReport::build(def, model()->rows());
 }

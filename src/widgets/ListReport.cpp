@@ -64,44 +64,44 @@ QList<QPair<double, double>> layoutColumns(const QList<ReportColumn> &columns, d
     return out;
 }
 
-std::unique_ptr<Report> build(const ListReportSpec &spec, std::shared_ptr<const ReportRows> rows)
+std::unique_ptr<Report> build(const ListReportSpec &def, std::shared_ptr<const ReportRows> rows)
 {
     const AppContext &ctx = AppContext::instance();
-    const QString lang = spec.language.isEmpty() ? ctx.screenLanguage : spec.language;
+    const QString lang = def.language.isEmpty() ? ctx.screenLanguage : def.language;
     auto r = std::make_unique<Report>();
     r->setPaperMm(210, 297);
-    r->setOrientation(spec.orientation);
+    r->setOrientation(def.orientation);
     r->setMarginsMm(12, 10, 10, 10);
     FontSpec font;
     font.px = typePx;
     r->setDefaultFont(font);
-    r->setDocumentName(spec.title);
+    r->setDocumentName(def.title);
     r->setTwoPass(true);
     const double width = r->bandWidth();
-    const QList<QPair<double, double>> place = layoutColumns(spec.columns, width);
+    const QList<QPair<double, double>> place = layoutColumns(def.columns, width);
 
     // Page header: shop and print date line, title, period, filter, captions.
     Band &head = r->pageHeader();
     double y = 0;
-    const QString shop = spec.shop.isEmpty() ? ctx.shopName : spec.shop;
+    const QString shop = def.shop.isEmpty() ? ctx.shopName : def.shop;
     head.addText(0, y, width * 0.6, shop).px(13).bold().named(QStringLiteral("shop"));
     y += 22;
-    head.addText(0, y, width, spec.title).alignCenter().px(18).bold().named(QStringLiteral("title"));
+    head.addText(0, y, width, def.title).alignCenter().px(18).bold().named(QStringLiteral("title"));
     y += 28;
-    if (!spec.period.isEmpty()) {
-        head.addText(0, y, width, spec.period).alignCenter().named(QStringLiteral("period"));
+    if (!def.period.isEmpty()) {
+        head.addText(0, y, width, def.period).alignCenter().named(QStringLiteral("period"));
         y += lineHeight;
     }
-    if (!spec.filter.isEmpty()) {
-        head.addText(0, y, width, spec.filter).alignCenter().named(QStringLiteral("filter"));
+    if (!def.filter.isEmpty()) {
+        head.addText(0, y, width, def.filter).alignCenter().named(QStringLiteral("filter"));
         y += lineHeight;
     }
     y += 4;
     head.addHLine(0, y, width);
     y += 3;
     QList<TextItem *> captions;
-    for (int i = 0; i < spec.columns.size(); ++i) {
-        const ReportColumn &c = spec.columns.at(i);
+    for (int i = 0; i < def.columns.size(); ++i) {
+        const ReportColumn &c = def.columns.at(i);
         TextItem &t = head.addText(place[i].first, y, place[i].second, c.caption(lang)).bold();
         aligned(t, c.align);
         captions << &t;
@@ -109,7 +109,7 @@ std::unique_ptr<Report> build(const ListReportSpec &spec, std::shared_ptr<const 
     y += lineHeight + 2;
     head.addHLine(0, y, width);
     head.setHeight(y + 4);
-    if (!spec.headingsEveryPage) {
+    if (!def.headingsEveryPage) {
         head.onBeforePrint([captions](BandContext &bc) {
             if (!bc.isFirstPage()) {
                 for (TextItem *t : captions)
@@ -120,8 +120,8 @@ std::unique_ptr<Report> build(const ListReportSpec &spec, std::shared_ptr<const 
 
     // Detail: one line per row; a memo column wraps and grows the line.
     Band &detail = r->detail();
-    for (int i = 0; i < spec.columns.size(); ++i) {
-        const ReportColumn &c = spec.columns.at(i);
+    for (int i = 0; i < def.columns.size(); ++i) {
+        const ReportColumn &c = def.columns.at(i);
         if (c.memo) {
             detail.addMemoField(place[i].first, 1, place[i].second, lineHeight, c.field);
         } else {
@@ -132,22 +132,22 @@ std::unique_ptr<Report> build(const ListReportSpec &spec, std::shared_ptr<const 
     detail.setHeight(lineHeight + 2);
 
     // Groups: a heading with the group value, and the group's totals after its last row.
-    if (!spec.groupField.isEmpty()) {
-        r->setGroupField(spec.groupField);
+    if (!def.groupField.isEmpty()) {
+        r->setGroupField(def.groupField);
         Band &gh = r->groupHeader();
-        gh.addText(0, 4, spec.groupCaption.isEmpty() ? 0 : 80, spec.groupCaption).bold();
-        gh.addField(spec.groupCaption.isEmpty() ? 0 : 84, 4, width / 2, spec.groupField).bold();
+        gh.addText(0, 4, def.groupCaption.isEmpty() ? 0 : 80, def.groupCaption).bold();
+        gh.addField(def.groupCaption.isEmpty() ? 0 : 84, 4, width / 2, def.groupField).bold();
         gh.setHeight(lineHeight + 6);
-        if (!spec.groupTotals.isEmpty()) {
+        if (!def.groupTotals.isEmpty()) {
             Band &gf = r->groupFooter();
             QList<QPair<QString, TextItem *>> cells;
             QSet<QString> fields;
-            for (const QList<ListTotal> &list : spec.groupTotals) {
+            for (const QList<ListTotal> &list : def.groupTotals) {
                 for (const ListTotal &t : list)
                     fields.insert(t.field.toUpper());
             }
             for (const QString &f : fields) {
-                const int i = columnOf(spec.columns, f);
+                const int i = columnOf(def.columns, f);
                 if (i < 0)
                     continue;
                 TextItem &t = gf.addText(place[i].first, 3, place[i].second, QString()).alignRight().bold();
@@ -155,8 +155,8 @@ std::unique_ptr<Report> build(const ListReportSpec &spec, std::shared_ptr<const 
             }
             gf.addHLine(0, 1, width);
             gf.setHeight(lineHeight + 8);
-            const QHash<QString, QList<ListTotal>> totals = spec.groupTotals;
-            const QString groupField = spec.groupField;
+            const QHash<QString, QList<ListTotal>> totals = def.groupTotals;
+            const QString groupField = def.groupField;
             gf.onBeforePrint([cells, totals, groupField](BandContext &bc) {
                 const QList<ListTotal> list = totals.value(bc.value(groupField).toString());
                 for (const auto &[field, item] : cells) {
@@ -172,15 +172,15 @@ std::unique_ptr<Report> build(const ListReportSpec &spec, std::shared_ptr<const 
     }
 
     // Totals once after the last row.
-    if (!spec.totals.isEmpty()) {
+    if (!def.totals.isEmpty()) {
         Band &sum = r->summary();
         sum.addHLine(0, 2, width);
-        const QString caption = spec.totalsCaption.isEmpty()
+        const QString caption = def.totalsCaption.isEmpty()
             ? Lang::pickIn(lang, QStringLiteral("รวม"), QStringLiteral("Total"), QStringLiteral("ລວມ"))
-            : spec.totalsCaption;
+            : def.totalsCaption;
         sum.addText(0, 6, 0, caption).bold();
-        for (const ListTotal &t : spec.totals) {
-            const int i = columnOf(spec.columns, t.field);
+        for (const ListTotal &t : def.totals) {
+            const int i = columnOf(def.columns, t.field);
             if (i < 0)
                 continue;
             sum.addText(place[i].first, 6, place[i].second, FormatFloat(t.mask, t.value)).alignRight().bold();

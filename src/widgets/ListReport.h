@@ -47,7 +47,7 @@ struct ListReportSpec
 // "page n/m".
 namespace ListReport {
 
-std::unique_ptr<Report> build(const ListReportSpec &spec, std::shared_ptr<const ReportRows> rows);
+std::unique_ptr<Report> build(const ListReportSpec &def, std::shared_ptr<const ReportRows> rows);
 
 // The x position and width of every column on a band of the given width (report units): given
 // widths are kept, columns of width 0 share the rest, and when everything does not fit the

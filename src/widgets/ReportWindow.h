@@ -44,7 +44,7 @@ class ReportRowsModel;
 //     made with addRowsButton) only when there are rows. A DbError or other exception is caught
 //     here: the message is shown through the Prompter and the grid keeps its earlier rows.
 //  4. Override buildReport() to return the printed list, normally
-//     ListReport::build(spec, model()->rows()) with totals the logic computed in Money. Report
+//     ListReport::build(def, model()->rows()) with totals the logic computed in Money. Report
 //     opens it in the preview (print and PDF from there).
 //  5. CSV writes the rows raw (csvFields() chooses and orders the fields; all by default).
 //  6. Register the window's factory under its menu item in src/app/WindowRegistryReport.cpp.

@@ -38,11 +38,11 @@ protected:
     }
     std::unique_ptr<Report> buildReport() override
     {
-        ListReportSpec spec;
-        spec.title = QStringLiteral("Products");
-        spec.columns = model()->columns();
-        spec.totals = {{QStringLiteral("PRO_TOTAL"), Money::fromUnits(12345000)}};
-        return ListReport::build(spec, model()->rows());
+        ListReportSpec def;
+        def.title = QStringLiteral("Products");
+        def.columns = model()->columns();
+        def.totals = {{QStringLiteral("PRO_TOTAL"), Money::fromUnits(12345000)}};
+        return ListReport::build(def, model()->rows());
     }
 };
 
@@ -229,12 +229,12 @@ private slots:
         auto rows = std::make_shared<ReportRows>();
         rows->fields = {QStringLiteral("G"), QStringLiteral("V")};
         rows->rows = {{"a", 1.0}, {"a", 2.0}, {"b", 5.0}};
-        ListReportSpec spec;
-        spec.title = QStringLiteral("Groups");
-        spec.columns = {col("G", "g"), col("V", "v").masked("#,##0.00")};
-        spec.groupField = QStringLiteral("G");
-        spec.groupTotals = {{"a", {{"V", Money::fromUnits(30000)}}}, {"b", {{"V", Money::fromUnits(50000)}}}};
-        auto r = ListReport::build(spec, rows);
+        ListReportSpec def;
+        def.title = QStringLiteral("Groups");
+        def.columns = {col("G", "g"), col("V", "v").masked("#,##0.00")};
+        def.groupField = QStringLiteral("G");
+        def.groupTotals = {{"a", {{"V", Money::fromUnits(30000)}}}, {"b", {{"V", Money::fromUnits(50000)}}}};
+        auto r = ListReport::build(def, rows);
         const QStringList texts = r->pageTexts(0);
         QVERIFY2(texts.contains(QStringLiteral("3.00")), qPrintable(texts.join('|')));
         QCOMPARE(texts.count(QStringLiteral("5.00")), 2); // the row and its group total
