@@ -1,4 +1,5 @@
 #include "Database.h"
+#include "SqlStatement.h"
 
 #include "AppContext.h"
 #include "Lang.h"
@@ -227,6 +228,8 @@ bool Database::openServer(QString *error, bool existing)
 
 void Database::close()
 {
+    // The engine's statements go before the connection that owns them.
+    m_statements.clear();
     m_cache.clear();
     m_transactionDepth = 0;
     if (!QSqlDatabase::contains(m_name))
@@ -268,6 +271,37 @@ QSqlQuery &Database::cached(const QString &sql)
     return *m_cache.emplace(sql, std::move(q)).first->second;
 }
 
+SqlStatement &Database::statement(const QString &sql)
+{
+    auto it = m_statements.find(sql);
+    if (it != m_statements.end()) {
+        if (it->second->isActive())
+            throw std::logic_error("a statement was asked for again while its rows were being read");
+        return *it->second;
+    }
+    if (m_statements.size() >= maxCachedStatements) {
+        // Idle statements go; one whose rows are being read stays where its user holds it.
+        for (auto i = m_statements.begin(); i != m_statements.end();) {
+            if (i->second->isActive())
+                ++i;
+            else
+                i = m_statements.erase(i);
+        }
+    }
+    auto made = std::make_unique<SqlStatement>(*this, sql);
+    return *m_statements.emplace(sql, std::move(made)).first->second;
+}
+
+sqlite3 *Database::sqliteHandle() const
+{
+    if (isServer() || !QSqlDatabase::contains(m_name))
+        return nullptr;
+    const QVariant v = handle().driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(v.constData());
+}
+
 void Database::runCached(const QString &sql)
 {
     if (isServer()) {
@@ -277,9 +311,7 @@ void Database::runCached(const QString &sql)
             fail(q, sql);
         return;
     }
-    QSqlQuery &q = cached(sql);
-    if (!q.exec())
-        fail(q, sql);
+    statement(sql).exec();
 }
 
 QSqlQuery Database::exec(const QString &sql, const QVariantMap &binds)
@@ -380,10 +412,7 @@ bool Database::inTransaction() const
         return true;
     if (isServer() || !isOpen())
         return false;
-    const QVariant v = handle().driver()->handle();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
-        return false;
-    sqlite3 *h = *static_cast<sqlite3 *const *>(v.constData());
+    sqlite3 *h = sqliteHandle();
     return h && sqlite3_get_autocommit(h) == 0;
 }
 

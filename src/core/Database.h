@@ -12,6 +12,9 @@
 
 #include "SqlDialect.h"
 
+class SqlStatement;
+struct sqlite3;
+
 // A failed statement. `busy` is set when another connection holds the lock the statement
 // needed (SQLITE_BUSY or SQLITE_LOCKED after the busy timeout; on PostgreSQL a lock wait that
 // timed out, a deadlock or a serialisation failure).
@@ -87,6 +90,16 @@ public:
     // returned query; it stays valid until close(). Do not keep two uses of one text alive at once.
     QSqlQuery &cached(const QString &sql);
 
+    // The statement of this text, prepared once and kept for the life of the connection (the
+    // counter, the stock guard and transaction control run through these). The reference stays
+    // good while the statement is active; an idle one may be dropped by a later call when the
+    // cache is full. A text already active (a loop over its rows) must not be asked for again
+    // inside that loop: that throws std::logic_error.
+    SqlStatement &statement(const QString &sql);
+
+    // The engine's handle of an open file (nullptr on a server or when closed).
+    sqlite3 *sqliteHandle() const;
+
     // True between a Transaction's start and its commit or rollback on this connection (on
     // SQLite also when a transaction was begun by hand).
     bool inTransaction() const;
@@ -139,6 +152,7 @@ private:
     QString m_name;
     std::unique_ptr<SqlDialect> m_dialect;
     std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_cache;
+    std::unordered_map<QString, std::unique_ptr<SqlStatement>> m_statements;
     int m_transactionDepth = 0;
     int m_savepointCounter = 0; // nesting depth of open Savepoints
 };

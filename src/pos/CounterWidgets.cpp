@@ -42,7 +42,11 @@ QPushButton *button(QWidget *parent, const QString &name)
 
 QTableView *grid(QWidget *parent, const QString &name, QAbstractItemModel *model)
 {
-    auto *v = new QTableView(parent);
+    return setUpGrid(new QTableView(parent), name, model);
+}
+
+QTableView *setUpGrid(QTableView *v, const QString &name, QAbstractItemModel *model)
+{
     v->setObjectName(name);
     v->setModel(model);
     v->setSelectionBehavior(QAbstractItemView::SelectRows);

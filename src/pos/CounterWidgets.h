@@ -21,6 +21,8 @@ QLineEdit *edit(QWidget *parent, const QString &name, int pointSize = 14);
 QPushButton *button(QWidget *parent, const QString &name);
 // A read-only grid of whole rows, one line per cell.
 QTableView *grid(QWidget *parent, const QString &name, QAbstractItemModel *model);
+// The same settings on a view made by the caller (a grid with its own repaint rules).
+QTableView *setUpGrid(QTableView *view, const QString &name, QAbstractItemModel *model);
 void setBig(QWidget *w, int pointSize, bool bold = true);
 // Columns named in `samples` get a fixed width that holds the sample (or the column title);
 // column `stretch` takes what is left, so the grid fits its window without a horizontal

@@ -1,5 +1,7 @@
 #include "Pricing.h"
 
+#include "core/SqlStatement.h"
+
 #include "core/Database.h"
 
 #include <QSet>
@@ -41,7 +43,9 @@ QString PriceProduct::columns(const QString &alias)
     return names.join(QStringLiteral(", "));
 }
 
-PriceProduct PriceProduct::fromQuery(const QSqlQuery &q, int first)
+namespace {
+template <class Row>
+PriceProduct readPriceProduct(const Row &q, int first)
 {
     PriceProduct p;
     int c = first;
@@ -56,6 +60,17 @@ PriceProduct PriceProduct::fromQuery(const QSqlQuery &q, int first)
     p.proMix = q.value(c++).toString();
     p.taxRate = moneyOf(q.value(c++));
     return p;
+}
+} // namespace
+
+PriceProduct PriceProduct::fromQuery(const QSqlQuery &q, int first)
+{
+    return readPriceProduct(q, first);
+}
+
+PriceProduct PriceProduct::fromQuery(const SqlStatement &q, int first)
+{
+    return readPriceProduct(q, first);
 }
 
 std::optional<PriceProduct> PriceProduct::load(Database &db, const QString &proNo)

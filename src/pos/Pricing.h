@@ -15,6 +15,8 @@ class Database;
 class QSqlQuery;
 
 // The product columns the pricing rules read.
+class SqlStatement;
+
 struct PriceProduct
 {
     QString proNo;
@@ -31,6 +33,7 @@ struct PriceProduct
     static QString columns(const QString &alias = QString());
     // Reads those columns from q starting at column `first`.
     static PriceProduct fromQuery(const QSqlQuery &q, int first);
+    static PriceProduct fromQuery(const SqlStatement &q, int first);
 };
 
 // One line of a bill as the group repricing sees it.

@@ -2,6 +2,7 @@
 
 #include "core/AppContext.h"
 #include "core/Database.h"
+#include "core/SqlStatement.h"
 #include "core/DateRoutines.h"
 #include "core/NumberSeries.h"
 #include "pos/Pricing.h"
@@ -29,39 +30,24 @@ QVariant text(const QString &s)
     return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s);
 }
 
-// Runs a statement the session keeps prepared; throws DbError (busy when another connection
-// holds the lock) on failure.
-QSqlQuery &run(QSqlQuery &q, const QVariantList &binds)
-{
-    for (int i = 0; i < binds.size(); ++i)
-        q.bindValue(i, binds.at(i));
-    if (!q.exec()) {
-        const QSqlError e = q.lastError();
-        throw DbError(e.text(), q.lastQuery(), Database::isBusy(e));
-    }
-    return q;
-}
-
 // Writes a sale line without the stock guard (the shop switched the counter's check off) and
 // gives the line's AUTO.
 qint64 insertUnguarded(StockModel &stock, const SaleLineValues &l)
 {
-    QSqlQuery &q = run(
-        stock.cachedStatement(
-            QStringLiteral("quickpos.insertUnguarded"),
-            QStringLiteral("INSERT INTO invoice1 (inv_no, of_no, inv_date, inv_time, cust_no, pro_no, pro_name,"
+    static const QString sql = QStringLiteral("INSERT INTO invoice1 (inv_no, of_no, inv_date, inv_time, cust_no, pro_no, pro_name,"
                            " pro_mix, attrib, attrib2, pro_qty, pro_unit, unit_price, earn, warn_date, discount,"
                            " v_status, price, s_price, fg_bill, p_bill, tax_rate, tax, total, cut_stock, stk_post)"
                            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
-                           " RETURNING auto")),
-        {text(l.invNo),          text(l.ofNo),        text(l.invDate),       text(l.invTime),
+                           " RETURNING auto");
+    SqlStatement &q = stock.database().statement(sql);
+    q.exec({text(l.invNo),          text(l.ofNo),        text(l.invDate),       text(l.invTime),
          text(l.custNo),         text(l.proNo),       text(l.proName),       text(l.proMix),
          text(l.attrib),         text(l.attrib2),     l.proQty.toDouble(),   text(l.proUnit),
          l.unitPrice.toDouble(), l.earn,              text(l.warnDate),      l.discount.toDouble(),
          text(l.vStatus),        l.price.toDouble(),  l.sPrice.toDouble(),   l.fgBill,
          text(l.pBill),          l.taxRate.toDouble(), l.tax.toDouble(),     l.total.toDouble(),
          text(l.cutStock),       1.0});
-    const qint64 lineAuto = q.next() ? q.value(0).toLongLong() : 0;
+    const qint64 lineAuto = q.next() ? q.integer(0) : 0;
     q.finish();
     return lineAuto;
 }
@@ -276,9 +262,11 @@ void QuickPosSession::reloadLines()
     recomputeTotals();
 }
 
-QSqlQuery &QuickPosSession::cached(const QString &key, const QString &sql, const QVariantList &binds)
+SqlStatement &QuickPosSession::cached(const QString &sql, const QVariantList &binds)
 {
-    return run(stock().cachedStatement(key, sql), binds);
+    SqlStatement &s = m_db.statement(sql);
+    s.exec(binds);
+    return s;
 }
 
 QList<std::pair<int, QuickPosLine>> QuickPosSession::repriceGroup(QList<QuickPosLine> &lines, const QString &group)
@@ -289,13 +277,12 @@ QList<std::pair<int, QuickPosLine>> QuickPosSession::repriceGroup(QList<QuickPos
 
     std::array<Money, 3> steps{};
     {
-        QSqlQuery &q = cached(QStringLiteral("quickpos.mixSteps"),
-                              QStringLiteral("SELECT pro_qty1, pro_qty2, pro_qty3 FROM scale_mix"
-                                             " WHERE pro_mix = ? ORDER BY auto LIMIT 1"),
-                              {group});
+        static const QString sql = QStringLiteral("SELECT pro_qty1, pro_qty2, pro_qty3 FROM scale_mix"
+                                                  " WHERE pro_mix = ? ORDER BY auto LIMIT 1");
+        SqlStatement &q = cached(sql, {group});
         if (q.next()) {
             for (int i = 0; i < 3; ++i)
-                steps[i] = q.value(i).isNull() ? Money() : Money::fromDouble(q.value(i).toDouble());
+                steps[i] = q.isNull(i) ? Money() : Money::fromDouble(q.real(i));
         }
         q.finish();
     }
@@ -309,10 +296,9 @@ QList<std::pair<int, QuickPosLine>> QuickPosSession::repriceGroup(QList<QuickPos
             continue;
         groupLines.append({l.lineAuto, l.proNo, l.proMix, l.proQty, l.unitPrice, l.discount, l.taxRate});
         if (!products.contains(l.proNo)) {
-            QSqlQuery &q = cached(QStringLiteral("quickpos.priceRow"),
-                                  QStringLiteral("SELECT %1 FROM product WHERE pro_no = ? LIMIT 1")
-                                      .arg(PriceProduct::columns()),
-                                  {l.proNo});
+            static const QString sql =
+                QStringLiteral("SELECT %1 FROM product WHERE pro_no = ? LIMIT 1").arg(PriceProduct::columns());
+            SqlStatement &q = cached(sql, {l.proNo});
             std::optional<PriceProduct> p;
             if (q.next())
                 p = PriceProduct::fromQuery(q, 0);
@@ -340,9 +326,9 @@ QList<std::pair<int, QuickPosLine>> QuickPosSession::repriceGroup(QList<QuickPos
         l.price = a.price;
         l.tax = a.tax;
         l.total = a.total;
-        cached(QStringLiteral("quickpos.reprice"),
-               QStringLiteral("UPDATE invoice1 SET unit_price = ?, price = ?, tax = ?, total = ? WHERE auto = ?"),
-               {l.unitPrice.toDouble(), l.price.toDouble(), l.tax.toDouble(), l.total.toDouble(), l.lineAuto});
+        static const QString repriceSql =
+            QStringLiteral("UPDATE invoice1 SET unit_price = ?, price = ?, tax = ?, total = ? WHERE auto = ?");
+        cached(repriceSql, {l.unitPrice.toDouble(), l.price.toDouble(), l.tax.toDouble(), l.total.toDouble(), l.lineAuto});
     }
     return changed;
 }
@@ -402,21 +388,20 @@ QuickPosSession::AddOutcome QuickPosSession::addProduct(const QString &code, con
         Money buyPrice;
         PriceProduct product;
         try {
-            QSqlQuery &q = cached(QStringLiteral("quickpos.product"),
-                                  QStringLiteral("SELECT pro_name, pro_unit, lot_default, cut_stock,"
-                                                 " pro_bprice, %1 FROM product WHERE pro_no = ? LIMIT 1")
-                                      .arg(PriceProduct::columns()),
-                                  {proNo});
+            static const QString sql = QStringLiteral("SELECT pro_name, pro_unit, lot_default, cut_stock,"
+                                                      " pro_bprice, %1 FROM product WHERE pro_no = ? LIMIT 1")
+                                           .arg(PriceProduct::columns());
+            SqlStatement &q = cached(sql, {proNo});
             if (!q.next()) {
                 q.finish();
                 out.status = Status::NotFound;
                 return out;
             }
-            proName = q.value(0).toString();
-            proUnit = q.value(1).toString();
-            lot = q.value(2).toString().isNull() ? QStringLiteral("") : q.value(2).toString();
-            cutStock = q.value(3).toString();
-            buyPrice = Money::fromDouble(q.value(4).toDouble());
+            proName = q.text(0);
+            proUnit = q.text(1);
+            lot = q.isNull(2) ? QStringLiteral("") : q.text(2);
+            cutStock = q.text(3);
+            buyPrice = Money::fromDouble(q.real(4));
             product = PriceProduct::fromQuery(q, 5);
             q.finish();
         } catch (const MoneyOverflow &) {
@@ -482,9 +467,9 @@ QuickPosSession::AddOutcome QuickPosSession::addProduct(const QString &code, con
         if (lineAuto <= 0) {
             // The newest line of the bill is the one just written (the bill is written from
             // this window only).
-            QSqlQuery &q = cached(QStringLiteral("quickpos.newestLine"),
-                                  QStringLiteral("SELECT MAX(auto) FROM invoice1 WHERE inv_no = ?"), {m_billNo});
-            lineAuto = q.next() ? q.value(0).toLongLong() : 0;
+            static const QString sql = QStringLiteral("SELECT MAX(auto) FROM invoice1 WHERE inv_no = ?");
+            SqlStatement &q = cached(sql, {m_billNo});
+            lineAuto = q.next() ? q.integer(0) : 0;
             q.finish();
         }
 
@@ -537,10 +522,9 @@ QuickPosSession::AddOutcome QuickPosSession::addProduct(const QString &code, con
         shares += shareOf(m_lines.at(newRow));
         const BillTotals totals = totalsFromShares(shares, true);
         const AppContext &ctx = AppContext::instance();
-        cached(QStringLiteral("quickpos.header"),
-               QStringLiteral("UPDATE invoice SET sale_no = ?, sale_name = ?, total = ?, discount = ?,"
-                              " tax = ?, sum_total = ? WHERE inv_no = ?"),
-               {text(ctx.salesNo), text(ctx.salesName), totals.total.toDouble(), totals.discount.toDouble(),
+        static const QString headerSql = QStringLiteral("UPDATE invoice SET sale_no = ?, sale_name = ?, total = ?,"
+                                                        " discount = ?, tax = ?, sum_total = ? WHERE inv_no = ?");
+        cached(headerSql, {text(ctx.salesNo), text(ctx.salesName), totals.total.toDouble(), totals.discount.toDouble(),
                 totals.tax.toDouble(), totals.sumTotal.toDouble(), m_billNo});
         transaction.commit();
         restore.armed = false;

@@ -18,6 +18,7 @@
 
 class Database;
 class QSqlQuery;
+class SqlStatement;
 class StockModel;
 
 // What a finished bill hands to its slip: the payment in the chosen currency.
@@ -250,7 +251,7 @@ private:
     // only lines whose price changes are written. Returns their rows with the lines as they
     // were. Nothing is done unless auto_mix is "1" and the group is not empty. Throws DbError.
     QList<std::pair<int, QuickPosLine>> repriceGroup(QList<QuickPosLine> &lines, const QString &group);
-    QSqlQuery &cached(const QString &key, const QString &sql, const QVariantList &binds);
+    SqlStatement &cached(const QString &sql, const QVariantList &binds);
     StockModel &stock();
 
     Database &m_db;

@@ -1,9 +1,8 @@
 #include "StockModel.h"
+#include "core/SqlStatement.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
-#include <array>
-#include <map>
 #include <cmath>
 #include <optional>
 #include <sqlite3.h>
@@ -65,25 +64,10 @@ QVariant text(const QString &s)
     return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s);
 }
 
-Money unitsAt(const QSqlQuery &q, int column)
+Money unitsAt(const SqlStatement &q, int column)
 {
-    const QVariant v = q.value(column);
-    return v.isNull() ? Money() : Money::fromUnits(v.toLongLong());
+    return q.isNull(column) ? Money() : Money::fromUnits(q.integer(column));
 }
-
-enum Slot {
-    LotPosted,
-    LotAny,
-    OnHandPosted,
-    OnHandAny,
-    LotDouble,
-    ProductBalance,
-    ProductLotBalance,
-    ProductLineBalance,
-    Lots,
-    ReceiptCost,
-    SlotCount
-};
 
 const char *const lotPostedSql =
     "SELECT (SELECT sum(rankha_units(pro_qty)) FROM order1"
@@ -127,23 +111,13 @@ const char *const receiptCostSql =
 
 } // namespace
 
-struct StockModel::Statements
-{
-    std::array<std::optional<QSqlQuery>, SlotCount> queries;
-    std::map<QString, QSqlQuery> named;
-};
-
 StockModel::StockModel(Database &db)
     : m_db(db)
-    , m_statements(new Statements)
 {
     installFunctions(db);
 }
 
-StockModel::~StockModel()
-{
-    delete m_statements;
-}
+StockModel::~StockModel() = default;
 
 void StockModel::installFunctions(Database &db)
 {
@@ -164,52 +138,11 @@ void StockModel::installFunctions(Database &db)
         throw DbError(QString::fromUtf8(sqlite3_errmsg(h)), QString(), false);
 }
 
-QSqlQuery &StockModel::prepared(int slot, const QString &sql)
-{
-    std::optional<QSqlQuery> &q = m_statements->queries[slot];
-    if (!q) {
-        q.emplace(m_db.handle());
-        q->setForwardOnly(true);
-        if (!q->prepare(sql)) {
-            const QSqlError e = q->lastError();
-            q.reset();
-            throw DbError(e.text(), sql, false);
-        }
-    }
-    return *q;
-}
-
-QSqlQuery &StockModel::cachedStatement(const QString &key, const QString &sql)
-{
-    auto it = m_statements->named.find(key);
-    if (it == m_statements->named.end()) {
-        QSqlQuery q(m_db.handle());
-        q.setForwardOnly(true);
-        if (!q.prepare(sql))
-            throw DbError(q.lastError().text(), sql, false);
-        it = m_statements->named.emplace(key, q).first;
-    }
-    return it->second;
-}
-
-namespace {
-void run(Database &db, QSqlQuery &q, const QVariantList &binds)
-{
-    for (int i = 0; i < binds.size(); ++i)
-        q.bindValue(i, binds.at(i));
-    if (!q.exec()) {
-        const QSqlError e = q.lastError();
-        throw DbError(e.text(), q.lastQuery(), db.dialect().isBusy(e));
-    }
-}
-} // namespace
-
 Money StockModel::lotBalance(const QString &proNo, const QString &lot, LineCount count)
 {
     const bool posted = count == LineCount::Posted;
-    QSqlQuery &q = prepared(posted ? LotPosted : LotAny,
-                            QLatin1String(posted ? lotPostedSql : lotAnySql));
-    run(m_db, q, {text(proNo), text(lot), text(proNo), text(lot)});
+    SqlStatement &q = m_db.statement(QLatin1String(posted ? lotPostedSql : lotAnySql));
+    q.exec({text(proNo), text(lot), text(proNo), text(lot)});
     Money result;
     if (q.next())
         result = unitsAt(q, 0) - unitsAt(q, 1);
@@ -220,9 +153,8 @@ Money StockModel::lotBalance(const QString &proNo, const QString &lot, LineCount
 Money StockModel::onHand(const QString &proNo, const QString &lot, LineCount count)
 {
     const bool posted = count == LineCount::Posted;
-    QSqlQuery &q = prepared(posted ? OnHandPosted : OnHandAny,
-                            QLatin1String(posted ? onHandPostedSql : onHandAnySql));
-    run(m_db, q, {text(proNo), text(lot), text(proNo), text(lot), text(proNo)});
+    SqlStatement &q = m_db.statement(QLatin1String(posted ? onHandPostedSql : onHandAnySql));
+    q.exec({text(proNo), text(lot), text(proNo), text(lot), text(proNo)});
     Money result;
     if (q.next())
         result = unitsAt(q, 2) + (unitsAt(q, 0) - unitsAt(q, 1));
@@ -232,52 +164,52 @@ Money StockModel::onHand(const QString &proNo, const QString &lot, LineCount cou
 
 double StockModel::lotBalanceDouble(const QString &proNo, const QString &lot)
 {
-    QSqlQuery &q = prepared(LotDouble, QLatin1String(lotDoubleSql));
-    run(m_db, q, {text(proNo), text(lot), text(proNo), text(lot)});
+    SqlStatement &q = m_db.statement(QLatin1String(lotDoubleSql));
+    q.exec({text(proNo), text(lot), text(proNo), text(lot)});
     double result = 0;
     if (q.next())
-        result = q.value(0).toDouble() - q.value(1).toDouble();
+        result = q.real(0) - q.real(1);
     q.finish();
     return result;
 }
 
 double StockModel::productBalance(const QString &proNo)
 {
-    QSqlQuery &q = prepared(ProductBalance, QLatin1String(productBalanceSql));
-    run(m_db, q, {text(proNo), text(proNo), text(proNo)});
+    SqlStatement &q = m_db.statement(QLatin1String(productBalanceSql));
+    q.exec({text(proNo), text(proNo), text(proNo)});
     double result = 0;
     if (q.next())
-        result = q.value(0).toDouble() + q.value(1).toDouble() - q.value(2).toDouble();
+        result = q.real(0) + q.real(1) - q.real(2);
     q.finish();
     return result;
 }
 
 double StockModel::productLotBalance(const QString &proNo, const QString &lot)
 {
-    QSqlQuery &q = prepared(ProductLotBalance, QLatin1String(productLotBalanceSql));
-    run(m_db, q, {text(proNo), text(proNo), text(lot), text(proNo), text(lot)});
+    SqlStatement &q = m_db.statement(QLatin1String(productLotBalanceSql));
+    q.exec({text(proNo), text(proNo), text(lot), text(proNo), text(lot)});
     double result = 0;
     if (q.next())
-        result = q.value(0).toDouble() + q.value(1).toDouble() - q.value(2).toDouble();
+        result = q.real(0) + q.real(1) - q.real(2);
     q.finish();
     return result;
 }
 
 double StockModel::productLineBalance(const QString &proNo)
 {
-    QSqlQuery &q = prepared(ProductLineBalance, QLatin1String(productLineBalanceSql));
-    run(m_db, q, {text(proNo), text(proNo)});
+    SqlStatement &q = m_db.statement(QLatin1String(productLineBalanceSql));
+    q.exec({text(proNo), text(proNo)});
     double result = 0;
     if (q.next())
-        result = q.value(0).toDouble() - q.value(1).toDouble();
+        result = q.real(0) - q.real(1);
     q.finish();
     return result;
 }
 
 QStringList StockModel::lotList(const QString &proNo)
 {
-    QSqlQuery &q = prepared(Lots, QLatin1String(lotsSql));
-    run(m_db, q, {text(proNo)});
+    SqlStatement &q = m_db.statement(QLatin1String(lotsSql));
+    q.exec({text(proNo)});
     QStringList lots;
     while (q.next())
         lots << q.value(0).toString();
@@ -287,12 +219,12 @@ QStringList StockModel::lotList(const QString &proNo)
 
 Money StockModel::receiptUnitCost(const QString &proNo, const QString &lot)
 {
-    QSqlQuery &q = prepared(ReceiptCost, QLatin1String(receiptCostSql));
-    run(m_db, q, {text(proNo), text(lot)});
+    SqlStatement &q = m_db.statement(QLatin1String(receiptCostSql));
+    q.exec({text(proNo), text(lot)});
     const Money hundred = Money::fromUnits(100 * Money::Scale);
     auto net = [&]() {
-        const Money price = Money::fromDouble(q.value(0).toDouble());
-        const Money discount = Money::fromDouble(q.value(1).toDouble());
+        const Money price = Money::fromDouble(q.real(0));
+        const Money discount = Money::fromDouble(q.real(1));
         return price - price * discount / hundred;
     };
     Money result;

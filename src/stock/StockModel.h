@@ -75,10 +75,6 @@ public:
     QList<ProductQuantity> onHandList(LotScope scope = LotScope::DefaultLot,
                                       LineCount count = LineCount::Posted, bool withKeyed = true);
 
-    // A statement of the caller's prepared once on this model's connection and kept with the
-    // model, under a fixed key. Binds are positional.
-    QSqlQuery &cachedStatement(const QString &key, const QString &sql);
-
     // Makes the fixed-point conversion function available on db's connection (done by the
     // constructor; exposed for code that writes its own statements over line rows).
     static void installFunctions(Database &db);
@@ -86,9 +82,5 @@ public:
     static constexpr const char *unitsFunction = "rankha_units";
 
 private:
-    QSqlQuery &prepared(int slot, const QString &sql);
-
     Database &m_db;
-    struct Statements;
-    Statements *m_statements;
 };

@@ -1,4 +1,5 @@
 #include "StockPosting.h"
+#include "core/SqlStatement.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
@@ -57,6 +58,14 @@ const char *const insertSql =
     " v_status, price, s_price, fg_bill, p_bill, tax_rate, tax, total, cut_stock, stk_post)"
     " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 
+// The insert as the engine runs it: a server gives the new key back through a RETURNING clause.
+const QString &insertSqlFor(const Database &db)
+{
+    static const QString file = QLatin1String(insertSql);
+    static const QString server = QLatin1String(insertSql) + PostgreSqlDialect().returningClause(QStringLiteral("auto"));
+    return db.isServer() ? server : file;
+}
+
 } // namespace
 
 SalePostOutcome insertSaleLineGuarded(Database &db, const SaleLineValues &line, SaleBasis basis)
@@ -82,18 +91,9 @@ SalePostOutcome insertSaleLineGuarded(StockModel &stock, const SaleLineValues &l
         return outcome;
     QVariantList binds{text(line.invNo)};
     binds += valuesAfterInvNo(line);
-    const QString sql = QLatin1String(insertSql) + db.dialect().returningClause(QStringLiteral("auto"));
-    QSqlQuery &q = stock.cachedStatement(QStringLiteral("insertSaleLine"), sql);
-    for (int i = 0; i < binds.size(); ++i)
-        q.bindValue(i, binds.at(i));
-    if (!q.exec()) {
-        const QSqlError e = q.lastError();
-        throw DbError(e.text(), sql, db.dialect().isBusy(e));
-    }
-    if (db.isServer())
-        outcome.lineAuto = q.next() ? q.value(0).toLongLong() : 0;
-    else
-        outcome.lineAuto = q.lastInsertId().toLongLong();
+    SqlStatement &q = db.statement(insertSqlFor(db));
+    q.exec(binds);
+    outcome.lineAuto = db.isServer() ? (q.next() ? q.integer(0) : 0) : q.lastInsertId();
     q.finish();
     return outcome;
 }

@@ -27,6 +27,7 @@
 #include <QStyle>
 #include <QTableView>
 #include <QTest>
+#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 #include <memory>
@@ -138,6 +139,20 @@ struct Counter
 const auto Yes = Prompter::Answer::Yes;
 const auto No = Prompter::Answer::No;
 const auto Cancel = Prompter::Answer::Cancel;
+
+// Group repricing on, stock unchecked, and the group MIX (steps 5, 50 and 150) of M1 and M2.
+void addMixedGroup(Counter &c)
+{
+    setSetting(*c.db, "auto_mix", "1");
+    setSetting(*c.db, "pos_chk_stk", "0");
+    c.db->exec("INSERT INTO scale_mix (pro_mix, pro_qty1, pro_qty2, pro_qty3) VALUES ('MIX', 5, 50, 150)");
+    c.db->exec("INSERT INTO product (pro_no, pro_name, pro_unit, pro_sprice, pro_sp2, pro_sp3, pro_sp4, pro_sp5,"
+               " scale1, scale2, scale3, scale4, scale5, type_price, pro_mix, tax_rate, cut_stock, lot_default,"
+               " pro_total, price1_mix, price2_mix, price3_mix)"
+               " VALUES ('M1', 'Mixed one', 'ea', 10, 9.5, 9, 8.5, 8, 1, 6, 12, 24, 48, '0', 'MIX', 7, '0', '', 0,"
+               " 8, 7, 6),"
+               " ('M2', 'Mixed two', 'ea', 20, 19, 18, 17, 16, 1, 6, 12, 24, 48, '0', 'MIX', 7, '0', '', 0, 18, 17, 16)");
+}
 
 } // namespace
 
@@ -1026,15 +1041,7 @@ private slots:
     void gridEqualsStoredLinesAfter300Scans()
     {
         Counter c;
-        setSetting(*c.db, "auto_mix", "1");
-        setSetting(*c.db, "pos_chk_stk", "0");
-        c.db->exec("INSERT INTO scale_mix (pro_mix, pro_qty1, pro_qty2, pro_qty3) VALUES ('MIX', 5, 50, 150)");
-        c.db->exec("INSERT INTO product (pro_no, pro_name, pro_unit, pro_sprice, pro_sp2, pro_sp3, pro_sp4, pro_sp5,"
-                   " scale1, scale2, scale3, scale4, scale5, type_price, pro_mix, tax_rate, cut_stock, lot_default,"
-                   " pro_total, price1_mix, price2_mix, price3_mix)"
-                   " VALUES ('M1', 'Mixed one', 'ea', 10, 9.5, 9, 8.5, 8, 1, 6, 12, 24, 48, '0', 'MIX', 7, '0', '', 0,"
-                   " 8, 7, 6),"
-                   " ('M2', 'Mixed two', 'ea', 20, 19, 18, 17, 16, 1, 6, 12, 24, 48, '0', 'MIX', 7, '0', '', 0, 18, 17, 16)");
+        addMixedGroup(c);
         QuickPosWindow *w = c.open();
         c.type("0");
         const QStringList codes{"M1", "P1", "M2", "P2", "M1", "M2", "P1"};
@@ -1057,6 +1064,43 @@ private slots:
                  BillTotals::display(BillTotals::fromStored(*c.db, 1, c.bill(), w->session().settings().typeVat, Money()).sumTotal));
         QCOMPARE(money(headerValue(*c.db, c.bill(), "sum_total")),
                  BillTotals::display(w->session().net()).remove(QLatin1Char(',')));
+    }
+
+    // A scan repaints only the rows it changed: what the screen shows after each scan (the
+    // window's stored image) equals the grid painted afresh, on a short bill, when the bill
+    // outgrows the grid and scrolls, and when a group repricing changes rows above the new one.
+    void gridOnScreenEqualsAFreshPaint()
+    {
+        Counter c;
+        addMixedGroup(c);
+        QuickPosWindow *w = c.open();
+        c.type("0");
+        QTableView *grid = c.find<QTableView>("grdLines");
+        QWidget *viewport = grid->viewport();
+        auto onScreen = [&]() {
+            QCoreApplication::processEvents();
+            const QPoint at = viewport->mapTo(w, QPoint(0, 0));
+            return w->screen()->grabWindow(w->winId(), at.x(), at.y(), viewport->width(), viewport->height()).toImage();
+        };
+        const QStringList codes{"M1", "P1", "M2"}; // the group's price changes at the fifth
+        for (int i = 0; i < 30; ++i) {
+            c.find<QLineEdit>("edProduct")->setText(codes.at(i % codes.size()));
+            QMetaObject::invokeMethod(c.find<QLineEdit>("edProduct"), "returnPressed");
+            const QImage shown = onScreen();
+            const QImage fresh = viewport->grab().toImage().convertToFormat(shown.format());
+            QVERIFY2(shown == fresh, qPrintable(QStringLiteral("scan %1").arg(i + 1)));
+        }
+        // Scans faster than the screen is painted (a scanner's burst), then one repaint.
+        for (int i = 0; i < 5; ++i) {
+            c.find<QLineEdit>("edProduct")->setText(codes.at(i % codes.size()));
+            QMetaObject::invokeMethod(c.find<QLineEdit>("edProduct"), "returnPressed");
+        }
+        const QImage shown = onScreen();
+        QCOMPARE(shown, viewport->grab().toImage().convertToFormat(shown.format()));
+        QCOMPARE(w->session().lines().size(), 35);
+        // The last line is in view.
+        const QRect last = grid->visualRect(grid->model()->index(34, 0));
+        QVERIFY(viewport->rect().contains(last));
     }
 
     // A damaged stored number is reported, never an exception: a price threshold at opening,
