@@ -374,8 +374,10 @@ void OnHandList_BareSql(benchmark::State &state)
 
 // ---------------------------------------------------------------------------------------------
 
-// Prints the benchmarks as usual and, at the end, each "Rankha" time as a ratio of its "BareSql"
-// twin.
+// Prints the benchmarks as usual and, at the end, each "Rankha" run as a ratio of its "BareSql"
+// twin: CPU time first (the headline: a commit's disk flush and the machine's other work do
+// not enter it), wall time beside it. The two run one after the other, not interleaved; the
+// interleaved counter figures are rankha_bench_pos_quick's.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -388,13 +390,13 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run &r : runs) {
             if (r.run_type == Run::RT_Iteration && r.error_occurred == false)
-                times[r.benchmark_name()] = r.GetAdjustedRealTime();
+                times[r.benchmark_name()] = {r.GetAdjustedCPUTime(), r.GetAdjustedRealTime()};
         }
     }
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\nour cost as a ratio of the engine's (real time):\n");
+        std::printf("\nour cost as a ratio of the engine's:\n  %-32s %9s %9s\n", "benchmark", "CPU", "wall");
         for (const auto &[name, time] : times) {
             const auto at = name.find("_Rankha");
             if (at == std::string::npos)
@@ -402,11 +404,12 @@ public:
             std::string bare = name;
             bare.replace(at, 7, "_BareSql");
             auto it = times.find(bare);
-            if (it != times.end() && it->second > 0)
-                std::printf("  %-32s %8.2fx\n", name.substr(0, at).c_str(), time / it->second);
+            if (it != times.end() && it->second.first > 0 && it->second.second > 0)
+                std::printf("  %-32s %8.2fx %8.2fx\n", name.substr(0, at).c_str(), time.first / it->second.first,
+                            time.second / it->second.second);
         }
     }
-    std::map<std::string, double> times;
+    std::map<std::string, std::pair<double, double>> times; // CPU, wall
 };
 
 std::vector<ProductRef> productRefs(Database &db, const QString &sql, int limit)
