@@ -274,11 +274,8 @@ QSqlQuery &Database::cached(const QString &sql)
 SqlStatement &Database::statement(const QString &sql)
 {
     auto it = m_statements.find(sql);
-    if (it != m_statements.end()) {
-        if (it->second->isActive())
-            throw std::logic_error("a statement was asked for again while its rows were being read");
+    if (it != m_statements.end())
         return *it->second;
-    }
     if (m_statements.size() >= maxCachedStatements) {
         // Idle statements go; one whose rows are being read stays where its user holds it.
         for (auto i = m_statements.begin(); i != m_statements.end();) {

@@ -92,9 +92,10 @@ public:
 
     // The statement of this text, prepared once and kept for the life of the connection (the
     // counter, the stock guard and transaction control run through these). The reference stays
-    // good while the statement is active; an idle one may be dropped by a later call when the
-    // cache is full. A text already active (a loop over its rows) must not be asked for again
-    // inside that loop: that throws std::logic_error.
+    // good while the statement is active (between exec() and the end of its rows or finish());
+    // an idle one may be dropped by a later call when the cache is full. There is one statement
+    // per text: running it again starts it over, so a loop over its rows must not run the same
+    // text inside it.
     SqlStatement &statement(const QString &sql);
 
     // The engine's handle of an open file (nullptr on a server or when closed).

@@ -236,7 +236,7 @@ bool SqlStatement::isNull(int column) const
     return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
 }
 
-void SqlStatement::finish()
+void SqlStatement::finish() noexcept
 {
     m_active = false;
     m_rowReady = false;

@@ -43,7 +43,7 @@ public:
     QString text(int column) const;
     bool isNull(int column) const;
     // Ends the use before the last row; the statement releases its read and can run again.
-    void finish();
+    void finish() noexcept;
     // The key of the row the last INSERT on this connection wrote (file), or the first column
     // of the row a RETURNING clause gives back (server).
     qint64 lastInsertId();
@@ -62,4 +62,18 @@ private:
     int m_parameters = 0;             // the server statement's placeholders
     bool m_active = false;            // rows may follow
     bool m_rowReady = false;          // exec() stepped onto the first row; next() hands it out
+};
+
+// Finishes a statement when the scope ends, however it ends (a value that cannot be read throws
+// between two rows): the statement then holds no read open on the file.
+class SqlFinish
+{
+public:
+    explicit SqlFinish(SqlStatement &statement) : m_statement(statement) {}
+    ~SqlFinish() { m_statement.finish(); }
+    SqlFinish(const SqlFinish &) = delete;
+    SqlFinish &operator=(const SqlFinish &) = delete;
+
+private:
+    SqlStatement &m_statement;
 };

@@ -40,6 +40,7 @@ qint64 insertUnguarded(StockModel &stock, const SaleLineValues &l)
                            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
                            " RETURNING auto");
     SqlStatement &q = stock.database().statement(sql);
+    SqlFinish finishing(q);
     q.exec({text(l.invNo),          text(l.ofNo),        text(l.invDate),       text(l.invTime),
          text(l.custNo),         text(l.proNo),       text(l.proName),       text(l.proMix),
          text(l.attrib),         text(l.attrib2),     l.proQty.toDouble(),   text(l.proUnit),
@@ -48,7 +49,6 @@ qint64 insertUnguarded(StockModel &stock, const SaleLineValues &l)
          text(l.pBill),          l.taxRate.toDouble(), l.tax.toDouble(),     l.total.toDouble(),
          text(l.cutStock),       1.0});
     const qint64 lineAuto = q.next() ? q.integer(0) : 0;
-    q.finish();
     return lineAuto;
 }
 
@@ -280,11 +280,11 @@ QList<std::pair<int, QuickPosLine>> QuickPosSession::repriceGroup(QList<QuickPos
         static const QString sql = QStringLiteral("SELECT pro_qty1, pro_qty2, pro_qty3 FROM scale_mix"
                                                   " WHERE pro_mix = ? ORDER BY auto LIMIT 1");
         SqlStatement &q = cached(sql, {group});
+        SqlFinish finishing(q);
         if (q.next()) {
             for (int i = 0; i < 3; ++i)
                 steps[i] = q.isNull(i) ? Money() : Money::fromDouble(q.real(i));
         }
-        q.finish();
     }
 
     // The group's lines and the price rows of their products (read inside the transaction, so
@@ -299,10 +299,10 @@ QList<std::pair<int, QuickPosLine>> QuickPosSession::repriceGroup(QList<QuickPos
             static const QString sql =
                 QStringLiteral("SELECT %1 FROM product WHERE pro_no = ? LIMIT 1").arg(PriceProduct::columns());
             SqlStatement &q = cached(sql, {l.proNo});
+            SqlFinish finishing(q);
             std::optional<PriceProduct> p;
             if (q.next())
                 p = PriceProduct::fromQuery(q, 0);
-            q.finish();
             products.insert(l.proNo, p);
         }
     }
@@ -392,8 +392,8 @@ QuickPosSession::AddOutcome QuickPosSession::addProduct(const QString &code, con
                                                       " pro_bprice, %1 FROM product WHERE pro_no = ? LIMIT 1")
                                            .arg(PriceProduct::columns());
             SqlStatement &q = cached(sql, {proNo});
+            SqlFinish finishing(q);
             if (!q.next()) {
-                q.finish();
                 out.status = Status::NotFound;
                 return out;
             }
@@ -403,7 +403,6 @@ QuickPosSession::AddOutcome QuickPosSession::addProduct(const QString &code, con
             cutStock = q.text(3);
             buyPrice = Money::fromDouble(q.real(4));
             product = PriceProduct::fromQuery(q, 5);
-            q.finish();
         } catch (const MoneyOverflow &) {
             out.status = Status::Unreadable;
             return out;
@@ -469,8 +468,8 @@ QuickPosSession::AddOutcome QuickPosSession::addProduct(const QString &code, con
             // this window only).
             static const QString sql = QStringLiteral("SELECT MAX(auto) FROM invoice1 WHERE inv_no = ?");
             SqlStatement &q = cached(sql, {m_billNo});
+            SqlFinish finishing(q);
             lineAuto = q.next() ? q.integer(0) : 0;
-            q.finish();
         }
 
         // The bill in memory plus the new line: nothing is read back.

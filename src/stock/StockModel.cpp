@@ -142,11 +142,11 @@ Money StockModel::lotBalance(const QString &proNo, const QString &lot, LineCount
 {
     const bool posted = count == LineCount::Posted;
     SqlStatement &q = m_db.statement(QLatin1String(posted ? lotPostedSql : lotAnySql));
+    SqlFinish finishing(q);
     q.exec({text(proNo), text(lot), text(proNo), text(lot)});
     Money result;
     if (q.next())
         result = unitsAt(q, 0) - unitsAt(q, 1);
-    q.finish();
     return result;
 }
 
@@ -154,72 +154,73 @@ Money StockModel::onHand(const QString &proNo, const QString &lot, LineCount cou
 {
     const bool posted = count == LineCount::Posted;
     SqlStatement &q = m_db.statement(QLatin1String(posted ? onHandPostedSql : onHandAnySql));
+    SqlFinish finishing(q);
     q.exec({text(proNo), text(lot), text(proNo), text(lot), text(proNo)});
     Money result;
     if (q.next())
         result = unitsAt(q, 2) + (unitsAt(q, 0) - unitsAt(q, 1));
-    q.finish();
     return result;
 }
 
 double StockModel::lotBalanceDouble(const QString &proNo, const QString &lot)
 {
     SqlStatement &q = m_db.statement(QLatin1String(lotDoubleSql));
+    SqlFinish finishing(q);
     q.exec({text(proNo), text(lot), text(proNo), text(lot)});
     double result = 0;
     if (q.next())
         result = q.real(0) - q.real(1);
-    q.finish();
     return result;
 }
 
 double StockModel::productBalance(const QString &proNo)
 {
     SqlStatement &q = m_db.statement(QLatin1String(productBalanceSql));
+    SqlFinish finishing(q);
     q.exec({text(proNo), text(proNo), text(proNo)});
     double result = 0;
     if (q.next())
         result = q.real(0) + q.real(1) - q.real(2);
-    q.finish();
     return result;
 }
 
 double StockModel::productLotBalance(const QString &proNo, const QString &lot)
 {
     SqlStatement &q = m_db.statement(QLatin1String(productLotBalanceSql));
+    SqlFinish finishing(q);
     q.exec({text(proNo), text(proNo), text(lot), text(proNo), text(lot)});
     double result = 0;
     if (q.next())
         result = q.real(0) + q.real(1) - q.real(2);
-    q.finish();
     return result;
 }
 
 double StockModel::productLineBalance(const QString &proNo)
 {
     SqlStatement &q = m_db.statement(QLatin1String(productLineBalanceSql));
+    SqlFinish finishing(q);
     q.exec({text(proNo), text(proNo)});
     double result = 0;
     if (q.next())
         result = q.real(0) - q.real(1);
-    q.finish();
     return result;
 }
 
 QStringList StockModel::lotList(const QString &proNo)
 {
     SqlStatement &q = m_db.statement(QLatin1String(lotsSql));
+    SqlFinish finishing(q);
     q.exec({text(proNo)});
     QStringList lots;
     while (q.next())
         lots << q.value(0).toString();
-    q.finish();
     return lots;
 }
 
 Money StockModel::receiptUnitCost(const QString &proNo, const QString &lot)
 {
     SqlStatement &q = m_db.statement(QLatin1String(receiptCostSql));
+    SqlFinish finishing(q);
     q.exec({text(proNo), text(lot)});
     const Money hundred = Money::fromUnits(100 * Money::Scale);
     auto net = [&]() {
@@ -242,7 +243,6 @@ Money StockModel::receiptUnitCost(const QString &proNo, const QString &lot)
         if (rows > 0)
             result = sum / Money::fromUnits(rows * Money::Scale);
     }
-    q.finish();
     return result;
 }
 

@@ -89,22 +89,34 @@ private slots:
         QVERIFY(!all.next());
     }
 
-    void anActiveTextIsNotHandedOutTwice()
+    void aStatementLeftBetweenRowsStartsOver()
     {
         m_db->statement(QStringLiteral("INSERT INTO kept (k) VALUES (?)")).exec({1});
         m_db->statement(QStringLiteral("INSERT INTO kept (k) VALUES (?)")).exec({2});
         const QString sql = QStringLiteral("SELECT k FROM kept ORDER BY k");
-        SqlStatement &outer = m_db->statement(sql);
-        outer.exec();
-        QVERIFY(outer.next());
-        QVERIFY_THROWS_EXCEPTION(std::logic_error, m_db->statement(sql));
-        outer.finish();
+        SqlStatement &first = m_db->statement(sql);
+        first.exec();
+        QVERIFY(first.next());
+        QCOMPARE(first.integer(0), 1);
+        // Left between rows (an early return): the same text runs again from its first row.
         SqlStatement &again = m_db->statement(sql);
-        QCOMPARE(&again, &outer);
+        QCOMPARE(&again, &first);
         again.exec();
-        QVERIFY(again.next());
-        QCOMPARE(again.integer(0), 1);
-        again.finish();
+        QList<qint64> keys;
+        while (again.next())
+            keys << again.integer(0);
+        QCOMPARE(keys, (QList<qint64>{1, 2}));
+
+        // A value that cannot be used throws between two rows: the statement is finished anyway.
+        try {
+            SqlStatement &reading = m_db->statement(sql);
+            SqlFinish finishing(reading);
+            reading.exec();
+            QVERIFY(reading.next());
+            throw std::runtime_error("unreadable value");
+        } catch (const std::runtime_error &) {
+        }
+        QVERIFY(!m_db->statement(sql).isActive());
     }
 
     void aFullCacheKeepsTheStatementBeingRead()

@@ -651,6 +651,22 @@ private slots:
                  QStringLiteral("A stored number cannot be read (out of range); please check this record"));
     }
 
+    // A product whose stored price cannot be read is refused on every scan, and the next
+    // product still sells: the refused look-up leaves nothing open behind it.
+    void unreadableProductPriceIsRefusedEachTime()
+    {
+        Rig rig;
+        addProduct(*rig.db, {"P1", "Pen", 10});
+        addProduct(*rig.db, {"P2", "Ink", 20});
+        rig.db->exec("UPDATE product SET pro_sp2 = 1e300 WHERE pro_no = 'P1'");
+        QuickPosSession &s = rig.open();
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE(s.addProduct("P1", "1", "0").status, AddStatus::Unreadable);
+        QCOMPARE(s.addProduct("P2", "1", "0").status, AddStatus::Added);
+        QCOMPARE(s.lines().size(), 1);
+        QCOMPARE(BillTotals::display(s.net()), QStringLiteral("20.00"));
+    }
+
     // The stored cash is the cash that was checked: a box changed after the check, or a
     // banknote added after it, must be checked again.
     void onlyCheckedCashIsStored_data()
