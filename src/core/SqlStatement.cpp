@@ -102,44 +102,87 @@ void SqlStatement::exec(const QVariantList &binds)
                           .arg(binds.size())
                           .arg(sqlite3_bind_parameter_count(m_stmt)),
                       m_sql, false);
-    for (int i = 0; i < binds.size(); ++i) {
-        const QVariant &v = binds.at(i);
-        const int index = i + 1;
-        int rc = SQLITE_OK;
-        if (v.isNull()) {
-            rc = sqlite3_bind_null(m_stmt, index);
-        } else {
-            switch (v.userType()) {
-            case QMetaType::Double:
-            case QMetaType::Float:
-                rc = sqlite3_bind_double(m_stmt, index, v.toDouble());
-                break;
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::LongLong:
-            case QMetaType::ULongLong:
-            case QMetaType::Bool:
-            case QMetaType::Short:
-            case QMetaType::UShort:
-            case QMetaType::Long:
-            case QMetaType::ULong:
-                rc = sqlite3_bind_int64(m_stmt, index, v.toLongLong());
-                break;
-            case QMetaType::QByteArray: {
-                const QByteArray bytes = v.toByteArray();
-                rc = sqlite3_bind_blob(m_stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-                break;
-            }
-            default: {
-                const QByteArray utf8 = v.toString().toUtf8();
-                rc = sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-                break;
-            }
-            }
+    for (int i = 0; i < binds.size(); ++i)
+        bindFile(i + 1, binds.at(i));
+    stepFirst();
+}
+
+void SqlStatement::exec(const QVariantMap &binds)
+{
+    m_rowReady = false;
+    auto nameOf = [](const QString &key) {
+        return key.startsWith(QLatin1Char(':')) ? key : QLatin1Char(':') + key;
+    };
+    if (m_query) {
+        m_active = false;
+        for (auto it = binds.cbegin(); it != binds.cend(); ++it)
+            m_query->bindValue(nameOf(it.key()), it.value());
+        if (!m_query->exec()) {
+            const QSqlError e = m_query->lastError();
+            throw DbError(e.text(), m_sql, m_db.dialect().isBusy(e));
         }
-        if (rc != SQLITE_OK)
-            failFile(rc);
+        m_active = m_query->isSelect();
+        return;
     }
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+    m_active = false;
+    if (binds.size() != sqlite3_bind_parameter_count(m_stmt))
+        throw DbError(QStringLiteral("%1 values bound to a statement of %2 parameters")
+                          .arg(binds.size())
+                          .arg(sqlite3_bind_parameter_count(m_stmt)),
+                      m_sql, false);
+    for (auto it = binds.cbegin(); it != binds.cend(); ++it) {
+        const QByteArray name = nameOf(it.key()).toUtf8();
+        const int index = sqlite3_bind_parameter_index(m_stmt, name.constData());
+        if (index == 0)
+            throw DbError(QStringLiteral("the statement has no parameter %1").arg(QString::fromUtf8(name)), m_sql,
+                          false);
+        bindFile(index, it.value());
+    }
+    stepFirst();
+}
+
+void SqlStatement::bindFile(int index, const QVariant &v)
+{
+    int rc = SQLITE_OK;
+    if (v.isNull()) {
+        rc = sqlite3_bind_null(m_stmt, index);
+    } else {
+        switch (v.userType()) {
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(m_stmt, index, v.toDouble());
+            break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Bool:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+            rc = sqlite3_bind_int64(m_stmt, index, v.toLongLong());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = v.toByteArray();
+            rc = sqlite3_bind_blob(m_stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray utf8 = v.toString().toUtf8();
+            rc = sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        failFile(rc);
+}
+
+void SqlStatement::stepFirst()
+{
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW) {
         m_active = true;

@@ -34,6 +34,8 @@ public:
     // and positions it before its first row. Throws DbError (busy when another connection holds
     // the lock) on failure, leaving the statement reset.
     void exec(const QVariantList &binds = {});
+    // The same with named (":name") placeholders; the keys may leave out the colon.
+    void exec(const QVariantMap &binds);
     // Moves to the next row; false after the last (the statement is then reset).
     bool next();
     // The current row's values (0-based columns).
@@ -54,6 +56,8 @@ public:
 
 private:
     [[noreturn]] void failFile(int rc);
+    void bindFile(int index, const QVariant &value);
+    void stepFirst();
 
     Database &m_db;
     QString m_sql;

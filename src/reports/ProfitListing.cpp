@@ -1,6 +1,7 @@
 #include "reports/ProfitListing.h"
 
 #include "core/Database.h"
+#include "core/SqlStatement.h"
 #include "reports/ListingBasics.h"
 #include "widgets/ReportSql.h"
 
@@ -57,7 +58,9 @@ ProfitListing::Result ProfitListing::run(const Query &q)
     QHash<QString, Money> lotCost;  // product + "\n" + lot
     QHash<QString, Money> meanCost; // product
     {
-        QSqlQuery costs = m_db.exec(costSql, binds);
+        SqlStatement &costs = m_db.statement(costSql);
+        SqlFinish finishing(costs);
+        costs.exec(binds);
         while (costs.next()) {
             const QString product = costs.value(0).toString();
             const QString lot = costs.value(1).toString();
@@ -79,7 +82,9 @@ ProfitListing::Result ProfitListing::run(const Query &q)
 
     Result result;
     result.rows.fields = fields();
-    QSqlQuery query = m_db.exec(sql, binds);
+    SqlStatement &query = m_db.statement(sql);
+    SqlFinish finishing(query);
+    query.exec(binds);
     while (query.next()) {
         const QString product = query.value(0).toString();
         const QString lot = query.value(2).toString();

@@ -2,6 +2,7 @@
 
 #include "core/AppContext.h"
 #include "core/Database.h"
+#include "core/SqlStatement.h"
 #include "core/Lang.h"
 #include "widgets/ReportSql.h"
 
@@ -130,8 +131,9 @@ SalesListing::Result SalesListing::run(const Query &q)
     }
     sql += QStringLiteral(" ORDER BY ") + orderBy(q.order);
 
-    QSqlQuery query = m_db.exec(sql, binds);
-    query.setForwardOnly(true);
+    SqlStatement &query = m_db.statement(sql);
+    SqlFinish finishing(query);
+    query.exec(binds);
     const int selected = int(std::size(kSelected));
     while (query.next()) {
         QVariantList row;

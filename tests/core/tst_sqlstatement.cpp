@@ -68,6 +68,29 @@ private slots:
         read.finish();
     }
 
+    void namedValues()
+    {
+        SqlStatement &insert = m_db->statement(QStringLiteral("INSERT INTO kept (k, t, r) VALUES (:k, :t, :r)"));
+        insert.exec(QVariantMap{{QStringLiteral("k"), 1}, {QStringLiteral(":t"), QStringLiteral("หนึ่ง")},
+                                {QStringLiteral("r"), 1.5}});
+        // A name used twice is one value.
+        SqlStatement &read =
+            m_db->statement(QStringLiteral("SELECT t, r FROM kept WHERE k = :k AND r > :least AND r < :least + 10"));
+        read.exec(QVariantMap{{QStringLiteral("k"), 1}, {QStringLiteral("least"), 1.0}});
+        QVERIFY(read.next());
+        QCOMPARE(read.text(0), QStringLiteral("หนึ่ง"));
+        QCOMPARE(read.real(1), 1.5);
+        QVERIFY(!read.next());
+        if (!m_db->isServer()) {
+            // A value left out, or a name the statement does not have, is refused before it runs.
+            QVERIFY_THROWS_EXCEPTION(DbError, read.exec(QVariantMap{{QStringLiteral("k"), 1}}));
+            QVERIFY_THROWS_EXCEPTION(DbError, read.exec(QVariantMap{{QStringLiteral("k"), 1},
+                                                                   {QStringLiteral("most"), 2.0}}));
+            read.exec(QVariantMap{{QStringLiteral("k"), 1}, {QStringLiteral("least"), 2.0}});
+            QVERIFY(!read.next());
+        }
+    }
+
     void rowsRunToTheEndAndTheStatementRunsAgain()
     {
         SqlStatement &insert = m_db->statement(QStringLiteral("INSERT INTO kept (k, t) VALUES (?, ?)"));
