@@ -30,6 +30,24 @@ QVariant text(const QString &s)
     return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s);
 }
 
+// Reads the typed value of a bill change. False, with out.status set, when it is not a number
+// (BadNumber) or beyond what an amount holds (`tooLarge`: what that means for this change).
+bool readChangeValue(const QString &textValue, Money *value, QuickPosSession::ChangeOutcome &out,
+                     QuickPosSession::ChangeOutcome::Status tooLarge)
+{
+    switch (QuickPosPayment::read(textValue, value)) {
+    case QuickPosPayment::Reading::NotNumber:
+        out.status = QuickPosSession::ChangeOutcome::Status::BadNumber;
+        return false;
+    case QuickPosPayment::Reading::TooLarge:
+        out.status = tooLarge;
+        return false;
+    case QuickPosPayment::Reading::Number:
+        break;
+    }
+    return true;
+}
+
 // Writes a sale line without the stock guard (the shop switched the counter's check off) and
 // gives the line's AUTO.
 qint64 insertUnguarded(StockModel &stock, const SaleLineValues &l)
@@ -548,16 +566,8 @@ QuickPosSession::ChangeOutcome QuickPosSession::setCashDiscount(const QString &t
     using Status = ChangeOutcome::Status;
     ChangeOutcome out;
     Money d;
-    switch (QuickPosPayment::read(textValue, &d)) {
-    case QuickPosPayment::Reading::NotNumber:
-        out.status = Status::BadNumber;
+    if (!readChangeValue(textValue, &d, out, Status::TooLarge))
         return out;
-    case QuickPosPayment::Reading::TooLarge:
-        out.status = Status::TooLarge;
-        return out;
-    case QuickPosPayment::Reading::Number:
-        break;
-    }
     if (!hasBill())
         return out;
     // The discount is taken off the bill total: it cannot make the bill negative.
@@ -590,16 +600,8 @@ QuickPosSession::ChangeOutcome QuickPosSession::applyPercentToAll(const QString 
     using Status = ChangeOutcome::Status;
     ChangeOutcome out;
     Money p;
-    switch (QuickPosPayment::read(textValue, &p)) {
-    case QuickPosPayment::Reading::NotNumber:
-        out.status = Status::BadNumber;
+    if (!readChangeValue(textValue, &p, out, Status::OutOfRange))
         return out;
-    case QuickPosPayment::Reading::TooLarge:
-        out.status = Status::OutOfRange;
-        return out;
-    case QuickPosPayment::Reading::Number:
-        break;
-    }
     if (p < Money() || p > hundred) {
         out.status = Status::OutOfRange;
         return out;
