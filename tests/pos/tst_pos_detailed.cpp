@@ -1,4 +1,5 @@
 #include "QuickPosFixture.h"
+#include "RecordingOutput.h"
 #include "TestShop.h"
 
 #include "core/AppContext.h"
@@ -22,33 +23,6 @@
 using namespace QuickPosFixture;
 
 namespace {
-
-// Keeps the slips instead of showing or printing them.
-class RecordingOutput : public ReportOutput
-{
-public:
-    QStringList calls;
-    QStringList texts;
-
-    void preview(Report &r) override
-    {
-        calls << QStringLiteral("preview");
-        keep(r);
-    }
-    bool print(Report &r, QString *) override
-    {
-        calls << QStringLiteral("print");
-        keep(r);
-        return true;
-    }
-
-private:
-    void keep(Report &r)
-    {
-        for (int i = 0; i < r.pageCount(); ++i)
-            texts << r.pageTexts(i);
-    }
-};
 
 // A delivered shop with three products and a detailed counter window.
 struct Counter

@@ -1,3 +1,4 @@
+#include "RecordingOutput.h"
 #include "TestShop.h"
 
 #include "pos/PrintSlip.h"
@@ -7,34 +8,6 @@
 #include <QTest>
 
 namespace {
-
-class RecordingOutput : public ReportOutput
-{
-public:
-    QStringList calls;
-    QStringList texts;
-    QSizeF pageSize;
-
-    void preview(Report &r) override
-    {
-        calls << QStringLiteral("preview");
-        keep(r);
-    }
-    bool print(Report &r, QString *) override
-    {
-        calls << QStringLiteral("print");
-        keep(r);
-        return true;
-    }
-
-private:
-    void keep(Report &r)
-    {
-        pageSize = r.pageSize();
-        for (int i = 0; i < r.pageCount(); ++i)
-            texts << r.pageTexts(i);
-    }
-};
 
 const QString Bill = QStringLiteral("POSA1000007");
 
