@@ -9,7 +9,13 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 bool BenchShop::prepare(int scale, bool covering)
 {
@@ -66,4 +72,26 @@ void BenchShop::removeWorkingCopy()
 {
     if (!databasePath.isEmpty())
         QFile::remove(databasePath);
+}
+
+bool BenchArguments::parse(int argc, char **argv, bool takesScale, const QStringList &switches)
+{
+    cache = qEnvironmentVariable("RANKHA_BENCH_CACHE");
+    if (cache.isEmpty())
+        cache = QDir::home().filePath(QStringLiteral(".cache/rankha-bench"));
+    std::vector<char *> rest{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        if (a == QLatin1String("--cache") && i + 1 < argc)
+            cache = QString::fromLocal8Bit(argv[++i]);
+        else if (takesScale && a == QLatin1String("--scale") && i + 1 < argc)
+            scale = std::max(1, std::atoi(argv[++i]));
+        else if (switches.contains(a))
+            given << a;
+        else
+            rest.push_back(argv[i]);
+    }
+    int restCount = int(rest.size());
+    benchmark::Initialize(&restCount, rest.data());
+    return !benchmark::ReportUnrecognizedArguments(restCount, rest.data());
 }

@@ -17,3 +17,17 @@ struct BenchShop
     bool prepare(int scale, bool covering);
     void removeWorkingCopy();
 };
+
+// A benchmark's command line: --cache DIR (default $RANKHA_BENCH_CACHE, else
+// ~/.cache/rankha-bench), --scale N where the benchmark takes it, and the switches it names;
+// everything else goes to Google Benchmark.
+struct BenchArguments
+{
+    QString cache;
+    int scale = 10000;
+    QStringList given; // the named switches that were on the command line
+
+    // False when an argument is not understood (the benchmark then exits with 2).
+    bool parse(int argc, char **argv, bool takesScale, const QStringList &switches = {});
+    bool has(const QString &name) const { return given.contains(name); }
+};

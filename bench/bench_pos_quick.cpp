@@ -469,24 +469,11 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
     QApplication app(argc, argv);
-    QString cache = qEnvironmentVariable("RANKHA_BENCH_CACHE");
-    if (cache.isEmpty())
-        cache = QDir::home().filePath(QStringLiteral(".cache/rankha-bench"));
-    int scale = 10000;
-    std::vector<char *> rest{argv[0]};
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--cache" && i + 1 < argc)
-            cache = QString::fromLocal8Bit(argv[++i]);
-        else if (a == "--scale" && i + 1 < argc)
-            scale = std::max(1, std::atoi(argv[++i]));
-        else
-            rest.push_back(argv[i]);
-    }
-    int restCount = int(rest.size());
-    benchmark::Initialize(&restCount, rest.data());
-    if (benchmark::ReportUnrecognizedArguments(restCount, rest.data()))
+    BenchArguments args;
+    if (!args.parse(argc, argv, true))
         return 2;
+    const QString cache = args.cache;
+    const int scale = args.scale;
 
     BenchShop shop;
     shop.cacheFolder = cache;

@@ -216,21 +216,10 @@ public:
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QString cache = qEnvironmentVariable("RANKHA_BENCH_CACHE");
-    if (cache.isEmpty())
-        cache = QDir::home().filePath(QStringLiteral(".cache/rankha-bench"));
-    std::vector<char *> rest{argv[0]};
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--cache" && i + 1 < argc)
-            cache = QString::fromLocal8Bit(argv[++i]);
-        else
-            rest.push_back(argv[i]);
-    }
-    int restCount = int(rest.size());
-    benchmark::Initialize(&restCount, rest.data());
-    if (benchmark::ReportUnrecognizedArguments(restCount, rest.data()))
+    BenchArguments args;
+    if (!args.parse(argc, argv, false))
         return 2;
+    const QString cache = args.cache;
 
     BenchShop shop;
     shop.cacheFolder = cache;

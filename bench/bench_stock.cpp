@@ -450,27 +450,12 @@ QString groupBill(const char *prefix, const QString &group)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QString cache = qEnvironmentVariable("RANKHA_BENCH_CACHE");
-    if (cache.isEmpty())
-        cache = QDir::home().filePath(QStringLiteral(".cache/rankha-bench"));
-    bool covering = false;
-    bool noSync = false;
-    std::vector<char *> rest{argv[0]};
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--cache" && i + 1 < argc)
-            cache = QString::fromLocal8Bit(argv[++i]);
-        else if (a == "--covering")
-            covering = true;
-        else if (a == "--nosync")
-            noSync = true;
-        else
-            rest.push_back(argv[i]);
-    }
-    int restCount = int(rest.size());
-    benchmark::Initialize(&restCount, rest.data());
-    if (benchmark::ReportUnrecognizedArguments(restCount, rest.data()))
+    BenchArguments args;
+    if (!args.parse(argc, argv, false, {QStringLiteral("--covering"), QStringLiteral("--nosync")}))
         return 2;
+    const QString cache = args.cache;
+    const bool covering = args.has(QStringLiteral("--covering"));
+    const bool noSync = args.has(QStringLiteral("--nosync"));
 
     BenchShop shop;
     shop.cacheFolder = cache;

@@ -583,24 +583,11 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "set RANKHA_BENCH_PG to the postgresql:// URI of the shop loaded by rankha-admin migrate\n");
         return 2;
     }
-    QString cache = qEnvironmentVariable("RANKHA_BENCH_CACHE");
-    if (cache.isEmpty())
-        cache = QDir::home().filePath(QStringLiteral(".cache/rankha-bench"));
-    int scale = 10000;
-    std::vector<char *> rest{argv[0]};
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--cache" && i + 1 < argc)
-            cache = QString::fromLocal8Bit(argv[++i]);
-        else if (a == "--scale" && i + 1 < argc)
-            scale = std::atoi(argv[++i]);
-        else
-            rest.push_back(argv[i]);
-    }
-    int restCount = int(rest.size());
-    benchmark::Initialize(&restCount, rest.data());
-    if (benchmark::ReportUnrecognizedArguments(restCount, rest.data()))
+    BenchArguments args;
+    if (!args.parse(argc, argv, true))
         return 2;
+    const QString cache = args.cache;
+    const int scale = args.scale;
 
     BenchShop shop;
     shop.cacheFolder = cache;
