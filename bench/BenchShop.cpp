@@ -2,7 +2,7 @@
 
 #include "core/Database.h"
 #include "core/Installer.h"
-#include "pos/DemoGenerator.h"
+#include "demo/DemoGenerator.h"
 
 #include <QDir>
 #include <QElapsedTimer>

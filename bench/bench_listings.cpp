@@ -16,7 +16,7 @@
 #include "reports/SalesListing.h"
 #include "reports/ValueSummary.h"
 #include "reports/VatListing.h"
-#include "widgets/ReportRowsModel.h"
+#include "rows/ReportRowsModel.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -22,10 +22,10 @@
 #include "core/Database.h"
 #include "core/Paths.h"
 #include "core/Prompter.h"
-#include "pos/PricingScale.h"
+#include "pricing/PricingScale.h"
 #include "pos/QuickPosSession.h"
 #include "pos/QuickPosSettings.h"
-#include "pos/QuickPosWindow.h"
+#include "pos/ui/QuickPosWindow.h"
 
 #include <QApplication>
 #include <QDir>

@@ -14,7 +14,7 @@
 #include "stock/ExpiryReport.h"
 #include "stock/ReorderReport.h"
 #include "stock/StockCard.h"
-#include "widgets/ReportRowsModel.h"
+#include "rows/ReportRowsModel.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -16,9 +16,9 @@
 
 #include "core/Database.h"
 #include "core/Money.h"
-#include "pos/BillTotals.h"
-#include "pos/Pricing.h"
-#include "pos/PricingScale.h"
+#include "pricing/BillTotals.h"
+#include "pricing/Pricing.h"
+#include "pricing/PricingScale.h"
 #include "stock/StockGuard.h"
 #include "stock/StockModel.h"
 #include "stock/StockPosting.h"

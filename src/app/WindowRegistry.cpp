@@ -4,13 +4,13 @@
 #include "AboutWindow.h"
 #include "CheckHeadWindow.h"
 #include "LoginWindow.h"
-#include "pos/PokeWindow.h"
-#include "pos/ScaleWindow.h"
-#include "pos/QuickPosWindow.h"
-#include "registers/CustomerRegisterWindow.h"
-#include "registers/ProductRegisterWindow.h"
-#include "registers/SalesPersonRegisterWindow.h"
-#include "registers/SupplierRegisterWindow.h"
+#include "pos/ui/PokeWindow.h"
+#include "pos/ui/ScaleWindow.h"
+#include "pos/ui/QuickPosWindow.h"
+#include "registers/ui/CustomerRegisterWindow.h"
+#include "registers/ui/ProductRegisterWindow.h"
+#include "registers/ui/SalesPersonRegisterWindow.h"
+#include "registers/ui/SupplierRegisterWindow.h"
 
 #include <QHash>
 

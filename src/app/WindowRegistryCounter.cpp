@@ -1,6 +1,6 @@
 #include "WindowRegistryParts.h"
 
-#include "pos/QuickPosWindow.h"
+#include "pos/ui/QuickPosWindow.h"
 
 #include <QPointer>
 

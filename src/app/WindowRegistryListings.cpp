@@ -1,12 +1,12 @@
 #include "WindowRegistryParts.h"
 
 #include "core/AppContext.h"
-#include "reports/BestSellersWindow.h"
-#include "reports/ProfitWindow.h"
-#include "reports/SalesListingWindow.h"
-#include "reports/SerialListingWindow.h"
-#include "reports/ValueSummaryWindow.h"
-#include "reports/VatListingWindow.h"
+#include "reports/ui/BestSellersWindow.h"
+#include "reports/ui/ProfitWindow.h"
+#include "reports/ui/SalesListingWindow.h"
+#include "reports/ui/SerialListingWindow.h"
+#include "reports/ui/ValueSummaryWindow.h"
+#include "reports/ui/VatListingWindow.h"
 
 namespace WindowRegistryParts {
 

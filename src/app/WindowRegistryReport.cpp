@@ -1,10 +1,10 @@
 #include "WindowRegistryParts.h"
 
-#include "reports/ProductListWindow.h"
-#include "reports/RegisterReportWindow.h"
-#include "stock/ExpiryWindow.h"
-#include "stock/ReorderWindow.h"
-#include "stock/StockCardWindow.h"
+#include "reports/ui/ProductListWindow.h"
+#include "reports/ui/RegisterReportWindow.h"
+#include "stock/ui/ExpiryWindow.h"
+#include "stock/ui/ReorderWindow.h"
+#include "stock/ui/StockCardWindow.h"
 
 namespace WindowRegistryParts {
 

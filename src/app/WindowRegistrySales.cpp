@@ -1,7 +1,7 @@
 #include "WindowRegistryParts.h"
 
 #include "core/AppContext.h"
-#include "sales/SalesDocumentWindow.h"
+#include "sales/ui/SalesDocumentWindow.h"
 
 namespace WindowRegistryParts {
 

@@ -1,8 +1,8 @@
 #include "WindowRegistryParts.h"
 
-#include "registers/SalesPersonRegisterWindow.h"
-#include "registers/SupplierRegisterWindow.h"
-#include "stock/StockInWindow.h"
+#include "registers/ui/SalesPersonRegisterWindow.h"
+#include "registers/ui/SupplierRegisterWindow.h"
+#include "stock/ui/StockInWindow.h"
 
 namespace WindowRegistryParts {
 

@@ -5,7 +5,7 @@
 #include "core/SqlStatement.h"
 #include "core/DateRoutines.h"
 #include "core/NumberSeries.h"
-#include "pos/Pricing.h"
+#include "pricing/Pricing.h"
 #include "stock/StockGuard.h"
 #include "stock/StockModel.h"
 #include "stock/StockPosting.h"

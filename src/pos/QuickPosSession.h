@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Money.h"
-#include "pos/BillTotals.h"
+#include "pricing/BillTotals.h"
 #include "pos/HeldBills.h"
 #include "pos/QuickPosCustomer.h"
 #include "pos/QuickPosLines.h"

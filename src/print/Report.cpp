@@ -9,8 +9,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <cmath>
 #include <utility>
 
@@ -455,58 +453,30 @@ bool Report::savePng(const QString &pathPattern, double dotsPerInch, QString *er
 
 bool Report::exportPdf(const QString &path, QString *error)
 {
-    const int count = pageCount();
     QPdfWriter writer(path);
     writer.setTitle(m_documentName);
     writer.setCreator(QStringLiteral("Rankha"));
     writer.setPageLayout(pageLayout());
-    QPainter painter;
-    if (!painter.begin(&writer)) {
+    if (!paintPages(writer, writer.resolution())) {
         if (error)
             *error = Lang::pick(QStringLiteral("ไม่สามารถบันทึกแฟ้ม %1").arg(path),
                                 QStringLiteral("Cannot write the file %1").arg(path));
         return false;
     }
-    for (int i = 0; i < count; ++i) {
-        if (i > 0)
-            writer.newPage();
-        renderPage(painter, i, writer.resolution());
-    }
-    painter.end();
     return true;
 }
 
-bool Report::print(QPrinter &printer, QString *error)
+bool Report::paintPages(QPagedPaintDevice &device, int resolution)
 {
     const int count = pageCount();
-    printer.setFullPage(true);
-    printer.setPageLayout(pageLayout());
-    if (!m_documentName.isEmpty())
-        printer.setDocName(m_documentName);
     QPainter painter;
-    if (!painter.begin(&printer)) {
-        if (error)
-            *error = Lang::pick(QStringLiteral("ไม่สามารถพิมพ์ไปที่เครื่องพิมพ์ %1 ได้").arg(printer.printerName()),
-                                QStringLiteral("Cannot print on the printer %1").arg(printer.printerName()));
+    if (!painter.begin(&device))
         return false;
-    }
     for (int i = 0; i < count; ++i) {
         if (i > 0)
-            printer.newPage();
-        renderPage(painter, i, printer.resolution());
+            device.newPage();
+        renderPage(painter, i, resolution);
     }
     painter.end();
     return true;
-}
-
-bool Report::printToDefaultPrinter(QString *error)
-{
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) {
-        if (error)
-            *error = Lang::pick(QStringLiteral("ไม่พบเครื่องพิมพ์"), QStringLiteral("No printer is installed"));
-        return false;
-    }
-    QPrinter printer(info, QPrinter::HighResolution);
-    return print(printer, error);
 }

@@ -21,7 +21,7 @@
 #include <memory>
 
 class QPainter;
-class QPrinter;
+class QPagedPaintDevice;
 
 // One prepared page: every item that prints on it, in placing order.
 struct PreparedPage
@@ -120,8 +120,9 @@ public:
     // Writes every page as PNG; pathPattern holds %1 for the page number ("/tmp/r-%1.png").
     bool savePng(const QString &pathPattern, double dotsPerInch = 96, QString *error = nullptr);
     bool exportPdf(const QString &path, QString *error = nullptr);
-    bool print(QPrinter &printer, QString *error = nullptr);
-    bool printToDefaultPrinter(QString *error = nullptr);
+    // Draws every page on a paged device (a PDF writer, a printer), one device page per report
+    // page; false when the device cannot be painted on.
+    bool paintPages(QPagedPaintDevice &device, int resolution);
 
 private:
     friend class ReportPaginator;

@@ -1,32 +1,39 @@
 #include "ReportOutput.h"
 
-#include "print/Report.h"
-#include "print/ReportPreview.h"
-
-#include <QApplication>
+#include "core/Lang.h"
 
 namespace {
 
-class ScreenOutput : public ReportOutput
+// Used until the program installs its screen output: nothing is shown, and printing reports that
+// there is no printer.
+class NoOutput : public ReportOutput
 {
 public:
-    void preview(Report &report) override
+    void preview(Report &) override {}
+    bool print(Report &, QString *error) override
     {
-        ReportPreview dialog(report, QApplication::activeWindow());
-        dialog.exec();
+        if (error)
+            *error = Lang::pick(QStringLiteral("ไม่พบเครื่องพิมพ์"), QStringLiteral("No printer is installed"));
+        return false;
     }
-
-    bool print(Report &report, QString *error) override { return report.printToDefaultPrinter(error); }
 };
 
 ReportOutput *installed = nullptr;
+ReportOutput *fallback = nullptr;
 
 } // namespace
 
 ReportOutput &ReportOutput::instance()
 {
-    static ScreenOutput screen;
-    return installed ? *installed : screen;
+    static NoOutput none;
+    if (installed)
+        return *installed;
+    return fallback ? *fallback : none;
+}
+
+void ReportOutput::setDefault(ReportOutput *o)
+{
+    fallback = o;
 }
 
 void ReportOutput::install(ReportOutput *o)

@@ -16,9 +16,11 @@ public:
     // Sends the report to the default printer; false with *error filled when that fails.
     virtual bool print(Report &report, QString *error) = 0;
 
-    // The process-wide output; without an installed one, the preview window and the default
-    // printer.
+    // The process-wide output: the installed one, else the default (the program makes the
+    // preview window and the default printer its default at start).
     static ReportOutput &instance();
+    // Sets the output used when none is installed (not owned).
+    static void setDefault(ReportOutput *o);
     // Installs o (not owned); nullptr restores the default.
     static void install(ReportOutput *o);
 };

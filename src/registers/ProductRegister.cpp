@@ -4,7 +4,7 @@
 #include "core/FormatFloat.h"
 #include "core/Lang.h"
 #include "core/Paths.h"
-#include "pos/PricingScale.h"
+#include "pricing/PricingScale.h"
 #include "registers/RegisterFiles.h"
 #include "stock/StockModel.h"
 

@@ -3,8 +3,8 @@
 #include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/Lang.h"
-#include "pos/BillTotals.h"
-#include "pos/Pricing.h"
+#include "pricing/BillTotals.h"
+#include "pricing/Pricing.h"
 #include "stock/StockModel.h"
 
 #include <QMap>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/RegisterMode.h"
+#include "rows/RegisterMode.h"
 
 #include <QList>
 #include <QPair>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "registers/RegisterStore.h"
-#include "widgets/RegisterMode.h"
+#include "rows/RegisterMode.h"
 
 #include <QString>
 #include <QVariantMap>

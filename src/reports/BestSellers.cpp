@@ -5,7 +5,7 @@
 #include "core/SqlDialect.h"
 #include "reports/ListingBasics.h"
 #include "stock/StockModel.h"
-#include "widgets/ReportSql.h"
+#include "rows/ReportSql.h"
 
 #include <QSqlQuery>
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Money.h"
-#include "widgets/ReportRows.h"
+#include "rows/ReportRows.h"
 
 #include <QDate>
 #include <QList>

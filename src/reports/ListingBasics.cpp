@@ -2,7 +2,7 @@
 
 #include "core/Database.h"
 #include "core/Lang.h"
-#include "widgets/ReportRows.h"
+#include "rows/ReportRows.h"
 
 #include <QRegularExpression>
 #include <QSet>

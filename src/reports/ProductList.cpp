@@ -2,8 +2,8 @@
 
 #include "core/Database.h"
 #include "stock/StockModel.h"
-#include "widgets/ReportSql.h"
-#include "widgets/ThaiOrder.h"
+#include "rows/ReportSql.h"
+#include "rows/ThaiOrder.h"
 
 #include <QHash>
 #include <QMap>

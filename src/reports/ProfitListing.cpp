@@ -3,7 +3,7 @@
 #include "core/Database.h"
 #include "core/SqlStatement.h"
 #include "reports/ListingBasics.h"
-#include "widgets/ReportSql.h"
+#include "rows/ReportSql.h"
 
 #include <QHash>
 #include <QSqlQuery>

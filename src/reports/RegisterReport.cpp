@@ -1,8 +1,8 @@
 #include "reports/RegisterReport.h"
 
 #include "core/Database.h"
-#include "widgets/ReportSql.h"
-#include "widgets/ThaiOrder.h"
+#include "rows/ReportSql.h"
+#include "rows/ThaiOrder.h"
 
 RegisterReport::Columns RegisterReport::columns(Kind kind)
 {

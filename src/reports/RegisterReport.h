@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/ReportRows.h"
+#include "rows/ReportRows.h"
 
 #include <QString>
 

@@ -4,7 +4,7 @@
 #include "core/Database.h"
 #include "core/SqlStatement.h"
 #include "core/Lang.h"
-#include "widgets/ReportSql.h"
+#include "rows/ReportSql.h"
 
 #include <QSqlQuery>
 

@@ -2,7 +2,7 @@
 
 #include "core/AppContext.h"
 #include "core/Database.h"
-#include "widgets/ReportSql.h"
+#include "rows/ReportSql.h"
 
 #include <QSqlQuery>
 

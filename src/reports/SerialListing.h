@@ -1,7 +1,7 @@
 #pragma once
 
 #include "reports/ListingBasics.h"
-#include "widgets/ReportRows.h"
+#include "rows/ReportRows.h"
 
 #include <QDate>
 #include <QString>

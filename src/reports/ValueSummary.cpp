@@ -2,7 +2,7 @@
 
 #include "core/Database.h"
 #include "reports/ListingBasics.h"
-#include "widgets/ReportSql.h"
+#include "rows/ReportSql.h"
 
 #include <QSqlQuery>
 

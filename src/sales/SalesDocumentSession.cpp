@@ -7,8 +7,8 @@
 #include "core/NumberSeries.h"
 #include "core/Prompter.h"
 #include "core/SqlDialect.h"
-#include "pos/Pricing.h"
-#include "pos/PricingScale.h"
+#include "pricing/Pricing.h"
+#include "pricing/PricingScale.h"
 #include "stock/StockModel.h"
 #include "stock/StockPosting.h"
 

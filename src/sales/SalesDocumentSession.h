@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Money.h"
-#include "pos/BillTotals.h"
+#include "pricing/BillTotals.h"
 #include "sales/SalesLineSink.h"
 #include "stock/StockGuard.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/Database.h"
 #include "stock/StockModel.h"
-#include "widgets/ThaiOrder.h"
+#include "rows/ThaiOrder.h"
 
 #include <QHash>
 

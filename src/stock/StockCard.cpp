@@ -2,7 +2,7 @@
 
 #include "core/Database.h"
 #include "core/Lang.h"
-#include "widgets/ReportSql.h"
+#include "rows/ReportSql.h"
 
 #include <QStringList>
 

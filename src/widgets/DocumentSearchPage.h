@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/DocumentLinesModel.h"
+#include "rows/DocumentLinesModel.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "widgets/DocumentLinesModel.h"
-#include "widgets/RegisterMode.h"
+#include "rows/DocumentLinesModel.h"
+#include "rows/RegisterMode.h"
 
 #include <QHash>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "widgets/RegisterGrid.h"
 
-#include "widgets/RegisterRowsModel.h"
+#include "rows/RegisterRowsModel.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>

@@ -4,8 +4,8 @@
 #include "core/Database.h"
 #include "core/Prompter.h"
 #include "print/Report.h"
-#include "print/ReportPreview.h"
-#include "widgets/RegisterCursor.h"
+#include "print/ui/ReportPreview.h"
+#include "rows/RegisterCursor.h"
 #include "widgets/SearchPanel.h"
 
 #include <QAbstractButton>

@@ -6,8 +6,8 @@
 #include "core/Prompter.h"
 #include "print/Report.h"
 #include "print/ReportOutput.h"
-#include "widgets/ReportRowsModel.h"
-#include "widgets/ReportSql.h"
+#include "rows/ReportRowsModel.h"
+#include "rows/ReportSql.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "print/Report.h"
-#include "widgets/ReportColumn.h"
-#include "widgets/ReportCsv.h"
-#include "widgets/ReportRows.h"
+#include "rows/ReportColumn.h"
+#include "rows/ReportCsv.h"
+#include "rows/ReportRows.h"
 
 #include <QDate>
 #include <QList>

@@ -1,7 +1,7 @@
 #include "widgets/SearchPanel.h"
 
 #include "core/Database.h"
-#include "widgets/RegisterRowsModel.h"
+#include "rows/RegisterRowsModel.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>

@@ -4,7 +4,7 @@
 #include "TestShop.h"
 
 #include "app/MainWindow.h"
-#include "pos/QuickPosWindow.h"
+#include "pos/ui/QuickPosWindow.h"
 
 #include <QApplication>
 #include <QTest>

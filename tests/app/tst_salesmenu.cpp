@@ -5,7 +5,7 @@
 
 #include "app/MainWindow.h"
 #include "core/AppContext.h"
-#include "sales/SalesDocumentWindow.h"
+#include "sales/ui/SalesDocumentWindow.h"
 
 #include <QApplication>
 #include <QTest>

@@ -4,12 +4,12 @@
 #include "core/Database.h"
 #include "core/Money.h"
 #include "core/Users.h"
-#include "pos/PricingScale.h"
+#include "pricing/PricingScale.h"
 #include "pos/QuickPosSession.h"
 #include "pos/QuickPosSettings.h"
 #include "print/Report.h"
 #include "print/ReportOutput.h"
-#include "stock/StockInWindow.h"
+#include "stock/ui/StockInWindow.h"
 #include "stock/StockModel.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "core/Database.h"
 #include "core/Money.h"
-#include "pos/BillTotals.h"
+#include "pricing/BillTotals.h"
 
 #include <QTest>
 

@@ -2,7 +2,7 @@
 #include "core/Paths.h"
 #include "core/Prompter.h"
 #include "pos/CashDrawer.h"
-#include "pos/PokeWindow.h"
+#include "pos/ui/PokeWindow.h"
 
 #include <QDir>
 #include <QFile>

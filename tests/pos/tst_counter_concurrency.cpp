@@ -2,7 +2,7 @@
 #include "TestShop.h"
 
 #include "core/AppContext.h"
-#include "pos/PricingScale.h"
+#include "pricing/PricingScale.h"
 #include "pos/QuickPosSession.h"
 #include "pos/QuickPosSettings.h"
 #include "stock/StockModel.h"

@@ -2,7 +2,7 @@
 
 #include "core/AppContext.h"
 #include "core/Database.h"
-#include "pos/ScaleWindow.h"
+#include "pos/ui/ScaleWindow.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,5 +1,5 @@
 #include "core/Paths.h"
-#include "pos/LargeTotal.h"
+#include "pos/ui/LargeTotal.h"
 #include "pos/LargeTotalState.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 
 #include "core/AppContext.h"
 #include "pos/SalesPersonPrompt.h"
-#include "pos/SalesPersonPromptWindow.h"
+#include "pos/ui/SalesPersonPromptWindow.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -4,9 +4,9 @@
 
 #include "core/AppContext.h"
 #include "core/Database.h"
-#include "pos/LargeTotal.h"
-#include "pos/QuickButtonsPanel.h"
-#include "pos/QuickPosWindow.h"
+#include "pos/ui/LargeTotal.h"
+#include "pos/ui/QuickButtonsPanel.h"
+#include "pos/ui/QuickPosWindow.h"
 #include "print/Report.h"
 #include "print/ReportOutput.h"
 

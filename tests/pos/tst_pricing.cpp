@@ -2,8 +2,8 @@
 
 #include "core/Database.h"
 #include "core/Money.h"
-#include "pos/Pricing.h"
-#include "pos/PricingScale.h"
+#include "pricing/Pricing.h"
+#include "pricing/PricingScale.h"
 
 #include <QTest>
 

@@ -4,7 +4,7 @@
 #include "core/Database.h"
 #include "core/PromptPay.h"
 #include "core/SchemaUpkeep.h"
-#include "pos/PaymentQrView.h"
+#include "pos/ui/PaymentQrView.h"
 #include "pos/PrintSlip.h"
 #include "print/Report.h"
 

@@ -4,10 +4,10 @@
 #include "core/Paths.h"
 #include "pos/QuickButtonsTable.h"
 #include "pos/QuickPosListModel.h"
-#include "pos/ShowProductDialog.h"
+#include "pos/ui/ShowProductDialog.h"
 #include "pos/ShowProductList.h"
 #include "pos/VirtualKeyboard.h"
-#include "pos/VirtualKeyboardDialog.h"
+#include "pos/ui/VirtualKeyboardDialog.h"
 
 #include <QDir>
 #include <QFileInfo>

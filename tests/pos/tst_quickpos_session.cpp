@@ -5,7 +5,7 @@
 #include "core/Database.h"
 #include "core/NumberSeries.h"
 #include "pos/HeldBills.h"
-#include "pos/PricingScale.h"
+#include "pricing/PricingScale.h"
 #include "pos/QuickPosSession.h"
 #include "pos/QuickPosTexts.h"
 #include "core/FormatFloat.h"

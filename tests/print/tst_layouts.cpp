@@ -7,7 +7,7 @@
 #include "print/PictureItem.h"
 #include "print/Report.h"
 #include "print/ReportOutput.h"
-#include "print/ReportPreview.h"
+#include "print/ui/ReportPreview.h"
 
 #include <QDir>
 #include <QFileInfo>

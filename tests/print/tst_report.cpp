@@ -1,7 +1,8 @@
 #include "print/BarcodeItem.h"
 #include "print/PictureItem.h"
 #include "print/Report.h"
-#include "print/ReportPreview.h"
+#include "print/ui/ReportPreview.h"
+#include "print/ui/ReportPrinting.h"
 #include "print/TextItem.h"
 
 #include <QComboBox>
@@ -729,7 +730,7 @@ private slots:
             QPrinter printer(QPrinter::HighResolution);
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(pdf);
-            QVERIFY(r.print(printer));
+            QVERIFY(ReportPrinting::print(r, printer));
         } else {
             QVERIFY(r.exportPdf(pdf));
         }

@@ -7,9 +7,9 @@
 #include "registers/CreditTerms.h"
 #include "registers/CustomerPrints.h"
 #include "registers/CustomerRegister.h"
-#include "registers/CustomerRegisterWindow.h"
+#include "registers/ui/CustomerRegisterWindow.h"
 #include "core/Paths.h"
-#include "widgets/RegisterCursor.h"
+#include "rows/RegisterCursor.h"
 #include "widgets/SearchPanel.h"
 
 #include <QTableView>

@@ -5,8 +5,8 @@
 #include "print/Report.h"
 #include "registers/ProductBarcodeSheet.h"
 #include "registers/ProductRegister.h"
-#include "registers/ProductRegisterWindow.h"
-#include "widgets/RegisterCursor.h"
+#include "registers/ui/ProductRegisterWindow.h"
+#include "rows/RegisterCursor.h"
 #include "widgets/SearchPanel.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "core/Database.h"
 #include "core/Paths.h"
 #include "pos/CustomerFavourites.h"
-#include "pos/PricingScale.h"
+#include "pricing/PricingScale.h"
 #include "pos/ProductSearch.h"
 #include "pos/QuickButtonsTable.h"
 #include "pos/QuickPosSession.h"

@@ -1,8 +1,8 @@
 #include "TestShop.h"
 
 #include "core/Database.h"
-#include "widgets/RegisterCursor.h"
-#include "widgets/RegisterRowsModel.h"
+#include "rows/RegisterCursor.h"
+#include "rows/RegisterRowsModel.h"
 
 #include <QTest>
 

@@ -1,11 +1,11 @@
 #include "TestShop.h"
 
 #include "core/Database.h"
-#include "registers/CustomerRegisterWindow.h"
-#include "registers/ProductRegisterWindow.h"
-#include "registers/SalesPersonRegisterWindow.h"
-#include "registers/SupplierRegisterWindow.h"
-#include "widgets/RegisterCursor.h"
+#include "registers/ui/CustomerRegisterWindow.h"
+#include "registers/ui/ProductRegisterWindow.h"
+#include "registers/ui/SalesPersonRegisterWindow.h"
+#include "registers/ui/SupplierRegisterWindow.h"
+#include "rows/RegisterCursor.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,10 +3,10 @@
 #include "core/Database.h"
 #include "registers/CreditTerms.h"
 #include "registers/SalesPersonRegister.h"
-#include "registers/SalesPersonRegisterWindow.h"
+#include "registers/ui/SalesPersonRegisterWindow.h"
 #include "registers/SupplierRegister.h"
-#include "registers/SupplierRegisterWindow.h"
-#include "widgets/RegisterCursor.h"
+#include "registers/ui/SupplierRegisterWindow.h"
+#include "rows/RegisterCursor.h"
 #include "widgets/SearchPanel.h"
 
 #include <QApplication>

@@ -5,14 +5,14 @@
 #include "core/FormatFloat.h"
 #include "core/Paths.h"
 #include "print/ReportOutput.h"
-#include "reports/BarChartView.h"
-#include "reports/BestSellersWindow.h"
-#include "reports/ProfitWindow.h"
-#include "reports/SalesListingWindow.h"
-#include "reports/SerialListingWindow.h"
-#include "reports/ValueSummaryWindow.h"
-#include "reports/VatListingWindow.h"
-#include "widgets/ReportRowsModel.h"
+#include "reports/ui/BarChartView.h"
+#include "reports/ui/BestSellersWindow.h"
+#include "reports/ui/ProfitWindow.h"
+#include "reports/ui/SalesListingWindow.h"
+#include "reports/ui/SerialListingWindow.h"
+#include "reports/ui/ValueSummaryWindow.h"
+#include "reports/ui/VatListingWindow.h"
+#include "rows/ReportRowsModel.h"
 
 #include <QApplication>
 #include <QComboBox>

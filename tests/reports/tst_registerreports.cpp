@@ -3,10 +3,10 @@
 #include "core/Database.h"
 #include "core/Paths.h"
 #include "reports/ProductList.h"
-#include "reports/ProductListWindow.h"
+#include "reports/ui/ProductListWindow.h"
 #include "reports/RegisterReport.h"
-#include "reports/RegisterReportWindow.h"
-#include "widgets/ReportRowsModel.h"
+#include "reports/ui/RegisterReportWindow.h"
+#include "rows/ReportRowsModel.h"
 
 #include <QDir>
 #include <QFile>

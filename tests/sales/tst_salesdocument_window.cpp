@@ -10,7 +10,7 @@
 #include "core/Users.h"
 #include "print/Report.h"
 #include "print/ReportOutput.h"
-#include "sales/SalesDocumentWindow.h"
+#include "sales/ui/SalesDocumentWindow.h"
 #include "widgets/AuthorityPanel.h"
 #include "widgets/DocumentSearchPage.h"
 

@@ -4,12 +4,12 @@
 #include "core/Database.h"
 #include "core/Paths.h"
 #include "stock/ExpiryReport.h"
-#include "stock/ExpiryWindow.h"
+#include "stock/ui/ExpiryWindow.h"
 #include "stock/ReorderReport.h"
-#include "stock/ReorderWindow.h"
+#include "stock/ui/ReorderWindow.h"
 #include "stock/StockCard.h"
-#include "stock/StockCardWindow.h"
-#include "widgets/ReportRowsModel.h"
+#include "stock/ui/StockCardWindow.h"
+#include "rows/ReportRowsModel.h"
 
 #include <QComboBox>
 #include <QDir>

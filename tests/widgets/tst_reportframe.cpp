@@ -3,12 +3,12 @@
 #include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/Paths.h"
-#include "widgets/ListReport.h"
-#include "widgets/ReportCsv.h"
-#include "widgets/ReportRowsModel.h"
-#include "widgets/ReportSql.h"
+#include "rows/ListReport.h"
+#include "rows/ReportCsv.h"
+#include "rows/ReportRowsModel.h"
+#include "rows/ReportSql.h"
 #include "widgets/ReportWindow.h"
-#include "widgets/ThaiOrder.h"
+#include "rows/ThaiOrder.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,6 +2,7 @@
 #include "app/MainWindow.h"
 #include "app/MenuTable.h"
 #include "core/Paths.h"
+#include "print/ui/ScreenReportOutput.h"
 #include "widgets/WidgetPrompter.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@ int main(int argc, char **argv)
 
     WidgetPrompter prompter;
     Prompter::install(&prompter);
+    ScreenReportOutput::makeDefault();
 
     MainWindow *main = Bootstrap::start();
     if (!main)

@@ -1,0 +1,1907 @@
+#include "QuickPosWindow.h"
+
+#include "core/AppContext.h"
+#include "core/Database.h"
+#include "core/FormatFloat.h"
+#include "core/Lang.h"
+#include "core/NumberSeries.h"
+#include "core/Paths.h"
+#include "core/Prompter.h"
+#include "pricing/BillTotals.h"
+#include "pos/CashDrawer.h"
+#include "pos/ui/CounterBillGrid.h"
+#include "pos/ui/CounterListPages.h"
+#include "pos/ui/CounterPaymentPage.h"
+#include "pos/ui/CounterSearchPage.h"
+#include "pos/ui/CounterWidgets.h"
+#include "pos/ui/FavouritesDialog.h"
+#include "pos/ui/LargeTotal.h"
+#include "pricing/Pricing.h"
+#include "pricing/PricingScale.h"
+#include "pos/ui/QuickButtonsPanel.h"
+#include "pos/QuickButtonsTable.h"
+#include "pos/QuickPosLines.h"
+#include "pos/QuickPosListModel.h"
+#include "pos/QuickPosTexts.h"
+#include "pos/ui/SalesPersonPromptWindow.h"
+#include "pos/ui/ShowProductDialog.h"
+#include "pos/ShowProductList.h"
+#include "pos/ui/VirtualKeyboardDialog.h"
+#include "stock/StockGuard.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+using namespace CounterWidgets;
+
+QuickPosWindow::QuickPosWindow(QWidget *parent)
+    : QuickPosWindow(Variant::Quick, parent)
+{
+}
+
+QuickPosWindow::QuickPosWindow(Variant variant, QWidget *parent)
+    : QWidget(parent)
+    , m_variant(variant)
+{
+    setObjectName(detailed() ? QStringLiteral("pos_sql") : QStringLiteral("pos_quick"));
+    m_salesPersonCheck = [](QWidget *parent) { return SalesPersonPromptWindow::identify(parent); };
+    m_keypad = [this](KeypadTarget target, QString *typed) {
+        return int(VirtualKeyboardDialog::ask(target, m_language, this, typed));
+    };
+    m_favourites = [](Database &db, const QString &customerCode, QWidget *parent) {
+        FavouritesDialog::showFor(db, customerCode, parent);
+    };
+
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(4, 4, 4, 4);
+    m_pages = new QStackedWidget(this);
+    m_pages->setObjectName(QStringLiteral("pages"));
+    root->addWidget(m_pages);
+
+    m_loadingPage = new QWidget(m_pages);
+    m_loadingPage->setObjectName(QStringLiteral("pageLoading"));
+    auto *loadingLayout = new QVBoxLayout(m_loadingPage);
+    QLabel *loading = label(m_loadingPage, QStringLiteral("lblLoading"));
+    loading->setText(QuickPosTexts::loading());
+    loading->setAlignment(Qt::AlignCenter);
+    setBig(loading, 20);
+    loadingLayout->addWidget(loading);
+    m_pages->addWidget(m_loadingPage);
+
+    m_mainPage = buildMainPage();
+    m_pages->addWidget(m_mainPage);
+    buildPages();
+    m_pages->setCurrentWidget(m_loadingPage);
+
+    resize(1024, 738);
+    setMinimumSize(1000, 700);
+    styleWindow();
+    load();
+    qApp->installEventFilter(this);
+}
+
+QuickPosWindow::~QuickPosWindow()
+{
+    qApp->removeEventFilter(this);
+    // The session keeps statements on the connection: it goes first.
+    m_session.reset();
+    m_db.reset();
+}
+
+void QuickPosWindow::styleWindow()
+{
+    QFont f = font();
+    f.setPointSize(11);
+    setFont(f);
+}
+
+// --- building -------------------------------------------------------------------------------
+
+QWidget *QuickPosWindow::buildMainPage()
+{
+    auto *page = new QWidget(m_pages);
+    page->setObjectName(QStringLiteral("pageMain"));
+    auto *v = new QVBoxLayout(page);
+    v->setContentsMargins(2, 2, 2, 2);
+    v->setSpacing(4);
+
+    // Customer (left) and the large total (right).
+    auto *top = new QHBoxLayout;
+    auto *customer = new QGridLayout;
+    customer->setHorizontalSpacing(6);
+    customer->setVerticalSpacing(2);
+    m_lblCustomerCode = label(page, QStringLiteral("lblCustomerCode"));
+    m_edCustomer = edit(page, QStringLiteral("edCustomer"));
+    m_edCustomer->setMaximumWidth(190);
+    m_lblCustomerCode->setBuddy(m_edCustomer);
+    m_btnWalkIn = button(page, QStringLiteral("btnWalkIn"));
+    m_btnWalkIn->setMaximumWidth(60);
+    m_btnCustomerSearch = button(page, QStringLiteral("btnCustomerSearch"));
+    customer->addWidget(m_lblCustomerCode, 0, 0);
+    customer->addWidget(m_edCustomer, 0, 1);
+    customer->addWidget(m_btnWalkIn, 0, 2);
+    customer->addWidget(m_btnCustomerSearch, 0, 3);
+    m_lblCustomerName = label(page, QStringLiteral("lblCustomerName"));
+    setBig(m_lblCustomerName, 13);
+    m_lblAddress = label(page, QStringLiteral("lblAddress"));
+    m_lblContact = label(page, QStringLiteral("lblContact"));
+    customer->addWidget(m_lblCustomerName, 1, 0, 1, 4);
+    customer->addWidget(m_lblAddress, 2, 0, 1, 4);
+    customer->addWidget(m_lblContact, 3, 0, 1, 4);
+    auto *credit = new QHBoxLayout;
+    credit->setSpacing(8);
+    m_lblCreditCaption = label(page, QStringLiteral("lblCreditCaption"));
+    m_lblCredit = label(page, QStringLiteral("lblCredit"));
+    m_lblDueCaption = label(page, QStringLiteral("lblDueCaption"));
+    m_lblDue = label(page, QStringLiteral("lblDue"));
+    m_lblKind = label(page, QStringLiteral("lblKind"));
+    setBig(m_lblKind, 11);
+    m_lblCredit->setMinimumWidth(70);
+    m_lblDue->setMinimumWidth(100);
+    setBig(m_lblCredit, 11);
+    setBig(m_lblDue, 11);
+    credit->addWidget(m_lblCreditCaption);
+    credit->addWidget(m_lblCredit);
+    credit->addSpacing(12);
+    credit->addWidget(m_lblDueCaption);
+    credit->addWidget(m_lblDue);
+    credit->addStretch(1);
+    customer->addLayout(credit, 4, 0, 1, 4);
+    int nextRow = 5;
+    if (detailed()) {
+        // The customer's tax id and the salesperson, read-only.
+        auto *ids = new QHBoxLayout;
+        ids->setSpacing(6);
+        m_lblTaxId = label(page, QStringLiteral("lblTaxId"));
+        m_edTaxId = edit(page, QStringLiteral("edTaxId"), 11);
+        m_edTaxId->setReadOnly(true);
+        m_edTaxId->setFocusPolicy(Qt::NoFocus);
+        m_edTaxId->setMinimumHeight(28);
+        m_edTaxId->setMaximumWidth(170);
+        m_lblStaff = label(page, QStringLiteral("lblStaff"));
+        m_edStaff = edit(page, QStringLiteral("edStaff"), 11);
+        m_edStaff->setReadOnly(true);
+        m_edStaff->setFocusPolicy(Qt::NoFocus);
+        m_edStaff->setMinimumHeight(28);
+        ids->addWidget(m_lblTaxId);
+        ids->addWidget(m_edTaxId, 1);
+        ids->addSpacing(8);
+        ids->addWidget(m_lblStaff);
+        ids->addWidget(m_edStaff, 1);
+        customer->addLayout(ids, nextRow++, 0, 1, 4);
+    }
+    m_lblKind->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    customer->addWidget(m_lblKind, nextRow, 0, 1, 4);
+    auto *customerBox = new QWidget(page);
+    customerBox->setLayout(customer);
+    customerBox->setFixedWidth(470);
+    top->addWidget(customerBox);
+    m_largeTotal = new LargeTotal(page);
+    m_largeTotal->setObjectName(QStringLiteral("largeTotal"));
+    m_largeTotal->setMinimumHeight(150);
+    top->addWidget(m_largeTotal, 1);
+    v->addLayout(top);
+
+    // Entry row.
+    auto *entry = new QHBoxLayout;
+    m_lblProductCode = label(page, QStringLiteral("lblProductCode"));
+    setBig(m_lblProductCode, 12);
+    m_edProduct = edit(page, QStringLiteral("edProduct"), 16);
+    m_edProduct->setMinimumWidth(230);
+    m_lblProductCode->setBuddy(m_edProduct);
+    m_btnLookup = new QToolButton(page);
+    m_btnLookup->setObjectName(QStringLiteral("btnLookup"));
+    m_btnLookup->setText(QStringLiteral("F1"));
+    m_btnLookup->setMinimumSize(44, 38);
+    m_btnLookup->setFocusPolicy(Qt::NoFocus);
+    m_btnHelp = new QToolButton(page);
+    m_btnHelp->setObjectName(QStringLiteral("btnHelp"));
+    m_btnHelp->setText(QStringLiteral("?"));
+    m_btnHelp->setMinimumSize(44, 38);
+    m_btnHelp->setFocusPolicy(Qt::NoFocus);
+    m_lblQuantity = label(page, QStringLiteral("lblQuantity"));
+    m_edQuantity = edit(page, QStringLiteral("edQuantity"));
+    m_edQuantity->setMaximumWidth(90);
+    m_edQuantity->setAlignment(Qt::AlignRight);
+    m_lblQuantity->setBuddy(m_edQuantity);
+    m_lblLineDiscount = label(page, QStringLiteral("lblLineDiscount"));
+    m_edLineDiscount = edit(page, QStringLiteral("edLineDiscount"));
+    m_edLineDiscount->setMaximumWidth(70);
+    m_edLineDiscount->setAlignment(Qt::AlignRight);
+    m_lblLineDiscount->setBuddy(m_edLineDiscount);
+    m_btnProductSearch = button(page, QStringLiteral("btnProductSearch"));
+    entry->addWidget(m_lblProductCode);
+    entry->addWidget(m_edProduct, 1);
+    entry->addWidget(m_btnLookup);
+    entry->addWidget(m_btnHelp);
+    entry->addSpacing(8);
+    entry->addWidget(m_lblQuantity);
+    entry->addWidget(m_edQuantity);
+    entry->addWidget(m_lblLineDiscount);
+    entry->addWidget(m_edLineDiscount);
+    entry->addWidget(m_btnProductSearch);
+    v->addLayout(entry);
+
+    // The bill's lines and the picture buttons: 28 on one page at the quick counter, two pages
+    // of ten at the detailed counter.
+    auto *middle = new QHBoxLayout;
+    m_billGrid = new CounterBillGrid(page);
+    middle->addWidget(m_billGrid, 1);
+    if (detailed())
+        m_buttons = new QuickButtonsPanel(page, 20, 10, 2);
+    else
+        m_buttons = new QuickButtonsPanel(page);
+    m_buttons->setFixedWidth(detailed() ? 240 : 372);
+    middle->addWidget(m_buttons);
+    v->addLayout(middle, 1);
+
+    // Discount boxes and totals.
+    auto *bottom = new QHBoxLayout;
+    m_cashDiscountPanel = new QWidget(page);
+    m_cashDiscountPanel->setObjectName(QStringLiteral("pnlCashDiscount"));
+    auto *cd = new QHBoxLayout(m_cashDiscountPanel);
+    cd->setContentsMargins(0, 0, 0, 0);
+    m_lblCashDiscount = label(m_cashDiscountPanel, QStringLiteral("lblCashDiscount"));
+    m_edCashDiscount = edit(m_cashDiscountPanel, QStringLiteral("edCashDiscount"));
+    m_edCashDiscount->setMaximumWidth(120);
+    m_edCashDiscount->setAlignment(Qt::AlignRight);
+    m_lblCashDiscountUnit = label(m_cashDiscountPanel, QStringLiteral("lblCashDiscountUnit"));
+    cd->addWidget(m_lblCashDiscount);
+    cd->addWidget(m_edCashDiscount);
+    cd->addWidget(m_lblCashDiscountUnit);
+    m_percentPanel = new QWidget(page);
+    m_percentPanel->setObjectName(QStringLiteral("pnlPercent"));
+    auto *pd = new QHBoxLayout(m_percentPanel);
+    pd->setContentsMargins(0, 0, 0, 0);
+    m_lblPercent = label(m_percentPanel, QStringLiteral("lblPercent"));
+    m_edPercent = edit(m_percentPanel, QStringLiteral("edPercent"));
+    m_edPercent->setMaximumWidth(80);
+    m_edPercent->setAlignment(Qt::AlignRight);
+    m_lblPercentUnit = label(m_percentPanel, QStringLiteral("lblPercentUnit"));
+    pd->addWidget(m_lblPercent);
+    pd->addWidget(m_edPercent);
+    pd->addWidget(m_lblPercentUnit);
+    bottom->addWidget(m_cashDiscountPanel);
+    bottom->addWidget(m_percentPanel);
+    bottom->addStretch(1);
+    auto totalPair = [page, bottom](QLabel *&caption, QLabel *&value, const QString &name, int size) {
+        caption = label(page, name + QStringLiteral("Caption"));
+        value = label(page, name);
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        value->setFrameShape(QFrame::StyledPanel);
+        setBig(value, size);
+        // A fixed size: a new amount repaints the label without laying the window out again.
+        value->setFixedSize(size >= 16 ? 190 : 120, size >= 16 ? 38 : 32);
+        bottom->addWidget(caption);
+        bottom->addWidget(value);
+        bottom->addSpacing(8);
+    };
+    totalPair(m_lblDiscountCaption, m_lblDiscountTotal, QStringLiteral("lblDiscountTotal"), 13);
+    totalPair(m_lblTaxCaption, m_lblTax, QStringLiteral("lblTax"), 13);
+    totalPair(m_lblTotalCaption, m_lblTotal, QStringLiteral("lblNetTotal"), 18);
+    v->addLayout(bottom);
+
+    // Buttons: two rows at the detailed counter, which offers more of them.
+    auto *buttons = new QHBoxLayout;
+    auto *buttons2 = new QHBoxLayout;
+    m_btnCashDiscount = button(page, QStringLiteral("btnCashDiscount"));
+    m_btnPercent = button(page, QStringLiteral("btnPercent"));
+    m_btnDeleteLine = button(page, QStringLiteral("btnDeleteLine"));
+    m_btnDeleteBill = button(page, QStringLiteral("btnDeleteBill"));
+    m_btnReprint = button(page, QStringLiteral("btnReprint"));
+    m_btnHold = button(page, QStringLiteral("btnHold"));
+    m_btnResume = button(page, QStringLiteral("btnResume"));
+    m_btnOpenBills = button(page, QStringLiteral("btnOpenBills"));
+    m_btnClose = button(page, QStringLiteral("btnClose"));
+    setBig(m_btnClose, 13);
+    if (detailed()) {
+        for (QPushButton *b : {m_btnCashDiscount, m_btnPercent, m_btnDeleteLine, m_btnDeleteBill})
+            buttons->addWidget(b);
+        for (QPushButton *b : {m_btnReprint, m_btnHold, m_btnResume, m_btnOpenBills})
+            buttons2->addWidget(b);
+    } else {
+        for (QPushButton *b : {m_btnCashDiscount, m_btnPercent, m_btnDeleteLine, m_btnDeleteBill, m_btnReprint,
+                               m_btnHold, m_btnResume, m_btnOpenBills})
+            buttons->addWidget(b);
+    }
+    buttons->addStretch(1);
+    buttons->addWidget(m_btnClose);
+    v->addLayout(buttons);
+    if (detailed()) {
+        buttons2->addStretch(1);
+        v->addLayout(buttons2);
+    }
+
+    if (detailed()) {
+        // The customer code is typed: no walk-in button.
+        m_btnWalkIn->hide();
+    } else {
+        // The percent button, the held-bill buttons and the open-bill list are not offered in
+        // the quick counter.
+        m_btnPercent->hide();
+        m_btnHold->hide();
+        m_btnResume->hide();
+        m_btnOpenBills->hide();
+    }
+
+    on(m_edCustomer, &QLineEdit::returnPressed, &QuickPosWindow::enterCustomer);
+    on(m_btnWalkIn, &QPushButton::clicked, [this] {
+        if (billOpen())
+            return;
+        m_edCustomer->setText(QStringLiteral("0"));
+        enterCustomer();
+    });
+    on(m_btnCustomerSearch, &QPushButton::clicked, &QuickPosWindow::openCustomerSearch);
+    on(m_edProduct, &QLineEdit::returnPressed, &QuickPosWindow::enterProduct);
+    on(m_edQuantity, &QLineEdit::returnPressed, &QuickPosWindow::enterQuantity);
+    on(m_edLineDiscount, &QLineEdit::returnPressed, &QuickPosWindow::enterLineDiscount);
+    on(m_edCashDiscount, &QLineEdit::returnPressed, &QuickPosWindow::enterCashDiscount);
+    on(m_edPercent, &QLineEdit::returnPressed, &QuickPosWindow::enterPercent);
+    on(m_btnLookup, &QToolButton::clicked, &QuickPosWindow::openLookup);
+    on(m_btnHelp, &QToolButton::clicked, &QuickPosWindow::openHelp);
+    on(m_btnProductSearch, &QPushButton::clicked, &QuickPosWindow::openProductSearch);
+    on(m_billGrid, &CounterBillGrid::lineUp, [this] { moveLine(-1); });
+    on(m_billGrid, &CounterBillGrid::lineDown, [this] { moveLine(1); });
+    on(m_buttons, &QuickButtonsPanel::sell, &QuickPosWindow::sellButton);
+    on(m_btnCashDiscount, &QPushButton::clicked, &QuickPosWindow::cashDiscountKey);
+    on(m_btnPercent, &QPushButton::clicked, &QuickPosWindow::showPercentPanel);
+    on(m_btnDeleteLine, &QPushButton::clicked, &QuickPosWindow::deleteLineKey);
+    on(m_btnDeleteBill, &QPushButton::clicked, &QuickPosWindow::deleteBillKey);
+    on(m_btnReprint, &QPushButton::clicked, &QuickPosWindow::openReprint);
+    on(m_btnHold, &QPushButton::clicked, &QuickPosWindow::holdKey);
+    on(m_btnResume, &QPushButton::clicked, &QuickPosWindow::resumeKey);
+    on(m_btnOpenBills, &QPushButton::clicked, &QuickPosWindow::openOpenBills);
+    on(m_btnClose, &QPushButton::clicked, &QuickPosWindow::closeSaleKey);
+    return page;
+}
+
+void QuickPosWindow::buildPages()
+{
+    m_customerPage = new CounterSearchPage(QStringLiteral("Customer"), 3, false, m_pages);
+    m_customerPage->setChoice(0);
+    m_productPage = new CounterSearchPage(QStringLiteral("Product"), 2, true, m_pages);
+    m_productPage->setChoice(1);
+    m_paymentPage = new CounterPaymentPage(m_pages);
+    m_reprintPage = new CounterReprintPage(m_pages);
+    m_openBillsPage = new CounterOpenBillsPage(m_pages);
+    for (QWidget *w : {static_cast<QWidget *>(m_customerPage), static_cast<QWidget *>(m_productPage),
+                       static_cast<QWidget *>(m_paymentPage), static_cast<QWidget *>(m_reprintPage),
+                       static_cast<QWidget *>(m_openBillsPage)})
+        m_pages->addWidget(w);
+
+    on(m_customerPage->searchBox(), &QLineEdit::textEdited, &QuickPosWindow::locateCustomer);
+    on(m_customerPage->searchBox(), &QLineEdit::returnPressed, &QuickPosWindow::takeSearchedCustomer);
+    on(m_customerPage->grid(), &QTableView::activated, [this] { takeSearchedCustomer(); });
+    on(m_customerPage, &CounterSearchPage::choiceChanged, [this] {
+        reloadCustomers();
+        m_customerPage->searchBox()->setFocus();
+    });
+    on(m_customerPage->useButton(), &QPushButton::clicked, &QuickPosWindow::takeSearchedCustomer);
+    on(m_customerPage->cancelButton(), &QPushButton::clicked, &QuickPosWindow::escapeKey);
+    on(m_customerPage->refreshButton(), &QPushButton::clicked, &QuickPosWindow::reloadCustomers);
+
+    on(m_productPage->searchBox(), &QLineEdit::textEdited, &QuickPosWindow::locateProduct);
+    on(m_productPage->searchBox(), &QLineEdit::returnPressed, &QuickPosWindow::productSearchEnter);
+    on(m_productPage->grid(), &QTableView::activated, [this] { takeSearchedProduct(); });
+    on(m_productPage->grid(), &QTableView::clicked, [this] { takeSearchedProduct(); });
+    on(m_productPage, &CounterSearchPage::choiceChanged, [this] {
+        reloadProducts();
+        m_productPage->searchBox()->setFocus();
+    });
+    on(m_productPage->useButton(), &QPushButton::clicked, &QuickPosWindow::takeSearchedProduct);
+    on(m_productPage->cancelButton(), &QPushButton::clicked, &QuickPosWindow::escapeKey);
+    on(m_productPage->refreshButton(), &QPushButton::clicked, &QuickPosWindow::reloadProducts);
+
+    on(m_paymentPage, &CounterPaymentPage::exchangeChosen, &QuickPosWindow::chooseExchange);
+    on(m_paymentPage, &CounterPaymentPage::banknote, &QuickPosWindow::addBanknote);
+    // Editing the cash after it was accepted takes the acceptance back: only checked cash is
+    // stored.
+    on(m_paymentPage, &CounterPaymentPage::cashEdited, &QuickPosWindow::cashEdited);
+    on(m_paymentPage, &CounterPaymentPage::cashEntered, [this] {
+        if (!m_paymentPage->cashText().isEmpty())
+            checkCash();
+    });
+    on(m_paymentPage, &CounterPaymentPage::okPressed, &QuickPosWindow::checkCash);
+    on(m_paymentPage, &CounterPaymentPage::clearPressed, &QuickPosWindow::clearCash);
+    on(m_paymentPage, &CounterPaymentPage::backPressed, &QuickPosWindow::paymentBack);
+    on(m_paymentPage, &CounterPaymentPage::finishPressed, &QuickPosWindow::finishBill);
+
+    on(m_reprintPage, &CounterReprintPage::printChosen, &QuickPosWindow::reprintChosen);
+    on(m_reprintPage, &CounterReprintPage::closePressed, &QuickPosWindow::closeReprint);
+
+    on(m_openBillsPage, &CounterOpenBillsPage::resumeChosen, &QuickPosWindow::resumeOpenBill);
+    on(m_openBillsPage, &CounterOpenBillsPage::deleteChosen, &QuickPosWindow::deleteOpenBill);
+    on(m_openBillsPage, &CounterOpenBillsPage::closePressed, &QuickPosWindow::closeOpenBills);
+}
+
+// --- loading and captions -------------------------------------------------------------------
+
+void QuickPosWindow::load()
+{
+    AppContext &ctx = AppContext::instance();
+    m_db = std::make_unique<Database>(ctx.databasePath);
+    QString error;
+    const bool opened = m_db->open(&error);
+    PricingScale scale;
+    QList<QuickButtonFace> faces;
+    bool unreadable = false;
+    if (opened) {
+        try {
+            m_settings = QuickPosSettings::load(*m_db);
+            scale = PricingScale::load(*m_db);
+            faces = QuickButtonsTable::load(*m_db, Paths::programFolder() + QStringLiteral("pict_button/"));
+        } catch (const DbError &) {
+            // Defaults stand; every later step reports its own failure.
+        } catch (const MoneyOverflow &) {
+            // A stored threshold out of range: the defaults stand and the user is told below.
+            unreadable = true;
+        }
+    }
+    m_language = m_settings.langque;
+    // The detailed counter's kind follows the shop's VAT registration alone.
+    if (detailed())
+        m_kind = m_settings.haveVat == QLatin1String("1") ? 2 : 1;
+    else
+        m_kind = m_settings.kindFor(ctx.documentMode);
+    m_session = std::make_unique<QuickPosSession>(*m_db, m_settings, m_kind, scale.thresholds);
+    m_session->setDetailedRules(detailed());
+    m_billGrid->setLanguage(m_language);
+    m_buttons->setFaces(faces);
+    m_paymentPage->loadBanknotePictures();
+    m_paymentPage->setExchangeOffered(!detailed());
+
+    QPixmap help(programFile(QStringLiteral("pict_help.jpg")));
+    if (!help.isNull()) {
+        m_btnHelp->setIcon(QIcon(help));
+        m_btnHelp->setIconSize(QSize(36, 30));
+        m_btnHelp->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
+    m_largeTotal->setBlue(m_kind == 2);
+    if (detailed())
+        m_largeTotal->setBackgroundPicture(QStringLiteral("bg_display.jpg"));
+    else
+        m_largeTotal->setBackgroundPicture(m_kind == 2 ? QStringLiteral("blue.jpg") : QStringLiteral("black.jpg"));
+
+    applyCaptions();
+    resetScreen();
+    m_loaded = true;
+    showPage(Page::Main);
+    if (!opened)
+        tell(QuickPosTexts::cannotProcess(m_language) + QStringLiteral("\n") + error);
+    if (unreadable)
+        tell(QuickPosTexts::storedValueUnreadable(m_language));
+    focusCustomerCode();
+}
+
+void QuickPosWindow::applyCaptions()
+{
+    const QuickPosTexts::Captions c = QuickPosTexts::captions(m_language, m_kind);
+    setWindowTitle(c.windowTitle);
+    m_lblKind->setText(c.kindName);
+    m_lblCustomerCode->setText(c.customerCode);
+    m_btnWalkIn->setText(c.walkIn);
+    m_btnCustomerSearch->setText(c.customerSearch);
+    m_lblProductCode->setText(c.productCode);
+    m_lblQuantity->setText(c.quantity);
+    m_lblLineDiscount->setText(c.lineDiscount);
+    m_btnProductSearch->setText(c.productSearch);
+    m_btnDeleteLine->setText(c.deleteLine);
+    m_btnDeleteBill->setText(c.deleteBill);
+    m_btnReprint->setText(c.reprint);
+    m_btnCashDiscount->setText(c.cashDiscount);
+    m_btnPercent->setText(c.percentDiscount);
+    m_btnClose->setText(c.close);
+    m_btnHold->setText(c.hold);
+    m_btnResume->setText(c.resume);
+    m_lblCashDiscount->setText(c.cashDiscountLabel);
+    m_lblCashDiscountUnit->setText(c.cashDiscountUnit);
+    m_lblPercent->setText(c.percentLabel);
+    m_lblPercentUnit->setText(c.percentUnit);
+    m_lblCreditCaption->setText(c.credit);
+    m_lblDueCaption->setText(c.dueDate);
+    m_lblTaxCaption->setText(c.tax);
+    m_lblDiscountCaption->setText(c.discountTotal);
+    m_lblTotalCaption->setText(c.grandTotal);
+    m_billGrid->setHeaders(c.lineColumns);
+    m_btnLookup->setToolTip(c.productLookupHint);
+    m_btnHelp->setToolTip(c.helpHint);
+
+    // The search pages fit their columns to the window: fixed columns as wide as their usual
+    // values, the name column takes the rest.
+    m_customerPage->setCaptions(c.searchText, c.searchBy, {c.customerByCode, c.customerByName, c.customerByTel},
+                                c.customerColumns, c.searchUse, c.searchCancel, c.refresh);
+    m_customerPage->fitColumns({{0, QStringLiteral("88888888888")}, {2, QStringLiteral("088-888-8888")}}, 1);
+    m_productPage->setCaptions(c.searchText, c.searchBy, {c.productByCode, c.productByName}, c.productColumns,
+                               c.searchUse, c.searchCancel, c.refresh);
+    m_productPage->fitColumns(
+        {{0, QStringLiteral("8888888888888")}, {2, QStringLiteral("BRAND NAME")}, {3, QStringLiteral("SHELF 88")}}, 1);
+    m_reprintPage->setCaptions(c.reprintNote1, c.reprintNote2, c.reprintColumns, c.reprintPrint, c.reprintClose);
+    m_paymentPage->setCaptions(QuickPosTexts::paymentCaptions(m_language));
+
+    if (detailed()) {
+        const QuickPosTexts::DetailedCaptions d = QuickPosTexts::detailedCaptions(m_language);
+        setWindowTitle(d.windowTitle + QStringLiteral("  -  ") + c.kindName);
+        m_lblTaxId->setText(d.taxId);
+        m_lblStaff->setText(d.staff);
+        m_btnOpenBills->setText(d.openBills);
+        m_openBillsPage->setCaptions(d.openBillsNote, d.openBillColumns, d.openBillResume, d.openBillDelete,
+                                     d.openBillsClose);
+    }
+
+    // The VAT window has no cash discount in baht.
+    const bool flat = m_kind != 2;
+    m_btnCashDiscount->setVisible(flat);
+    m_lblDiscountCaption->setVisible(flat);
+    m_lblDiscountTotal->setVisible(flat);
+}
+
+// --- window events --------------------------------------------------------------------------
+
+void QuickPosWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        if (isWindow())
+            move(0, 0);
+    }
+}
+
+void QuickPosWindow::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_loaded && !detailed()) {
+        // Every activation of the quick counter: the held-bill buttons stay hidden and the
+        // indicator is cleared.
+        m_btnHold->hide();
+        m_btnResume->hide();
+        m_largeTotal->setHeldBill(QString());
+    }
+}
+
+void QuickPosWindow::closeEvent(QCloseEvent *event)
+{
+    const QString question = QuickPosTexts::closeQuestion(m_language);
+    if (!question.isEmpty() && Prompter::instance().ask(question) != Prompter::Answer::Yes) {
+        event->ignore();
+        return;
+    }
+    if (!detailed())
+        AppContext::instance().quickPosOpen = false;
+    event->accept();
+}
+
+bool QuickPosWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        // Only the first delivery counts: a key a control leaves unused travels on to its
+        // parents, and must not act a second time.
+        QWidget *first = QApplication::focusWidget();
+        if (!first || first->window() != this)
+            first = this;
+        if (watched == first) {
+            bool handled = false;
+            act([&] { handled = handleKey(static_cast<QKeyEvent *>(event)); });
+            if (handled)
+                return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QuickPosWindow::Page QuickPosWindow::page() const
+{
+    QWidget *current = m_pages->currentWidget();
+    if (current == m_mainPage)
+        return Page::Main;
+    if (current == m_customerPage)
+        return Page::Customers;
+    if (current == m_productPage)
+        return Page::Products;
+    if (current == m_paymentPage)
+        return Page::Payment;
+    if (current == m_reprintPage)
+        return Page::Reprint;
+    if (current == m_openBillsPage)
+        return Page::OpenBills;
+    return Page::Loading;
+}
+
+void QuickPosWindow::showPage(Page page)
+{
+    QWidget *target = m_loadingPage;
+    switch (page) {
+    case Page::Loading:
+        break;
+    case Page::Main:
+        target = m_mainPage;
+        break;
+    case Page::Customers:
+        target = m_customerPage;
+        break;
+    case Page::Products:
+        target = m_productPage;
+        break;
+    case Page::Payment:
+        target = m_paymentPage;
+        break;
+    case Page::Reprint:
+        target = m_reprintPage;
+        break;
+    case Page::OpenBills:
+        target = m_openBillsPage;
+        break;
+    }
+    m_pages->setCurrentWidget(target);
+}
+
+// --- keys -----------------------------------------------------------------------------------
+
+bool QuickPosWindow::handleKey(QKeyEvent *event)
+{
+    const Page p = page();
+    if (p == Page::Loading || !m_loaded)
+        return true;
+    const bool keypad = event->modifiers() & Qt::KeypadModifier;
+    const bool control = event->modifiers() & Qt::ControlModifier;
+    const bool onMain = p == Page::Main;
+    const bool open = billOpen();
+    if (detailed() && control) {
+        switch (event->key()) {
+        case Qt::Key_F1:
+            if (onMain && m_btnHold->isEnabled())
+                holdKey();
+            return true;
+        case Qt::Key_F2:
+            if (onMain && m_btnResume->isEnabled())
+                resumeKey();
+            return true;
+        case Qt::Key_F3:
+            if (onMain && m_btnOpenBills->isEnabled())
+                openOpenBills();
+            return true;
+        default:
+            break;
+        }
+    }
+    if (p == Page::OpenBills && event->key() == Qt::Key_Delete) {
+        deleteOpenBill();
+        return true;
+    }
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        escapeKey();
+        return true;
+    case Qt::Key_F1:
+        if (p != Page::Payment)
+            openLookup();
+        return true;
+    case Qt::Key_F2:
+        if (detailed() && onMain && open)
+            openFavourites();
+        return true;
+    case Qt::Key_F3:
+        if (onMain)
+            cashDiscountKey();
+        return true;
+    case Qt::Key_F4:
+        if (onMain && open) {
+            if (detailed())
+                showPercentPanel();
+            else
+                applyPercentKey();
+        }
+        return true;
+    case Qt::Key_F5:
+        if (onMain && m_btnCustomerSearch->isEnabled())
+            openCustomerSearch();
+        return true;
+    case Qt::Key_F6:
+        if (onMain && open && m_buttons->isEnabled())
+            buttonPageKey(0);
+        return true;
+    case Qt::Key_F7:
+        if (detailed() && onMain && open && m_buttons->isEnabled())
+            buttonPageKey(1);
+        return true;
+    case Qt::Key_F8:
+        if (onMain && m_btnProductSearch->isEnabled())
+            openProductSearch();
+        return true;
+    case Qt::Key_F9:
+        if (onMain && open)
+            quantityKey();
+        return true;
+    case Qt::Key_F11:
+        if (onMain && open)
+            lineDiscountKey();
+        return true;
+    case Qt::Key_F12:
+        if (onMain && open && m_btnClose->isEnabled())
+            closeSaleKey();
+        return true;
+    case Qt::Key_Print:
+        if (onMain && m_btnReprint->isEnabled())
+            openReprint();
+        return true;
+    case Qt::Key_Asterisk:
+        if (keypad && onMain && open) {
+            quantityKey();
+            return true;
+        }
+        return false;
+    case Qt::Key_Minus:
+        if (keypad && onMain && open) {
+            lineDiscountKey();
+            return true;
+        }
+        return false;
+    case Qt::Key_Delete:
+        if (onMain && open) {
+            deleteLineKey();
+            return true;
+        }
+        return false;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (onMain && open) {
+            moveLine(event->key() == Qt::Key_Up ? -1 : 1);
+            return true;
+        }
+        return false;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // A focused button is pressed with Enter as well as with the space bar (the payment
+        // page's finish and cash buttons among them).
+        if (auto *b = qobject_cast<QAbstractButton *>(QApplication::focusWidget())) {
+            if (b->window() == this && b->isEnabled() && b->isVisible()) {
+                b->click();
+                return true;
+            }
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+void QuickPosWindow::escapeKey()
+{
+    switch (page()) {
+    case Page::Customers:
+        showPage(Page::Main);
+        focusCustomerCode();
+        return;
+    case Page::Products:
+        showPage(Page::Main);
+        focusProductCode();
+        return;
+    case Page::Reprint:
+        closeReprint();
+        return;
+    case Page::OpenBills:
+        closeOpenBills();
+        return;
+    case Page::Main:
+    case Page::Payment:
+        if (billOpen() && m_btnDeleteBill->isEnabled())
+            deleteBillKey();
+        return;
+    case Page::Loading:
+        return;
+    }
+}
+// --- the screen -----------------------------------------------------------------------------
+
+void QuickPosWindow::tell(const QString &text)
+{
+    if (!text.isEmpty())
+        Prompter::instance().info(text);
+}
+
+void QuickPosWindow::act(const std::function<void()> &step)
+{
+    try {
+        step();
+    } catch (const DbError &e) {
+        tell(QuickPosTexts::cannotProcess(m_language) + QStringLiteral("\n") + e.message);
+    } catch (const MoneyOverflow &) {
+        tell(QuickPosTexts::numberTooLarge(m_language));
+    } catch (const std::exception &e) {
+        tell(QuickPosTexts::cannotProcess(m_language) + QStringLiteral("\n") + QString::fromUtf8(e.what()));
+    }
+}
+
+bool QuickPosWindow::billOpen() const
+{
+    return m_session && m_session->hasBill();
+}
+
+bool QuickPosWindow::touch() const
+{
+    return m_settings.touch == QLatin1String("1");
+}
+
+int QuickPosWindow::currentLine() const
+{
+    return m_billGrid->currentLine();
+}
+
+QString QuickPosWindow::slipCaller() const
+{
+    return detailed() ? QStringLiteral("pos_sql") : QStringLiteral("pos_quick");
+}
+
+void QuickPosWindow::focusProductCode()
+{
+    if (page() != Page::Main)
+        showPage(Page::Main);
+    m_edProduct->setFocus();
+}
+
+void QuickPosWindow::focusCustomerCode()
+{
+    if (page() != Page::Main)
+        showPage(Page::Main);
+    m_edCustomer->setFocus();
+    m_edCustomer->selectAll();
+}
+
+void QuickPosWindow::resetScreen()
+{
+    if (m_session)
+        m_session->resetBill();
+    m_largeTotal->reset();
+    m_largeTotal->lineLabel()->hide();
+    m_billGrid->setLines({});
+    m_billGrid->setScrollEnabled(false);
+    for (QWidget *w : {static_cast<QWidget *>(m_btnCashDiscount), static_cast<QWidget *>(m_btnPercent),
+                       static_cast<QWidget *>(m_btnDeleteLine), static_cast<QWidget *>(m_btnDeleteBill),
+                       static_cast<QWidget *>(m_btnClose)})
+        w->setEnabled(false);
+    m_lblCredit->clear();
+    m_lblDue->clear();
+    m_edCustomer->setText(QStringLiteral("0"));
+    clearCustomerFields();
+    m_edProduct->clear();
+    m_edQuantity->setText(QStringLiteral("1"));
+    m_edLineDiscount->setText(QStringLiteral("0"));
+    m_edCustomer->setEnabled(true);
+    m_edCustomer->setReadOnly(false);
+    m_btnWalkIn->setEnabled(true);
+    m_btnReprint->setEnabled(true);
+    m_btnCustomerSearch->setEnabled(true);
+    for (QWidget *w : {static_cast<QWidget *>(m_edProduct), static_cast<QWidget *>(m_edQuantity),
+                       static_cast<QWidget *>(m_edLineDiscount), static_cast<QWidget *>(m_btnProductSearch),
+                       static_cast<QWidget *>(m_buttons)})
+        w->setEnabled(false);
+    m_edCashDiscount->setText(QStringLiteral("0"));
+    m_cashDiscountPanel->hide();
+    m_edPercent->setText(QStringLiteral("0"));
+    m_percentPanel->hide();
+    if (detailed()) {
+        m_edTaxId->clear();
+        m_edStaff->setText(AppContext::instance().salesName);
+        m_btnHold->setEnabled(false);
+        m_btnOpenBills->setEnabled(true);
+        showHeld();
+    }
+    showTotals();
+}
+
+void QuickPosWindow::showHeld()
+{
+    // "|| number" while a bill is held; resume is offered while it is.
+    const QString held = m_session ? m_session->held().heldNumber() : QString();
+    m_largeTotal->setHeldBill(held);
+    m_btnResume->setEnabled(!held.isEmpty());
+}
+
+void QuickPosWindow::showCustomer()
+{
+    if (!m_session->hasCustomer())
+        return;
+    const QuickPosCustomer &c = m_session->customer();
+    m_lblCustomerName->setText(c.name);
+    m_lblAddress->setText(c.addressLine());
+    m_lblContact->setText(c.contactLine());
+    m_edLineDiscount->setText(QuickPosPayment::plain(c.disc));
+    m_lblCredit->setText(c.cre);
+    m_lblDue->setText(m_session->dueDate());
+    if (detailed())
+        m_edTaxId->setText(c.card);
+    m_billGrid->setLines({});
+    showTotals();
+}
+
+void QuickPosWindow::clearCustomerFields()
+{
+    m_lblCustomerName->clear();
+    m_lblAddress->clear();
+    m_lblContact->clear();
+    m_lblCredit->clear();
+    m_lblDue->clear();
+    if (detailed())
+        m_edTaxId->clear();
+}
+
+void QuickPosWindow::showBillOpened()
+{
+    m_largeTotal->setBillNumber(m_session->billNo());
+    m_largeTotal->setLineCount(m_session->lineCounter());
+    m_edCustomer->setReadOnly(true);
+    m_btnWalkIn->setEnabled(false);
+    for (QWidget *w : {static_cast<QWidget *>(m_edProduct), static_cast<QWidget *>(m_edQuantity),
+                       static_cast<QWidget *>(m_edLineDiscount), static_cast<QWidget *>(m_btnProductSearch),
+                       static_cast<QWidget *>(m_buttons), static_cast<QWidget *>(m_btnClose),
+                       static_cast<QWidget *>(m_btnDeleteBill)})
+        w->setEnabled(true);
+    m_btnHold->setEnabled(m_session->held().canHold());
+    m_btnResume->setEnabled(m_session->held().isHolding());
+    m_btnOpenBills->setEnabled(false);
+    m_btnReprint->setEnabled(false);
+    m_btnCustomerSearch->setEnabled(false);
+    refreshBill();
+    focusProductCode();
+    if (touch())
+        keypadFor(KeypadTarget::Product);
+}
+
+void QuickPosWindow::refreshBill()
+{
+    m_billGrid->setLines(m_session->lines());
+    showLinesChanged();
+}
+
+void QuickPosWindow::showAddedLine(const QList<int> &changedRows)
+{
+    // The grid gets the new row and the rows the group repricing changed; the rows before
+    // stay as they are, so a scan costs the same on a long bill as on a short one.
+    m_billGrid->showAdded(m_session->lines(), changedRows);
+    showLinesChanged();
+}
+
+void QuickPosWindow::showLinesChanged()
+{
+    m_billGrid->showLast();
+    const bool lines = m_session->hasLines();
+    m_btnCashDiscount->setEnabled(lines);
+    m_btnPercent->setEnabled(lines);
+    m_btnDeleteLine->setEnabled(lines);
+    m_billGrid->setScrollEnabled(lines);
+    m_largeTotal->setLineCount(m_session->lineCounter());
+    if (m_session->lineCounter() > 0)
+        m_largeTotal->lineLabel()->show();
+    showTotals();
+}
+
+void QuickPosWindow::showTotals()
+{
+    const BillTotals t = m_session ? m_session->totals() : BillTotals();
+    m_lblDiscountTotal->setText(BillTotals::display(t.discount));
+    m_lblTax->setText(BillTotals::display(t.tax));
+    m_lblTotal->setText(BillTotals::display(t.sumTotal));
+    m_largeTotal->setTotal(t.sumTotal);
+}
+
+void QuickPosWindow::moveLine(int step)
+{
+    m_billGrid->moveLine(step);
+}
+
+// --- customer and bill ----------------------------------------------------------------------
+
+void QuickPosWindow::enterCustomer()
+{
+    if (billOpen() || !m_edCustomer->isEnabled())
+        return;
+    const QString text = m_edCustomer->text();
+    if (text.isEmpty()) {
+        if (touch())
+            keypadFor(KeypadTarget::Customer);
+        return;
+    }
+    takeCustomerText(text);
+}
+
+void QuickPosWindow::takeCustomerText(const QString &text)
+{
+    switch (m_session->takeCustomer(text)) {
+    case QuickPosSession::CustomerStatus::NotFound:
+        tell(detailed() ? QuickPosTexts::detailedCustomerNotFound() : QuickPosTexts::customerNotFound());
+        m_edCustomer->clear();
+        focusCustomerCode();
+        return;
+    case QuickPosSession::CustomerStatus::Failed:
+        tell(QuickPosTexts::cannotProcess(m_language));
+        focusCustomerCode();
+        return;
+    case QuickPosSession::CustomerStatus::Unreadable:
+        tell(QuickPosTexts::storedValueUnreadable(m_language));
+        focusCustomerCode();
+        return;
+    case QuickPosSession::CustomerStatus::Found:
+        break;
+    }
+    showCustomer();
+    continueWithCustomer();
+}
+
+void QuickPosWindow::continueWithCustomer()
+{
+    if (m_settings.posPass != QLatin1String("0")) {
+        QWidget *before = QApplication::focusWidget();
+        const bool confirmed = m_salesPersonCheck(this);
+        regainFocus(before);
+        if (!confirmed) {
+            m_session->clearCustomer();
+            clearCustomerFields();
+            m_edLineDiscount->setText(QStringLiteral("0"));
+            focusCustomerCode();
+            return;
+        }
+    }
+    const QuickPosSession::OpenOutcome opened = m_session->openBill();
+    switch (opened.status) {
+    case QuickPosSession::OpenOutcome::Status::Opened:
+        showBillOpened();
+        return;
+    case QuickPosSession::OpenOutcome::Status::SeriesFull:
+        tell(NumberSeries::seriesFullMessage(m_session->seriesHead()));
+        break;
+    case QuickPosSession::OpenOutcome::Status::Locked:
+        tell(QuickPosTexts::billLock());
+        break;
+    case QuickPosSession::OpenOutcome::Status::NotNumbered:
+        break;
+    }
+    // No bill: the screen goes back to where it was before the customer was entered.
+    m_session->clearCustomer();
+    clearCustomerFields();
+    m_edLineDiscount->setText(QStringLiteral("0"));
+    focusCustomerCode();
+}
+
+// --- lines ----------------------------------------------------------------------------------
+
+void QuickPosWindow::enterProduct()
+{
+    if (!billOpen())
+        return;
+    const QString code = m_edProduct->text();
+    if (code.trimmed().isEmpty())
+        return;
+    addProductCode(code);
+}
+
+void QuickPosWindow::addProductCode(const QString &code)
+{
+    using Status = QuickPosSession::AddOutcome::Status;
+    const QuickPosSession::AddOutcome out = m_session->addProduct(code, m_edQuantity->text(), m_edLineDiscount->text());
+    switch (out.status) {
+    case Status::Added:
+        m_edQuantity->setText(QStringLiteral("1"));
+        m_edProduct->clear();
+        showAddedLine(out.changedRows);
+        focusProductCode();
+        return;
+    case Status::NoBill:
+    case Status::EmptyCode:
+        focusProductCode();
+        return;
+    case Status::NotFound:
+        tell(QuickPosTexts::productNotFound(m_language));
+        m_edQuantity->setText(QStringLiteral("1"));
+        m_edProduct->clear();
+        focusProductCode();
+        return;
+    case Status::BadQuantity:
+    case Status::QuantityNotPositive:
+    case Status::TooLarge:
+        tell(out.status == Status::BadQuantity           ? QuickPosTexts::quantityNotNumber(m_language)
+             : out.status == Status::QuantityNotPositive ? QuickPosTexts::quantityNotPositive(m_language)
+                                                         : QuickPosTexts::numberTooLarge(m_language));
+        showPage(Page::Main);
+        m_edQuantity->setFocus();
+        m_edQuantity->selectAll();
+        return;
+    case Status::BadDiscount:
+    case Status::DiscountOutOfRange:
+        tell(out.status == Status::BadDiscount ? QuickPosTexts::discountNotNumber(m_language)
+                                               : QuickPosTexts::discountOutOfRange(m_language));
+        showPage(Page::Main);
+        m_edLineDiscount->setFocus();
+        m_edLineDiscount->selectAll();
+        return;
+    case Status::Unreadable:
+        tell(QuickPosTexts::storedValueUnreadable(m_language));
+        m_edProduct->clear();
+        focusProductCode();
+        return;
+    case Status::StockShort:
+        tell(StockGuard::counterShortMessageIn(m_language, out.available));
+        m_edQuantity->setText(QStringLiteral("1"));
+        m_edProduct->clear();
+        focusProductCode();
+        return;
+    case Status::Locked:
+        tell(QuickPosTexts::lineLock(m_language));
+        focusProductCode();
+        return;
+    }
+}
+
+void QuickPosWindow::sellButton(const QString &code)
+{
+    if (!billOpen() || page() != Page::Main)
+        return;
+    std::optional<QString> product;
+    try {
+        product = QuickButtonsTable::productOf(*m_db, code);
+    } catch (const DbError &) {
+        product.reset();
+    }
+    if (!product) {
+        tell(QuickPosTexts::productNotFound(m_language));
+        m_edProduct->clear();
+        focusProductCode();
+        return;
+    }
+    m_edProduct->setText(*product);
+    addProductCode(*product);
+    m_edProduct->clear();
+}
+
+void QuickPosWindow::enterQuantity()
+{
+    Money quantity;
+    QString refusal;
+    switch (QuickPosPayment::read(m_edQuantity->text(), &quantity)) {
+    case QuickPosPayment::Reading::NotNumber:
+        refusal = QuickPosTexts::quantityNotNumber(m_language);
+        break;
+    case QuickPosPayment::Reading::TooLarge:
+        refusal = QuickPosTexts::numberTooLarge(m_language);
+        break;
+    case QuickPosPayment::Reading::Number:
+        if (quantity <= Money())
+            refusal = QuickPosTexts::quantityNotPositive(m_language);
+        break;
+    }
+    if (!refusal.isEmpty()) {
+        tell(refusal);
+        m_edQuantity->setFocus();
+        m_edQuantity->selectAll();
+        return;
+    }
+    focusProductCode();
+}
+
+void QuickPosWindow::enterLineDiscount()
+{
+    const QString text = m_edLineDiscount->text();
+    QString refusal;
+    Money discount;
+    if (!text.trimmed().isEmpty()) {
+        switch (QuickPosPayment::read(text, &discount)) {
+        case QuickPosPayment::Reading::NotNumber:
+            refusal = QuickPosTexts::discountNotNumber(m_language);
+            break;
+        case QuickPosPayment::Reading::TooLarge:
+            refusal = QuickPosTexts::discountOutOfRange(m_language);
+            break;
+        case QuickPosPayment::Reading::Number:
+            if (discount < Money() || discount > Money::fromUnits(100 * Money::Scale))
+                refusal = QuickPosTexts::discountOutOfRange(m_language);
+            break;
+        }
+    }
+    if (!refusal.isEmpty()) {
+        tell(refusal);
+        m_edLineDiscount->setFocus();
+        m_edLineDiscount->selectAll();
+        return;
+    }
+    focusProductCode();
+}
+
+void QuickPosWindow::quantityKey()
+{
+    m_edProduct->clear();
+    m_edQuantity->setText(QStringLiteral("1"));
+    if (touch()) {
+        keypadFor(KeypadTarget::Quantity);
+        return;
+    }
+    m_edQuantity->setFocus();
+    m_edQuantity->selectAll();
+}
+
+void QuickPosWindow::lineDiscountKey()
+{
+    if (touch()) {
+        keypadFor(KeypadTarget::LineDiscount);
+        return;
+    }
+    m_edLineDiscount->setFocus();
+    m_edLineDiscount->selectAll();
+}
+
+void QuickPosWindow::cashDiscountKey()
+{
+    if (m_kind == 2 || !billOpen() || !m_session->hasLines())
+        return;
+    m_cashDiscountPanel->show();
+    m_edCashDiscount->setFocus();
+    m_edCashDiscount->selectAll();
+    if (touch())
+        keypadFor(KeypadTarget::BahtAll);
+}
+
+void QuickPosWindow::enterCashDiscount()
+{
+    using Status = QuickPosSession::ChangeOutcome::Status;
+    m_cashDiscountPanel->hide();
+    const QuickPosSession::ChangeOutcome out = m_session->setCashDiscount(m_edCashDiscount->text());
+    switch (out.status) {
+    case Status::BadNumber:
+    case Status::OutOfRange:
+    case Status::TooLarge:
+        tell(out.status == Status::BadNumber    ? QuickPosTexts::discountNotNumber(m_language)
+             : out.status == Status::OutOfRange ? QuickPosTexts::cashDiscountOutOfRange(m_language)
+                                                : QuickPosTexts::numberTooLarge(m_language));
+        m_cashDiscountPanel->show();
+        m_edCashDiscount->setFocus();
+        m_edCashDiscount->selectAll();
+        return;
+    case Status::Locked:
+        tell(QuickPosTexts::lineLock(m_language));
+        m_edCashDiscount->setText(QuickPosPayment::plain(m_session->cashDiscount()));
+        break;
+    case Status::Done:
+    case Status::Ignored:
+        break;
+    }
+    showTotals();
+    focusProductCode();
+}
+
+void QuickPosWindow::applyPercentKey()
+{
+    using Status = QuickPosSession::ChangeOutcome::Status;
+    const QuickPosSession::ChangeOutcome out = m_session->applyPercentToAll(m_edPercent->text());
+    switch (out.status) {
+    case Status::BadNumber:
+        tell(QuickPosTexts::discountNotNumber(m_language));
+        break;
+    case Status::OutOfRange:
+        tell(QuickPosTexts::discountOutOfRange(m_language));
+        break;
+    case Status::TooLarge:
+        tell(QuickPosTexts::numberTooLarge(m_language));
+        break;
+    case Status::Locked:
+        tell(QuickPosTexts::lineLock(m_language));
+        break;
+    case Status::Done:
+        refreshBill();
+        break;
+    case Status::Ignored:
+        break;
+    }
+    focusProductCode();
+}
+
+void QuickPosWindow::showPercentPanel()
+{
+    if (!billOpen() || !m_session->hasLines())
+        return;
+    m_percentPanel->show();
+    m_edPercent->setFocus();
+    m_edPercent->selectAll();
+    if (touch())
+        keypadFor(KeypadTarget::PercentAll);
+}
+
+void QuickPosWindow::enterPercent()
+{
+    m_percentPanel->hide();
+    applyPercentKey();
+}
+
+void QuickPosWindow::deleteLineKey()
+{
+    using Status = QuickPosSession::ChangeOutcome::Status;
+    const int row = currentLine();
+    if (!billOpen() || row < 0 || row >= m_session->lines().size())
+        return;
+    const qint64 lineAuto = m_session->lines().at(row).lineAuto;
+    const Prompter::Answer answer = Prompter::instance().ask(QuickPosTexts::deleteLineQuestion(m_language), true,
+                                                             QuickPosTexts::deleteLineCaption(m_language));
+    if (answer == Prompter::Answer::Yes) {
+        const QuickPosSession::ChangeOutcome out = m_session->deleteLine(lineAuto);
+        if (out.status == Status::Locked)
+            tell(QuickPosTexts::lineLock(m_language));
+        else if (out.status == Status::TooLarge)
+            tell(QuickPosTexts::numberTooLarge(m_language));
+        refreshBill();
+    } else if (answer == Prompter::Answer::No) {
+        tell(QuickPosTexts::deleteLineCancelled(m_language));
+        m_session->recomputeTotals();
+        showTotals();
+    }
+    m_edProduct->clear();
+    focusProductCode();
+}
+
+void QuickPosWindow::deleteBillKey()
+{
+    if (!billOpen())
+        return;
+    // No is the default answer: Esc then Enter never deletes a bill.
+    if (Prompter::instance().askDefaultNo(QuickPosTexts::deleteBillQuestion(m_language)) != Prompter::Answer::Yes)
+        return;
+    const QuickPosSession::DeleteBillOutcome out = m_session->deleteBill();
+    if (!out.deleted) {
+        tell(out.counterFailed ? NumberSeries::rebuildFailedMessage() : QuickPosTexts::cannotProcess(m_language));
+        return;
+    }
+    tell(QuickPosTexts::billDeleted(m_language));
+    resetScreen();
+    showPage(Page::Main);
+    focusCustomerCode();
+}
+
+void QuickPosWindow::openLookup()
+{
+    QWidget *before = QApplication::focusWidget();
+    {
+        ShowProductDialog dialog(*m_db, m_language, this);
+        dialog.exec();
+    }
+    regainFocus(before);
+}
+
+void QuickPosWindow::regainFocus(QWidget *before)
+{
+    // Back from a pop-up: the keyboard returns to where it was.
+    activateWindow();
+    if (before && before->window() == this && before->isVisible() && before->isEnabled())
+        before->setFocus();
+}
+
+void QuickPosWindow::openHelp()
+{
+    // The quick counter opens its manual, the detailed counter its help video.
+    const QString file = programFile(detailed() ? QStringLiteral("help_minimart/ws_pos2.mp4")
+                                                : QStringLiteral("book_vorlak/pos.pdf"));
+    if (!QFileInfo::exists(file)) {
+        tell(Lang::pickIn(m_language, QStringLiteral("ไม่พบคู่มือ ") + file, QStringLiteral("The manual was not found: ") + file,
+                          QStringLiteral("ບໍ່ພົບຄູ່ມື ") + file));
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+}
+
+void QuickPosWindow::openFavourites()
+{
+    if (!billOpen() || !m_session->hasCustomer())
+        return;
+    QWidget *before = QApplication::focusWidget();
+    if (m_favourites)
+        m_favourites(*m_db, m_session->customer().custNo, this);
+    regainFocus(before);
+}
+
+void QuickPosWindow::buttonPageKey(int page)
+{
+    m_buttons->showPage(page);
+    if (QToolButton *first = m_buttons->firstOfPage())
+        first->setFocus();
+}
+
+// --- search pages ---------------------------------------------------------------------------
+
+void QuickPosWindow::openCustomerSearch()
+{
+    if (billOpen() || !m_btnCustomerSearch->isEnabled())
+        return;
+    reloadCustomers();
+    showPage(Page::Customers);
+    m_customerPage->searchBox()->clear();
+    m_customerPage->searchBox()->setFocus();
+}
+
+void QuickPosWindow::reloadCustomers()
+{
+    QList<QStringList> rows;
+    try {
+        rows = m_session->customerRows(static_cast<QuickPosSession::CustomerOrder>(qBound(0, m_customerPage->choice(), 2)));
+    } catch (const DbError &) {
+        tell(QuickPosTexts::cannotProcess(m_language));
+    }
+    m_customerPage->setRows(rows);
+}
+
+void QuickPosWindow::locateCustomer(const QString &text)
+{
+    m_customerPage->locate(qBound(0, m_customerPage->choice(), 2), text);
+}
+
+void QuickPosWindow::takeSearchedCustomer()
+{
+    const QString code = m_customerPage->currentValue(0);
+    if (!m_customerPage->grid()->currentIndex().isValid() || billOpen())
+        return;
+    std::optional<QuickPosCustomer> customer;
+    try {
+        customer = QuickPosCustomer::findByCode(*m_db, code);
+    } catch (const DbError &) {
+        customer.reset();
+    } catch (const MoneyOverflow &) {
+        tell(QuickPosTexts::storedValueUnreadable(m_language));
+        return;
+    }
+    if (!customer) {
+        tell(QuickPosTexts::customerGone(m_language));
+        return;
+    }
+    showPage(Page::Main);
+    m_edCustomer->setText(customer->custNo);
+    m_session->takeCustomer(*customer);
+    showCustomer();
+    continueWithCustomer();
+}
+
+void QuickPosWindow::openProductSearch()
+{
+    if (!billOpen() || !m_btnProductSearch->isEnabled())
+        return;
+    reloadProducts();
+    showPage(Page::Products);
+    const int row = currentLine();
+    const QString current = row >= 0 && row < m_session->lines().size() ? m_session->lines().at(row).proName : QString();
+    m_productPage->searchBox()->setText(current);
+    locateProduct(current);
+    m_productPage->searchBox()->setFocus();
+    m_productPage->searchBox()->selectAll();
+}
+
+void QuickPosWindow::reloadProducts()
+{
+    QList<QStringList> rows;
+    try {
+        rows = m_session->productRows(m_productPage->choice() == 1);
+    } catch (const DbError &) {
+        tell(QuickPosTexts::cannotProcess(m_language));
+    }
+    m_productPage->setRows(rows);
+}
+
+void QuickPosWindow::locateProduct(const QString &text)
+{
+    m_productPage->locate(m_productPage->choice() == 1 ? 1 : 0, text);
+}
+
+void QuickPosWindow::productSearchEnter()
+{
+    if (!m_productPage->grid()->currentIndex().isValid())
+        return;
+    const bool byName = m_productPage->choice() == 1;
+    m_productPage->searchBox()->setText(m_productPage->currentValue(byName ? 1 : 0));
+    showSearchedProductPicture();
+    if (byName)
+        m_productPage->grid()->setFocus();
+    else
+        takeSearchedProduct();
+}
+
+void QuickPosWindow::showSearchedProductPicture()
+{
+    QPixmap picture;
+    if (m_productPage->grid()->currentIndex().isValid()) {
+        const QString file = ShowProductList::pictureFile(m_productPage->currentValue(0));
+        if (!file.isEmpty())
+            picture.load(file);
+    }
+    if (picture.isNull()) {
+        picture.load(ShowProductList::standInPicture());
+        m_productPage->pictureNote()->setText(QuickPosTexts::pictureNotFound());
+    } else {
+        m_productPage->pictureNote()->clear();
+    }
+    QLabel *shown = m_productPage->picture();
+    if (picture.isNull())
+        shown->clear();
+    else
+        shown->setPixmap(picture.scaled(shown->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void QuickPosWindow::takeSearchedProduct()
+{
+    if (!m_productPage->grid()->currentIndex().isValid() || !billOpen())
+        return;
+    const QString code = m_productPage->currentValue(0);
+    showPage(Page::Main);
+    addProductCode(code);
+}
+
+// --- settlement -----------------------------------------------------------------------------
+
+void QuickPosWindow::closeSaleKey()
+{
+    if (!billOpen())
+        return;
+    if (Prompter::instance().ask(QuickPosTexts::endQuestion(m_language), false, QuickPosTexts::endCaption(m_language))
+        != Prompter::Answer::Yes)
+        return;
+    // Settlement starts: a held bill is forgotten (it stays on the open-bill list).
+    m_session->startPayment();
+    m_largeTotal->setHeldBill(QString());
+    m_btnHold->setEnabled(false);
+    m_btnResume->setEnabled(false);
+    if (!m_session->hasLines()) {
+        finishingStep(false, SettledBill());
+        return;
+    }
+    showPaymentPage();
+}
+
+void QuickPosWindow::showPaymentPage()
+{
+    m_buttons->setEnabled(false);
+    const QuickPosTexts::PaymentCaptions p = QuickPosTexts::paymentCaptions(m_language);
+    m_paymentPage->open(p.openingTitle, BillTotals::display(m_session->net()));
+    // With a PromptPay ID in the settings the customer can pay the net by scanning.
+    m_paymentPage->showPaymentQr(*m_db, m_session->net());
+    m_edProduct->clear();
+    showPage(Page::Payment);
+    m_paymentPage->cashBox()->setFocus();
+}
+
+void QuickPosWindow::chooseExchange(int index)
+{
+    if (detailed())
+        return;
+    const QuickPosPayment::ChoiceOutcome out = m_session->chooseExchange(index);
+    m_paymentPage->setChangeText(QStringLiteral("0"));
+    m_paymentPage->setFinishEnabled(false);
+    tell(out.rateMessage);
+    m_paymentPage->setTitle(out.title);
+    m_paymentPage->setDue(out.dueText);
+    m_paymentPage->cashBox()->setFocus();
+}
+
+void QuickPosWindow::addBanknote(int index)
+{
+    const auto &notes = QuickPosPayment::banknotes();
+    if (index < 0 || index >= int(notes.size()))
+        return;
+    const Money cash = m_session->payment().addBanknote(notes.at(index).value, m_paymentPage->cashText());
+    m_paymentPage->setCashText(QuickPosPayment::plain(cash));
+    m_paymentPage->setChangeText(QString());
+    m_paymentPage->setFinishEnabled(true);
+}
+
+void QuickPosWindow::clearCash()
+{
+    m_session->payment().clear();
+    m_paymentPage->setChangeText(QString());
+    m_paymentPage->setCashText(QString());
+    m_paymentPage->cashBox()->setFocus();
+}
+
+void QuickPosWindow::cashEdited()
+{
+    if (m_session && m_session->payment().accepted()) {
+        m_session->payment().withdrawAcceptance();
+        m_paymentPage->setChangeText(QString());
+        m_paymentPage->setFinishEnabled(false);
+    }
+}
+
+void QuickPosWindow::checkCash()
+{
+    // The drawer opens at every check, also when the cash turns out too small; the port
+    // follows the counter rules (ports 1 to 8, 0 is no drawer).
+    OpenCashDrawer();
+    const QuickPosPayment::CashCheck check = m_session->payment().check(m_paymentPage->cashText());
+    switch (check.status) {
+    case QuickPosPayment::CashCheck::Status::NotNumber:
+        m_paymentPage->setCashText(QString());
+        m_paymentPage->cashBox()->setFocus();
+        return;
+    case QuickPosPayment::CashCheck::Status::TooLarge:
+        tell(QuickPosTexts::numberTooLarge(m_language));
+        m_paymentPage->setChangeText(QString());
+        m_paymentPage->cashBox()->selectAll();
+        m_paymentPage->cashBox()->setFocus();
+        return;
+    case QuickPosPayment::CashCheck::Status::Short:
+        tell(QuickPosTexts::cashShort(m_language));
+        m_paymentPage->setChangeText(QString());
+        m_paymentPage->setCashText(QString());
+        m_paymentPage->cashBox()->setFocus();
+        return;
+    case QuickPosPayment::CashCheck::Status::Accepted:
+        m_paymentPage->setCashText(check.cashText);
+        m_paymentPage->setChangeText(check.changeText);
+        m_paymentPage->setFinishEnabled(true);
+        m_paymentPage->finishButton()->setFocus();
+        return;
+    }
+}
+
+void QuickPosWindow::finishBill()
+{
+    const QuickPosSession::FinishOutcome out = m_session->finish(m_paymentPage->cashText(), m_paymentPage->changeText());
+    switch (out.status) {
+    case QuickPosSession::FinishOutcome::Status::CashError:
+        tell(QuickPosTexts::cashError());
+        return;
+    case QuickPosSession::FinishOutcome::Status::Locked:
+        tell(detailed() ? QuickPosTexts::detailedCashError() : QuickPosTexts::lineLock(m_language));
+        return;
+    case QuickPosSession::FinishOutcome::Status::Finished:
+        finishingStep(out.hasLines, out.slip);
+        return;
+    }
+}
+
+void QuickPosWindow::finishingStep(bool hasLines, const SettledBill &bill)
+{
+    m_btnDeleteBill->setEnabled(false);
+    if (hasLines) {
+        bool print = false;
+        const QString question =
+            detailed() ? QuickPosTexts::detailedPrintQuestion(m_language) : QuickPosTexts::printQuestion(m_language);
+        if (m_settings.view1 == QLatin1String("0"))
+            print = Prompter::instance().ask(question, false, QuickPosTexts::printCaption(m_language))
+                    == Prompter::Answer::Yes;
+        else if (m_settings.view1 == QLatin1String("1"))
+            print = true;
+        if (print) {
+            SlipPayment payment;
+            payment.justFinished = true;
+            payment.exchangeChoice = QString::number(bill.exchangeChoice);
+            payment.due = bill.due.toDouble();
+            payment.cash = bill.cash.toDouble();
+            payment.change = bill.change.toDouble();
+            PrintSlip(*m_db, bill.billNo, payment, slipCaller());
+        }
+    }
+    m_btnReprint->setEnabled(true);
+    resetScreen();
+    showPage(Page::Main);
+    focusCustomerCode();
+}
+
+void QuickPosWindow::paymentBack()
+{
+    showPage(Page::Main);
+    m_buttons->setEnabled(billOpen());
+    focusProductCode();
+}
+
+// --- held and open bills (detailed counter) ------------------------------------------------
+
+void QuickPosWindow::holdKey()
+{
+    if (!detailed() || !billOpen() || !m_session->held().canHold())
+        return;
+    if (!m_session->holdBill())
+        return;
+    m_btnHold->setEnabled(false);
+    m_btnResume->setEnabled(true);
+    if (Prompter::instance().ask(QuickPosTexts::holdQuestion(), false, QuickPosTexts::holdCaption())
+        != Prompter::Answer::Yes) {
+        // Not put aside after all: the bill stays open and nothing is held.
+        m_session->held().forget();
+        m_btnHold->setEnabled(true);
+        showHeld();
+        return;
+    }
+    resetScreen();
+    showPage(Page::Main);
+    focusCustomerCode();
+}
+
+void QuickPosWindow::resumeKey()
+{
+    if (!detailed() || !m_session->held().isHolding())
+        return;
+    takeUpBill(m_session->resumeBill());
+}
+
+void QuickPosWindow::takeUpBill(QuickPosSession::ResumeStatus status)
+{
+    switch (status) {
+    case QuickPosSession::ResumeStatus::Resumed:
+        break;
+    case QuickPosSession::ResumeStatus::NothingHeld:
+        return;
+    case QuickPosSession::ResumeStatus::Gone:
+        tell(QuickPosTexts::heldBillGone(m_language));
+        return;
+    case QuickPosSession::ResumeStatus::Failed:
+        tell(QuickPosTexts::cannotProcess(m_language));
+        return;
+    case QuickPosSession::ResumeStatus::Unreadable:
+        tell(QuickPosTexts::storedValueUnreadable(m_language));
+        return;
+    }
+    showPage(Page::Main);
+    m_edCustomer->setText(m_session->customer().custNo);
+    const QuickPosCustomer &c = m_session->customer();
+    m_lblCustomerName->setText(c.name);
+    m_lblAddress->setText(c.addressLine());
+    m_lblContact->setText(c.contactLine());
+    m_lblCredit->setText(c.cre);
+    m_lblDue->setText(m_session->dueDate());
+    m_edTaxId->setText(c.card);
+    m_edCashDiscount->setText(QuickPosPayment::plain(m_session->cashDiscount()));
+    m_billGrid->setLines({});
+    showBillOpened();
+    m_btnResume->setEnabled(false);
+    m_edProduct->clear();
+}
+
+void QuickPosWindow::openOpenBills()
+{
+    if (!detailed() || billOpen())
+        return;
+    reloadOpenBills();
+    showPage(Page::OpenBills);
+    m_openBillsPage->grid()->setFocus();
+}
+
+void QuickPosWindow::reloadOpenBills()
+{
+    QList<QStringList> rows;
+    try {
+        const QList<OpenBillRow> bills = m_session->openBills();
+        for (const OpenBillRow &b : bills)
+            rows.append({b.invNo, b.invDate, b.invTime, b.custName, BillTotals::display(b.sumTotal)});
+    } catch (const DbError &) {
+        tell(QuickPosTexts::cannotProcess(m_language));
+    }
+    m_openBillsPage->setRows(rows);
+}
+
+void QuickPosWindow::resumeOpenBill()
+{
+    const QString bill = m_openBillsPage->currentBill();
+    if (bill.isEmpty()) {
+        tell(QuickPosTexts::noOpenBills(m_language));
+        return;
+    }
+    takeUpBill(m_session->resumeBillNo(bill));
+}
+
+void QuickPosWindow::deleteOpenBill()
+{
+    const QString bill = m_openBillsPage->currentBill();
+    if (bill.isEmpty()) {
+        tell(QuickPosTexts::noOpenBills(m_language));
+        return;
+    }
+    if (Prompter::instance().askDefaultNo(QuickPosTexts::deleteOpenBillQuestion(m_language, bill))
+        != Prompter::Answer::Yes)
+        return;
+    const QuickPosSession::DeleteBillOutcome out = m_session->deleteOpenBill(bill);
+    if (!out.deleted) {
+        tell(out.counterFailed ? NumberSeries::rebuildFailedMessage() : QuickPosTexts::cannotProcess(m_language));
+        return;
+    }
+    tell(QuickPosTexts::billDeleted(m_language));
+    showHeld();
+    reloadOpenBills();
+    m_openBillsPage->grid()->setFocus();
+}
+
+void QuickPosWindow::closeOpenBills()
+{
+    showPage(Page::Main);
+    focusCustomerCode();
+}
+
+// --- reprint --------------------------------------------------------------------------------
+
+void QuickPosWindow::openReprint()
+{
+    if (billOpen() || !m_btnReprint->isEnabled())
+        return;
+    QList<ReprintRow> rows;
+    try {
+        rows = m_session->reprintList();
+    } catch (const DbError &) {
+        tell(QuickPosTexts::cannotProcess(m_language));
+    }
+    QList<QStringList> texts;
+    texts.reserve(rows.size());
+    for (const ReprintRow &r : rows)
+        texts.append({r.invNo, r.invDate, r.custName, FormatFloat(QStringLiteral("#,##0.00"), r.sumTotal)});
+    m_reprintPage->setRows(texts);
+    showPage(Page::Reprint);
+    m_reprintPage->grid()->setFocus();
+}
+
+void QuickPosWindow::reprintChosen()
+{
+    const QString bill = m_reprintPage->currentBill();
+    if (bill.isEmpty()) {
+        tell(QuickPosTexts::noDataToPrint(m_language));
+        return;
+    }
+    // A reprint carries no payment: cash and change print as 0.
+    PrintSlip(*m_db, bill, SlipPayment(), slipCaller());
+}
+
+void QuickPosWindow::closeReprint()
+{
+    showPage(Page::Main);
+    resetScreen();
+    focusCustomerCode();
+}
+
+// --- keypad ---------------------------------------------------------------------------------
+
+void QuickPosWindow::keypadFor(KeypadTarget target)
+{
+    QString typed;
+    QWidget *before = QApplication::focusWidget();
+    const auto result = static_cast<VirtualKeyboardDialog::Result>(m_keypad(target, &typed));
+    regainFocus(before);
+    if (result == VirtualKeyboardDialog::Result::Closed)
+        return;
+    if (result == VirtualKeyboardDialog::Result::SwitchToQuantity) {
+        if (touch())
+            keypadFor(KeypadTarget::Quantity);
+        return;
+    }
+    switch (target) {
+    case KeypadTarget::Customer:
+        m_edCustomer->setText(typed);
+        if (!typed.isEmpty())
+            takeCustomerText(typed);
+        return;
+    case KeypadTarget::Product:
+        m_edProduct->setText(typed);
+        if (!typed.trimmed().isEmpty())
+            addProductCode(typed);
+        return;
+    case KeypadTarget::Quantity:
+        m_edQuantity->setText(typed);
+        focusProductCode();
+        if (touch())
+            keypadFor(KeypadTarget::Product);
+        return;
+    case KeypadTarget::LineDiscount:
+        m_edLineDiscount->setText(typed);
+        focusProductCode();
+        return;
+    case KeypadTarget::PercentAll:
+        m_edPercent->setText(typed);
+        enterPercent();
+        return;
+    case KeypadTarget::BahtAll:
+        m_edCashDiscount->setText(typed);
+        enterCashDiscount();
+        return;
+    }
+}

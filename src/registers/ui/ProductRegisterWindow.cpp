@@ -1,0 +1,1009 @@
+#include "registers/ui/ProductRegisterWindow.h"
+
+#include "core/AppContext.h"
+#include "core/Database.h"
+#include "core/DateRoutines.h"
+#include "core/FormatFloat.h"
+#include "core/Lang.h"
+#include "core/Paths.h"
+#include "core/Prompter.h"
+#include "print/Report.h"
+#include "registers/ProductBarcodeSheet.h"
+#include "rows/RegisterCursor.h"
+#include "rows/RegisterRowsModel.h"
+#include "widgets/SearchPanel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+QString pick(const char *th, const char *en, const char *lo = nullptr)
+{
+    return Lang::pick(QString::fromUtf8(th), QString::fromUtf8(en), lo ? QString::fromUtf8(lo) : QString());
+}
+
+struct Caption {
+    const char *key;
+    const char *th;
+    const char *en;
+};
+
+const Caption kCaptions[] = {
+    {"code", "รหัสสินค้า", "Product Id."},
+    {"name", "ชื่อสินค้า", "Product Name"},
+    {"unit", "หน่วยนับ", "Unit"},
+    {"group", "กลุ่มสินค้า", "Group"},
+    {"tax", "อัตราภาษี %", "Tax rate"},
+    {"stock", "การตัด STOCK", "Auto Stock"},
+    {"typePrice", "ราคาสินค้าขึ้นอยู่กับ", "ราคาสินค้าขึ้นอยู่กับ"},
+    {"brand", "ยี่ห้อ", "Brand"},
+    {"model", "รุ่น", "Model"},
+    {"store", "ที่จัดเก็บ", "Store"},
+    {"useFor", "ใช้งานกับ", "Use for"},
+    {"warnTerm", "เวลารับประกัน", "เวลารับประกัน"},
+    {"purchase", "ราคาซื้อ(สุดท้าย)", "Purchase Price"},
+    {"sell1", "ราคาขาย", "Sell Price"},
+    {"sell2", "ราคาขาย", "Sell Price"},
+    {"sell3", "ราคาขาย", "Sell Price"},
+    {"sell4", "ราคาขาย", "Sell Price"},
+    {"sell5", "ราคาขาย", "Sell Price"},
+    {"reorder", "จำนวนต่ำสุด", "low limit"},
+    {"keyed", "จำนวนที่นำเข้า (คีย์สด)", "Import Manually"},
+    {"allLot", "รวมทั้งหมดทุก LOT", "All Lot"},
+    {"oneLot", "เฉพาะ Lot No. - S/N", "Default Lot No"},
+    {"lotDefault", " ค่าปริยายที่เลือกใช้ในการขาย", "Lot Default"},
+    {"howNo", "วิธีใช้งาน", "How to use"},
+    {"how1", "ระดับ 1", "ระดับ 1"},
+    {"how2", "ระดับ 2", "ระดับ 2"},
+    {"how3", "ระดับ 3", "ระดับ 3"},
+    {"mixGroup", "รหัสกลุ่มสินค้าที่ขายแบบคละชิ้น", "Promotion code"},
+    {"mixPrice1", "ราคา", "Price"},
+    {"mixPrice2", "ราคา", "Price"},
+    {"mixPrice3", "ราคา", "Price"},
+};
+
+void setPicture(QLabel *label, const QString &file)
+{
+    QPixmap pm;
+    if (!file.isEmpty())
+        pm.load(file);
+    if (pm.isNull())
+        label->clear();
+    else
+        label->setPixmap(pm.scaled(label->size() - QSize(4, 4), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+} // namespace
+
+ProductRegisterWindow::ProductRegisterWindow(QWidget *parent)
+    : RegisterWindow(QStringLiteral("Ref_Part_Sql"), QStringLiteral("product"), QStringLiteral("pro_no"),
+                     {Add, AddCopy, Edit, Delete, Refresh, Search, First, Prior, Next, Last, Cancel, Save, Exit}, parent)
+    , m_logic(std::make_unique<ProductRegister>(*m_db))
+    , m_usageModel(std::make_unique<RegisterRowsModel>())
+{
+    buildToolbar();
+    buildDetailPage();
+    addSearchPage();
+    buildUsagePage();
+    buildPicturePage();
+    buildBarcodePage();
+    buildMixPage();
+    applyLanguage();
+    resize(1020, 700);
+
+    try {
+        m_mixGroup->addItem(QString());
+        m_mixGroup->addItems(m_logic->mixGroups());
+    } catch (const DbError &e) {
+        reportDbFailure(e.busy, e.message);
+    }
+    // The help picture stands in the picture places until a product is shown.
+    const QString help = Paths::findCaseInsensitive(Paths::programFolder(), QStringLiteral("pict_help.jpg"));
+    setPicture(m_picturePreview, help);
+    setPicture(m_picture, help);
+    start();
+}
+
+ProductRegisterWindow::~ProductRegisterWindow() = default;
+
+QLineEdit *ProductRegisterWindow::lineField(QWidget *page, const char *name, int maxLength)
+{
+    auto *e = new QLineEdit(page);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setMaxLength(maxLength);
+    addField(e);
+    return e;
+}
+
+void ProductRegisterWindow::buildToolbar()
+{
+    connect(button(Add), &QPushButton::clicked, this, &ProductRegisterWindow::addProduct);
+    connect(button(AddCopy), &QPushButton::clicked, this, &ProductRegisterWindow::addProductCopy);
+    connect(button(Edit), &QPushButton::clicked, this, &ProductRegisterWindow::editProduct);
+    connect(button(Save), &QPushButton::clicked, this, &ProductRegisterWindow::saveProduct);
+    connect(button(Delete), &QPushButton::clicked, this, &ProductRegisterWindow::deleteProduct);
+    connect(button(Cancel), &QPushButton::clicked, this, &ProductRegisterWindow::cancelEdit);
+}
+
+void ProductRegisterWindow::buildDetailPage()
+{
+    m_detail = new QWidget(pages());
+    m_detail->setObjectName(QStringLiteral("pageDetail"));
+    pages()->addWidget(m_detail);
+    setDetailPage(m_detail);
+    auto caption = [this](const char *key) {
+        auto *l = new QLabel(m_detail);
+        l->setObjectName(QStringLiteral("lbl_") + QString::fromLatin1(key));
+        m_captions.insert(QString::fromLatin1(key), l);
+        return l;
+    };
+    auto unitLabel = [this] {
+        auto *l = new QLabel(m_detail);
+        m_unitLabels << l;
+        return l;
+    };
+    auto *numberValidator = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-+]?[0-9,]*\\.?[0-9]*")), this);
+
+    m_code = lineField(m_detail, "edProNo", 13);
+    m_name = lineField(m_detail, "edProName", 50);
+    m_unit = lineField(m_detail, "edProUnit", 10);
+    m_group = lineField(m_detail, "edProGroup", 5);
+    m_tax = lineField(m_detail, "edTaxRate", 3);
+    m_stock = lineField(m_detail, "edCutStock", 1);
+    m_stockList = new QComboBox(m_detail);
+    m_stockList->setObjectName(QStringLiteral("cbCutStock"));
+    m_stockList->addItems(ProductRegister::stockItems());
+    addField(m_stockList);
+    m_typePrice = lineField(m_detail, "edTypePrice", 1);
+    m_typePriceList = new QComboBox(m_detail);
+    m_typePriceList->setObjectName(QStringLiteral("cbTypePrice"));
+    m_typePriceList->addItems(ProductRegister::typePriceItems());
+    addField(m_typePriceList);
+    m_brand = lineField(m_detail, "edProBrand", 40);
+    m_model = lineField(m_detail, "edProType", 100);
+    m_store = lineField(m_detail, "edInvenNo", 100);
+    m_useFor = new QPlainTextEdit(m_detail);
+    m_useFor->setObjectName(QStringLiteral("edProSearch"));
+    m_useFor->setMaximumHeight(60);
+    m_useFor->setTabChangesFocus(true);
+    addField(m_useFor);
+    connect(m_useFor, &QPlainTextEdit::textChanged, this, [this] {
+        // At most 100 characters.
+        const QString t = m_useFor->toPlainText();
+        if (t.size() > 100) {
+            m_useFor->setPlainText(t.left(100));
+            m_useFor->moveCursor(QTextCursor::End);
+        }
+    });
+    m_warnTerm = new QComboBox(m_detail);
+    m_warnTerm->setObjectName(QStringLiteral("cbWarnTerm"));
+    m_warnTerm->addItem(QString());
+    m_warnTerm->addItems(WarrantyTermLabels());
+    m_warnTerm->hide();
+
+    m_purchase = lineField(m_detail, "edProBprice", 16);
+    for (int i = 0; i < 5; ++i)
+        m_prices[i] = lineField(m_detail, QStringLiteral("edPrice%1").arg(i + 1).toLatin1().constData(), 16);
+    m_reorder = lineField(m_detail, "edProRorder", 16);
+    m_keyed = lineField(m_detail, "edProTotal", 16);
+    for (QLineEdit *e : {m_purchase, m_prices[0], m_prices[1], m_prices[2], m_prices[3], m_prices[4], m_reorder, m_keyed}) {
+        e->setValidator(numberValidator);
+        e->setAlignment(Qt::AlignRight);
+        e->setMaximumWidth(130);
+    }
+    for (QLineEdit *e : {m_purchase, m_prices[0], m_prices[1], m_prices[2], m_prices[3], m_prices[4]})
+        e->setToolTip(ProductRegister::stockHint());
+    m_lotList = new QComboBox(m_detail);
+    m_lotList->setObjectName(QStringLiteral("cbLotDefault"));
+    addField(m_lotList);
+    setCodeField(m_code);
+
+    // Left column: identity and descriptions.
+    auto *left = new QGridLayout;
+    int row = 0;
+    auto line = [&](QGridLayout *g, int &r, const char *key, QWidget *field, QWidget *extra = nullptr) {
+        g->addWidget(caption(key), r, 0);
+        g->addWidget(field, r, 1);
+        if (extra)
+            g->addWidget(extra, r, 2);
+        ++r;
+    };
+    line(left, row, "code", m_code);
+    line(left, row, "name", m_name);
+    line(left, row, "unit", m_unit);
+    line(left, row, "group", m_group);
+    line(left, row, "tax", m_tax);
+    auto pair = [this](QWidget *a, QWidget *b) {
+        auto *box = new QWidget(m_detail);
+        auto *h = new QHBoxLayout(box);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(a);
+        h->addWidget(b, 1);
+        return box;
+    };
+    line(left, row, "stock", pair(m_stock, m_stockList));
+    line(left, row, "typePrice", pair(m_typePrice, m_typePriceList));
+    line(left, row, "brand", m_brand);
+    line(left, row, "model", m_model);
+    line(left, row, "store", m_store);
+    line(left, row, "useFor", m_useFor);
+    line(left, row, "warnTerm", m_warnTerm);
+    m_captions.value(QStringLiteral("warnTerm"))->hide();
+    for (QLineEdit *e : {m_unit, m_group, m_tax, m_stock, m_typePrice})
+        e->setMaximumWidth(110);
+    m_stock->setMaximumWidth(30);
+    m_typePrice->setMaximumWidth(30);
+
+    // Usage label and picture under the descriptions.
+    m_howButton = makeButton(QStringLiteral("btnHowTo"), QString(), m_detail);
+    m_howLine = new QLabel(m_detail);
+    m_howLine->setObjectName(QStringLiteral("lblHowLine"));
+    left->addWidget(m_howButton, row, 0);
+    left->addWidget(m_howLine, row++, 1, 1, 2);
+    for (int i = 0; i < 3; ++i) {
+        m_howLevels[i] = new QLabel(m_detail);
+        m_howLevels[i]->setObjectName(QStringLiteral("lblHowLevel%1").arg(i + 1));
+        m_howLevels[i]->setWordWrap(true);
+        left->addWidget(caption(QStringLiteral("how%1").arg(i + 1).toLatin1().constData()), row, 0);
+        left->addWidget(m_howLevels[i], row++, 1, 1, 2);
+    }
+    left->setColumnStretch(1, 1);
+    left->setRowStretch(row, 1);
+
+    // Right column: prices, quantities, balances, lot, picture.
+    auto *right = new QGridLayout;
+    row = 0;
+    right->addWidget(caption("purchase"), row, 0);
+    right->addWidget(m_purchase, row++, 2);
+    for (int i = 0; i < 5; ++i) {
+        m_levelCaptions[i] = new QLabel(m_detail);
+        m_levelCaptions[i]->setObjectName(QStringLiteral("lblLevel%1").arg(i + 1));
+        right->addWidget(caption(QStringLiteral("sell%1").arg(i + 1).toLatin1().constData()), row, 0);
+        right->addWidget(m_levelCaptions[i], row, 1);
+        right->addWidget(m_prices[i], row++, 2);
+    }
+    right->addWidget(caption("reorder"), row, 0);
+    right->addWidget(m_reorder, row, 2);
+    right->addWidget(unitLabel(), row++, 3);
+    right->addWidget(caption("keyed"), row, 0);
+    right->addWidget(m_keyed, row, 2);
+    right->addWidget(unitLabel(), row++, 3);
+    m_allLot = new QLabel(m_detail);
+    m_allLot->setObjectName(QStringLiteral("lblAllLot"));
+    m_lotBalance = new QLabel(m_detail);
+    m_lotBalance->setObjectName(QStringLiteral("lblLotBalance"));
+    m_lotBalanceCaption = new QLabel(m_detail);
+    m_lotBalanceCaption->setObjectName(QStringLiteral("lblLotBalanceCaption"));
+    for (QLabel *l : {m_allLot, m_lotBalance}) {
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setFrameShape(QFrame::Panel);
+        l->setFrameShadow(QFrame::Sunken);
+    }
+    right->addWidget(caption("allLot"), row, 0);
+    right->addWidget(m_allLot, row, 2);
+    right->addWidget(unitLabel(), row++, 3);
+    right->addWidget(caption("oneLot"), row, 0);
+    right->addWidget(m_lotBalanceCaption, row, 1);
+    right->addWidget(m_lotBalance, row, 2);
+    right->addWidget(unitLabel(), row++, 3);
+    right->addWidget(caption("lotDefault"), row, 0);
+    right->addWidget(m_lotList, row++, 1, 1, 2);
+    m_lotCaption = new QLabel(m_detail);
+    m_lotCaption->setObjectName(QStringLiteral("lblLotCaption"));
+    right->addWidget(m_lotCaption, row++, 0, 1, 4);
+
+    m_picture = new QLabel(m_detail);
+    m_picture->setObjectName(QStringLiteral("imgProduct"));
+    m_picture->setFixedSize(200, 160);
+    m_picture->setFrameShape(QFrame::Box);
+    m_picture->setAlignment(Qt::AlignCenter);
+    m_picture->installEventFilter(this);
+    m_pictureCaption = new QLabel(m_detail);
+    m_pictureCaption->setObjectName(QStringLiteral("lblPicture"));
+    m_pictureHowTo = makeButton(QStringLiteral("btnPictureHowTo"), QString(), m_detail);
+    m_barcodeButton = makeButton(QStringLiteral("btnBarcode"), QString(), m_detail);
+    m_mixButton = makeButton(QStringLiteral("btnMix"), QString(), m_detail);
+    // The mixed-sale page has no visible opening button.
+    m_mixButton->hide();
+    m_counter = new QLabel(m_detail);
+    m_counter->setObjectName(QStringLiteral("lblCounter"));
+    auto *pictureBox = new QVBoxLayout;
+    pictureBox->addWidget(m_picture);
+    pictureBox->addWidget(m_pictureCaption);
+    pictureBox->addWidget(m_pictureHowTo);
+    pictureBox->addWidget(m_barcodeButton);
+    pictureBox->addWidget(m_mixButton);
+    pictureBox->addWidget(m_counter);
+    pictureBox->addStretch(1);
+    right->setRowStretch(row, 1);
+
+    auto *layout = new QHBoxLayout(m_detail);
+    layout->addLayout(left, 5);
+    layout->addLayout(right, 4);
+    layout->addLayout(pictureBox);
+
+    addNormalButton(m_barcodeButton);
+    connect(m_unit, &QLineEdit::textChanged, this, [this](const QString &t) {
+        for (QLabel *l : std::as_const(m_unitLabels))
+            l->setText(t);
+    });
+    connect(m_stockList, qOverload<int>(&QComboBox::activated), this, &ProductRegisterWindow::stockListChosen);
+    connect(m_typePriceList, qOverload<int>(&QComboBox::activated), this, &ProductRegisterWindow::typePriceListChosen);
+    connect(m_howButton, &QPushButton::clicked, this, [this] { showPage(UsagePage); });
+    connect(m_pictureHowTo, &QPushButton::clicked, this, [] { Prompter::instance().info(ProductRegister::pictureHowTo()); });
+    connect(m_barcodeButton, &QPushButton::clicked, this, [this] { showPage(BarcodePage); });
+    connect(m_mixButton, &QPushButton::clicked, this, [this] { showPage(MixPage); });
+
+    setEnterOrder({m_code, m_name, m_unit, m_group, m_tax, m_stock, m_brand, m_model, m_useFor, m_purchase, m_prices[0],
+                   m_prices[1], m_prices[2], m_prices[3], m_prices[4], m_reorder, m_keyed, m_store});
+    watchLeave(m_stock);
+    watchLeave(m_typePrice);
+}
+
+void ProductRegisterWindow::buildUsagePage()
+{
+    auto *page = new QWidget(pages());
+    page->setObjectName(QStringLiteral("pageUsage"));
+    m_usageTitle = new QLabel(page);
+    m_usageTitle->setObjectName(QStringLiteral("lblUsageTitle"));
+    m_usageGrid = new QTableView(page);
+    m_usageGrid->setObjectName(QStringLiteral("gridHow"));
+    m_usageGrid->setModel(m_usageModel.get());
+    m_usageGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_usageGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_usageGrid->verticalHeader()->hide();
+    m_usageGrid->horizontalHeader()->setStretchLastSection(true);
+    m_usageBack = makeButton(QStringLiteral("btnUsageBack"), QStringLiteral("กลับ"), page);
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(m_usageTitle);
+    layout->addWidget(m_usageGrid, 1);
+    layout->addWidget(m_usageBack, 0, Qt::AlignLeft);
+    pages()->insertWidget(UsagePage, page);
+    connect(m_usageGrid, &QTableView::clicked, this, [this](const QModelIndex &i) { attachUsageLabel(i.row()); });
+    connect(m_usageBack, &QPushButton::clicked, this, [this] { showPage(DetailPage); });
+}
+
+void ProductRegisterWindow::buildPicturePage()
+{
+    auto *page = new QWidget(pages());
+    page->setObjectName(QStringLiteral("pagePicture"));
+    m_picturePreview = new QLabel(page);
+    m_picturePreview->setObjectName(QStringLiteral("imgPreview"));
+    m_picturePreview->setMinimumSize(400, 320);
+    m_picturePreview->setAlignment(Qt::AlignCenter);
+    m_picturePreview->setFrameShape(QFrame::Box);
+    m_pictureOpen = makeButton(QStringLiteral("btnPictureOpen"), QStringLiteral("เปิดแฟ้มรูปภาพ ..."), page);
+    m_pictureUse = makeButton(QStringLiteral("btnPictureUse"), QStringLiteral("กลับ/ใช้รูปนี้"), page);
+    m_pictureCancel = makeButton(QStringLiteral("btnPictureCancel"), QStringLiteral("กลับ/ยกเลิก"), page);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_pictureOpen);
+    buttons->addWidget(m_pictureUse);
+    buttons->addWidget(m_pictureCancel);
+    buttons->addStretch(1);
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(m_picturePreview, 1);
+    layout->addLayout(buttons);
+    pages()->insertWidget(PicturePage, page);
+    connect(m_pictureOpen, &QPushButton::clicked, this, &ProductRegisterWindow::choosePicture);
+    connect(m_pictureUse, &QPushButton::clicked, this, &ProductRegisterWindow::usePicture);
+    connect(m_pictureCancel, &QPushButton::clicked, this, [this] { showPage(DetailPage); });
+}
+
+void ProductRegisterWindow::buildBarcodePage()
+{
+    auto *page = new QWidget(pages());
+    page->setObjectName(QStringLiteral("pageBarcode"));
+    auto *grid = new QGridLayout;
+    for (int r = 1; r <= 10; ++r) {
+        auto *rowBox = new QCheckBox(r < 10 ? QStringLiteral("Row%1 -----").arg(r) : QStringLiteral("Row10 ----"), page);
+        rowBox->setObjectName(QStringLiteral("Row%1").arg(r));
+        m_rows[r - 1] = rowBox;
+        grid->addWidget(rowBox, r - 1, 0);
+        for (int c = 1; c <= 4; ++c) {
+            const int n = (r - 1) * 4 + c;
+            auto *cell = new QCheckBox(QStringLiteral("Barcode%1").arg(n), page);
+            cell->setObjectName(QStringLiteral("Barcode%1").arg(n));
+            m_cells[n - 1] = cell;
+            grid->addWidget(cell, r - 1, c);
+        }
+        connect(rowBox, &QCheckBox::toggled, this, [this, r](bool on) {
+            for (int c = 1; c <= 4; ++c)
+                m_cells[(r - 1) * 4 + c - 1]->setChecked(on);
+        });
+    }
+    m_ean13 = makeButton(QStringLiteral("btnEan13"), QStringLiteral("พิมพ์ บาร์โค๊ด 'EAN13'"), page);
+    m_code128 = makeButton(QStringLiteral("btnCode128"), QStringLiteral("พิมพ์ บาร์โค๊ด 'CODE 128'"), page);
+    m_otherBarcodes = makeButton(QStringLiteral("btnOtherBarcodes"), QStringLiteral("พิมพ์บาร์โค๊ด อื่น ๆ"), page);
+    m_labelA12 = makeButton(QStringLiteral("btnLabelA12"), QStringLiteral("พิมพ์ฉลากสินค้า (A12)"), page);
+    m_barcodeBack = makeButton(QStringLiteral("btnBarcodeBack"), QStringLiteral("กลับ"), page);
+    auto *buttons = new QVBoxLayout;
+    for (QPushButton *b : {m_ean13, m_code128, m_otherBarcodes, m_labelA12, m_barcodeBack})
+        buttons->addWidget(b);
+    buttons->addStretch(1);
+    auto *layout = new QHBoxLayout(page);
+    layout->addLayout(grid, 1);
+    layout->addLayout(buttons);
+    pages()->insertWidget(BarcodePage, page);
+    connect(m_ean13, &QPushButton::clicked, this, &ProductRegisterWindow::printEan13);
+    connect(m_code128, &QPushButton::clicked, this, &ProductRegisterWindow::printCode128);
+    connect(m_barcodeBack, &QPushButton::clicked, this, [this] { showPage(DetailPage); });
+    // "พิมพ์บาร์โค๊ด อื่น ๆ" and "พิมพ์ฉลากสินค้า (A12)" are in place but do nothing.
+}
+
+void ProductRegisterWindow::buildMixPage()
+{
+    auto *page = new QWidget(pages());
+    page->setObjectName(QStringLiteral("pageMix"));
+    auto *box = new QGroupBox(QStringLiteral("การขายแบบคละชิ้น /  ขายแบบมีโปรโมชั่น"), page);
+    auto *grid = new QGridLayout(box);
+    auto caption = [this, box](const char *key) {
+        auto *l = new QLabel(box);
+        l->setObjectName(QStringLiteral("lbl_") + QString::fromLatin1(key));
+        m_captions.insert(QString::fromLatin1(key), l);
+        return l;
+    };
+    m_mixGroup = new QComboBox(box);
+    m_mixGroup->setObjectName(QStringLiteral("cbProMix"));
+    addField(m_mixGroup);
+    grid->addWidget(caption("mixGroup"), 0, 0);
+    grid->addWidget(m_mixGroup, 0, 1);
+    for (int i = 0; i < 3; ++i) {
+        m_mixQty[i] = new QLabel(box);
+        m_mixQty[i]->setObjectName(QStringLiteral("lblMixQty%1").arg(i + 1));
+        m_mixPrices[i] = lineField(box, QStringLiteral("edPriceMix%1").arg(i + 1).toLatin1().constData(), 16);
+        m_mixPrices[i]->setAlignment(Qt::AlignRight);
+        grid->addWidget(m_mixQty[i], i + 1, 0);
+        grid->addWidget(caption(QStringLiteral("mixPrice%1").arg(i + 1).toLatin1().constData()), i + 1, 1);
+        grid->addWidget(m_mixPrices[i], i + 1, 2);
+    }
+    m_mixBack = makeButton(QStringLiteral("btnMixBack"), QStringLiteral("กลับ"), page);
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(box);
+    layout->addWidget(m_mixBack, 0, Qt::AlignLeft);
+    layout->addStretch(1);
+    pages()->insertWidget(MixPage, page);
+    connect(m_mixGroup, qOverload<int>(&QComboBox::activated), this, &ProductRegisterWindow::chooseMixGroup);
+    connect(m_mixBack, &QPushButton::clicked, this, [this] { showPage(DetailPage); });
+}
+
+void ProductRegisterWindow::applyLanguage()
+{
+    setWindowTitle(pick(" ทะเบียน สินค้า อะไหล่ และค่าบริการ", " Reference Product"));
+    for (const Caption &c : kCaptions) {
+        if (QLabel *l = m_captions.value(QString::fromLatin1(c.key)))
+            l->setText(pick(c.th, c.en));
+    }
+    // The toolbar takes its English captions on English and Lao screens alike.
+    auto tool = [](const char *th, const char *en) { return pick(th, en, en); };
+    button(Add)->setText(tool("เ&พิ่ม", "&Add"));
+    button(AddCopy)->setText(tool("เพิ่ม Copy ข้อมูล", "&Add Copy"));
+    button(Edit)->setText(tool("แ&ก้ไข", "&Edit"));
+    button(Delete)->setText(tool("ล&บ", "&Delete"));
+    button(Refresh)->setText(QStringLiteral("Refresh"));
+    button(Search)->setText(QStringLiteral("ค้นหา"));
+    button(Cancel)->setText(tool("&ยกเลิก", "&Cancel"));
+    button(Save)->setText(tool("บัน&ทึก", "&Post"));
+    button(Exit)->setText(tool("เ&ลิก", "E&xit"));
+    m_howButton->setText(QStringLiteral("วิธีใช้งาน"));
+    m_pictureHowTo->setText(QStringLiteral("เพิ่ม / แก้ไขรูปสินค้า"));
+    m_barcodeButton->setText(QStringLiteral("พิมพ์บาร์โค๊ด"));
+    m_mixButton->setText(QStringLiteral("การขายแบบคละชิ้น"));
+    pages()->widget(DetailPage)->setWindowTitle(QStringLiteral("สินค้า / การขายแบบมีจำนวน"));
+
+    searchPanel()->setTitle(pick("ค้นหาโดย", " Search By "));
+    searchPanel()->setBackCaption(QStringLiteral("กลับ"));
+    searchPanel()->searchText()->setMaxLength(40);
+    searchPanel()->configure(m_db.get(), QStringLiteral("product"), QStringLiteral("pro_no"),
+                             {{QStringLiteral("pro_no"), QStringLiteral("รหัส")},
+                              {QStringLiteral("pro_name"), QStringLiteral("ชื่อ")},
+                              {QStringLiteral("pro_group"), QStringLiteral("กลุ่ม")}},
+                             {{QStringLiteral("รหัส"), QStringLiteral("pro_no"), QString()},
+                              {QStringLiteral("ชื่อ"), QStringLiteral("pro_name"), QString()},
+                              {QStringLiteral("กลุ่ม"), QStringLiteral("pro_group"), QString()}},
+                             0);
+    searchPanel()->setEnterMovesTo(SearchPanel::EnterMovesTo::BackButton);
+}
+
+int ProductRegisterWindow::currentPage() const
+{
+    return pages()->currentIndex();
+}
+
+void ProductRegisterWindow::showPage(int page)
+{
+    if (page == UsagePage) {
+        m_usageTitle->setText(pick("รหัสสินค้า  ", "Product No.  ") + m_code->text() + pick("   ชื่อสินค้า ", "   Product Name ")
+                              + m_name->text());
+        try {
+            m_usageModel->load(*m_db, QStringLiteral("SELECT how_no, how_type, how_to1, how_to2, how_to3, how_to4 FROM how ORDER BY how_no"),
+                               {},
+                               {QStringLiteral("รหัสใช้งาน"), QStringLiteral("ประเภทการใช้งาน"), QStringLiteral("วิธีใช้งาน (ระดับ 1)"),
+                                QStringLiteral("วิธีใช้งาน (ระดับ 2)"), QStringLiteral("วิธีใช้งาน (ระดับ 3)"),
+                                QStringLiteral("ความถี่ในการใช้งาน")});
+        } catch (const DbError &e) {
+            reportDbFailure(e.busy, e.message);
+        }
+    }
+    pages()->setCurrentIndex(page);
+    if (page == DetailPage && mode() == RegisterMode::Normal)
+        setMode(RegisterMode::Normal); // the page's buttons come back
+}
+
+ProductEntry ProductRegisterWindow::entry() const
+{
+    ProductEntry e;
+    e.code = m_code->text();
+    e.name = m_name->text();
+    e.unit = m_unit->text();
+    e.group = m_group->text();
+    e.taxRate = m_tax->text();
+    e.cutStock = m_stock->text();
+    e.purchasePrice = m_purchase->text();
+    for (int i = 0; i < 5; ++i)
+        e.prices[i] = m_prices[i]->text();
+    e.typePrice = m_typePrice->text();
+    e.reorder = m_reorder->text();
+    e.keyed = m_keyed->text();
+    e.brand = m_brand->text();
+    e.model = m_model->text();
+    e.store = m_store->text();
+    e.useFor = m_useFor->toPlainText();
+    e.howNo = m_howNo;
+    e.lotDefault = m_lotList->currentText();
+    e.warnTerm = m_warnTerm->currentText();
+    e.mixGroup = m_mixGroup->currentText();
+    for (int i = 0; i < 3; ++i)
+        e.mixPrices[i] = m_mixPrices[i]->text();
+    return e;
+}
+
+void ProductRegisterWindow::setLots(const QStringList &lots, const QString &current)
+{
+    m_lotList->clear();
+    m_lotList->addItems(lots);
+    int i = m_lotList->findText(current);
+    if (i < 0) {
+        m_lotList->insertItem(0, current);
+        i = 0;
+    }
+    m_lotList->setCurrentIndex(i);
+}
+
+void ProductRegisterWindow::setEntry(const ProductEntry &e)
+{
+    m_code->setText(e.code);
+    m_name->setText(e.name);
+    m_unit->setText(e.unit);
+    m_group->setText(e.group);
+    m_tax->setText(e.taxRate);
+    m_stock->setText(e.cutStock);
+    m_stockList->setCurrentIndex(e.cutStock == QLatin1String("1") ? 1 : 0);
+    m_typePrice->setText(e.typePrice);
+    m_typePriceList->setCurrentIndex(e.typePrice == QLatin1String("1") ? 1 : 0);
+    m_purchase->setText(e.purchasePrice);
+    for (int i = 0; i < 5; ++i)
+        m_prices[i]->setText(e.prices[i]);
+    m_reorder->setText(e.reorder);
+    m_keyed->setText(e.keyed);
+    m_brand->setText(e.brand);
+    m_model->setText(e.model);
+    m_store->setText(e.store);
+    m_useFor->setPlainText(e.useFor);
+    m_howNo = e.howNo;
+    int w = m_warnTerm->findText(e.warnTerm);
+    if (w < 0) {
+        m_warnTerm->addItem(e.warnTerm);
+        w = m_warnTerm->count() - 1;
+    }
+    m_warnTerm->setCurrentIndex(w);
+    int g = m_mixGroup->findText(e.mixGroup);
+    if (g < 0) {
+        m_mixGroup->addItem(e.mixGroup);
+        g = m_mixGroup->count() - 1;
+    }
+    m_mixGroup->setCurrentIndex(g);
+    for (int i = 0; i < 3; ++i)
+        m_mixPrices[i]->setText(e.mixPrices[i]);
+    const std::array<QString, 5> levels = m_logic->levelCaptions(e.typePrice);
+    for (int i = 0; i < 5; ++i)
+        m_levelCaptions[i]->setText(levels[i]);
+    applyStockRule();
+}
+
+void ProductRegisterWindow::showRow(const QVariantMap &row)
+{
+    if (row.isEmpty()) {
+        setEntry(ProductEntry{});
+        setLots({}, QString());
+        for (QLabel *l : {m_allLot, m_lotBalance, m_lotBalanceCaption, m_lotCaption, m_howLine})
+            l->clear();
+        for (QLabel *l : m_howLevels)
+            l->clear();
+        showCounter();
+        return;
+    }
+    ProductShown s;
+    try {
+        s = m_logic->show(row);
+    } catch (const DbError &e) {
+        reportDbFailure(e.busy, e.message);
+        return;
+    }
+    setLots(s.lots, s.entry.lotDefault);
+    setEntry(s.entry);
+    m_allLot->setText(s.allLotBalance);
+    m_lotBalance->setText(s.lotBalance);
+    m_lotBalanceCaption->setText(s.lotBalanceCaption);
+    m_lotCaption->setText(s.lotCaption);
+    for (int i = 0; i < 3; ++i)
+        m_mixQty[i]->setText(s.mixQuantityCaptions[i]);
+    m_howLine->setText(s.howLine);
+    for (int i = 0; i < 3; ++i)
+        m_howLevels[i]->setText(s.howLevels[i]);
+    showPicture(s.entry.code);
+    showCounter();
+}
+
+void ProductRegisterWindow::showCounter()
+{
+    m_counter->setText(QStringLiteral("  NO. :") + QString::number(cursor().position() + 1) + QStringLiteral("/")
+                       + QString::number(cursor().count()));
+}
+
+void ProductRegisterWindow::showPicture(const QString &code)
+{
+    const QString file = ProductRegister::existingPicture(code);
+    QPixmap pm;
+    if (!file.isEmpty())
+        pm.load(file);
+    if (pm.isNull()) {
+        m_pictureCaption->setText(QStringLiteral("Not Found ..."));
+        setPicture(m_picture, ProductRegister::standInPicture());
+    } else {
+        m_pictureCaption->setText(code.trimmed() + QStringLiteral(".jpg"));
+        m_picture->setPixmap(pm.scaled(m_picture->size() - QSize(4, 4), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
+}
+
+void ProductRegisterWindow::applyStockRule()
+{
+    const bool tracked = m_stock->text() == QLatin1String("1");
+    const bool editing = mode() != RegisterMode::Normal;
+    for (QLineEdit *e : {m_purchase, m_prices[0], m_prices[1], m_prices[2], m_prices[3], m_prices[4]})
+        e->setReadOnly(!editing || tracked);
+    m_keyed->setEnabled(!tracked);
+    m_keyed->setReadOnly(!editing);
+}
+
+void ProductRegisterWindow::modeApplied()
+{
+    applyStockRule();
+    const bool editing = mode() != RegisterMode::Normal;
+    // The picture button and the default-lot list only while adding or editing.
+    m_picture->setCursor(editing ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    m_barcodeButton->setEnabled(!editing);
+}
+
+void ProductRegisterWindow::stockListChosen(int index)
+{
+    if (mode() == RegisterMode::Normal) {
+        m_stockList->setCurrentIndex(m_stock->text() == QLatin1String("1") ? 1 : 0);
+        return;
+    }
+    m_stock->setText(QString::number(index));
+    applyStockRule();
+    Prompter::instance().info(index == 1 ? ProductRegister::stockOnMessage() : ProductRegister::stockOffMessage());
+}
+
+void ProductRegisterWindow::typePriceListChosen(int index)
+{
+    if (mode() == RegisterMode::Normal) {
+        m_typePriceList->setCurrentIndex(m_typePrice->text() == QLatin1String("1") ? 1 : 0);
+        return;
+    }
+    m_typePrice->setText(QString::number(index));
+    const std::array<QString, 5> levels = m_logic->levelCaptions(m_typePrice->text());
+    for (int i = 0; i < 5; ++i)
+        m_levelCaptions[i]->setText(levels[i]);
+}
+
+bool ProductRegisterWindow::fieldLeft(QWidget *field)
+{
+    if (field == m_stock) {
+        if (!ProductRegister::isFlagText(m_stock->text())) {
+            Prompter::instance().info(ProductRegister::dataErrorMessage());
+            m_stock->setText(QStringLiteral("1"));
+            m_stockList->setCurrentIndex(1);
+            applyStockRule();
+            m_stock->setFocus();
+            return false;
+        }
+        m_stockList->setCurrentIndex(m_stock->text().toInt());
+        applyStockRule();
+        return true;
+    }
+    if (field == m_typePrice) {
+        if (!ProductRegister::isFlagText(m_typePrice->text())) {
+            Prompter::instance().info(ProductRegister::dataErrorMessage());
+            m_typePrice->setText(QStringLiteral("0"));
+            typePriceListChosen(0);
+            m_typePriceList->setCurrentIndex(0);
+            m_typePrice->setFocus();
+            return false;
+        }
+        m_typePriceList->setCurrentIndex(m_typePrice->text().toInt());
+        typePriceListChosen(m_typePrice->text().toInt());
+        return true;
+    }
+    return true;
+}
+
+QWidget *ProductRegisterWindow::nextField(QWidget *from)
+{
+    const bool editing = mode() != RegisterMode::Normal;
+    if (from == m_prices[0] && mode() == RegisterMode::Add && !m_prices[0]->text().isEmpty()) {
+        // The level-1 price is copied into the other levels.
+        for (int i = 1; i < 5; ++i)
+            m_prices[i]->setText(m_prices[0]->text());
+    }
+    if (from == m_prices[4])
+        return m_stock->text() == QLatin1String("1") ? m_reorder : m_keyed;
+    if (from == m_reorder || from == m_keyed)
+        return editing ? static_cast<QWidget *>(button(Save)) : m_code;
+    if (from == m_store)
+        return m_useFor;
+    if (from == m_mixPrices[0])
+        return m_mixPrices[1];
+    if (from == m_mixPrices[1])
+        return m_mixPrices[2];
+    if (from == m_useFor)
+        return m_purchase;
+    return RegisterWindow::nextField(from);
+}
+
+bool ProductRegisterWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_picture && event->type() == QEvent::MouseButtonPress) {
+        if (mode() != RegisterMode::Normal)
+            openPicturePage();
+        return true;
+    }
+    if ((watched == m_mixPrices[0] || watched == m_mixPrices[1]) && event->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(event);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            nextField(static_cast<QWidget *>(watched))->setFocus();
+            return true;
+        }
+    }
+    return RegisterWindow::eventFilter(watched, event);
+}
+
+void ProductRegisterWindow::startAdd(bool copy)
+{
+    const ProductEntry shown = entry();
+    m_bookmark = cursor().position();
+    pages()->setCurrentIndex(DetailPage);
+    setMode(RegisterMode::Add);
+    const ProductEntry fresh = copy ? ProductRegister::copyEntry(shown) : ProductRegister::newEntry(shown);
+    // A new code has no receipt lines, so no lots and no balances.
+    setLots({}, QString());
+    setEntry(fresh);
+    for (QLabel *l : {m_allLot, m_lotBalance, m_lotBalanceCaption, m_howLine})
+        l->clear();
+    for (QLabel *l : m_howLevels)
+        l->clear();
+    m_code->setFocus();
+}
+
+void ProductRegisterWindow::addProduct()
+{
+    startAdd(false);
+}
+
+void ProductRegisterWindow::addProductCopy()
+{
+    startAdd(true);
+}
+
+void ProductRegisterWindow::editProduct()
+{
+    if (cursor().isEmpty())
+        return;
+    // The update is addressed by the code as stored, so a code can be changed.
+    m_keyBefore = cursor().code();
+    m_bookmark = cursor().position();
+    pages()->setCurrentIndex(DetailPage);
+    setMode(RegisterMode::Edit);
+    showCurrent();
+    m_code->setFocus();
+}
+
+void ProductRegisterWindow::saveProduct()
+{
+    using S = RegisterSaveOutcome::Status;
+    for (QLineEdit *e : m_mixPrices) {
+        if (e->text().trimmed().isEmpty())
+            e->setText(QStringLiteral("0"));
+    }
+    m_code->setText(m_code->text().trimmed());
+    const RegisterSaveOutcome out = m_logic->save(mode(), m_keyBefore, entry());
+    switch (out.status) {
+    case S::Saved:
+        setMode(RegisterMode::Normal);
+        pages()->setCurrentIndex(DetailPage);
+        reloadAt(out.code);
+        return;
+    case S::Duplicate:
+        Prompter::instance().info(ProductRegister::duplicateMessage());
+        return;
+    case S::BadTaxRate:
+        Prompter::instance().info(ProductRegister::taxRateMessage());
+        m_tax->setFocus();
+        return;
+    case S::EmptyCode:
+        Prompter::instance().info(ProductRegister::incompleteMessage());
+        m_code->setFocus();
+        return;
+    case S::BadFlag:
+        Prompter::instance().info(ProductRegister::dataErrorMessage());
+        (out.field == QLatin1String("CUT_STOCK") ? m_stock : m_typePrice)->setFocus();
+        return;
+    case S::BadNumber: {
+        Prompter::instance().info(ProductRegister::numberMessage());
+        QLineEdit *f = m_purchase;
+        if (out.field == QLatin1String("PRO_RORDER"))
+            f = m_reorder;
+        else if (out.field == QLatin1String("PRO_TOTAL"))
+            f = m_keyed;
+        else if (out.field.startsWith(QLatin1String("PRICE")))
+            f = m_mixPrices[out.field.mid(5, 1).toInt() - 1];
+        else if (out.field == QLatin1String("PRO_SPRICE"))
+            f = m_prices[0];
+        else if (out.field.startsWith(QLatin1String("PRO_SP")))
+            f = m_prices[out.field.mid(6, 1).toInt() - 1];
+        f->setFocus();
+        return;
+    }
+    default:
+        // Rolled back: the database's own words, the mode stays.
+        reportDbFailure(out.busy, out.error);
+        return;
+    }
+}
+
+void ProductRegisterWindow::cancelEdit()
+{
+    pages()->setCurrentIndex(DetailPage);
+    setMode(RegisterMode::Normal);
+    if (m_bookmark >= 0)
+        cursor().moveTo(m_bookmark);
+    showCurrent();
+}
+
+void ProductRegisterWindow::deleteProduct()
+{
+    if (cursor().isEmpty())
+        return;
+    if (Prompter::instance().ask(ProductRegister::deleteQuestion()) != Prompter::Answer::Yes)
+        return;
+    pages()->setCurrentIndex(DetailPage);
+    try {
+        m_logic->remove(cursor().code());
+    } catch (const DbError &e) {
+        reportDbFailure(e.busy, e.message);
+        return;
+    }
+    reloadAt(QString());
+}
+
+void ProductRegisterWindow::attachUsageLabel(int row)
+{
+    if (mode() == RegisterMode::Normal || row < 0)
+        return;
+    m_howNo = m_usageModel->value(row, QStringLiteral("HOW_NO")).toString();
+    QString line;
+    std::array<QString, 3> levels;
+    try {
+        m_logic->howCaptions(m_howNo, &line, &levels);
+    } catch (const DbError &e) {
+        reportDbFailure(e.busy, e.message);
+        return;
+    }
+    m_howLine->setText(line);
+    for (int i = 0; i < 3; ++i)
+        m_howLevels[i]->setText(levels[i]);
+}
+
+void ProductRegisterWindow::chooseMixGroup(int index)
+{
+    const QString group = m_mixGroup->itemText(index);
+    ProductRegister::MixGroup g;
+    try {
+        g = m_logic->mixGroup(group);
+    } catch (const DbError &e) {
+        reportDbFailure(e.busy, e.message);
+        return;
+    }
+    for (int i = 0; i < 3; ++i) {
+        m_mixQty[i]->setText(ProductRegister::mixQuantityCaption(g.quantities[i]));
+        m_mixPrices[i]->setText(g.prices[i]);
+    }
+}
+
+void ProductRegisterWindow::openPicturePage()
+{
+    m_chosenPicture.clear();
+    pages()->setCurrentIndex(PicturePage);
+}
+
+void ProductRegisterWindow::choosePicture()
+{
+    m_chosenPicture = chooseImageFile(this, ProductRegister::pictureFolder());
+    setPicture(m_picturePreview, m_chosenPicture);
+}
+
+void ProductRegisterWindow::usePicture()
+{
+    const QString code = m_code->text().trimmed();
+    if (!m_chosenPicture.isEmpty()) {
+        switch (ProductRegister::copyPicture(m_chosenPicture, code)) {
+        case ProductRegister::PictureCopy::BadName:
+            Prompter::instance().info(ProductRegister::badPictureNameMessage(code));
+            return;
+        case ProductRegister::PictureCopy::Failed:
+            Prompter::instance().info(Lang::pick(QStringLiteral("คัดลอกรูปไม่ได้ ") + m_chosenPicture,
+                                                 QStringLiteral("The picture could not be copied: ") + m_chosenPicture));
+            return;
+        case ProductRegister::PictureCopy::Copied:
+            break;
+        }
+    }
+    pages()->setCurrentIndex(DetailPage);
+    showPicture(code);
+}
+
+void ProductRegisterWindow::printEan13()
+{
+    printSheet(true);
+}
+
+void ProductRegisterWindow::printCode128()
+{
+    printSheet(false);
+}
+
+void ProductRegisterWindow::printSheet(bool ean13)
+{
+    const QVariantMap row = currentRow();
+    if (row.isEmpty())
+        return;
+    const QString code = row.value(QStringLiteral("PRO_NO")).toString();
+    const QString name = row.value(QStringLiteral("PRO_NAME")).toString();
+    const double price = row.value(QStringLiteral("PRO_SPRICE")).toDouble();
+    ProductBarcodeSheet::Cells cells{};
+    for (int i = 0; i < 40; ++i)
+        cells[i] = m_cells[i]->isChecked();
+    Report report;
+    if (!ProductBarcodeSheet::build(report, ean13 ? ProductBarcodeSheet::Symbology::Ean13 : ProductBarcodeSheet::Symbology::Code128,
+                                    code, name, price, cells)) {
+        Prompter::instance().info(ProductBarcodeSheet::notEan13Message());
+        return;
+    }
+    showReport(report, this);
+    Prompter::instance().info(ProductBarcodeSheet::summaryMessage(code, name, price));
+}

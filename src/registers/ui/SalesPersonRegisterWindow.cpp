@@ -1,0 +1,212 @@
+#include "registers/ui/SalesPersonRegisterWindow.h"
+
+#include "core/Database.h"
+#include "core/Lang.h"
+#include "registers/ui/RegisterForm.h"
+#include "rows/RegisterCursor.h"
+#include "widgets/SearchPanel.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+
+namespace {
+
+const CaptionText kCaptions[] = {
+    {"code", "รหัสพนักงาน", "Sales No."},
+    {"codeNote", "( ไม่เกิน 8 หลัก )", "(Max 8 Digit)"},
+    {"name", "ชื่อพนักงาน", "Name"},
+    {"add1", "ที่อยู่", "Address"},
+    {"add4", "จังหวัด", "Province"},
+    {"zip", "รหัสไปรษณีย์", "รหัสไปรษณีย์"},
+    {"tel", "โทร.", "โทร."},
+    {"division", "รหัสแผนก", "Division"},
+    {"divisionNote", "( ไม่เกิน 3 หลัก )", "(Max 3 Degit)"},
+    {"salary", "เงินเดือน", "Salary"},
+    {"commission", "อัตราคอมมิสชั่น %", "Commission %"},
+};
+
+} // namespace
+
+SalesPersonRegisterWindow::SalesPersonRegisterWindow(QWidget *parent)
+    : RegisterWindow(QStringLiteral("Ref_Sale_Sql"), QStringLiteral("sale"), QStringLiteral("sale_no"),
+                     {Add, Edit, Delete, Refresh, Search, First, Prior, Next, Last, Cancel, Save, Exit}, parent)
+    , m_logic(std::make_unique<SalesPersonRegister>(*m_db))
+{
+    buildPage();
+    applyLanguage();
+    resize(760, 440);
+    connectActions(&SalesPersonRegisterWindow::addPerson, &SalesPersonRegisterWindow::editPerson, &SalesPersonRegisterWindow::savePerson, &SalesPersonRegisterWindow::deletePerson, &SalesPersonRegisterWindow::cancelEdit);
+    start();
+}
+
+SalesPersonRegisterWindow::~SalesPersonRegisterWindow() = default;
+
+std::optional<QVariantMap> SalesPersonRegisterWindow::choose(const QString &flag, QWidget *parent)
+{
+    SalesPersonRegisterWindow w(parent);
+    return w.runChoosing(flag);
+}
+
+void SalesPersonRegisterWindow::buildPage()
+{
+    m_page = addDetailPage(QStringLiteral("pageSalesPerson"));
+
+    m_code = addLineField(m_page, "edSaleNo", 8);
+    m_name = addLineField(m_page, "edSaleName", 80);
+    m_add1 = addLineField(m_page, "edSaleAdd1", 80);
+    m_add2 = addLineField(m_page, "edSaleAdd2", 80);
+    m_add4 = addLineField(m_page, "edSaleAdd4", 80);
+    m_zip = addLineField(m_page, "edSaleZip", 5);
+    m_tel = addLineField(m_page, "edSaleTel", 25);
+    m_division = addLineField(m_page, "edDivNo", 3);
+    m_salary = addLineField(m_page, "edSalary", 15);
+    m_commission = addLineField(m_page, "edSaleCom", 5);
+    setCodeField(m_code);
+
+    auto *grid = new QGridLayout(m_page);
+    CaptionGrid form(m_page, grid, m_captions);
+    form.line("code", m_code, "codeNote");
+    form.line("name", m_name);
+    form.line("add1", m_add1);
+    form.continuation(m_add2);
+    form.line("add4", m_add4);
+    form.line("zip", m_zip);
+    form.line("tel", m_tel);
+    form.line("division", m_division, "divisionNote");
+    form.line("salary", m_salary);
+    form.line("commission", m_commission);
+    grid->setRowStretch(form.row, 1);
+    grid->setColumnStretch(3, 1);
+    for (QLineEdit *e : {m_code, m_zip, m_division, m_salary, m_commission})
+        e->setMaximumWidth(140);
+
+    addSearchPage();
+    searchPanel()->setEnterMovesTo(SearchPanel::EnterMovesTo::List);
+
+    setEnterOrder({m_code, m_name, m_add1, m_add2, m_add4, m_zip, m_tel, m_division, m_salary, m_commission});
+    watchLeave(m_code);
+}
+
+void SalesPersonRegisterWindow::applyLanguage()
+{
+    setWindowTitle(pickCaption(" ทะเบียนพนักงาน", "Staff Registration", "ທະບຽນພະນັກງານ"));
+    applyCaptions(m_captions, kCaptions);
+    captionEditButtons(*this, "บันทึก");
+    choosingFlagChanged();
+
+    searchPanel()->setTitle(pickCaption("  ค้นหาโดย  ", " Search By "));
+    searchPanel()->setBackCaption(pickCaption("กลับ", "Back"));
+    searchPanel()->configure(m_db.get(), QStringLiteral("sale"), QStringLiteral("sale_no"),
+                             {{QStringLiteral("sale_no"), pickCaption("รหัสพนักงาน", "Sales No.")},
+                              {QStringLiteral("sale_name"), pickCaption("ชื่อพนักงาน", "Name")}},
+                             {{pickCaption("รหัส", "Code"), QStringLiteral("sale_no"), pickCaption("รหัสที่ต้องการค้นหา", "Search No ...")},
+                              {pickCaption("ชื่อ", "Name"), QStringLiteral("sale_name"), pickCaption("ชื่อที่ต้องการค้นหา", "Search Name ...")}},
+                             1);
+}
+
+void SalesPersonRegisterWindow::choosingFlagChanged()
+{
+    captionExitButton(*this, "ເລຶກ");
+}
+
+SalesPersonEntry SalesPersonRegisterWindow::entry() const
+{
+    SalesPersonEntry e;
+    e.code = m_code->text();
+    e.name = m_name->text();
+    e.add1 = m_add1->text();
+    e.add2 = m_add2->text();
+    e.add4 = m_add4->text();
+    e.zip = m_zip->text();
+    e.tel = m_tel->text();
+    e.division = m_division->text();
+    e.salary = m_salary->text();
+    e.commission = m_commission->text();
+    return e;
+}
+
+void SalesPersonRegisterWindow::setEntry(const SalesPersonEntry &e)
+{
+    m_code->setText(e.code);
+    m_name->setText(e.name);
+    m_add1->setText(e.add1);
+    m_add2->setText(e.add2);
+    m_add4->setText(e.add4);
+    m_zip->setText(e.zip);
+    m_tel->setText(e.tel);
+    m_division->setText(e.division);
+    m_salary->setText(e.salary);
+    m_commission->setText(e.commission);
+}
+
+void SalesPersonRegisterWindow::showRow(const QVariantMap &row)
+{
+    setEntry(SalesPersonRegister::fromRow(row));
+}
+
+void SalesPersonRegisterWindow::addPerson()
+{
+    setMode(RegisterMode::Add);
+    setEntry(SalesPersonRegister::newEntry());
+    m_code->setFocus();
+}
+
+void SalesPersonRegisterWindow::editPerson()
+{
+    if (startEdit(m_keyBefore))
+        m_code->setFocus();
+}
+
+bool SalesPersonRegisterWindow::fieldLeft(QWidget *field)
+{
+    if (field != m_code || mode() != RegisterMode::Add)
+        return true;
+    return codeIsFree(m_code, [this](const QString &code) { return m_logic->exists(code); },
+                      SalesPersonRegister::duplicateMessage());
+}
+
+void SalesPersonRegisterWindow::savePerson()
+{
+    using S = RegisterSaveOutcome::Status;
+    const RegisterSaveOutcome out = m_logic->save(mode(), m_keyBefore, entry());
+    switch (out.status) {
+    case S::Saved:
+        finishSave(out.code);
+        return;
+    case S::EmptyCode:
+        tell(SalesPersonRegister::emptyCodeMessage());
+        m_code->setFocus();
+        return;
+    case S::Duplicate:
+        refuseDuplicateCode(SalesPersonRegister::duplicateMessage());
+        return;
+    case S::BadNumber:
+        tell(RegisterStore::numberMessage());
+        (out.field == QLatin1String("SALARY") ? m_salary : m_commission)->setFocus();
+        return;
+    default:
+        // Rolled back; the window stays in its mode with the typed values.
+        tell(out.busy ? Database::lockMessage() : SalesPersonRegister::saveFailedMessage());
+        return;
+    }
+}
+
+void SalesPersonRegisterWindow::deletePerson()
+{
+    if (!confirmDelete(SalesPersonRegister::deleteQuestion()))
+        return;
+    if (!m_logic->remove(cursor().code())) {
+        tell(SalesPersonRegister::deleteFailedMessage());
+        return;
+    }
+    reloadAtLast();
+}
+
+void SalesPersonRegisterWindow::cancelEdit()
+{
+    // The choosing flag stays: closing afterwards still hands the current row over.
+    cancelToList(SalesPersonRegister::cancelledMessage(), true);
+}

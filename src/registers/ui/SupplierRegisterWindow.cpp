@@ -1,0 +1,261 @@
+#include "registers/ui/SupplierRegisterWindow.h"
+
+#include "core/AppContext.h"
+#include "core/Database.h"
+#include "core/Lang.h"
+#include "registers/ui/RegisterForm.h"
+#include "registers/CreditTerms.h"
+#include "rows/RegisterCursor.h"
+#include "widgets/SearchPanel.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+
+namespace {
+
+const CaptionText kCaptions[] = {
+    {"code", "รหัสผู้ขาย", "Supply No."},
+    {"codeNote", "( ไม่เกิน 8 หลัก )", "(Max 8 Digits)"},
+    {"card", "เลขประจำตัวผู้เสียภาษี", "Tax ID."},
+    {"cardNote", "( 13 หลัก )", "(Max 13 Digits)"},
+    {"attn", "สำนักงาน / สาขา", "Branch"},
+    {"attnNote", "สนง.ใหญ่ หรือ สาขาที่ __", "Head Office or Branch No."},
+    {"name", "ชื่อผู้ขาย", "Name"},
+    {"add1", "ที่อยู่", "Address"},
+    {"add4", "จังหวัด", "Province"},
+    {"zip", "รหัสไปรษณีย์", "รหัสไปรษณีย์"},
+    {"tel", "โทร.", "โทร."},
+    {"fax", "FAX", "FAX"},
+    {"credit", "เครดิต", "Credit"},
+    {"disc", "ส่วนลดรวม %", "Discount Percent"},
+    {"group", "กลุ่ม", "Grade"},
+    {"groupNote", "( 3 หลัก )", "( 3 หลัก )"},
+};
+
+} // namespace
+
+SupplierRegisterWindow::SupplierRegisterWindow(QWidget *parent)
+    : RegisterWindow(QStringLiteral("Ref_Supply_Sql"), QStringLiteral("supply"), QStringLiteral("cust_no"),
+                     {Add, Edit, Delete, Refresh, Search, First, Prior, Next, Last, Cancel, Save, Exit}, parent)
+    , m_logic(std::make_unique<SupplierRegister>(*m_db))
+    , m_language(AppContext::instance().screenLanguage)
+{
+    buildPage();
+    applyLanguage();
+    resize(820, 520);
+    connectActions(&SupplierRegisterWindow::addSupplier, &SupplierRegisterWindow::editSupplier, &SupplierRegisterWindow::saveSupplier, &SupplierRegisterWindow::deleteSupplier, &SupplierRegisterWindow::cancelEdit);
+    // Picking a credit entry moves on to the group.
+    connect(m_credit, qOverload<int>(&QComboBox::activated), this, [this] { m_group->setFocus(); });
+    start();
+}
+
+SupplierRegisterWindow::~SupplierRegisterWindow() = default;
+
+std::optional<QVariantMap> SupplierRegisterWindow::choose(QWidget *parent)
+{
+    SupplierRegisterWindow w(parent);
+    return w.runChoosing(QStringLiteral("1"));
+}
+
+void SupplierRegisterWindow::buildPage()
+{
+    m_page = addDetailPage(QStringLiteral("pageSupplier"));
+
+    m_code = addLineField(m_page, "edCustNo", 8);
+    m_card = addLineField(m_page, "edCustCard", 13);
+    m_attn = addLineField(m_page, "edCustAttn", 40);
+    m_name = addLineField(m_page, "edCustName", 80);
+    m_add1 = addLineField(m_page, "edCustAdd1", 80);
+    m_add2 = addLineField(m_page, "edCustAdd2", 80);
+    m_add4 = addLineField(m_page, "edCustAdd4", 80);
+    m_zip = addLineField(m_page, "edCustZip", 5);
+    m_tel = addLineField(m_page, "edCustTel", 25);
+    m_fax = addLineField(m_page, "edCustFax", 25);
+    m_credit = new QComboBox(m_page);
+    m_credit->setObjectName(QStringLiteral("cbCustCre"));
+    m_credit->setEditable(true);
+    m_credit->setInsertPolicy(QComboBox::NoInsert);
+    addField(m_credit);
+    m_disc = new QLineEdit(m_page);
+    m_disc->setObjectName(QStringLiteral("edCustDisc"));
+    m_disc->setMaxLength(5);
+    m_group = addLineField(m_page, "edCustGroup", 3);
+    setCodeField(m_code);
+
+    auto *grid = new QGridLayout(m_page);
+    CaptionGrid form(m_page, grid, m_captions);
+    form.line("code", m_code, "codeNote");
+    form.line("card", m_card, "cardNote");
+    form.line("attn", m_attn, "attnNote");
+    form.line("name", m_name);
+    form.line("add1", m_add1);
+    form.continuation(m_add2);
+    form.line("add4", m_add4);
+    form.line("zip", m_zip);
+    form.line("tel", m_tel);
+    form.line("fax", m_fax);
+    form.line("credit", m_credit);
+    form.line("group", m_group, "groupNote");
+    form.line("disc", m_disc);
+    // The overall discount is kept but neither shown nor edited here.
+    m_disc->setEnabled(false);
+    m_disc->hide();
+    m_captions.value(QStringLiteral("disc"))->hide();
+    grid->setRowStretch(form.row, 1);
+    grid->setColumnStretch(3, 1);
+    m_code->setMaximumWidth(140);
+    m_group->setMaximumWidth(60);
+    m_zip->setMaximumWidth(80);
+
+    addSearchPage();
+    searchPanel()->setEnterMovesTo(SearchPanel::EnterMovesTo::List);
+
+    setEnterOrder({m_code, m_card, m_attn, m_name, m_add1, m_add2, m_add4, m_zip, m_tel, m_fax, m_credit, m_group});
+    watchLeave(m_code);
+}
+
+void SupplierRegisterWindow::applyLanguage()
+{
+    setWindowTitle(pickCaption(" ทะเบียนผู้ขาย", " Vendor Registration", "ທະບຽນຜູ້ຂາຍ"));
+    applyCaptions(m_captions, kCaptions);
+    captionEditButtons(*this, "บัน&ทึก");
+    m_credit->clear();
+    m_credit->addItems(CreditTerms::listFor(m_language));
+    m_credit->setCurrentIndex(0);
+    choosingFlagChanged();
+
+    searchPanel()->setTitle(pickCaption("  ค้นหาโดย  ", " Search By "));
+    searchPanel()->setBackCaption(pickCaption("กลับ", "Back"));
+    searchPanel()->configure(m_db.get(), QStringLiteral("supply"), QStringLiteral("cust_no"),
+                             {{QStringLiteral("cust_no"), pickCaption("รหัสผู้ขาย", "Supply No.")},
+                              {QStringLiteral("cust_name"), pickCaption("ชื่อผู้ขาย", "Name")}},
+                             {{pickCaption("รหัส", "Code"), QStringLiteral("cust_no"), pickCaption("รหัสที่ต้องการค้นหา", "Search No ...")},
+                              {pickCaption("ชื่อ", "Name"), QStringLiteral("cust_name"), pickCaption("ชื่อที่ต้องการค้นหา", "Search Name ...")}},
+                             1);
+}
+
+void SupplierRegisterWindow::choosingFlagChanged()
+{
+    captionExitButton(*this, "ເລິກ");
+}
+
+QVariantMap SupplierRegisterWindow::handOverRow() const
+{
+    return SupplierRegister::handOver(currentRow());
+}
+
+SupplierEntry SupplierRegisterWindow::entry() const
+{
+    SupplierEntry e;
+    e.code = m_code->text();
+    e.card = m_card->text();
+    e.attn = m_attn->text();
+    e.name = m_name->text();
+    e.add1 = m_add1->text();
+    e.add2 = m_add2->text();
+    e.add4 = m_add4->text();
+    e.zip = m_zip->text();
+    e.tel = m_tel->text();
+    e.fax = m_fax->text();
+    e.credit = m_credit->currentText();
+    e.discount = m_disc->text();
+    e.group = m_group->text();
+    return e;
+}
+
+void SupplierRegisterWindow::setEntry(const SupplierEntry &e)
+{
+    m_code->setText(e.code);
+    m_card->setText(e.card);
+    m_attn->setText(e.attn);
+    m_name->setText(e.name);
+    m_add1->setText(e.add1);
+    m_add2->setText(e.add2);
+    m_add4->setText(e.add4);
+    m_zip->setText(e.zip);
+    m_tel->setText(e.tel);
+    m_fax->setText(e.fax);
+    const int i = m_credit->findText(e.credit);
+    if (i >= 0)
+        m_credit->setCurrentIndex(i);
+    m_credit->setEditText(e.credit);
+    m_disc->setText(e.discount);
+    m_group->setText(e.group);
+}
+
+void SupplierRegisterWindow::showRow(const QVariantMap &row)
+{
+    setEntry(SupplierRegister::fromRow(row));
+}
+
+void SupplierRegisterWindow::addSupplier()
+{
+    setMode(RegisterMode::Add);
+    setEntry(SupplierRegister::newEntry(m_language));
+    m_credit->setCurrentIndex(0);
+    m_code->setFocus();
+}
+
+void SupplierRegisterWindow::editSupplier()
+{
+    if (startEdit(m_keyBefore))
+        m_code->setFocus();
+}
+
+bool SupplierRegisterWindow::fieldLeft(QWidget *field)
+{
+    if (field != m_code || mode() != RegisterMode::Add)
+        return true;
+    return codeIsFree(m_code, [this](const QString &code) { return m_logic->exists(code); },
+                      SupplierRegister::duplicateMessage());
+}
+
+void SupplierRegisterWindow::saveSupplier()
+{
+    using S = RegisterSaveOutcome::Status;
+    const RegisterSaveOutcome out = m_logic->save(mode(), m_keyBefore, entry(), m_language);
+    switch (out.status) {
+    case S::Saved:
+        finishSave(out.code);
+        return;
+    case S::EmptyCode:
+        tell(SupplierRegister::emptyCodeMessage());
+        m_code->setFocus();
+        return;
+    case S::BadCredit:
+        tell(SupplierRegister::creditMessage());
+        m_credit->setFocus();
+        return;
+    case S::Duplicate:
+        refuseDuplicateCode(SupplierRegister::duplicateMessage());
+        return;
+    case S::BadNumber:
+        tell(RegisterStore::numberMessage());
+        return;
+    default:
+        // Rolled back; the window stays in its mode with the typed values.
+        tell(out.busy ? Database::lockMessage() : SupplierRegister::saveFailedMessage());
+        return;
+    }
+}
+
+void SupplierRegisterWindow::deleteSupplier()
+{
+    if (!confirmDelete(SupplierRegister::deleteQuestion()))
+        return;
+    QString error;
+    if (!m_logic->remove(cursor().code(), &error)) {
+        tell(error);
+        return;
+    }
+    reloadAtLast();
+}
+
+void SupplierRegisterWindow::cancelEdit()
+{
+    cancelToList(SupplierRegister::cancelledMessage());
+}
