@@ -734,10 +734,7 @@ ReceiptSession::LineOutcome ReceiptSession::acceptLine(const QString &invNo, con
 
         Transaction tx(m_db);
         // The guards again, with the products' rows held where the engine locks rows.
-        if (old && !old->proNo.isEmpty() && old->proNo != proNo)
-            m_db.dialect().lockProduct(m_db, old->proNo);
-        if (!freeLine)
-            m_db.dialect().lockProduct(m_db, proNo);
+        StockGuard::lockProducts(m_db, {old ? old->proNo : QString(), proNo});
         if (auto refused = guard())
             return *refused;
         const QString insert = QStringLiteral("INSERT INTO order1 (") + QLatin1String(lineColumns)
@@ -823,6 +820,9 @@ ReceiptSession::DeleteOutcome ReceiptSession::deleteLine(const QString &invNo, q
             return DeleteOutcome::Nothing;
         }
         const ReceiptLine l = lineOf(rowOf(q));
+        // Done with the read: on a file, a read still open would hold an old snapshot into the
+        // write below, which then fails as busy once another workstation has written meanwhile.
+        q.finish();
         auto guard = [&] { return StockGuard::receiptDelete(*m_stock, l.proNo, l.attrib, l.quantity, l.stkPost); };
         if (guard()) {
             prompter.info(deleteShortMessage());
@@ -882,6 +882,11 @@ ReceiptSession::DeleteOutcome ReceiptSession::deleteDocument(const QString &invN
             return DeleteOutcome::Declined;
         Transaction tx(m_db);
         m_db.dialect().lockNumbering(m_db);
+        // The products of the lines are the locks a sale of the same lots queues on.
+        QStringList products;
+        for (const ReceiptLine &l : lines(invNo))
+            products << l.proNo;
+        StockGuard::lockProducts(m_db, products);
         if (guard()) {
             prompter.info(deleteShortMessage());
             return DeleteOutcome::Short;
