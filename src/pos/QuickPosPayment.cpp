@@ -1,5 +1,6 @@
 #include "QuickPosPayment.h"
 
+#include "core/AmountLimit.h"
 #include "core/Database.h"
 #include "core/FormatFloat.h"
 #include "core/TextRoutines.h"
@@ -205,6 +206,9 @@ std::optional<Money> QuickPosPayment::readNumber(const QString &text)
 QuickPosPayment::Reading QuickPosPayment::read(const QString &text, Money *value)
 {
     if (const std::optional<Money> m = readNumber(text)) {
+        // Beyond the bound a value is never written (it would not read back).
+        if (!AmountLimit::fits(*m))
+            return Reading::TooLarge;
         if (value)
             *value = *m;
         return Reading::Number;

@@ -75,7 +75,8 @@ public:
     // The number a text reads as, quietly: plain or grouped decimals, or a number with an
     // exponent; no value otherwise.
     static std::optional<Money> readNumber(const QString &text);
-    // The same, telling a number too large for an amount apart from a text that is no number.
+    // The same, telling a number too large for an amount (beyond AmountLimit) apart from a text
+    // that is no number.
     enum class Reading { Number, NotNumber, TooLarge };
     static Reading read(const QString &text, Money *value);
     // A value for a box: plain decimals without trailing zeros ("2000", "20.5").

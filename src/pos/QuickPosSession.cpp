@@ -1,5 +1,6 @@
 #include "QuickPosSession.h"
 
+#include "core/AmountLimit.h"
 #include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/SqlStatement.h"
@@ -455,6 +456,12 @@ QuickPosSession::AddOutcome QuickPosSession::addProduct(const QString &code, con
         line.price = amounts.price;
         line.tax = amounts.tax;
         line.total = amounts.total;
+        // A line beyond the bound is never written: it would not read back, nor add up.
+        if (!AmountLimit::product(quantity, line.unitPrice) || !AmountLimit::fits(line.price)
+            || !AmountLimit::fits(line.total)) {
+            out.status = Status::TooLarge;
+            return out;
+        }
         if (cutStock == QLatin1String("1")) {
             line.sPrice = buyPrice;
         } else {
@@ -538,6 +545,11 @@ QuickPosSession::AddOutcome QuickPosSession::addProduct(const QString &code, con
         }
         shares += shareOf(m_lines.at(newRow));
         const BillTotals totals = totalsFromShares(shares, true);
+        if (!AmountLimit::fits(totals.total) || !AmountLimit::fits(totals.sumTotal)) {
+            // The transaction rolls back and the lines in memory are put back.
+            out.status = Status::TooLarge;
+            return out;
+        }
         const AppContext &ctx = AppContext::instance();
         static const QString headerSql = QStringLiteral("UPDATE invoice SET sale_no = ?, sale_name = ?, total = ?,"
                                                         " discount = ?, tax = ?, sum_total = ? WHERE inv_no = ?");

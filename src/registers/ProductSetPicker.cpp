@@ -1,5 +1,6 @@
 #include "registers/ProductSetPicker.h"
 
+#include "core/AmountLimit.h"
 #include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/Lang.h"
@@ -139,6 +140,10 @@ ProductSetPicker::Outcome ProductSetPicker::addSet(const QString &setNo, const S
         const QString officeNo = AppContext::instance().officeNo;
         for (const Line &l : std::as_const(lines)) {
             const SalesLineAmounts a = lineAmounts(kind, typeVat, l.quantity, l.unitPrice, l.discount, l.taxRate);
+            if (!AmountLimit::product(l.quantity, l.unitPrice) || !AmountLimit::fits(a.price) || !AmountLimit::fits(a.total)) {
+                out.status = S::TooLarge;
+                return out;
+            }
             m_db.exec(QStringLiteral("INSERT INTO invoice1 (of_no, inv_no, inv_date, inv_time, cust_no, pro_qty, pro_no, pro_name, "
                                      "pro_unit, earn, warn_date, unit_price, discount, tax_rate, tax, cut_stock, stk_post, attrib, "
                                      "s_price, price, total) VALUES (:of, :inv, :d, :t, :cust, :qty, :pro, :name, :unit, :earn, "
@@ -168,6 +173,11 @@ ProductSetPicker::Outcome ProductSetPicker::addSet(const QString &setNo, const S
 
         // Header totals from every stored line, by the rule the sales document uses; one update.
         const BillTotals totals = BillTotals::fromStored(m_db, kind, number, typeVat.trimmed(), billDiscount, billDiscount);
+        // Beyond the bound the document could not be read back: nothing is written.
+        if (!AmountLimit::fits(totals.total) || !AmountLimit::fits(totals.sumTotal)) {
+            out.status = S::TooLarge;
+            return out;
+        }
         m_db.exec(QStringLiteral("UPDATE invoice SET total = :total, discount = :disc, after_discount = :after, tax = :tax, "
                                  "sum_total = :sum WHERE inv_no = :n"),
                   {{QStringLiteral("total"), totals.total.toDouble()},
@@ -182,6 +192,8 @@ ProductSetPicker::Outcome ProductSetPicker::addSet(const QString &setNo, const S
         out.status = S::Failed;
         out.busy = e.busy;
         out.error = e.message;
+    } catch (const MoneyOverflow &) {
+        out.status = S::TooLarge;
     } catch (const std::exception &e) {
         out.status = S::Failed;
         out.error = QString::fromUtf8(e.what());

@@ -112,13 +112,26 @@ ProductSetRegister::LineOutcome ProductSetRegister::saveLine(const QString &setN
         out.status = S::BadPrice;
         return out;
     }
+    // A value beyond the bound is never written: the set could not be read back nor sold (a
+    // barcode scanned into the quantity box is the usual way to get there).
+    auto tooLarge = [&out](AmountLimit::Field field) {
+        out.status = S::TooLarge;
+        out.field = field;
+        return out;
+    };
+    if (!AmountLimit::fits(*quantity))
+        return tooLarge(AmountLimit::Field::Quantity);
+    if (!AmountLimit::fits(*price))
+        return tooLarge(AmountLimit::Field::UnitPrice);
+    const std::optional<Money> sum = AmountLimit::product(*quantity, *price);
+    if (!sum)
+        return tooLarge(AmountLimit::Field::QuantityTimesPrice);
     try {
         const std::optional<ProductSetProduct> p = product(proNo);
         if (!p) {
             out.status = S::UnknownProduct;
             return out;
         }
-        const Money sum = *quantity * *price;
         const QVariantMap binds{{QStringLiteral("suit"), setNo.trimmed()},
                                 {QStringLiteral("qty"), quantity->toDouble()},
                                 {QStringLiteral("pro"), p->proNo},
@@ -126,7 +139,7 @@ ProductSetRegister::LineOutcome ProductSetRegister::saveLine(const QString &setN
                                 {QStringLiteral("unit"), p->unit},
                                 {QStringLiteral("grp"), p->group},
                                 {QStringLiteral("price"), price->toDouble()},
-                                {QStringLiteral("sum"), sum.toDouble()},
+                                {QStringLiteral("sum"), sum->toDouble()},
                                 {QStringLiteral("rate"), p->taxRate},
                                 {QStringLiteral("cut"), p->cutStock},
                                 {QStringLiteral("auto"), autoKey}};
@@ -149,11 +162,23 @@ ProductSetRegister::LineOutcome ProductSetRegister::saveLine(const QString &setN
                 return out;
             }
         }
+        // The set's total, with this line as written, stays within the bound.
+        Money total;
+        QSqlQuery sums = m_db.exec(QStringLiteral("SELECT sum FROM suit1 WHERE suit_no = :s"), {{QStringLiteral("s"), setNo.trimmed()}});
+        while (sums.next()) {
+            const std::optional<Money> next = AmountLimit::sum(total, Money::fromDouble(sums.value(0).toDouble()));
+            if (!next)
+                return tooLarge(AmountLimit::Field::Total);
+            total = *next;
+        }
         t.commit();
     } catch (const DbError &e) {
         out.status = S::Failed;
         out.busy = e.busy;
         out.error = e.message;
+    } catch (const MoneyOverflow &) {
+        // A stored line that holds more than an amount can.
+        return tooLarge(AmountLimit::Field::Total);
     }
     return out;
 }
@@ -209,6 +234,13 @@ QString ProductSetRegister::noSetMessage()
                       QStringLiteral("No Product sets Name..."));
 }
 
+QString ProductSetRegister::lineMessage(const LineOutcome &outcome)
+{
+    if (outcome.status == LineOutcome::Status::TooLarge)
+        return AmountLimit::message(outcome.field);
+    return lineMessage(outcome.status);
+}
+
 QString ProductSetRegister::lineMessage(LineOutcome::Status status)
 {
     using S = LineOutcome::Status;
@@ -223,6 +255,8 @@ QString ProductSetRegister::lineMessage(LineOutcome::Status status)
     case S::BadPrice:
         return Lang::pick(QStringLiteral("ราคาต่อหน่วยต้องเป็นตัวเลขไม่ติดลบ"), QStringLiteral("The unit price must be a number, not negative"),
                           QStringLiteral("ລາຄາຕໍ່ໜ່ວຍຕ້ອງເປັນຕົວເລກບໍ່ຕິດລົບ"));
+    case S::TooLarge:
+        return AmountLimit::message(AmountLimit::Field::Total);
     case S::Gone:
         return Lang::pick(QStringLiteral("ไม่พบรายการนี้แล้ว..."), QStringLiteral("The line is gone..."), QStringLiteral("ບໍ່ພົບລາຍການນີ້..."));
     case S::Failed:

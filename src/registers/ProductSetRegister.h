@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AmountLimit.h"
 #include "registers/RegisterStore.h"
 #include "rows/RegisterMode.h"
 
@@ -58,13 +59,24 @@ public:
 
     struct LineOutcome
     {
-        enum class Status { Saved, NoSet, UnknownProduct, BadQuantity, BadPrice, Gone, Failed };
+        enum class Status {
+            Saved,
+            NoSet,
+            UnknownProduct,
+            BadQuantity,
+            BadPrice,
+            TooLarge, // quantity, price, their product or the set's total beyond AmountLimit (`field`)
+            Gone,
+            Failed,
+        };
         Status status = Status::Saved;
         bool busy = false;
         QString error;
+        AmountLimit::Field field = AmountLimit::Field::Total; // TooLarge: the value refused
     };
     // Line add (autoKey 0) inserts, line edit updates the line with autoKey. The quantity must be
-    // a number above 0 and the price a number not below 0; sum = quantity × price.
+    // a number above 0 and the price a number not below 0; sum = quantity × price. Neither they,
+    // the sum nor the total of the set's sums may leave AmountLimit.
     LineOutcome saveLine(const QString &setNo, qint64 autoKey, const QString &proNo, const QString &quantityText,
                          const QString &priceText);
     bool removeLine(qint64 autoKey, QString *error = nullptr);
@@ -77,6 +89,8 @@ public:
     static QString deleteFailedMessage();
     static QString noSetMessage();
     static QString lineMessage(LineOutcome::Status status);
+    // The same for an outcome; TooLarge names its field.
+    static QString lineMessage(const LineOutcome &outcome);
 
 private:
     Database &m_db;

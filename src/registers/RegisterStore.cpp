@@ -1,5 +1,6 @@
 #include "registers/RegisterStore.h"
 
+#include "core/AmountLimit.h"
 #include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/Lang.h"
@@ -148,7 +149,8 @@ std::optional<double> number(const QString &text)
 {
     if (text.trimmed().isEmpty())
         return 0.0;
-    if (const std::optional<Money> m = Money::fromText(text))
+    // Beyond the bound a value is never written: it would not read back.
+    if (const std::optional<Money> m = Money::fromText(text); m && AmountLimit::fits(*m))
         return m->toDouble();
     return std::nullopt;
 }

@@ -78,7 +78,7 @@ RegisterSaveOutcome gone(const QString &key);
 QString text(const QVariantMap &row, const char *column);
 
 // A number typed in a field: an empty (or blank) text is 0; a text that does not read as a
-// number gives no value.
+// number, or a number beyond AmountLimit, gives no value.
 std::optional<double> number(const QString &text);
 
 // Shown when an update finds no row under its key (another workstation deleted it).

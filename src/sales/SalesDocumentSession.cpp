@@ -1,5 +1,6 @@
 #include "sales/SalesDocumentSession.h"
 
+#include "core/AmountLimit.h"
 #include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/DateRoutines.h"
@@ -332,6 +333,16 @@ SalesDocumentSession::SaveResult SalesDocumentSession::save(SalesHeader &header,
         r.status = SaveStatus::NotNumber;
         return r;
     }
+    // A value beyond the bound is never written: the document could not be read back.
+    auto tooLarge = [&r](AmountLimit::Field field) {
+        r.status = SaveStatus::TooLarge;
+        r.field = field;
+        return r;
+    };
+    if (m_kind == 1 && !AmountLimit::fits(*discountTyped))
+        return tooLarge(AmountLimit::Field::BillDiscount);
+    if (!AmountLimit::fits(*depositTyped))
+        return tooLarge(AmountLimit::Field::Deposit);
     Money billDiscount = m_kind == 1 ? *discountTyped : Money();
     if (billDiscount < Money())
         billDiscount = Money();
@@ -378,6 +389,8 @@ SalesDocumentSession::SaveResult SalesDocumentSession::save(SalesHeader &header,
                 r.status = SaveStatus::DiscountOverTotal;
                 return r;
             }
+            if (!AmountLimit::fits(t.total) || !AmountLimit::fits(t.sumTotal))
+                return tooLarge(AmountLimit::Field::Total);
             QVariantMap cols = headerColumns(next, t, afterDiscountOf(t, hasLines));
             QStringList sets;
             QVariantMap binds;
@@ -400,11 +413,21 @@ SalesDocumentSession::SaveResult SalesDocumentSession::save(SalesHeader &header,
         r.status = e.busy ? SaveStatus::Busy : SaveStatus::Failed;
         r.error = e.message;
         return r;
+    } catch (const MoneyOverflow &) {
+        // Stored lines whose sum leaves what an amount holds.
+        return tooLarge(AmountLimit::Field::Total);
     }
     if (auto stored = load(next.invNo))
         header = *stored;
     r.status = SaveStatus::Saved;
     return r;
+}
+
+QStringList SalesDocumentSession::messages(const SaveResult &result)
+{
+    if (result.status == SaveStatus::TooLarge)
+        return {AmountLimit::message(result.field)};
+    return messages(result.status);
 }
 
 QStringList SalesDocumentSession::messages(SaveStatus status)
@@ -434,6 +457,8 @@ QStringList SalesDocumentSession::messages(SaveStatus status)
         return {noTerm, noCustomer};
     case SaveStatus::NotNumber:
         return {dataErrorMessage()};
+    case SaveStatus::TooLarge:
+        return {AmountLimit::message(AmountLimit::Field::Total)};
     case SaveStatus::DiscountOverTotal:
         return {Lang::pick(QStringLiteral("ส่วนลดรวม มากกว่ายอดรวม ไม่สามารถบันทึกได้ ..."),
                            QStringLiteral("The bill discount is larger than the total ..."),
@@ -738,6 +763,18 @@ SalesDocumentSession::LineResult SalesDocumentSession::acceptLine(const SalesHea
         r.status = LineStatus::BadDiscount;
         return r;
     }
+    // A value beyond the bound is never written: the line could not be read back, nor added up.
+    auto tooLarge = [&r](AmountLimit::Field field) {
+        r.status = LineStatus::TooLarge;
+        r.field = field;
+        return r;
+    };
+    if (!AmountLimit::fits(*qty))
+        return tooLarge(AmountLimit::Field::Quantity);
+    if (!AmountLimit::fits(*price))
+        return tooLarge(AmountLimit::Field::UnitPrice);
+    if (!AmountLimit::product(*qty, *price))
+        return tooLarge(AmountLimit::Field::QuantityTimesPrice);
 
     SaleLineValues v;
     v.invNo = notNull(header.invNo);
@@ -759,6 +796,8 @@ SalesDocumentSession::LineResult SalesDocumentSession::acceptLine(const SalesHea
     v.discount = *discount;
     v.vStatus = notNull(m_typeVat);
     const Pricing::Amounts a = Pricing::LineAmounts(*price, *qty, *discount, draft.taxRate, m_kind, m_typeVat);
+    if (!AmountLimit::fits(a.price) || !AmountLimit::fits(a.total))
+        return tooLarge(AmountLimit::Field::QuantityTimesPrice);
     v.price = a.price;
     v.tax = a.tax;
     v.total = a.total;
@@ -803,6 +842,8 @@ SalesDocumentSession::LineResult SalesDocumentSession::acceptLine(const SalesHea
             r.status = LineStatus::DiscountOverTotal;
             return r;
         }
+        if (!AmountLimit::fits(t.total) || !AmountLimit::fits(t.sumTotal))
+            return tooLarge(AmountLimit::Field::Total);
         writeTotals(header.invNo, t, afterDiscountOf(t, true));
         tx.commit();
         r.lineAuto = posted.lineAuto;
@@ -810,6 +851,9 @@ SalesDocumentSession::LineResult SalesDocumentSession::acceptLine(const SalesHea
         r.status = e.busy ? LineStatus::Busy : LineStatus::Failed;
         r.error = e.message;
         return r;
+    } catch (const MoneyOverflow &) {
+        // Stored lines whose sum leaves what an amount holds.
+        return tooLarge(AmountLimit::Field::Total);
     }
     r.status = LineStatus::Written;
     return r;
@@ -866,6 +910,8 @@ QString SalesDocumentSession::message(const LineResult &r)
     case LineStatus::BadDiscount:
         return Lang::pick(QStringLiteral("ลด % ต้องอยู่ระหว่าง 0 ถึง 100 ..."), QStringLiteral("The discount must be 0 to 100 % ..."),
                           QStringLiteral("ຫຼຸດ % ຕ້ອງຢູ່ລະຫວ່າງ 0 ຫາ 100 ..."));
+    case LineStatus::TooLarge:
+        return AmountLimit::message(r.field);
     case LineStatus::StockShort:
         return Lang::pick(QStringLiteral("จำนวนไม่พอ..."), QStringLiteral("Quantity not enough..."),
                           QStringLiteral("ຈຳນວນບໍ່ພໍ..."));
@@ -984,6 +1030,10 @@ SalesLineAdded SalesDocumentSession::addProductLine(const QString &proNo, Money 
         case LineStatus::DiscountOverTotal:
             out.status = SalesLineAdded::Status::DiscountOverTotal;
             break;
+        case LineStatus::TooLarge:
+            out.status = SalesLineAdded::Status::TooLarge;
+            out.error = message(r);
+            break;
         default:
             out.status = SalesLineAdded::Status::Failed;
             out.error = r.error;
@@ -1011,6 +1061,8 @@ QString SalesDocumentSession::message(const SalesLineAdded &added) const
         return message(LineResult{LineStatus::StockShort, {}, 0, {}});
     case SalesLineAdded::Status::DiscountOverTotal:
         return messages(SaveStatus::DiscountOverTotal).value(0);
+    case SalesLineAdded::Status::TooLarge:
+        return added.error.isEmpty() ? AmountLimit::message(AmountLimit::Field::Total) : added.error;
     case SalesLineAdded::Status::Failed:
         break;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AmountLimit.h"
 #include "core/Money.h"
 #include "pricing/BillTotals.h"
 #include "sales/SalesLineSink.h"
@@ -133,6 +134,7 @@ public:
         NoCustomer,
         NoTermNoCustomer,
         NotNumber,            // bill discount or deposit is not a number
+        TooLarge,             // bill discount, deposit or a total beyond AmountLimit (`field`)
         DiscountOverTotal,    // kind 1: bill discount above the total of the lines
         NoNumber,             // the series gave no number (the user was told why)
         Busy,
@@ -141,6 +143,7 @@ public:
     struct SaveResult {
         SaveStatus status = SaveStatus::Failed;
         QString error;
+        AmountLimit::Field field = AmountLimit::Field::Total; // TooLarge: the value refused
         bool ok() const { return status == SaveStatus::Saved; }
     };
     // Validates and writes the header. A new document takes its number inside the save's
@@ -149,6 +152,8 @@ public:
     // transaction. On success `header` holds what was stored.
     SaveResult save(SalesHeader &header, const QDateTime &now);
     static QStringList messages(SaveStatus status);
+    // The same for a result; TooLarge names its field.
+    static QStringList messages(const SaveResult &result);
 
     // Totals of the stored lines of `number` with the header's bill discount (kind 1).
     BillTotals totalsOf(const QString &number, Money billDiscount);
@@ -195,6 +200,7 @@ public:
         BadQuantity,
         BadPrice,
         BadDiscount,
+        TooLarge,           // a quantity, price, amount or the document total beyond AmountLimit (`field`)
         StockShort,
         ProductChanged,
         NotStored,          // the document has no stored header
@@ -208,6 +214,7 @@ public:
         Money available;
         qint64 lineAuto = 0;
         QString error;
+        AmountLimit::Field field = AmountLimit::Field::Total; // TooLarge: the value refused
         bool ok() const { return status == LineStatus::Written; }
     };
     // Checks the draft, then writes the line and the header totals in one transaction with the

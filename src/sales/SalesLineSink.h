@@ -14,6 +14,7 @@ struct SalesLineAdded
         BadQuantity,   // quantity not above 0
         StockShort,    // a stock-tracked product without enough on hand; `available` says how much
         DiscountOverTotal, // the bill discount would be larger than the total
+        TooLarge,      // the amount or the document total would leave AmountLimit; `error` says which
         Failed,        // the write was rolled back (busy or another database error); `error` says why
     };
     Status status = Status::Failed;

@@ -1,5 +1,6 @@
 #include "ReceiptSession.h"
 
+#include "core/AmountLimit.h"
 #include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/DateRoutines.h"
@@ -379,6 +380,11 @@ ReceiptSession::HeaderOutcome ReceiptSession::saveHeader(const ReceiptHeaderDraf
         return out;
     if (*discount < Money() || m_kind == 4)
         discount = Money();
+    // A value beyond the bound is never written: the document could not be read back.
+    if (!AmountLimit::fits(*discount)) {
+        prompter.info(AmountLimit::message(AmountLimit::Field::BillDiscount));
+        return out;
+    }
 
     try {
         const std::optional<ReceiptSupplier> sp = supplier(d.custNo.trimmed());
@@ -397,6 +403,10 @@ ReceiptSession::HeaderOutcome ReceiptSession::saveHeader(const ReceiptHeaderDraf
         }
         const ReceiptDocumentTotals t = isNew ? ReceiptTotals::document(m_kind, m_typeVat, {}, *discount)
                                               : totals(d.invNo, *discount);
+        if (!fitsBound(t)) {
+            prompter.info(AmountLimit::message(AmountLimit::Field::Total));
+            return out;
+        }
         const QString due = dueDate(d.invDate.trimmed(), d.termIndex);
         const QString pBill = QStringLiteral("0") + due.mid(8, 2) + due.mid(3, 2) + QString::number(m_kind) + sp->code;
 
@@ -469,6 +479,10 @@ ReceiptSession::HeaderOutcome ReceiptSession::saveHeader(const ReceiptHeaderDraf
     } catch (const DbError &) {
         prompter.info(lockMessage());
         out.status = HeaderOutcome::Status::Locked;
+        return out;
+    } catch (const MoneyOverflow &) {
+        // Stored lines whose sum leaves what an amount holds.
+        prompter.info(AmountLimit::message(AmountLimit::Field::Total));
         return out;
     }
 }
@@ -579,6 +593,17 @@ ReceiptSession::LineOutcome ReceiptSession::acceptLine(const QString &invNo, con
     }
     if (!numbersOk)
         return refuse(Status::BadNumber, numberMessage());
+    // A value beyond the bound is never written: the line could not be read back, nor its
+    // product sold at the selling prices it gives the product.
+    auto tooLarge = [&](AmountLimit::Field field) { return refuse(Status::BadNumber, AmountLimit::message(field)); };
+    if (!AmountLimit::fits(*qty))
+        return tooLarge(AmountLimit::Field::Quantity);
+    if (!AmountLimit::fits(*unit))
+        return tooLarge(AmountLimit::Field::UnitPrice);
+    if (!std::all_of(sell.begin(), sell.end(), [](Money m) { return AmountLimit::fits(m); }))
+        return tooLarge(AmountLimit::Field::SellingPrice);
+    if (!AmountLimit::product(*qty, *unit))
+        return tooLarge(AmountLimit::Field::QuantityTimesPrice);
 
     // Dates: either era typed, the expiry stored with the Gregorian year (the expiry list
     // compares it with a Gregorian bound), the warranty end with the Buddhist-era year as every
@@ -698,6 +723,8 @@ ReceiptSession::LineOutcome ReceiptSession::acceptLine(const QString &invNo, con
         const std::optional<ReceiptHeader> h = header(invNo);
         const Money taxRate = freeLine ? Money::fromDouble(AppContext::instance().vatRate) : prod->taxRate;
         const ReceiptLineAmounts a = ReceiptTotals::line(m_kind, m_typeVat, *qty, *unit, *disc, taxRate);
+        if (!AmountLimit::fits(a.price) || !AmountLimit::fits(a.total))
+            return tooLarge(AmountLimit::Field::QuantityTimesPrice);
 
         QVariantList values{invNo,
                             h->ofNo.isEmpty() ? m_officeNo : h->ofNo,
@@ -734,10 +761,7 @@ ReceiptSession::LineOutcome ReceiptSession::acceptLine(const QString &invNo, con
 
         Transaction tx(m_db);
         // The guards again, with the products' rows held where the engine locks rows.
-        if (old && !old->proNo.isEmpty() && old->proNo != proNo)
-            m_db.dialect().lockProduct(m_db, old->proNo);
-        if (!freeLine)
-            m_db.dialect().lockProduct(m_db, proNo);
+        StockGuard::lockProducts(m_db, {old ? old->proNo : QString(), proNo});
         if (auto refused = guard())
             return *refused;
         const QString insert = QStringLiteral("INSERT INTO order1 (") + QLatin1String(lineColumns)
@@ -776,7 +800,8 @@ ReceiptSession::LineOutcome ReceiptSession::acceptLine(const QString &invNo, con
             m_db.exec(QStringLiteral("UPDATE product SET lot_default = :ld WHERE pro_no = :p"),
                       {{QStringLiteral("ld"), lotDefault}, {QStringLiteral("p"), proNo}});
         }
-        writeHeaderTotals(invNo);
+        if (!writeHeaderTotals(invNo))
+            return tooLarge(AmountLimit::Field::Total);
         tx.commit();
         out.productUpdated = updateProduct;
         out.status = Status::Written;
@@ -786,7 +811,7 @@ ReceiptSession::LineOutcome ReceiptSession::acceptLine(const QString &invNo, con
     } catch (const DbError &) {
         return refuse(Status::Locked, lockMessage());
     } catch (const MoneyOverflow &) {
-        return refuse(Status::BadNumber, numberMessage());
+        return tooLarge(AmountLimit::Field::Total);
     }
 }
 
@@ -797,9 +822,17 @@ Money ReceiptSession::storedBillDiscount(const QString &invNo)
     return money(m_db.scalar(QStringLiteral("SELECT discount FROM order0 WHERE inv_no = :n"), {{QStringLiteral("n"), invNo}}));
 }
 
-void ReceiptSession::writeHeaderTotals(const QString &invNo)
+bool ReceiptSession::fitsBound(const ReceiptDocumentTotals &t)
+{
+    return AmountLimit::fits(t.total) && AmountLimit::fits(t.discount) && AmountLimit::fits(t.afterDiscount)
+        && AmountLimit::fits(t.tax) && AmountLimit::fits(t.sumTotal);
+}
+
+bool ReceiptSession::writeHeaderTotals(const QString &invNo)
 {
     const ReceiptDocumentTotals t = totals(invNo, storedBillDiscount(invNo));
+    if (!fitsBound(t))
+        return false;
     m_db.exec(QStringLiteral("UPDATE order0 SET total = :t, discount = :d, after_discount = :a, tax = :x, sum_total = :s "
                              "WHERE inv_no = :n"),
               {{QStringLiteral("t"), t.total.toDouble()},
@@ -808,6 +841,7 @@ void ReceiptSession::writeHeaderTotals(const QString &invNo)
                {QStringLiteral("x"), t.tax.toDouble()},
                {QStringLiteral("s"), t.sumTotal.toDouble()},
                {QStringLiteral("n"), invNo}});
+    return true;
 }
 
 ReceiptSession::DeleteOutcome ReceiptSession::deleteLine(const QString &invNo, qint64 lineAuto)
@@ -823,6 +857,9 @@ ReceiptSession::DeleteOutcome ReceiptSession::deleteLine(const QString &invNo, q
             return DeleteOutcome::Nothing;
         }
         const ReceiptLine l = lineOf(rowOf(q));
+        // Done with the read: on a file, a read still open would hold an old snapshot into the
+        // write below, which then fails as busy once another workstation has written meanwhile.
+        q.finish();
         auto guard = [&] { return StockGuard::receiptDelete(*m_stock, l.proNo, l.attrib, l.quantity, l.stkPost); };
         if (guard()) {
             prompter.info(deleteShortMessage());
@@ -839,7 +876,10 @@ ReceiptSession::DeleteOutcome ReceiptSession::deleteLine(const QString &invNo, q
             return DeleteOutcome::Short;
         }
         m_db.exec(QStringLiteral("DELETE FROM order1 WHERE auto = :a"), {{QStringLiteral("a"), lineAuto}});
-        writeHeaderTotals(invNo);
+        if (!writeHeaderTotals(invNo)) {
+            prompter.info(AmountLimit::message(AmountLimit::Field::Total));
+            return DeleteOutcome::Locked;
+        }
         tx.commit();
         prompter.info(Lang::pick(s("ลบรายการแล้ว..."), QStringLiteral("Deleted...")));
         return DeleteOutcome::Deleted;
@@ -882,6 +922,11 @@ ReceiptSession::DeleteOutcome ReceiptSession::deleteDocument(const QString &invN
             return DeleteOutcome::Declined;
         Transaction tx(m_db);
         m_db.dialect().lockNumbering(m_db);
+        // The products of the lines are the locks a sale of the same lots queues on.
+        QStringList products;
+        for (const ReceiptLine &l : lines(invNo))
+            products << l.proNo;
+        StockGuard::lockProducts(m_db, products);
         if (guard()) {
             prompter.info(deleteShortMessage());
             return DeleteOutcome::Short;

@@ -204,7 +204,10 @@ public:
 
 private:
     Money storedBillDiscount(const QString &invNo);
-    void writeHeaderTotals(const QString &invNo);
+    // Rewrites the header totals from the stored lines; false (nothing written) when a total
+    // would leave AmountLimit.
+    bool writeHeaderTotals(const QString &invNo);
+    static bool fitsBound(const ReceiptDocumentTotals &totals);
 
     Database &m_db;
     int m_kind;

@@ -1,6 +1,7 @@
 #include "StockGuard.h"
 
 #include "core/AppContext.h"
+#include "core/Database.h"
 #include "core/Lang.h"
 
 namespace StockGuard {
@@ -94,6 +95,15 @@ std::optional<SetMemberShort> setSale(StockModel &stock, const QList<SetMemberLi
             return SetMemberShort{m.proNo, available};
     }
     return std::nullopt;
+}
+
+void lockProducts(Database &db, QStringList proNos)
+{
+    proNos.removeAll(QString());
+    proNos.sort();
+    proNos.removeDuplicates();
+    for (const QString &proNo : std::as_const(proNos))
+        db.dialect().lockProduct(db, proNo);
 }
 
 QString plainNumber(Money value)

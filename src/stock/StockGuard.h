@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // The balance a change may not overdraw: what is left when the change is refused.
@@ -74,6 +75,12 @@ std::optional<StockShort> receiptDelete(StockModel &stock, const QString &proNo,
 // Selling a product set: every member whose cut_stock is "1" needs a product line balance of
 // at least its quantity; the first that has not stops the sale.
 std::optional<SetMemberShort> setSale(StockModel &stock, const QList<SetMemberLine> &members);
+
+// Inside a transaction: holds the product rows a sale of these products queues on
+// (dialect().lockProduct), each distinct non-empty code once and in code order, so that two
+// writers that each need several products never hold one the other waits for. Run before the
+// guard that the lock protects.
+void lockProducts(Database &db, QStringList proNos);
 
 // The counter-sale refusal in the screen language (no text in Lao: the window shows nothing).
 QString counterShortMessage(Money available);

@@ -1,5 +1,6 @@
 #include "widgets/DocumentWindowFrame.h"
 
+#include "core/ActionError.h"
 #include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/Lang.h"
@@ -311,8 +312,9 @@ bool DocumentWindowFrame::guarded(const std::function<void()> &action)
         return true;
     } catch (const DbError &e) {
         Prompter::instance().info(e.busy ? Database::lockMessage() : Database::lockMessage() + QLatin1Char('\n') + e.message);
-    } catch (const std::exception &e) {
-        Prompter::instance().info(QString::fromUtf8(e.what()));
+    } catch (...) {
+        // Never the error's own text: the user is told in the screen language.
+        ActionError::report(std::current_exception());
     }
     return false;
 }

@@ -3,9 +3,11 @@
 #include "core/Database.h"
 #include "registers/ui/CustomerRegisterWindow.h"
 #include "registers/ui/ProductRegisterWindow.h"
+#include "registers/ui/ProductSetRegisterWindow.h"
 #include "registers/ui/SalesPersonRegisterWindow.h"
 #include "registers/ui/SupplierRegisterWindow.h"
 #include "rows/RegisterCursor.h"
+#include "widgets/RegisterGrid.h"
 
 #include <QApplication>
 #include <QDir>
@@ -168,6 +170,53 @@ private slots:
         w.goFirst();
         w.goPrior();
         QCOMPARE(w.recordCounter()->text(), QStringLiteral("  NO. :1/301"));
+    }
+
+    // A barcode scanned into the quantity of a set line is refused with the number message
+    // naming the field, in the screen language; nothing is written, the window stays on the
+    // line panel, and the line then saves with a quantity that fits.
+    void setLineBeyondTheBoundIsRefusedByName_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("Thai") << "0" << QStringLiteral("ตัวเลข...ไม่ถูกต้อง : จำนวน");
+        QTest::newRow("Lao") << "2" << QStringLiteral("ຕົວເລກ...ບໍ່ຖືກຕ້ອງ : ຈຳນວນ");
+    }
+    void setLineBeyondTheBoundIsRefusedByName()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, message);
+        TestShop shop(language);
+        {
+            auto db = shop.connect();
+            fill(*db);
+            db->exec(QStringLiteral("INSERT INTO suit (suit_no, suit_name) VALUES ('SET1', 'Drinks')"));
+        }
+        ProductSetRegisterWindow w;
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto *add = w.findChild<QPushButton *>(QStringLiteral("btnLineAdd"));
+        auto *save = w.findChild<QPushButton *>(QStringLiteral("btnLineSave"));
+        auto *quantity = w.findChild<QLineEdit *>(QStringLiteral("edQty"));
+        auto *price = w.findChild<QLineEdit *>(QStringLiteral("edUnitPrice"));
+        auto *products = w.findChild<RegisterGrid *>(QStringLiteral("gridProducts"));
+        QVERIFY(add && save && quantity && price && products);
+        QTest::mouseClick(add, Qt::LeftButton);
+        QVERIFY(save->isVisible());
+        emit products->codeChosen(QStringLiteral("8851234567898"));
+        quantity->setText(QStringLiteral("8850999320014"));
+        price->setText(QStringLiteral("200"));
+        shop.prompter.clear();
+        QTest::mouseClick(save, Qt::LeftButton);
+        QCOMPARE(shop.prompter.texts(), QStringList{message});
+        QVERIFY(save->isVisible());
+        QCOMPARE(QApplication::focusWidget(), quantity);
+        auto db = shop.connect();
+        QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM suit1")).toInt(), 0);
+        quantity->setText(QStringLiteral("2"));
+        QTest::mouseClick(save, Qt::LeftButton);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT sum FROM suit1 WHERE suit_no = 'SET1'")).toDouble(), 400.0);
     }
 };
 

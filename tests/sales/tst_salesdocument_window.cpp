@@ -429,6 +429,52 @@ private slots:
         QCOMPARE(w.position(), 1);
     }
 
+    // A quantity of 99999999999999 (a barcode in the quantity box) is refused with the number
+    // message naming the field, in the screen language; nothing is written and the panel stays
+    // open on the quantity, which then takes a quantity that fits.
+    void lineBeyondTheBoundIsRefusedByName_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("Thai") << "0" << QStringLiteral("ตัวเลข...ไม่ถูกต้อง : จำนวน");
+        QTest::newRow("English") << "1" << QStringLiteral("Number incorrect... : Quantity");
+    }
+    void lineBeyondTheBoundIsRefusedByName()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, message);
+        start(language);
+        AppContext::instance().documentMode = 1;
+        {
+            SalesDocumentSession s(*m_db, 1);
+            SalesHeader h = s.startNew(QDateTime::currentDateTime());
+            h.saleName = QStringLiteral("Somchai");
+            SalesDocumentSession::applyCustomer(h, *s.customerByCode(QStringLiteral("C01")));
+            QVERIFY(s.save(h, QDateTime::currentDateTime()).ok());
+        }
+        SalesDocumentWindow w;
+        w.resize(1024, 768);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        key(&w, Qt::Key_Insert);
+        QCOMPARE(focused(), w.field(QStringLiteral("lookUp")));
+        typeEnter(QStringLiteral("8850000000017"));
+        QCOMPARE(focused(), w.field(QStringLiteral("lineQty")));
+        m_shop->prompter.clear();
+        typeEnter(QStringLiteral("99999999999999"));
+        typeEnter(QStringLiteral("10"));
+        typeEnter(QString()); // discount: accepts the line
+        QCOMPARE(m_shop->prompter.texts(), QStringList{message});
+        QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM invoice1")), 0);
+        QCOMPARE(w.lineMode(), DocumentWindowFrame::LineMode::Add);
+        QCOMPARE(focused(), w.field(QStringLiteral("lineQty")));
+        typeEnter(QStringLiteral("3"));
+        typeEnter(QStringLiteral("10"));
+        typeEnter(QString());
+        QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM invoice1")), 1);
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT pro_qty FROM invoice1")).toDouble(), 3.0);
+    }
+
     void looksAt1024x768_data()
     {
         QTest::addColumn<QString>("language");

@@ -1,16 +1,18 @@
 #include "app/Bootstrap.h"
+#include "app/GuardedApplication.h"
 #include "app/MainWindow.h"
 #include "app/MenuTable.h"
 #include "core/Paths.h"
 #include "print/ui/ScreenReportOutput.h"
 #include "widgets/WidgetPrompter.h"
 
-#include <QApplication>
 #include <QLocale>
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    // Every event goes through the application's guard: an exception that escapes a window's
+    // own handling is shown as a message and the program keeps running.
+    GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("rankha"));
     QApplication::setApplicationDisplayName(MenuTable::banner(QStringLiteral("0")));
     Paths::initFromArguments(argc, argv);
@@ -19,9 +21,12 @@ int main(int argc, char **argv)
     Prompter::install(&prompter);
     ScreenReportOutput::makeDefault();
 
-    MainWindow *main = Bootstrap::start();
-    if (!main)
+    MainWindow *main = nullptr;
+    GuardedApplication::run([&] { main = Bootstrap::start(); });
+    if (!main) {
+        Prompter::install(nullptr);
         return 1;
+    }
     main->show();
     const int rc = app.exec();
     delete main;

@@ -403,10 +403,10 @@ void ProductSetRegisterWindow::saveLine()
     const ProductSetRegister::LineOutcome out =
         m_logic->saveLine(cursor().code(), m_lineAuto, m_productNo, m_quantity->text(), m_price->text());
     if (out.status != S::Saved) {
-        tell(out.busy ? Database::lockMessage() : ProductSetRegister::lineMessage(out.status));
-        if (out.status == S::BadQuantity)
+        tell(out.busy ? Database::lockMessage() : ProductSetRegister::lineMessage(out));
+        if (out.status == S::BadQuantity || (out.status == S::TooLarge && out.field != AmountLimit::Field::UnitPrice))
             m_quantity->setFocus();
-        else if (out.status == S::BadPrice)
+        else if (out.status == S::BadPrice || out.status == S::TooLarge)
             m_price->setFocus();
         else
             m_search->setFocus();

@@ -1,5 +1,6 @@
 #include "registers/ui/SetPickerDialog.h"
 
+#include "core/AmountLimit.h"
 #include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/Prompter.h"
@@ -100,6 +101,9 @@ void SetPickerDialog::useSet()
         Prompter::instance().info(ProductSetPicker::noDocumentMessage());
         return;
     case S::EmptySet:
+        return;
+    case S::TooLarge:
+        Prompter::instance().info(AmountLimit::message(AmountLimit::Field::Total));
         return;
     case S::Failed:
         Prompter::instance().info(out.busy ? Database::lockMessage() : ProductSetPicker::failedMessage());

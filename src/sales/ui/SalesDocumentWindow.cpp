@@ -776,13 +776,16 @@ bool SalesDocumentWindow::saveDocument()
     const bool wasNew = !draft.stored;
     const SalesDocumentSession::SaveResult r = m_session->save(draft, QDateTime::currentDateTime());
     if (!r.ok()) {
-        tellAll(SalesDocumentSession::messages(r.status));
-        if (r.status == SalesDocumentSession::SaveStatus::NoTerm || r.status == SalesDocumentSession::SaveStatus::NoTermNoCustomer)
+        tellAll(SalesDocumentSession::messages(r));
+        if (r.status == SalesDocumentSession::SaveStatus::TooLarge && r.field == AmountLimit::Field::Deposit)
+            m_deposit->setFocus();
+        else if (r.status == SalesDocumentSession::SaveStatus::NoTerm || r.status == SalesDocumentSession::SaveStatus::NoTermNoCustomer)
             m_term->setFocus();
         else if (r.status == SalesDocumentSession::SaveStatus::DateInvalid
                  || r.status == SalesDocumentSession::SaveStatus::CreditAndDateInvalid)
             m_date->setFocus();
-        else if (r.status == SalesDocumentSession::SaveStatus::NotNumber || r.status == SalesDocumentSession::SaveStatus::DiscountOverTotal)
+        else if (r.status == SalesDocumentSession::SaveStatus::NotNumber || r.status == SalesDocumentSession::SaveStatus::DiscountOverTotal
+                 || r.status == SalesDocumentSession::SaveStatus::TooLarge)
             m_discount->setFocus();
         return false;
     }
@@ -1151,6 +1154,8 @@ bool SalesDocumentWindow::acceptLine()
         tell(SalesDocumentSession::message(r));
         if (r.status == SalesDocumentSession::LineStatus::NoProduct)
             m_lookUp->setFocus();
+        else if (r.status == SalesDocumentSession::LineStatus::TooLarge && r.field == AmountLimit::Field::UnitPrice)
+            m_price->setFocus();
         else
             m_qty->setFocus();
         return false;
