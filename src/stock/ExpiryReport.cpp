@@ -69,9 +69,10 @@ ReportRows ExpiryReport::run(int search, const QString &typed, const QDate &boun
     }
     binds.insert(QStringLiteral("bound"), ReportSql::dateKey(bound));
     // Every receipt line of those lots (with or without an expiry date, since sales come off the
-    // lot as a whole), each with what was sold of its lot. The lot sums read the (pro_no,
-    // attrib, ...) line indexes: attrib is compared as it is, and lines whose attrib is NULL are
-    // added to the no-lot lot by a second look-up.
+    // lot as a whole), each with what was sold of its lot. The lots and their lines are found
+    // through the (pro_no, COALESCE(attrib,''), exp_date) index; the sales read the (pro_no,
+    // attrib, ...) line index: attrib is compared as it is, and sale lines whose attrib is NULL
+    // are added to the no-lot lot by a second look-up.
     const QString units = QLatin1String(StockModel::unitsFunction);
     const QString sold = QStringLiteral(
         "COALESCE((SELECT SUM(%1(x.pro_qty)) FROM invoice1 x WHERE x.pro_no = l.pro_no AND x.attrib = l.lot), 0)"
@@ -79,11 +80,10 @@ ReportRows ExpiryReport::run(int search, const QString &typed, const QDate &boun
         "   WHERE x.pro_no = l.pro_no AND x.attrib IS NULL), 0) ELSE 0 END").arg(units);
     const QString sql =
         QStringLiteral("SELECT g.pro_no, g.lot, COALESCE(r.exp_date,''), r.inv_no, r.pro_name, r.pro_unit,"
-                       " COALESCE(%1(r.pro_qty), 0), %2, g.sold"
+                       " COALESCE(%1(r.pro_qty), 0), %2, g.sold, r.auto"
                        " FROM (SELECT l.pro_no, l.lot, %3 AS sold FROM (SELECT DISTINCT c.pro_no,"
                        "   COALESCE(c.attrib,'') AS lot FROM order1 c WHERE %4) l) g"
-                       " JOIN order1 r ON r.pro_no = g.pro_no AND (r.attrib = g.lot OR (g.lot = '' AND r.attrib IS NULL))"
-                       " ORDER BY r.auto")
+                       " JOIN order1 r ON r.pro_no = g.pro_no AND COALESCE(r.attrib,'') = g.lot")
             .arg(units, hit, sold, where);
     QSqlQuery q = m_db.exec(sql, binds);
 
@@ -96,14 +96,13 @@ ReportRows ExpiryReport::run(int search, const QString &typed, const QDate &boun
         QString unit;
         Money quantity;
         bool hit = false;
-        int first = 0; // arrival order of its first line
+        qint64 first = 0; // key (auto) of its first line
     };
     struct Lot {
         QList<Batch> batches;
         Money sold;
     };
     QMap<QPair<QString, QString>, Lot> lots;
-    int arrival = 0;
     while (q.next()) {
         Lot &lot = lots[qMakePair(q.value(0).toString(), q.value(1).toString())];
         lot.sold = Money::fromUnits(q.value(8).toLongLong());
@@ -114,7 +113,7 @@ ReportRows ExpiryReport::run(int search, const QString &typed, const QDate &boun
             Batch b;
             b.expiry = expiry;
             b.date = readDate(expiry);
-            b.first = arrival;
+            b.first = q.value(9).toLongLong();
             lot.batches.append(b);
             it = lot.batches.end() - 1;
         }
@@ -125,7 +124,7 @@ ReportRows ExpiryReport::run(int search, const QString &typed, const QDate &boun
         it->unit = std::max(it->unit, q.value(5).toString());
         it->quantity += Money::fromUnits(q.value(6).toLongLong());
         it->hit = it->hit || q.value(7).toInt() == 1;
-        ++arrival;
+        it->first = std::min(it->first, q.value(9).toLongLong());
     }
 
     ReportRows rows;
