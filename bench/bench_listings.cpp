@@ -161,10 +161,10 @@ void Best_Rankha(benchmark::State &state)
 
 void Best_BareSql(benchmark::State &state)
 {
-    // The program's rankha_units(x) is written out here as the rounding SQLite has built in.
+    // The program's rankha_units(x), and its rounding of each line total to two places, are
+    // written out here as the rounding SQLite has built in.
     Stmt q(g->bare, "SELECT PRO_NO, MAX(PRO_NAME), sum(CAST(round(COALESCE(PRO_QTY, 0) * 10000) AS INTEGER)),"
-                    " sum(CAST(round(COALESCE(TOTAL, 0) * 10000) AS INTEGER)),"
-                    " sum(CAST(round(COALESCE(TAX, 0) * 10000) AS INTEGER)) FROM invoice1"
+                    " sum(CAST(round(COALESCE(TOTAL, 0) * 100) AS INTEGER) * 100) FROM invoice1"
                     " WHERE (substr(INV_DATE,7,4) || substr(INV_DATE,4,2) || substr(INV_DATE,1,2)) BETWEEN ?1 AND ?2"
                     " AND substr(INV_NO, 5, 1) = ?3 AND PRO_NO IS NOT NULL AND TRIM(PRO_NO) <> '' GROUP BY PRO_NO");
     for (auto _ : state) {

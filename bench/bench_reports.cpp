@@ -92,8 +92,8 @@ void Reorder_BareSql(benchmark::State &state)
 {
     Stmt onHand(g->bare,
                 "SELECT p.pro_no, coalesce(p.pro_total, 0)"
-                " + coalesce((SELECT sum(l.pro_qty) FROM order1 l WHERE l.pro_no = p.pro_no AND l.attrib = ''), 0)"
-                " - coalesce((SELECT sum(l.pro_qty) FROM invoice1 l WHERE l.pro_no = p.pro_no AND l.attrib = ''), 0)"
+                " + coalesce((SELECT sum(l.pro_qty) FROM order1 l WHERE l.pro_no = p.pro_no), 0)"
+                " - coalesce((SELECT sum(l.pro_qty) FROM invoice1 l WHERE l.pro_no = p.pro_no), 0)"
                 " FROM product p ORDER BY p.pro_no");
     Stmt products(g->bare, "SELECT pro_no, pro_name, pro_rorder FROM product ORDER BY pro_no");
     for (auto _ : state) {
@@ -112,23 +112,23 @@ void Expiry_Rankha(benchmark::State &state)
 
 void Expiry_BareSql(benchmark::State &state)
 {
-    auto lotSum = [](const char *table) {
-        return std::string("COALESCE((SELECT SUM(x.pro_qty) FROM ") + table
-            + " x WHERE x.pro_no = g.pro_no AND x.attrib = g.lot), 0) + CASE WHEN g.lot = '' THEN COALESCE((SELECT"
-              " SUM(x.pro_qty) FROM " + table + " x WHERE x.pro_no = g.pro_no AND x.attrib IS NULL), 0) ELSE 0 END";
-    };
-    const std::string sql = "SELECT g.pro_no, g.lot, g.exp_date, g.inv_no, g.pro_name, g.pro_unit, (" + lotSum("order1")
-        + ") - (" + lotSum("invoice1")
-        + ") FROM (SELECT o.pro_no, COALESCE(o.attrib,'') AS lot, o.exp_date, MIN(o.inv_no) AS inv_no,"
-          " MAX(o.pro_name) AS pro_name, MAX(o.pro_unit) AS pro_unit FROM order1 o WHERE COALESCE(o.exp_date,'') <> ''"
-          " GROUP BY o.pro_no, COALESCE(o.attrib,''), o.exp_date) g"
-          " WHERE (substr(g.exp_date,7,4) || substr(g.exp_date,4,2) || substr(g.exp_date,1,2)) <= '20251231' OR NOT ("
-          "length(g.exp_date) = 10 AND substr(g.exp_date,3,1) = '/' AND substr(g.exp_date,6,1) = '/'"
-          " AND substr(g.exp_date,1,1) BETWEEN '0' AND '9' AND substr(g.exp_date,2,1) BETWEEN '0' AND '9'"
-          " AND substr(g.exp_date,4,1) BETWEEN '0' AND '9' AND substr(g.exp_date,5,1) BETWEEN '0' AND '9'"
-          " AND substr(g.exp_date,7,1) BETWEEN '0' AND '9' AND substr(g.exp_date,8,1) BETWEEN '0' AND '9'"
-          " AND substr(g.exp_date,9,1) BETWEEN '0' AND '9' AND substr(g.exp_date,10,1) BETWEEN '0' AND '9'"
-          " AND substr(g.exp_date,4,2) BETWEEN '01' AND '12' AND substr(g.exp_date,1,2) BETWEEN '01' AND '28')";
+    // The lots with a line due by the bound (or a date that may not read), then every receipt
+    // line of those lots with what was sold of the lot; the program shares the sales out by
+    // expiry date over these rows.
+    const std::string sold = "COALESCE((SELECT SUM(x.pro_qty) FROM invoice1 x WHERE x.pro_no = l.pro_no AND x.attrib = l.lot), 0)"
+                             " + CASE WHEN l.lot = '' THEN COALESCE((SELECT SUM(x.pro_qty) FROM invoice1 x"
+                             " WHERE x.pro_no = l.pro_no AND x.attrib IS NULL), 0) ELSE 0 END";
+    const std::string sql = "SELECT g.pro_no, g.lot, COALESCE(r.exp_date,''), r.inv_no, r.pro_name, r.pro_unit, r.pro_qty, 1,"
+        " g.sold, r.auto FROM (SELECT l.pro_no, l.lot, " + sold + " AS sold FROM (SELECT DISTINCT c.pro_no, COALESCE(c.attrib,'')"
+          " AS lot FROM order1 c WHERE COALESCE(c.exp_date,'') <> '' AND ((substr(c.exp_date,7,4) || substr(c.exp_date,4,2)"
+          " || substr(c.exp_date,1,2)) <= '20251231' OR NOT ("
+          "length(c.exp_date) = 10 AND substr(c.exp_date,3,1) = '/' AND substr(c.exp_date,6,1) = '/'"
+          " AND substr(c.exp_date,1,1) BETWEEN '0' AND '9' AND substr(c.exp_date,2,1) BETWEEN '0' AND '9'"
+          " AND substr(c.exp_date,4,1) BETWEEN '0' AND '9' AND substr(c.exp_date,5,1) BETWEEN '0' AND '9'"
+          " AND substr(c.exp_date,7,1) BETWEEN '0' AND '9' AND substr(c.exp_date,8,1) BETWEEN '0' AND '9'"
+          " AND substr(c.exp_date,9,1) BETWEEN '0' AND '9' AND substr(c.exp_date,10,1) BETWEEN '0' AND '9'"
+          " AND substr(c.exp_date,4,2) BETWEEN '01' AND '12' AND substr(c.exp_date,1,2) BETWEEN '01' AND '28'))) l) g"
+          " JOIN order1 r ON r.pro_no = g.pro_no AND COALESCE(r.attrib,'') = g.lot";
     Stmt q(g->bare, sql.c_str());
     for (auto _ : state) {
         if (stepAll(q) < 1)
@@ -155,7 +155,7 @@ void StockCard_BareSql(benchmark::State &state)
     auto part = [&](const char *side, const char *head, const char *line) {
         return std::string("SELECT ") + side + " AS side, " + key
             + " AS dkey, h.inv_no, h.inv_date, COALESCE(l.inv_time,'') AS inv_time, h.due_date, h.cust_no, h.cust_name,"
-              " l.pro_no, l.pro_name, l.pro_qty, l.pro_unit, l.unit_price, l.tax_rate, l.price, l.auto FROM "
+              " l.pro_no, l.pro_name, l.pro_qty, l.pro_unit, l.unit_price, l.tax_rate, l.price, l.auto, l.tax FROM "
             + head + " h JOIN " + line + " l ON l.inv_no = h.inv_no WHERE l.pro_no = ?1 AND " + key
             + " BETWEEN ?2 AND ?3";
     };

@@ -48,6 +48,19 @@ QString SqlDialect::sumUnits(const QString &expr) const
     return QStringLiteral("sum(") + units(expr) + QLatin1Char(')');
 }
 
+QString SqlDialect::unitsRound2(const QString &expr) const
+{
+    // Integer division truncates toward zero on both engines, so each sign is rounded on its
+    // own magnitude.
+    const QString u = units(expr);
+    return QStringLiteral("(CASE WHEN %1 < 0 THEN -((50 - %1) / 100) ELSE (%1 + 50) / 100 END * 100)").arg(u);
+}
+
+QString SqlDialect::sumUnitsRound2(const QString &expr) const
+{
+    return QStringLiteral("sum(") + unitsRound2(expr) + QLatin1Char(')');
+}
+
 QString SqlDialect::likeInsensitive(const QString &lhs, const QString &rhs) const
 {
     return lhs + QStringLiteral(" LIKE ") + rhs + QStringLiteral(" ESCAPE '\\'");
@@ -145,6 +158,11 @@ bool PostgreSqlDialect::isBusy(const QSqlError &e) const
 QString PostgreSqlDialect::sumUnits(const QString &expr) const
 {
     return QStringLiteral("CAST(sum(") + units(expr) + QStringLiteral(") AS BIGINT)");
+}
+
+QString PostgreSqlDialect::sumUnitsRound2(const QString &expr) const
+{
+    return QStringLiteral("CAST(sum(") + unitsRound2(expr) + QStringLiteral(") AS BIGINT)");
 }
 
 QString PostgreSqlDialect::likeInsensitive(const QString &lhs, const QString &rhs) const

@@ -53,6 +53,11 @@ public:
     QString units(const QString &expr) const { return QStringLiteral("rankha_units(") + expr + QLatin1Char(')'); }
     // sum(units(expr)) as a 64-bit integer on both engines (PostgreSQL sums bigint as numeric).
     virtual QString sumUnits(const QString &expr) const;
+    // units(expr) rounded to whole hundredths of the amount (to the nearest 100 units, halves
+    // away from zero), as Money::round2 rounds; plain integer arithmetic on both engines.
+    QString unitsRound2(const QString &expr) const;
+    // sum(unitsRound2(expr)) as a 64-bit integer on both engines.
+    virtual QString sumUnitsRound2(const QString &expr) const;
     // Case-insensitive match of `lhs` against the pattern `rhs` (a bound parameter), with "\" as
     // the escape character: build the pattern with likePattern() so % and _ typed by a user are
     // matched literally. SQLite: LIKE (ASCII case folding); PostgreSQL: ILIKE.
@@ -106,6 +111,7 @@ public:
     void setLockWait(Database &db, int milliseconds) const override;
     bool isBusy(const QSqlError &error) const override;
     QString sumUnits(const QString &expr) const override;
+    QString sumUnitsRound2(const QString &expr) const override;
     QString likeInsensitive(const QString &lhs, const QString &rhs) const override;
     QString castText(const QString &expr) const override { return QStringLiteral("CAST(") + expr + QStringLiteral(" AS VARCHAR)"); }
     QString castInteger(const QString &expr) const override { return QStringLiteral("CAST(") + expr + QStringLiteral(" AS BIGINT)"); }

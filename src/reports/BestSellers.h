@@ -11,8 +11,9 @@ class Database;
 struct AppContext;
 
 // Products ranked by what was bought (receipt lines) or sold (sale lines) in a date range: the
-// quantity and the value before VAT summed over the period, highest first, ties by product
-// code. Lines without a product code (free text) are left out. Reads only.
+// quantity and the value summed over the period, highest first, ties by product code. The value
+// is the sum of the line totals as charged (VAT included, each rounded to two places). Lines
+// without a product code (free text) are left out. Reads only.
 class BestSellers
 {
 public:

@@ -1,11 +1,10 @@
 #include "reports/ListingBasics.h"
 
 #include "core/Database.h"
+#include "core/FormatFloat.h"
 #include "core/Lang.h"
-#include "rows/ReportRows.h"
 
 #include <QRegularExpression>
-#include <QSet>
 
 namespace ListingBasics {
 
@@ -63,29 +62,49 @@ QStringList offices(Database &db, const QString &headerTable)
     return out;
 }
 
-Totals sumRows(const ReportRows &rows, const QString &documentField, const QString &beforeField,
-               const QString &taxField, const QString &discountField)
+LineFigures lineFigures(const QVariant &storedTotal, const QVariant &storedTax, bool withVat)
 {
-    Totals t;
-    const int doc = rows.field(documentField);
-    const int before = rows.field(beforeField);
-    const int tax = rows.field(taxField);
-    const int disc = rows.field(discountField);
-    QSet<QString> seen;
-    for (int r = 0; r < rows.rowCount(); ++r) {
-        t.sum += money(rows.value(r, before));
-        t.tax += money(rows.value(r, tax));
-        const QString number = rows.value(r, doc).toString();
-        if (!seen.contains(number)) {
-            seen.insert(number);
-            t.discount += money2(rows.value(r, disc));
-        }
-    }
-    t.lines = rows.rowCount();
-    t.documents = int(seen.size());
+    LineFigures f;
+    f.total = money2(storedTotal);
+    f.tax = withVat ? money2(storedTax) : Money();
+    f.before = f.total - f.tax;
+    return f;
+}
+
+void TotalsSum::add(const QString &document, const LineFigures &line, const QVariant &headerDiscount,
+                    const QVariant &headerTax, const QVariant &headerNet)
+{
+    m_totals.sum += line.before;
+    m_totals.tax += line.tax;
+    ++m_totals.lines;
+    if (m_seen.contains(document))
+        return;
+    m_seen.insert(document);
+    m_totals.discount += money2(headerDiscount);
+    m_totals.documentTax += money2(headerTax);
+    m_totals.documentNet += money2(headerNet);
+}
+
+Totals TotalsSum::result(bool wholeDocuments) const
+{
+    Totals t = m_totals;
+    t.documents = int(m_seen.size());
     t.afterDiscount = t.sum - t.discount;
     t.net = t.afterDiscount + t.tax;
+    t.wholeDocuments = wholeDocuments;
     return t;
+}
+
+QString documentsNote(const Totals &totals)
+{
+    if (!totals.differsFromDocuments())
+        return QString();
+    const QString tax = FormatFloat(QStringLiteral("###,###,##0.00"), totals.documentTax);
+    const QString net = FormatFloat(QStringLiteral("###,###,##0.00"), totals.documentNet);
+    return Lang::pick(QStringLiteral("ตามเอกสาร: ภาษี %1 รวมสุทธิ %2 (ต่างจากผลรวมรายการเพราะการปัดเศษของแต่ละเอกสาร)"),
+                      QStringLiteral("By documents: VAT %1, net %2 (differs from the lines by each document's rounding)"),
+                      QStringLiteral("ຕາມເອກະສານ: ອາກອນ %1 ລວມສຸດທິ %2 (ຕ່າງຈາກຜົນລວມລາຍການຍ້ອນການປັດເສດຂອງແຕ່ລະເອກະສານ)"))
+        .arg(tax, net);
 }
 
 QStringList totalCaptions()

@@ -3,13 +3,13 @@
 #include "core/Money.h"
 
 #include <QDate>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <optional>
 
 class Database;
-struct ReportRows;
 
 // Pieces shared by the sales and purchase listings, the VAT listings and the analyses.
 namespace ListingBasics {
@@ -31,8 +31,22 @@ QString kindDigit(bool sales, const QString &haveVat);
 // left out. The table name is one of those two fixed names, never user text.
 QStringList offices(Database &db, const QString &headerTable);
 
+// A line as the listings show it: its total as charged (the stored total rounded to two
+// places), its VAT rounded the same way, and the amount before VAT as the difference of the
+// two, so that before + tax = total on every row. Without VAT the tax is 0.
+struct LineFigures
+{
+    Money before;
+    Money tax;
+    Money total;
+};
+LineFigures lineFigures(const QVariant &storedTotal, const QVariant &storedTax, bool withVat);
+
 // Document totals of a listing: the sum of the line amounts before VAT, the header discounts
-// (each document once), the amount after the discount, the VAT of the lines, and the net.
+// (each document once), the amount after the discount, the VAT of the lines, and the net; all
+// sums of the rows as they are shown, so the block foots with the rows. Beside them the same
+// documents' own VAT and grand total from their headers (each rounded to two places): the
+// lines and the documents may differ by the rounding each document makes of its VAT.
 struct Totals
 {
     Money sum;
@@ -42,12 +56,35 @@ struct Totals
     Money net;
     int documents = 0;
     int lines = 0;
+    Money documentTax;
+    Money documentNet;
+    // Every line of each listed document is listed (no search by product narrowed them).
+    bool wholeDocuments = true;
+
+    // True when the listed lines and their documents' headers give another VAT or net.
+    bool differsFromDocuments() const
+    {
+        return wholeDocuments && documents > 0 && (documentTax != tax || documentNet != net);
+    }
 };
 
-// Sums `beforeField` and `taxField` over the rows and each document's `discountField` once
-// (documents told apart by `documentField`); the net adds the VAT once.
-Totals sumRows(const ReportRows &rows, const QString &documentField, const QString &beforeField,
-               const QString &taxField, const QString &discountField);
+// Adds up a listing's rows as they are made: the figures of each line, and for the first line
+// of each document its header discount, VAT and grand total.
+class TotalsSum
+{
+public:
+    void add(const QString &document, const LineFigures &line, const QVariant &headerDiscount,
+             const QVariant &headerTax, const QVariant &headerNet);
+    Totals result(bool wholeDocuments = true) const;
+
+private:
+    Totals m_totals;
+    QSet<QString> m_seen;
+};
+
+// The note under the totals when the documents' own figures differ from the lines' (empty when
+// they agree), in the screen language, with the documents' VAT and net.
+QString documentsNote(const Totals &totals);
 
 // Captions of the totals block in the screen language: sum, discount, after discount, VAT, net.
 QStringList totalCaptions();

@@ -24,6 +24,16 @@ void addTotalsBlock(Report &report, const QStringList &captions, const QList<Mon
     sum.setHeight(y + 6);
 }
 
+void addNote(Report &report, const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    Band &sum = report.summary();
+    const double y = sum.height() + 4;
+    sum.addMemo(0, y, report.bandWidth(), 20, text).alignRight().named(QStringLiteral("totalsNote"));
+    sum.setHeight(y + 24);
+}
+
 QString openBillsNoteIn(const QString &language)
 {
     return Lang::pickIn(language, QStringLiteral("ยอดขายรวมบิลหน้าร้านที่ยังไม่ได้รับเงิน"),

@@ -9,7 +9,6 @@
 #include <QSqlQuery>
 
 using ListingBasics::money;
-using ListingBasics::money2;
 
 namespace {
 
@@ -135,22 +134,23 @@ SalesListing::Result SalesListing::run(const Query &q)
     SqlFinish finishing(query);
     query.exec(binds);
     const int selected = int(std::size(kSelected));
+    const bool withVat = m_ctx.haveVat == QLatin1String("1");
+    ListingBasics::TotalsSum totals;
     while (query.next()) {
         QVariantList row;
         row.reserve(selected + 5);
         const Money qty = money(query.value(18));
         const Money unit = money(query.value(20));
-        const Money lineTax = money(query.value(24));
-        const Money lineTotal = money(query.value(25));
-        const Money tax2 = lineTax.round2();
-        const Money before2 = (lineTotal - lineTax).round2();
-        row << (qty * unit).toDouble() << before2.toDouble() << tax2.toDouble() << QVariant()
-            << (before2 + tax2).toDouble();
+        const ListingBasics::LineFigures line = ListingBasics::lineFigures(query.value(25), query.value(24), withVat);
+        row << (qty * unit).toDouble() << line.before.toDouble() << line.tax.toDouble() << QVariant()
+            << line.total.toDouble();
         for (int i = 0; i < selected; ++i)
             row << query.value(i);
         result.rows.rows << row;
+        totals.add(query.value(0).toString(), line, query.value(11), query.value(12), query.value(13));
     }
-    result.totals = ListingBasics::sumRows(result.rows, QStringLiteral("INV_NO"), QStringLiteral("total_price"),
-                                           QStringLiteral("total_rate_vat"), QStringLiteral("DISCOUNT"));
+    // A search by product lists only some lines of a document: its header figures are then no
+    // measure for the lines.
+    result.totals = totals.result(!(q.type == SearchType::Product && q.by != SearchBy::All));
     return result;
 }

@@ -10,8 +10,9 @@ class Database;
 struct AppContext;
 
 // The sales listing by date and time, salesperson, customer or product: every sale line of the
-// shop's kind in a date-and-time range, with its header, the line amounts before VAT and the
-// totals block. Reads only.
+// shop's kind in a date-and-time range, with its header, the line's figures as charged (total,
+// VAT, and the amount before VAT as their difference; ListingBasics::lineFigures) and the
+// totals block summed from those figures. Reads only.
 class SalesListing
 {
 public:

@@ -44,7 +44,8 @@ SerialListing::Result SerialListing::run(const Query &q)
     QString sql = QStringLiteral(
         "SELECT h.INV_NO, h.INV_DATE, h.REF_ORDER, l.OF_NO, h.CUST_NAME, h.CUST_DISC, h.DISCOUNT, l.PRO_NO,"
         " l.PRO_NAME, l.ATTRIB, l.ATTRIB2, l.PRO_QTY, l.PRO_UNIT, l.UNIT_PRICE, l.DISCOUNT AS LINE_DISCOUNT,"
-        " l.PRICE, l.TAX_RATE, l.TAX AS LINE_TAX, l.TOTAL AS LINE_TOTAL, l.STK_POST, l.TYPE_PRICE"
+        " l.PRICE, l.TAX_RATE, l.TAX AS LINE_TAX, l.TOTAL AS LINE_TOTAL, l.STK_POST, l.TYPE_PRICE,"
+        " h.TAX AS HEADER_TAX, h.SUM_TOTAL AS HEADER_NET"
         " FROM %1 h JOIN %2 l ON l.INV_NO = h.INV_NO"
         " WHERE %3 BETWEEN :fromKey AND :toKey AND substr(h.INV_NO, 5, 1) = :kind")
                       .arg(header, lines, ReportSql::dateKeySql(QStringLiteral("h.INV_DATE")));
@@ -64,21 +65,22 @@ SerialListing::Result SerialListing::run(const Query &q)
     QSqlQuery query = m_db.exec(sql, binds);
     query.setForwardOnly(true);
     const int selected = int(std::size(kSelected));
+    const bool withVat = m_ctx.haveVat == QLatin1String("1");
+    ListingBasics::TotalsSum totals;
     while (query.next()) {
         const Money qty = money(query.value(11));
         const Money unit = money(query.value(13));
-        const Money tax = money(query.value(17));
-        const Money total = money(query.value(18));
-        const Money before = total - tax;
+        const ListingBasics::LineFigures line = ListingBasics::lineFigures(query.value(18), query.value(17), withVat);
         QVariantList row;
         row.reserve(selected + 5);
-        row << (qty * unit).toDouble() << before.toDouble() << tax.toDouble() << tax.round2().toDouble()
-            << total.toDouble();
+        row << (qty * unit).toDouble() << line.before.toDouble() << line.tax.toDouble() << line.tax.toDouble()
+            << line.total.toDouble();
         for (int i = 0; i < selected; ++i)
             row << query.value(i);
         result.rows.rows << row;
+        // The header's VAT and grand total follow the selected columns.
+        totals.add(query.value(0).toString(), line, query.value(6), query.value(selected), query.value(selected + 1));
     }
-    result.totals = ListingBasics::sumRows(result.rows, QStringLiteral("INV_NO"), QStringLiteral("total_price"),
-                                           QStringLiteral("total_rate_vat"), QStringLiteral("DISCOUNT"));
+    result.totals = totals.result();
     return result;
 }

@@ -10,7 +10,8 @@ class Database;
 struct AppContext;
 
 // Purchases (receipt lines) or sales (sale lines) of a date range with their lot or serial
-// number, for one office or all, in document order, with the totals block. Reads only.
+// number, for one office or all, in document order, with each line's figures as charged
+// (ListingBasics::lineFigures) and the totals block summed from them. Reads only.
 class SerialListing
 {
 public:

@@ -6,8 +6,9 @@
 #include "rows/ReportSql.h"
 #include "rows/ThaiOrder.h"
 
-#include <QHash>
 #include <QMap>
+
+#include <algorithm>
 
 namespace {
 
@@ -46,72 +47,119 @@ ReportRows ExpiryReport::run(int search, const QString &typed, const QDate &boun
     QString column;
     Match mode = Match::Equals;
     switch (search) {
-    case ByName: column = QStringLiteral("o.pro_name"); mode = Match::Contains; break;
-    case ByCode: column = QStringLiteral("o.pro_no"); mode = Match::BeginsWith; break;
-    case ByExpiry: column = QStringLiteral("o.exp_date"); break;
+    case ByName: column = QStringLiteral("pro_name"); mode = Match::Contains; break;
+    case ByCode: column = QStringLiteral("pro_no"); mode = Match::BeginsWith; break;
+    case ByExpiry: column = QStringLiteral("exp_date"); break;
     default: break;
     }
     QVariantMap binds;
-    QString where = QStringLiteral("COALESCE(o.exp_date,'') <> ''");
+    // The lots worth a look: those with a receipt line that has an expiry date, matches the
+    // search and is due by the bound (or has a date that may not read).
+    QString where = QStringLiteral("COALESCE(c.exp_date,'') <> '' AND (%1 <= :bound OR NOT (%2))")
+                        .arg(ReportSql::dateKeySql(QStringLiteral("c.exp_date")),
+                             surelyReadable(QStringLiteral("c.exp_date")));
+    QString hit = QStringLiteral("1");
     if (!column.isEmpty()) {
-        where += QStringLiteral(" AND ") + ReportSql::matchSql(column, QStringLiteral("t"));
-        binds.insert(QStringLiteral("t"), ReportSql::matchValue(typed.trimmed(), mode));
+        where += QStringLiteral(" AND ") + ReportSql::matchSql(QStringLiteral("c.") + column, QStringLiteral("t"));
+        hit = QStringLiteral("CASE WHEN ") + ReportSql::matchSql(QStringLiteral("r.") + column, QStringLiteral("t2"))
+            + QStringLiteral(" THEN 1 ELSE 0 END");
+        const QString value = ReportSql::matchValue(typed.trimmed(), mode);
+        binds.insert(QStringLiteral("t"), value);
+        binds.insert(QStringLiteral("t2"), value);
     }
-    // One row per lot and expiry text, with the lot's whole remaining quantity beside it.
-    const QString units = QLatin1String(StockModel::unitsFunction);
-    // The lot sums read the (pro_no, attrib, ...) line indexes: attrib is compared as it is,
-    // and lines whose attrib is NULL are added to the no-lot lot by a second look-up.
-    const QString lotSum = QStringLiteral(
-        "COALESCE((SELECT SUM(%1(x.pro_qty)) FROM %2 x WHERE x.pro_no = g.pro_no AND x.attrib = g.lot), 0)"
-        " + CASE WHEN g.lot = '' THEN COALESCE((SELECT SUM(%1(x.pro_qty)) FROM %2 x"
-        "   WHERE x.pro_no = g.pro_no AND x.attrib IS NULL), 0) ELSE 0 END");
-    const QString sql =
-        QStringLiteral("SELECT g.pro_no, g.lot, g.exp_date, g.inv_no, g.pro_name, g.pro_unit, (%1) - (%2)"
-                       " FROM (SELECT o.pro_no, COALESCE(o.attrib,'') AS lot, o.exp_date, MIN(o.inv_no) AS inv_no,"
-                       "   MAX(o.pro_name) AS pro_name, MAX(o.pro_unit) AS pro_unit FROM order1 o WHERE %3"
-                       "   GROUP BY o.pro_no, COALESCE(o.attrib,''), o.exp_date) g"
-                       " WHERE %4 <= :bound OR NOT (%5)")
-            .arg(lotSum.arg(units, QStringLiteral("order1")), lotSum.arg(units, QStringLiteral("invoice1")), where,
-                 ReportSql::dateKeySql(QStringLiteral("g.exp_date")), surelyReadable(QStringLiteral("g.exp_date")));
     binds.insert(QStringLiteral("bound"), ReportSql::dateKey(bound));
+    // Every receipt line of those lots (with or without an expiry date, since sales come off the
+    // lot as a whole), each with what was sold of its lot. The lots and their lines are found
+    // through the (pro_no, COALESCE(attrib,''), exp_date) index; the sales read the (pro_no,
+    // attrib, ...) line index: attrib is compared as it is, and sale lines whose attrib is NULL
+    // are added to the no-lot lot by a second look-up.
+    const QString units = QLatin1String(StockModel::unitsFunction);
+    const QString sold = QStringLiteral(
+        "COALESCE((SELECT SUM(%1(x.pro_qty)) FROM invoice1 x WHERE x.pro_no = l.pro_no AND x.attrib = l.lot), 0)"
+        " + CASE WHEN l.lot = '' THEN COALESCE((SELECT SUM(%1(x.pro_qty)) FROM invoice1 x"
+        "   WHERE x.pro_no = l.pro_no AND x.attrib IS NULL), 0) ELSE 0 END").arg(units);
+    const QString sql =
+        QStringLiteral("SELECT g.pro_no, g.lot, COALESCE(r.exp_date,''), r.inv_no, r.pro_name, r.pro_unit,"
+                       " COALESCE(%1(r.pro_qty), 0), %2, g.sold, r.auto"
+                       " FROM (SELECT l.pro_no, l.lot, %3 AS sold FROM (SELECT DISTINCT c.pro_no,"
+                       "   COALESCE(c.attrib,'') AS lot FROM order1 c WHERE %4) l) g"
+                       " JOIN order1 r ON r.pro_no = g.pro_no AND COALESCE(r.attrib,'') = g.lot")
+            .arg(units, hit, sold, where);
     QSqlQuery q = m_db.exec(sql, binds);
 
-    struct Lot {
-        QVariantList row;
+    // One batch per lot and expiry text: what came in under that date, from the first receipt.
+    struct Batch {
+        QString expiry;
         QDate date;
-        bool bad = false;
+        QString invNo;
+        QString name;
+        QString unit;
+        Money quantity;
+        bool hit = false;
+        qint64 first = 0; // key (auto) of its first line
+    };
+    struct Lot {
+        QList<Batch> batches;
+        Money sold;
     };
     QMap<QPair<QString, QString>, Lot> lots;
     while (q.next()) {
-        const auto key = qMakePair(q.value(0).toString(), q.value(1).toString());
-        const QString text = q.value(2).toString();
-        const QDate d = readDate(text);
-        Lot &lot = lots[key];
-        const bool first = lot.row.isEmpty();
-        if (first) {
-            lot.row = QVariantList{q.value(3).toString(), key.first, q.value(4).toString(), key.second,
-                                   Money::fromUnits(q.value(6).toLongLong()).toDouble(), q.value(5).toString(),
-                                   text, QString()};
+        Lot &lot = lots[qMakePair(q.value(0).toString(), q.value(1).toString())];
+        lot.sold = Money::fromUnits(q.value(8).toLongLong());
+        const QString expiry = q.value(2).toString();
+        auto it = std::find_if(lot.batches.begin(), lot.batches.end(),
+                               [&expiry](const Batch &b) { return b.expiry == expiry; });
+        if (it == lot.batches.end()) {
+            Batch b;
+            b.expiry = expiry;
+            b.date = readDate(expiry);
+            b.first = q.value(9).toLongLong();
+            lot.batches.append(b);
+            it = lot.batches.end() - 1;
         }
-        if (!d.isValid()) {
-            lot.bad = true;
-            if (first)
-                lot.row[6] = text;
-        } else if (!lot.date.isValid() || d < lot.date) {
-            lot.date = d;
-            lot.row[0] = q.value(3).toString();
-            lot.row[6] = text;
-        }
+        const QString invNo = q.value(3).toString();
+        if (it->invNo.isEmpty() || invNo < it->invNo)
+            it->invNo = invNo;
+        it->name = std::max(it->name, q.value(4).toString());
+        it->unit = std::max(it->unit, q.value(5).toString());
+        it->quantity += Money::fromUnits(q.value(6).toLongLong());
+        it->hit = it->hit || q.value(7).toInt() == 1;
+        it->first = std::min(it->first, q.value(9).toLongLong());
     }
+
     ReportRows rows;
     rows.fields = {"INV_NO", "PRO_NO", "PRO_NAME", "ATTRIB", "MTOTAL", "PRO_UNIT", "EXP_DATE", "EXP_BAD"};
-    QList<QDate> dates;
-    for (Lot &lot : lots) {
-        const bool due = lot.date.isValid() && lot.date <= bound;
-        if (!due && !lot.bad)
-            continue;
-        lot.row[7] = lot.bad ? QStringLiteral("1") : QString();
-        rows.rows << lot.row;
+    for (auto it = lots.begin(); it != lots.end(); ++it) {
+        QList<Batch> &batches = it->batches;
+        // Sales come off the earliest expiry first; dates that do not read next, lines without an
+        // expiry date last.
+        auto rank = [](const Batch &b) { return b.expiry.isEmpty() ? 2 : b.date.isValid() ? 0 : 1; };
+        std::stable_sort(batches.begin(), batches.end(), [&rank](const Batch &a, const Batch &b) {
+            if (rank(a) != rank(b))
+                return rank(a) < rank(b);
+            if (rank(a) == 0 && a.date != b.date)
+                return a.date < b.date;
+            return a.first < b.first;
+        });
+        QList<Money> left;
+        Money toTake = it->sold;
+        for (const Batch &b : batches) {
+            const Money take = toTake > Money() && b.quantity > Money() ? std::min(toTake, b.quantity) : Money();
+            left << b.quantity - take;
+            toTake -= take;
+        }
+        // More sold than received, or returns in excess: the last batch carries the difference.
+        if (!left.isEmpty())
+            left.last() -= toTake;
+        for (int i = 0; i < batches.size(); ++i) {
+            const Batch &b = batches.at(i);
+            const bool bad = !b.expiry.isEmpty() && !b.date.isValid();
+            const bool due = b.date.isValid() && b.date <= bound;
+            if (!b.hit || b.expiry.isEmpty() || (!due && !bad) || left.at(i).isZero())
+                continue;
+            rows.rows << QVariantList{b.invNo, it.key().first, b.name, it.key().second, left.at(i).toDouble(), b.unit,
+                                      b.expiry, bad ? QStringLiteral("1") : QString()};
+        }
     }
     if (order == OrderName) {
         ThaiOrder::sortRows(rows, QStringLiteral("PRO_NAME"));
@@ -119,6 +167,6 @@ ReportRows ExpiryReport::run(int search, const QString &typed, const QDate &boun
         std::stable_sort(rows.rows.begin(), rows.rows.end(), [](const QVariantList &a, const QVariantList &b) {
             return ReportSql::dateKeyOfText(a.at(6).toString()) < ReportSql::dateKeyOfText(b.at(6).toString());
         });
-    } // by code: the map already gives code and lot order
+    } // by code: the map already gives code and lot order, each lot's rows by expiry
     return rows;
 }

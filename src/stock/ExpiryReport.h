@@ -7,14 +7,16 @@
 
 class Database;
 
-// Received lots that expire on or before a date, with what remains of each lot.
+// Received lots that expire on or before a date, with what remains of each.
 //
-// One row per lot (product and lot number; the no-lot lot of a product is one lot too). Its
-// expiry date is the earliest readable expiry date of the lot's receipt lines; its document is
-// the receipt that carries that date. What remains is counted once per lot: every receipt line
-// of the lot minus every sale line of the lot, whatever the posting flag, in fixed point.
-// Receipt lines without an expiry date are not listed. A lot whose expiry text cannot be read
-// as dd/mm/yyyy is listed with EXP_BAD = "1" rather than dropped, whatever the bound.
+// A lot (product and lot number; the no-lot lot of a product is one lot too) may come in on
+// several receipts with different expiry dates. Its lines are taken together per expiry date
+// (one row per lot and date; the document is the first receipt of that date), and what was sold
+// of the lot comes off the earliest expiry date first, so each row shows what is left of that
+// date's receipts. Receipt and sale lines of every posting flag count, in fixed point. Rows with
+// nothing left are not listed, nor receipt lines without an expiry date (their units are the
+// last to be sold). A date whose text cannot be read as dd/mm/yyyy is listed with EXP_BAD = "1",
+// whatever the bound; its units come off after the readable dates.
 class ExpiryReport
 {
 public:

@@ -14,7 +14,7 @@ ReorderReport::ReorderReport(Database &db)
 ReportRows ReorderReport::run(bool onlyAtReorder, int order)
 {
     StockModel stock(m_db);
-    const QList<ProductQuantity> balances = stock.onHandList(LotScope::NoLot, LineCount::AnyPost, true);
+    const QList<ProductQuantity> balances = stock.onHandList(LotScope::AllLots, LineCount::AnyPost, true);
     QHash<QString, Money> balance;
     balance.reserve(balances.size());
     for (const ProductQuantity &p : balances)

@@ -4,10 +4,10 @@
 
 class Database;
 
-// Products beside their reorder quantity. The reorder balance of a product is its keyed
-// quantity pro_total plus the receipt lines minus the sale lines of its no-lot lot (empty
-// attrib), lines of every posting flag, summed in fixed point for every product in one grouped
-// statement. Rows are kept in memory, so two workstations never mix their runs.
+// Products beside their reorder quantity. The quantity on hand of a product is its keyed
+// quantity pro_total plus the receipt lines minus the sale lines of every lot of it, lines of
+// every posting flag (as the counter counts them), summed in fixed point for every product in
+// one grouped statement. Rows are kept in memory, so two workstations never mix their runs.
 class ReorderReport
 {
 public:

@@ -43,21 +43,17 @@ StockCard::StockCard(Database &db)
 {
 }
 
-void StockCard::netOfVat(Money price, double rate, QChar kind, const Settings &s, Money &net, Money &tax)
+void StockCard::netOfVat(Money price, Money storedTax, QChar kind, const Settings &s, Money &net, Money &tax)
 {
     net = price;
     tax = Money();
     const bool vatDocument = kind == u'2' || kind == u'4';
-    if (s.haveVat != QLatin1String("1") || !vatDocument || rate <= 0)
+    if (s.haveVat != QLatin1String("1") || !vatDocument)
         return;
-    const Money r = Money::fromDouble(rate);
-    const Money hundred = Money::fromUnits(100 * Money::Scale);
-    if (s.typeVat == QLatin1String("1")) {
-        net = (price * hundred / (hundred + r)).round2();
-        tax = price - net;
-    } else {
-        tax = (price * r / hundred).round2();
-    }
+    // The line's own VAT, rounded to two places as the VAT listing rounds what it sums.
+    tax = storedTax.round2();
+    if (s.typeVat == QLatin1String("1"))
+        net = price.round2() - tax;
 }
 
 QStringList StockCard::soldCodes()
@@ -100,7 +96,7 @@ StockCard::Result StockCard::run(const QString &proNo, const QString &fromKey, c
     const QString part = QStringLiteral(
         "SELECT %3 AS side, ") + hKey + QStringLiteral(" AS dkey, h.inv_no, h.inv_date, COALESCE(l.inv_time,'') AS inv_time,"
         " h.due_date, h.cust_no, h.cust_name, l.pro_no, l.pro_name, l.pro_qty, l.pro_unit, l.unit_price,"
-        " l.tax_rate, l.price, l.auto FROM %1 h JOIN %2 l ON l.inv_no = h.inv_no"
+        " l.tax_rate, l.price, l.auto, l.tax FROM %1 h JOIN %2 l ON l.inv_no = h.inv_no"
         " WHERE l.pro_no = :p AND ") + hKey + QStringLiteral(" BETWEEN :f AND :t");
     const QString sql = part.arg(QStringLiteral("order0"), QStringLiteral("order1"), QStringLiteral("0"))
         + QStringLiteral(" UNION ALL ") + part.arg(QStringLiteral("invoice"), QStringLiteral("invoice1"), QStringLiteral("1"))
@@ -127,7 +123,7 @@ StockCard::Result StockCard::run(const QString &proNo, const QString &fromKey, c
         const Money out = isOut(k) ? qty : Money();
         balance += in - out;
         Money net, tax;
-        netOfVat(money(q.value(14)), q.value(13).toDouble(), k, settings, net, tax);
+        netOfVat(money(q.value(14)), money(q.value(16)), k, settings, net, tax);
         rows.rows << QVariantList{invNo, q.value(3), q.value(4), q.value(7), q.value(8), q.value(9), in.toDouble(),
                                   out.toDouble(), balance.toDouble(), net.toDouble(), tax.toDouble(), q.value(5),
                                   q.value(6), qty.toDouble(), q.value(12).toDouble(), q.value(13).toDouble()};

@@ -13,9 +13,10 @@ class Database;
 // The first row is the product's keyed quantity pro_total; the second the movements before the
 // range (in, out), so that its balance is the balance brought forward. Then the lines of the
 // range in date order (date key of the document), then time, receipts before sales at the same
-// moment, then document number. PRICE is the line price taken net of VAT, and TAX its VAT, only
-// on VAT documents (kind 2 and 4) and at the line's own rate; other lines keep their price and
-// have no VAT. Rows are kept in memory, never in a shared work table.
+// moment, then document number. On VAT documents (kind 2 and 4) of a VAT shop TAX is the line's
+// stored VAT rounded to two places (as the VAT listing rounds), and PRICE the line price net of
+// it (prices with VAT: the price rounded to two places less TAX); other lines keep their price
+// and have no VAT. Rows are kept in memory, never in a shared work table.
 class StockCard
 {
 public:
@@ -37,7 +38,7 @@ public:
     Result run(const QString &proNo, const QString &fromKey, const QString &toKey, const Settings &settings);
 
     // Net price and VAT of a line (see the class comment).
-    static void netOfVat(Money price, double rate, QChar kind, const Settings &settings, Money &net, Money &tax);
+    static void netOfVat(Money price, Money storedTax, QChar kind, const Settings &settings, Money &net, Money &tax);
     // Distinct product codes of the sale lines, ascending.
     QStringList soldCodes();
 

@@ -83,6 +83,12 @@ ReportWindow::ReportWindow(const QString &objectName, QWidget *parent)
 
     m_totals = new QHBoxLayout;
     outer->addLayout(m_totals);
+    m_totalsNote = new QLabel(this);
+    m_totalsNote->setObjectName(QStringLiteral("totalsNote"));
+    m_totalsNote->setWordWrap(true);
+    m_totalsNote->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_totalsNote->hide();
+    outer->addWidget(m_totalsNote);
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("status"));
     outer->addWidget(m_status);
@@ -96,6 +102,12 @@ ReportWindow::~ReportWindow() = default;
 void ReportWindow::setTitles(const QString &th, const QString &en, const QString &lo)
 {
     setWindowTitle(Lang::pick(th, en, lo));
+}
+
+void ReportWindow::setTotalsNote(const QString &text)
+{
+    m_totalsNote->setText(text);
+    m_totalsNote->setVisible(!text.isEmpty());
 }
 
 void ReportWindow::setColumns(const QList<ReportColumn> &columns)

@@ -67,6 +67,9 @@ public:
     QGridLayout *filterLayout() const { return m_filters; }
     // A line under the grid for a window's totals (empty until something is added).
     QHBoxLayout *totalsLayout() const { return m_totals; }
+    // A note under the totals (word-wrapped); hidden while its text is empty.
+    QLabel *totalsNote() const { return m_totalsNote; }
+    void setTotalsNote(const QString &text);
 
     // Window title from the three captions.
     void setTitles(const QString &th, const QString &en, const QString &lo = QString());
@@ -137,6 +140,7 @@ private:
     QTableView *m_grid;
     QGridLayout *m_filters;
     QHBoxLayout *m_totals;
+    QLabel *m_totalsNote;
     QVBoxLayout *m_buttons;
     QPushButton *m_process;
     QPushButton *m_report;

@@ -2,7 +2,11 @@
 
 #include "core/AppContext.h"
 #include "core/Database.h"
+#include "pricing/BillTotals.h"
+#include "pricing/Pricing.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
 // Documents written straight into a test shop's tables, so that a listing reads exactly the
@@ -92,6 +96,36 @@ inline Line withVat(const QString &code, double qty, double unit, bool inclusive
         l.total = l.price + l.tax;
     }
     return l;
+}
+
+// `doc` and its lines at 7 % stored as the counter stores them: each line's amounts by the
+// pricing rule (four places, unrounded), the header's totals by the bill rule. The kind is the
+// fifth character of the document number.
+inline void addCharged(Database &db, Doc doc, const QString &typeVat, const QList<QPair<double, double>> &quantityAndUnit,
+                       const QString &code = QStringLiteral("P1"))
+{
+    const int kind = doc.invNo.mid(4, 1).toInt();
+    const Money rate = Money::fromUnits(7 * Money::Scale);
+    QList<BillTotalsLine> billLines;
+    QList<Line> lines;
+    for (const auto &[qty, unit] : quantityAndUnit) {
+        const Money q = Money::fromDouble(qty);
+        const Money u = Money::fromDouble(unit);
+        const Pricing::Amounts a = Pricing::LineAmounts(u, q, Money(), rate, kind, typeVat);
+        Line l = plain(code, qty, unit);
+        l.price = a.price.toDouble();
+        l.tax = a.tax.toDouble();
+        l.total = a.total.toDouble();
+        lines << l;
+        billLines.append({q, u, Money(), rate});
+    }
+    const BillTotals t = BillTotals::compute(billLines, kind, typeVat, Money());
+    doc.total = t.total.toDouble();
+    doc.tax = t.tax.toDouble();
+    doc.sumTotal = t.sumTotal.toDouble();
+    addDoc(db, doc);
+    for (const Line &l : lines)
+        addLine(db, doc, l);
 }
 
 } // namespace ListingFixture

@@ -42,6 +42,30 @@ Doc sale(const QString &no, const QString &date, const QString &time = QStringLi
     return doc;
 }
 
+void charged(Database &db, const QString &table, const QString &no, const QString &typeVat,
+             const QList<QPair<double, double>> &quantityAndUnit, const QString &code = QStringLiteral("P1"))
+{
+    Doc doc = sale(no, QStringLiteral("15/01/2026"));
+    doc.table = table;
+    addCharged(db, doc, typeVat, quantityAndUnit, code);
+}
+
+// Every row of a listing foots (before + VAT = total) and the block is the sum of the rows.
+void checkFoots(const ReportRows &rows, const ListingBasics::Totals &t, const QString &totalField)
+{
+    Money before, tax;
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        const Money b = Money::fromDouble(rows.value(r, QStringLiteral("total_price")).toDouble());
+        const Money x = Money::fromDouble(rows.value(r, QStringLiteral("total_rate_vat")).toDouble());
+        QCOMPARE(b + x, Money::fromDouble(rows.value(r, totalField).toDouble()));
+        before += b;
+        tax += x;
+    }
+    QCOMPARE(t.sum, before);
+    QCOMPARE(t.tax, tax);
+    QCOMPARE(t.net, before - t.discount + tax);
+}
+
 } // namespace
 
 class TestListings : public QObject
@@ -175,6 +199,120 @@ private slots:
         r = listing.run(q);
         QCOMPARE(r.totals.discount, m("12"));
         QCOMPARE(r.totals.sum, m("20"));
+    }
+
+    // Each row shows the line as charged: its total rounded to two places, its VAT rounded the
+    // same way, and before VAT the difference; in both the sales and the lot/serial listing.
+    void lineAsCharged_data()
+    {
+        QTest::addColumn<bool>("serial");
+        QTest::addColumn<QString>("typeVat");
+        QTest::addColumn<double>("qty");
+        QTest::addColumn<double>("unit");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("tax");
+        QTest::addColumn<QString>("total");
+        // 12.00 with VAT inside: stored VAT 0.7850, before 11.2150.
+        QTest::newRow("sales, VAT inside 12.00") << false << "1" << 1.0 << 12.0 << "11.21" << "0.79" << "12.00";
+        QTest::newRow("serial, VAT inside 12.00") << true << "1" << 1.0 << 12.0 << "11.21" << "0.79" << "12.00";
+        // 1.5 × 3.33 = 4.995 before VAT, VAT 0.3496, total 5.3446.
+        QTest::newRow("sales, VAT on top of 4.995") << false << "0" << 1.5 << 3.33 << "4.99" << "0.35" << "5.34";
+        QTest::newRow("serial, VAT on top of 4.995") << true << "0" << 1.5 << 3.33 << "4.99" << "0.35" << "5.34";
+        QTest::newRow("sales, VAT on top of 100.00") << false << "0" << 1.0 << 100.0 << "100.00" << "7.00" << "107.00";
+    }
+    void lineAsCharged()
+    {
+        QFETCH(bool, serial);
+        QFETCH(QString, typeVat);
+        QFETCH(double, qty);
+        QFETCH(double, unit);
+        QFETCH(QString, before);
+        QFETCH(QString, tax);
+        QFETCH(QString, total);
+        TestShop shop;
+        auto db = shop.connect();
+        AppContext::instance().haveVat = QStringLiteral("1");
+        AppContext::instance().typeVat = typeVat;
+        charged(*db, serial ? QStringLiteral("order0") : QStringLiteral("invoice"),
+                serial ? QStringLiteral("ORD14000001") : QStringLiteral("INV12000001"), typeVat, {{qty, unit}});
+        ReportRows rows;
+        ListingBasics::Totals totals;
+        if (serial) {
+            SerialListing listing(*db, AppContext::instance(), SerialListing::Mode::Purchases);
+            SerialListing::Result r = listing.run({d(2026, 1, 1), d(2026, 1, 31), QString()});
+            rows = r.rows;
+            totals = r.totals;
+        } else {
+            SalesListing listing(*db, AppContext::instance());
+            SalesListing::Query q;
+            q.from = d(2026, 1, 1);
+            q.to = d(2026, 1, 31);
+            SalesListing::Result r = listing.run(q);
+            rows = r.rows;
+            totals = r.totals;
+        }
+        const QString totalField = serial ? QStringLiteral("total") : QStringLiteral("total_all");
+        QCOMPARE(rows.rowCount(), 1);
+        QCOMPARE(Money::fromDouble(rows.value(0, QStringLiteral("total_price")).toDouble()), m(before.toLatin1()));
+        QCOMPARE(Money::fromDouble(rows.value(0, QStringLiteral("total_rate_vat")).toDouble()), m(tax.toLatin1()));
+        QCOMPARE(Money::fromDouble(rows.value(0, totalField).toDouble()), m(total.toLatin1()));
+        if (serial)
+            QCOMPARE(Money::fromDouble(rows.value(0, QStringLiteral("mvat")).toDouble()), m(tax.toLatin1()));
+        checkFoots(rows, totals, totalField);
+        QCOMPARE(totals.net, m(total.toLatin1()));
+    }
+
+    // A day of 12.00 sales with VAT inside: the listing's net is what the bills charged; the
+    // VAT of the lines (0.79 each) and of the bills (0.78 each) differ by each bill's rounding,
+    // which a note under the totals says, with the bills' figures. A product search lists only
+    // part of a bill, so it makes no such comparison.
+    void linesAgainstDocuments_data()
+    {
+        QTest::addColumn<QString>("typeVat");
+        QTest::addColumn<bool>("byProduct");
+        QTest::addColumn<QString>("net");
+        QTest::addColumn<QString>("tax");
+        QTest::addColumn<QString>("documentTax");
+        QTest::addColumn<bool>("note");
+        QTest::newRow("VAT inside: bills round their VAT") << "1" << false << "36.00" << "2.37" << "2.34" << true;
+        QTest::newRow("VAT inside, by product: no comparison") << "1" << true << "24.00" << "1.58" << "1.56" << false;
+        QTest::newRow("VAT on top: lines and bills agree") << "0" << false << "38.52" << "2.52" << "2.52" << false;
+    }
+    void linesAgainstDocuments()
+    {
+        QFETCH(QString, typeVat);
+        QFETCH(bool, byProduct);
+        QFETCH(QString, net);
+        QFETCH(QString, tax);
+        QFETCH(QString, documentTax);
+        QFETCH(bool, note);
+        TestShop shop;
+        auto db = shop.connect();
+        AppContext::instance().haveVat = QStringLiteral("1");
+        AppContext::instance().typeVat = typeVat;
+        charged(*db, QStringLiteral("invoice"), QStringLiteral("INV12000001"), typeVat, {{1, 12}});
+        charged(*db, QStringLiteral("invoice"), QStringLiteral("INV12000002"), typeVat, {{1, 12}});
+        charged(*db, QStringLiteral("invoice"), QStringLiteral("INV12000003"), typeVat, {{1, 12}}, QStringLiteral("P2"));
+        SalesListing listing(*db, AppContext::instance());
+        SalesListing::Query q;
+        q.from = d(2026, 1, 1);
+        q.to = d(2026, 1, 31);
+        if (byProduct) {
+            q.type = SalesListing::SearchType::Product;
+            q.by = SalesListing::SearchBy::Code;
+            q.text = QStringLiteral("P1");
+        }
+        const SalesListing::Result r = listing.run(q);
+        checkFoots(r.rows, r.totals, QStringLiteral("total_all"));
+        QCOMPARE(r.totals.net, m(net.toLatin1()));
+        QCOMPARE(r.totals.tax, m(tax.toLatin1()));
+        QCOMPARE(r.totals.documentTax, m(documentTax.toLatin1()));
+        QCOMPARE(r.totals.documentNet, r.totals.net); // every bill charged its lines' totals
+        QCOMPARE(r.totals.differsFromDocuments(), note);
+        const QString text = ListingBasics::documentsNote(r.totals);
+        QCOMPARE(text.isEmpty(), !note);
+        if (note)
+            QVERIFY2(text.contains(documentTax) && text.contains(net), qPrintable(text));
     }
 
     // Search, sort and kind rules of the sales listing.
@@ -473,6 +611,40 @@ private slots:
         QCOMPARE(column(r.rows, QStringLiteral("QTY")), quantities);
         QCOMPARE(r.quantity, m("11"));
         QCOMPARE(r.amount, m("38"));
+    }
+
+    // The value of a product is what its lines charged, VAT included (each line's total rounded
+    // to two places), bought or sold.
+    void bestSellersValue_data()
+    {
+        QTest::addColumn<bool>("sold");
+        QTest::addColumn<QString>("typeVat");
+        QTest::addColumn<double>("unit");
+        QTest::addColumn<QString>("amount");
+        // Two lines of 108.50 with VAT inside: 202.80 before VAT, 217.00 paid.
+        QTest::newRow("sold, VAT inside") << true << "1" << 108.5 << "217.00";
+        QTest::newRow("bought, VAT inside") << false << "1" << 108.5 << "217.00";
+        // Two lines of 1.5 × 3.33 with VAT on top: 5.3446 each, charged 5.34.
+        QTest::newRow("sold, VAT on top, each line rounded") << true << "0" << 3.33 << "10.68";
+    }
+    void bestSellersValue()
+    {
+        QFETCH(bool, sold);
+        QFETCH(QString, typeVat);
+        QFETCH(double, unit);
+        QFETCH(QString, amount);
+        TestShop shop;
+        auto db = shop.connect();
+        AppContext::instance().haveVat = QStringLiteral("1");
+        AppContext::instance().typeVat = typeVat;
+        const double qty = unit == 3.33 ? 1.5 : 1.0;
+        charged(*db, sold ? QStringLiteral("invoice") : QStringLiteral("order0"),
+                sold ? QStringLiteral("INV12000001") : QStringLiteral("ORD14000001"), typeVat, {{qty, unit}, {qty, unit}});
+        BestSellers best(*db, AppContext::instance(), sold ? BestSellers::Mode::Sold : BestSellers::Mode::Bought);
+        const BestSellers::Result r = best.run({d(2026, 1, 1), d(2026, 1, 31), BestSellers::Order::Value});
+        QCOMPARE(r.rows.rowCount(), 1);
+        QCOMPARE(Money::fromDouble(r.rows.value(0, QStringLiteral("AMOUNT")).toDouble()), m(amount.toLatin1()));
+        QCOMPARE(r.amount, m(amount.toLatin1()));
     }
 
     // Value sold against bought: every office or one, header totals rounded first.

@@ -19,6 +19,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
@@ -197,6 +198,77 @@ private slots:
         keep(w, w, m_out, QStringLiteral("sales-") + language);
     }
 
+    // Bills of 12.00 with VAT inside: the rows and the block foot to what the bills charged, and
+    // the bills' own VAT (rounded per bill) is given in a note under the totals, on the screen
+    // and on paper, in the screen language. The CSV file carries the same row figures.
+    void documentsNote_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("words");
+        QTest::addColumn<bool>("serial");
+        QTest::newRow("Thai") << "0" << "ตามเอกสาร" << false;
+        QTest::newRow("English") << "1" << "By documents" << false;
+        QTest::newRow("Lao") << "2" << "ຕາມເອກະສານ" << false;
+        QTest::newRow("S/N, English") << "1" << "By documents" << true;
+    }
+    void documentsNote()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, words);
+        QFETCH(bool, serial);
+        TestShop shop(language);
+        auto db = shop.connect();
+        AppContext::instance().haveVat = QStringLiteral("1");
+        AppContext::instance().typeVat = QStringLiteral("1");
+        for (const char *no : {"INV12000001", "INV12000002", "INV12000003"}) {
+            Doc doc;
+            doc.invNo = QString::fromLatin1(no);
+            doc.date = QStringLiteral("10/07/2026");
+            addCharged(*db, doc, QStringLiteral("1"), {{1, 12}});
+        }
+        std::unique_ptr<ReportWindow> window;
+        const ListingTotalsBar *bar = nullptr;
+        if (serial) {
+            auto *w = new SerialListingWindow(SerialListing::Mode::Sales);
+            bar = &w->totalsBar();
+            window.reset(w);
+        } else {
+            auto *w = new SalesListingWindow(false);
+            bar = &w->totalsBar();
+            window.reset(w);
+        }
+        ReportWindow &w = *window;
+        setJuly(w);
+        QVERIFY(w.process());
+        // Rows of 11.21 + 0.79 = 12.00; the bills say 11.22 + 0.78.
+        QCOMPARE(bar->texts(), (QStringList{"33.63", "0.00", "33.63", "2.37", "36.00"}));
+        const QString note = w.totalsNote()->text();
+        QVERIFY(!w.totalsNote()->isHidden());
+        QVERIFY2(note.contains(words) && note.contains(QStringLiteral("2.34")) && note.contains(QStringLiteral("36.00")),
+                 qPrintable(note));
+        w.showReport();
+        QVERIFY(m_out.texts.contains(note));
+        for (const QString &t : bar->texts())
+            QVERIFY2(m_out.texts.contains(t), qPrintable(t));
+        QVERIFY(w.exportCsv());
+        QFile f(w.csvName().path());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 4);
+        const QStringList names = lines.first().split(u',');
+        const QStringList first = lines.at(1).split(u',');
+        const QString totalField = serial ? QStringLiteral("'total'") : QStringLiteral("'total_all'");
+        QCOMPARE(first.value(names.indexOf(QStringLiteral("'total_price'"))), QStringLiteral("'11.21'"));
+        QCOMPARE(first.value(names.indexOf(QStringLiteral("'total_rate_vat'"))), QStringLiteral("'0.79'"));
+        QCOMPARE(first.value(names.indexOf(totalField)), QStringLiteral("'12'"));
+
+        // Bills whose own figures agree with their lines: no note.
+        db->exec(QStringLiteral("UPDATE invoice SET TAX = 0.79, TOTAL = 11.21"));
+        QVERIFY(w.process());
+        QVERIFY(w.totalsNote()->text().isEmpty());
+        QVERIFY(w.totalsNote()->isHidden());
+    }
+
     // An empty period: sums of 0.00, no report or CSV.
     void emptyPeriod()
     {
@@ -349,7 +421,7 @@ private slots:
         QCOMPARE(w.chartView()->chart().entries().first().second, 25.0);
         w.showReport();
         QVERIFY(m_out.texts.contains(QStringLiteral("35.00")));  // quantity total
-        QVERIFY(m_out.texts.contains(QStringLiteral("350.00"))); // amount total
+        QVERIFY(m_out.texts.contains(QStringLiteral("374.50"))); // amount total: what was charged, VAT included
         QVERIFY(w.exportCsv());
         checkCsv(w.csvName().path());
         QVERIFY(w.exportPdf(shop.root() + QStringLiteral("/best.pdf")));

@@ -9,6 +9,7 @@
 #include "stock/ui/ReorderWindow.h"
 #include "stock/StockCard.h"
 #include "stock/ui/StockCardWindow.h"
+#include "stock/StockModel.h"
 #include "rows/ReportRowsModel.h"
 
 #include <QComboBox>
@@ -129,19 +130,27 @@ private slots:
         QCOMPARE(r.broughtForward.toDouble(), 17.0);
     }
 
+    // VAT documents of a VAT shop show the line's stored VAT rounded to two places (as the VAT
+    // listing rounds it) and the price net of it.
     void stockCardVat_data()
     {
         QTest::addColumn<QString>("invNo");
         QTest::addColumn<QString>("typeVat");
         QTest::addColumn<double>("price");
         QTest::addColumn<double>("rate");
+        QTest::addColumn<double>("stored");
         QTest::addColumn<double>("net");
         QTest::addColumn<double>("tax");
-        QTest::newRow("VAT sale, prices with VAT, 7 %") << "TEST2000001" << "1" << 107.0 << 7.0 << 100.0 << 7.0;
-        QTest::newRow("VAT sale, prices with VAT, 10 %") << "TEST2000001" << "1" << 110.0 << 10.0 << 100.0 << 10.0;
-        QTest::newRow("VAT receipt, line's own 5 %") << "TEST4000001" << "1" << 105.0 << 5.0 << 100.0 << 5.0;
-        QTest::newRow("VAT sale, prices without VAT") << "TEST2000001" << "0" << 100.0 << 7.0 << 100.0 << 7.0;
-        QTest::newRow("flat-rate sale keeps its price") << "TEST1000001" << "1" << 107.0 << 7.0 << 107.0 << 0.0;
+        QTest::newRow("VAT sale, prices with VAT, 7 %") << "TEST2000001" << "1" << 107.0 << 7.0 << 7.0 << 100.0 << 7.0;
+        QTest::newRow("VAT sale, prices with VAT, 10 %") << "TEST2000001" << "1" << 110.0 << 10.0 << 10.0 << 100.0 << 10.0;
+        QTest::newRow("VAT receipt, line's own 5 %") << "TEST4000001" << "1" << 105.0 << 5.0 << 5.0 << 100.0 << 5.0;
+        QTest::newRow("VAT sale, prices without VAT") << "TEST2000001" << "0" << 100.0 << 7.0 << 7.0 << 100.0 << 7.0;
+        QTest::newRow("flat-rate sale keeps its price") << "TEST1000001" << "1" << 107.0 << 7.0 << 0.0 << 107.0 << 0.0;
+        // 12.00 with VAT inside is stored with VAT 0.7850: 0.79, not 12.00 - 11.22.
+        QTest::newRow("VAT inside 12.00, stored VAT rounded") << "TEST2000001" << "1" << 12.0 << 7.0 << 0.785 << 11.21
+                                                               << 0.79;
+        QTest::newRow("VAT on top, stored VAT of four places") << "TEST2000001" << "0" << 4.995 << 7.0 << 0.3496
+                                                                << 4.995 << 0.35;
     }
     void stockCardVat()
     {
@@ -149,31 +158,39 @@ private slots:
         QFETCH(QString, typeVat);
         QFETCH(double, price);
         QFETCH(double, rate);
+        QFETCH(double, stored);
         QFETCH(double, net);
         QFETCH(double, tax);
         TestShop shop;
         auto db = shop.connect();
         product(*db, "P1", "one");
         document(*db, invNo, "10/02/2026", "10:00:00", "P1", 1, price, rate);
+        const bool in = invNo.at(4) == u'3' || invNo.at(4) == u'4';
+        db->exec(QStringLiteral("UPDATE %1 SET tax = :t").arg(in ? QStringLiteral("order1") : QStringLiteral("invoice1")),
+                 {{"t", stored}});
         StockCard card(*db);
         const StockCard::Result r = card.run("P1", "20260201", "20260228", {"1", typeVat});
         QCOMPARE(r.rows.rowCount(), 3);
-        QCOMPARE(r.rows.value(2, "PRICE").toDouble(), net);
-        QCOMPARE(r.rows.value(2, "TAX").toDouble(), tax);
+        QCOMPARE(Money::fromDouble(r.rows.value(2, "PRICE").toDouble()), Money::fromDouble(net));
+        QCOMPARE(Money::fromDouble(r.rows.value(2, "TAX").toDouble()), Money::fromDouble(tax));
     }
 
+    // The quantity on hand counts every lot of the product, lines of every posting flag.
     void reorder_data()
     {
         QTest::addColumn<double>("keyed");
         QTest::addColumn<double>("rorder");
         QTest::addColumn<double>("received");
         QTest::addColumn<double>("lotReceived");
+        QTest::addColumn<double>("lotSold");
         QTest::addColumn<bool>("listed");
-        QTest::newRow("exactly at the reorder quantity") << 0.0 << 5.0 << 5.0 << 0.0 << true;
-        QTest::newRow("one above") << 0.0 << 5.0 << 6.0 << 0.0 << false;
-        QTest::newRow("zero reorder, zero balance") << 0.0 << 0.0 << 0.0 << 0.0 << true;
-        QTest::newRow("keyed quantity counts") << 4.0 << 5.0 << 2.0 << 0.0 << false;
-        QTest::newRow("stock under a lot number does not count") << 0.0 << 5.0 << 1.0 << 50.0 << true;
+        QTest::newRow("exactly at the reorder quantity") << 0.0 << 5.0 << 5.0 << 0.0 << 0.0 << true;
+        QTest::newRow("one above") << 0.0 << 5.0 << 6.0 << 0.0 << 0.0 << false;
+        QTest::newRow("zero reorder, zero balance") << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << true;
+        QTest::newRow("keyed quantity counts") << 4.0 << 5.0 << 2.0 << 0.0 << 0.0 << false;
+        QTest::newRow("11 boxes received in a lot count") << 0.0 << 5.0 << 0.0 << 11.0 << 0.0 << false;
+        QTest::newRow("stock under a lot number counts") << 0.0 << 5.0 << 1.0 << 50.0 << 0.0 << false;
+        QTest::newRow("a lot sold down to the reorder quantity") << 0.0 << 5.0 << 1.0 << 11.0 << 7.0 << true;
     }
     void reorder()
     {
@@ -181,6 +198,7 @@ private slots:
         QFETCH(double, rorder);
         QFETCH(double, received);
         QFETCH(double, lotReceived);
+        QFETCH(double, lotSold);
         QFETCH(bool, listed);
         TestShop shop;
         auto db = shop.connect();
@@ -190,6 +208,8 @@ private slots:
             document(*db, "TEST3000001", "01/01/2026", "09:00:00", "P1", received);
         if (lotReceived != 0)
             document(*db, "TEST3000002", "01/01/2026", "09:00:00", "P1", lotReceived, 0, 0, "LOT9");
+        if (lotSold != 0)
+            document(*db, "TEST1000001", "02/01/2026", "09:00:00", "P1", lotSold, 0, 0, "LOT9");
         ReorderReport report(*db);
         const ReportRows at = report.run(true, ReorderReport::ByCode);
         QStringList codes;
@@ -197,7 +217,27 @@ private slots:
             codes << at.value(i, "PRO_NO").toString();
         QCOMPARE(codes.contains("P1"), listed);
         QVERIFY(!codes.contains("P2"));
-        QCOMPARE(report.run(false, ReorderReport::ByCode).rowCount(), 2);
+        const ReportRows all = report.run(false, ReorderReport::ByCode);
+        QCOMPARE(all.rowCount(), 2);
+        QCOMPARE(all.value(0, "MPRO_TOTAL").toDouble(), keyed + received + lotReceived - lotSold);
+    }
+
+    // Stock received in the lot the counter sells from: the reorder list shows the figure the
+    // counter's stock check finds.
+    void reorderAgreesWithTheCounter()
+    {
+        TestShop shop;
+        auto db = shop.connect();
+        product(*db, "P1", "boxes", 0, 5);
+        db->exec("UPDATE product SET lot_default = 'L24' WHERE pro_no = 'P1'");
+        document(*db, "TEST3000001", "01/01/2026", "09:00:00", "P1", 11, 0, 0, "L24");
+        document(*db, "TEST1000001", "02/01/2026", "09:00:00", "P1", 2, 0, 0, "L24");
+        ReorderReport report(*db);
+        QCOMPARE(report.run(true, ReorderReport::ByCode).rowCount(), 0);
+        const ReportRows all = report.run(false, ReorderReport::ByCode);
+        StockModel stock(*db);
+        QCOMPARE(Money::fromDouble(all.value(0, "MPRO_TOTAL").toDouble()), stock.onHand("P1", "L24", LineCount::AnyPost));
+        QCOMPARE(all.value(0, "MPRO_TOTAL").toDouble(), 9.0);
     }
 
     void expiry_data()
@@ -247,6 +287,62 @@ private slots:
         QCOMPARE(rows.value(1, "MTOTAL").toDouble(), 6.0);
         QCOMPARE(rows.value(0, "MTOTAL").toDouble(), 14.0);
         QCOMPARE(rows.value(0, "INV_NO").toString(), QStringLiteral("TEST3000001"));
+    }
+
+    // One lot received on several receipts with different expiry dates: what was sold comes
+    // off the earliest date first, and each receipt shows what is left of it. Receipts are
+    // "document:quantity:expiry" (expiry may be empty); rows "document:left:expiry".
+    void expiryEarliestFirst_data()
+    {
+        QTest::addColumn<QStringList>("receipts");
+        QTest::addColumn<double>("sold");
+        QTest::addColumn<QDate>("bound");
+        QTest::addColumn<QStringList>("rows");
+        const QStringList lb{"TEST3000001:10:15/06/2024", "TEST3000002:5:15/07/2024"};
+        QTest::newRow("12 sold, up to 15/06: nothing left of the first") << lb << 12.0 << QDate(2024, 6, 15)
+                                                                          << QStringList{};
+        QTest::newRow("12 sold, up to 31/07: 3 of the second") << lb << 12.0 << QDate(2024, 7, 31)
+                                                                << QStringList{"TEST3000002:3:15/07/2024"};
+        QTest::newRow("8 sold, up to 31/07: both") << lb << 8.0 << QDate(2024, 7, 31)
+                                                    << QStringList{"TEST3000001:2:15/06/2024", "TEST3000002:5:15/07/2024"};
+        QTest::newRow("received later, expiring earlier: sold first")
+            << QStringList{"TEST3000001:5:15/07/2024", "TEST3000002:10:15/06/2024"} << 12.0 << QDate(2024, 7, 31)
+            << QStringList{"TEST3000001:3:15/07/2024"};
+        QTest::newRow("lines without expiry are sold last")
+            << QStringList{"TEST3000001:4:", "TEST3000002:10:15/06/2024"} << 6.0 << QDate(2024, 6, 30)
+            << QStringList{"TEST3000002:4:15/06/2024"};
+        QTest::newRow("all sold: nothing listed") << lb << 15.0 << QDate(2024, 7, 31) << QStringList{};
+    }
+    void expiryEarliestFirst()
+    {
+        QFETCH(QStringList, receipts);
+        QFETCH(double, sold);
+        QFETCH(QDate, bound);
+        QFETCH(QStringList, rows);
+        TestShop shop;
+        auto db = shop.connect();
+        product(*db, "P1", "one");
+        for (const QString &r : receipts) {
+            const QStringList f = r.split(u':');
+            document(*db, f[0], "01/05/2024", "09:00:00", "P1", f[1].toDouble(), 0, 0, "LB", f[2]);
+        }
+        document(*db, "TEST1000001", "01/06/2024", "09:00:00", "P1", sold, 0, 0, "LB");
+        ExpiryReport report(*db);
+        const ReportRows got = report.run(ExpiryReport::All, {}, bound, ExpiryReport::OrderExpiry);
+        QStringList texts;
+        for (int i = 0; i < got.rowCount(); ++i)
+            texts << got.value(i, "INV_NO").toString() + u':' + QString::number(got.value(i, "MTOTAL").toDouble()) + u':'
+                         + got.value(i, "EXP_DATE").toString();
+        QCOMPARE(texts, rows);
+        // A search by expiry date lists that date's receipt with the same figure.
+        for (const QString &row : rows) {
+            const QString date = row.section(u':', 2);
+            const ReportRows one = report.run(ExpiryReport::ByExpiry, date, bound, ExpiryReport::OrderCode);
+            QCOMPARE(one.rowCount(), 1);
+            QCOMPARE(one.value(0, "INV_NO").toString() + u':' + QString::number(one.value(0, "MTOTAL").toDouble()) + u':'
+                         + one.value(0, "EXP_DATE").toString(),
+                     row);
+        }
     }
 
     void expirySearchIsLiteral_data()

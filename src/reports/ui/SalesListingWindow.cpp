@@ -178,6 +178,7 @@ ReportRows SalesListingWindow::runProcess()
 void SalesListingWindow::afterResult()
 {
     m_bar->setValues({m_totals.sum, m_totals.discount, m_totals.afterDiscount, m_totals.tax, m_totals.net});
+    setTotalsNote(ListingBasics::documentsNote(m_totals));
 }
 
 std::unique_ptr<Report> SalesListingWindow::buildReport()
@@ -206,5 +207,6 @@ std::unique_ptr<Report> SalesListingWindow::buildReport()
                                   Lang::pickIn(lang, QStringLiteral("ภาษี"), QStringLiteral("Tax")),
                                   Lang::pickIn(lang, QStringLiteral("รวมสุทธิ"), QStringLiteral("Grand Total"))},
                                  {m_totals.sum, m_totals.discount, m_totals.afterDiscount, m_totals.tax, m_totals.net});
+    ListingPrint::addNote(*report, ListingBasics::documentsNote(m_totals));
     return report;
 }

@@ -80,6 +80,7 @@ ReportRows SerialListingWindow::runProcess()
 void SerialListingWindow::afterResult()
 {
     m_bar->setValues({m_totals.sum, m_totals.discount, m_totals.afterDiscount, m_totals.tax, m_totals.net});
+    setTotalsNote(ListingBasics::documentsNote(m_totals));
 }
 
 std::unique_ptr<Report> SerialListingWindow::buildReport()
@@ -138,5 +139,6 @@ std::unique_ptr<Report> SerialListingWindow::build(bool withLots)
                                   Lang::pickIn(lang, QStringLiteral("รวมสุทธิ"), QStringLiteral("Grandtotal"))},
                                  {m_totals.sum, m_totals.discount, m_totals.afterDiscount, m_totals.tax, m_totals.net},
                                  QStringLiteral("#,##0.00"));
+    ListingPrint::addNote(*report, ListingBasics::documentsNote(m_totals));
     return report;
 }
