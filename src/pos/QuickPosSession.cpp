@@ -354,6 +354,25 @@ QList<std::pair<int, QuickPosLine>> QuickPosSession::repriceGroup(QList<QuickPos
 
 // --- lines ----------------------------------------------------------------------------------
 
+// What the cashier typed for one entry, read.
+struct QuickPosSession::AddEntry
+{
+    QString proNo;
+    Money quantity;
+    Money discount;
+};
+
+// The product row an entry sells.
+struct QuickPosSession::ProductRow
+{
+    PriceProduct product;
+    QString name;
+    QString unit;
+    QString lot;
+    QString cutStock;
+    Money buyPrice;
+};
+
 QuickPosSession::AddOutcome QuickPosSession::addProduct(const QString &code, const QString &quantityText,
                                                         const QString &discountText)
 {
@@ -363,206 +382,17 @@ QuickPosSession::AddOutcome QuickPosSession::addProduct(const QString &code, con
         out.status = Status::NoBill;
         return out;
     }
-    const QString proNo = code.trimmed();
-    if (proNo.isEmpty()) {
-        out.status = Status::EmptyCode;
+    AddEntry entry;
+    if (!readEntry(code, quantityText, discountText, entry, out))
         return out;
-    }
-    Money quantity;
-    switch (QuickPosPayment::read(quantityText, &quantity)) {
-    case QuickPosPayment::Reading::NotNumber:
-        out.status = Status::BadQuantity;
-        return out;
-    case QuickPosPayment::Reading::TooLarge:
-        out.status = Status::TooLarge;
-        return out;
-    case QuickPosPayment::Reading::Number:
-        break;
-    }
-    if (quantity <= Money()) {
-        // A line of 0 or less would put stock back and make the bill negative.
-        out.status = Status::QuantityNotPositive;
-        return out;
-    }
-    Money discount;
-    if (!discountText.trimmed().isEmpty()) {
-        switch (QuickPosPayment::read(discountText, &discount)) {
-        case QuickPosPayment::Reading::NotNumber:
-            out.status = Status::BadDiscount;
-            return out;
-        case QuickPosPayment::Reading::TooLarge:
-            out.status = Status::DiscountOutOfRange;
-            return out;
-        case QuickPosPayment::Reading::Number:
-            break;
-        }
-    }
-    if (discount < Money() || discount > hundred) {
-        out.status = Status::DiscountOutOfRange;
-        return out;
-    }
-
     try {
-        QString proName, proUnit, lot, cutStock;
-        Money buyPrice;
-        PriceProduct product;
-        try {
-            static const QString sql = QStringLiteral("SELECT pro_name, pro_unit, lot_default, cut_stock,"
-                                                      " pro_bprice, %1 FROM product WHERE pro_no = ? LIMIT 1")
-                                           .arg(PriceProduct::columns());
-            SqlStatement &q = cached(sql, {proNo});
-            SqlFinish finishing(q);
-            if (!q.next()) {
-                out.status = Status::NotFound;
-                return out;
-            }
-            proName = q.text(0);
-            proUnit = q.text(1);
-            lot = q.isNull(2) ? QStringLiteral("") : q.text(2);
-            cutStock = q.text(3);
-            buyPrice = Money::fromDouble(q.real(4));
-            product = PriceProduct::fromQuery(q, 5);
-        } catch (const MoneyOverflow &) {
-            out.status = Status::Unreadable;
+        ProductRow row;
+        if (!readProduct(entry.proNo, row, out))
             return out;
-        }
-
-        // Stock is checked once, by the guard inside the write transaction below: a check before
-        // it would give the same answer from the same rows and cost a second sum of the
-        // product's lines on every scan.
-        const bool guarded = m_settings.checksStock();
-        const SaleBasis basis = m_detailed ? SaleBasis::OnHand : SaleBasis::OnHandAnyPost;
-
         SaleLineValues line;
-        line.invNo = m_billNo;
-        line.ofNo = AppContext::instance().officeNo;
-        line.invDate = m_billDate;
-        line.invTime = m_billTime;
-        line.custNo = m_customer->custNo;
-        line.proNo = product.proNo;
-        line.proName = proName;
-        line.proMix = product.proMix;
-        line.attrib = lot;
-        line.attrib2 = QStringLiteral("");
-        line.proQty = quantity;
-        line.proUnit = proUnit;
-        line.unitPrice = Pricing::EntryUnitPrice(product, quantity, m_customer->group, m_thresholds);
-        line.earn = 0;
-        line.warnDate = QStringLiteral("");
-        line.discount = discount;
-        line.vStatus = m_settings.typeVat;
-        const Pricing::Amounts amounts = Pricing::LineAmounts(line.unitPrice, line.proQty, line.discount,
-                                                              product.taxRate, m_kind, m_settings.typeVat);
-        line.price = amounts.price;
-        line.tax = amounts.tax;
-        line.total = amounts.total;
-        // A line beyond the bound is never written: it would not read back, nor add up.
-        if (!AmountLimit::product(quantity, line.unitPrice) || !AmountLimit::fits(line.price)
-            || !AmountLimit::fits(line.total)) {
-            out.status = Status::TooLarge;
+        if (!priceLine(entry, row, line, out))
             return out;
-        }
-        if (cutStock == QLatin1String("1")) {
-            line.sPrice = buyPrice;
-        } else {
-            line.sPrice = stock().receiptUnitCost(product.proNo, lot);
-            if (line.sPrice <= Money())
-                line.sPrice = buyPrice;
-        }
-        line.fgBill = 0;
-        line.pBill = QStringLiteral("");
-        line.taxRate = product.taxRate;
-        line.cutStock = cutStock;
-
-        Transaction transaction(m_db);
-        qint64 lineAuto = 0;
-        if (guarded) {
-            const SalePostOutcome posted = StockPosting::insertSaleLineGuarded(stock(), line, basis);
-            if (posted.refused) {
-                // Another workstation sold the last units meanwhile: nothing is written.
-                out.status = Status::StockShort;
-                out.available = posted.refused->available;
-                return out;
-            }
-            lineAuto = posted.lineAuto;
-        } else {
-            lineAuto = insertUnguarded(stock(), line);
-        }
-        if (lineAuto <= 0) {
-            // The newest line of the bill is the one just written (the bill is written from
-            // this window only).
-            static const QString sql = QStringLiteral("SELECT MAX(auto) FROM invoice1 WHERE inv_no = ?");
-            SqlStatement &q = cached(sql, {m_billNo});
-            SqlFinish finishing(q);
-            lineAuto = q.next() ? q.integer(0) : 0;
-        }
-
-        // The bill in memory plus the new line: nothing is read back.
-        QuickPosLine added;
-        added.lineAuto = lineAuto;
-        added.proNo = line.proNo;
-        added.proName = line.proName;
-        added.proUnit = line.proUnit;
-        added.proMix = line.proMix;
-        added.proQty = line.proQty;
-        added.unitPrice = line.unitPrice;
-        added.discount = line.discount;
-        added.price = line.price;
-        added.taxRate = line.taxRate;
-        added.tax = line.tax;
-        added.total = line.total;
-
-        // The new line joins the bill in memory; nothing is read back. Should anything below
-        // fail, the transaction rolls back and the lines in memory are put back as they were.
-        const int newRow = int(m_lines.size());
-        m_lines.append(added);
-        QList<std::pair<int, QuickPosLine>> repriced;
-        struct Restore
-        {
-            QuickPosSession *s;
-            QList<std::pair<int, QuickPosLine>> *before;
-            bool armed = true;
-            ~Restore()
-            {
-                if (!armed)
-                    return;
-                for (const auto &[row, old] : std::as_const(*before))
-                    s->m_lines[row] = old;
-                s->m_lines.removeLast();
-            }
-        } restore{this, &repriced};
-        repriced = repriceGroup(m_lines, line.proMix);
-
-        // The totals change by what the new line and the repriced lines add.
-        BillTotals::Share shares = m_shares;
-        QList<int> changedRows;
-        for (const auto &[row, old] : std::as_const(repriced)) {
-            if (row == newRow)
-                continue;
-            shares -= shareOf(old);
-            shares += shareOf(m_lines.at(row));
-            changedRows.append(row);
-        }
-        shares += shareOf(m_lines.at(newRow));
-        const BillTotals totals = totalsFromShares(shares, true);
-        if (!AmountLimit::fits(totals.total) || !AmountLimit::fits(totals.sumTotal)) {
-            // The transaction rolls back and the lines in memory are put back.
-            out.status = Status::TooLarge;
-            return out;
-        }
-        const AppContext &ctx = AppContext::instance();
-        static const QString headerSql = QStringLiteral("UPDATE invoice SET sale_no = ?, sale_name = ?, total = ?,"
-                                                        " discount = ?, tax = ?, sum_total = ? WHERE inv_no = ?");
-        cached(headerSql, {text(ctx.salesNo), text(ctx.salesName), totals.total.toDouble(), totals.discount.toDouble(),
-                totals.tax.toDouble(), totals.sumTotal.toDouble(), m_billNo});
-        transaction.commit();
-        restore.armed = false;
-
-        m_shares = shares;
-        m_totals = totals;
-        ++m_lineCounter;
-        out.status = Status::Added;
-        out.changedRows = changedRows;
+        writeLine(line, out);
     } catch (const DbError &e) {
         out.status = Status::Locked;
         out.error = e.message;
@@ -571,6 +401,220 @@ QuickPosSession::AddOutcome QuickPosSession::addProduct(const QString &code, con
         out.status = Status::TooLarge;
     }
     return out;
+}
+
+bool QuickPosSession::readEntry(const QString &code, const QString &quantityText, const QString &discountText,
+                                AddEntry &entry, AddOutcome &out)
+{
+    using Status = AddOutcome::Status;
+    entry.proNo = code.trimmed();
+    if (entry.proNo.isEmpty()) {
+        out.status = Status::EmptyCode;
+        return false;
+    }
+    switch (QuickPosPayment::read(quantityText, &entry.quantity)) {
+    case QuickPosPayment::Reading::NotNumber:
+        out.status = Status::BadQuantity;
+        return false;
+    case QuickPosPayment::Reading::TooLarge:
+        out.status = Status::TooLarge;
+        return false;
+    case QuickPosPayment::Reading::Number:
+        break;
+    }
+    if (entry.quantity <= Money()) {
+        // A line of 0 or less would put stock back and make the bill negative.
+        out.status = Status::QuantityNotPositive;
+        return false;
+    }
+    if (!discountText.trimmed().isEmpty()) {
+        switch (QuickPosPayment::read(discountText, &entry.discount)) {
+        case QuickPosPayment::Reading::NotNumber:
+            out.status = Status::BadDiscount;
+            return false;
+        case QuickPosPayment::Reading::TooLarge:
+            out.status = Status::DiscountOutOfRange;
+            return false;
+        case QuickPosPayment::Reading::Number:
+            break;
+        }
+    }
+    if (entry.discount < Money() || entry.discount > hundred) {
+        out.status = Status::DiscountOutOfRange;
+        return false;
+    }
+    return true;
+}
+
+bool QuickPosSession::readProduct(const QString &proNo, ProductRow &row, AddOutcome &out)
+{
+    using Status = AddOutcome::Status;
+    try {
+        static const QString sql = QStringLiteral("SELECT pro_name, pro_unit, lot_default, cut_stock,"
+                                                  " pro_bprice, %1 FROM product WHERE pro_no = ? LIMIT 1")
+                                       .arg(PriceProduct::columns());
+        SqlStatement &q = cached(sql, {proNo});
+        SqlFinish finishing(q);
+        if (!q.next()) {
+            out.status = Status::NotFound;
+            return false;
+        }
+        row.name = q.text(0);
+        row.unit = q.text(1);
+        row.lot = q.isNull(2) ? QStringLiteral("") : q.text(2);
+        row.cutStock = q.text(3);
+        row.buyPrice = Money::fromDouble(q.real(4));
+        row.product = PriceProduct::fromQuery(q, 5);
+    } catch (const MoneyOverflow &) {
+        out.status = Status::Unreadable;
+        return false;
+    }
+    return true;
+}
+
+bool QuickPosSession::priceLine(const AddEntry &entry, const ProductRow &row, SaleLineValues &line, AddOutcome &out)
+{
+    const PriceProduct &product = row.product;
+    line.invNo = m_billNo;
+    line.ofNo = AppContext::instance().officeNo;
+    line.invDate = m_billDate;
+    line.invTime = m_billTime;
+    line.custNo = m_customer->custNo;
+    line.proNo = product.proNo;
+    line.proName = row.name;
+    line.proMix = product.proMix;
+    line.attrib = row.lot;
+    line.attrib2 = QStringLiteral("");
+    line.proQty = entry.quantity;
+    line.proUnit = row.unit;
+    line.unitPrice = Pricing::EntryUnitPrice(product, entry.quantity, m_customer->group, m_thresholds);
+    line.earn = 0;
+    line.warnDate = QStringLiteral("");
+    line.discount = entry.discount;
+    line.vStatus = m_settings.typeVat;
+    const Pricing::Amounts amounts = Pricing::LineAmounts(line.unitPrice, line.proQty, line.discount,
+                                                          product.taxRate, m_kind, m_settings.typeVat);
+    line.price = amounts.price;
+    line.tax = amounts.tax;
+    line.total = amounts.total;
+    // A line beyond the bound is never written: it would not read back, nor add up.
+    if (!AmountLimit::product(entry.quantity, line.unitPrice) || !AmountLimit::fits(line.price)
+        || !AmountLimit::fits(line.total)) {
+        out.status = AddOutcome::Status::TooLarge;
+        return false;
+    }
+    if (row.cutStock == QLatin1String("1")) {
+        line.sPrice = row.buyPrice;
+    } else {
+        line.sPrice = stock().receiptUnitCost(product.proNo, row.lot);
+        if (line.sPrice <= Money())
+            line.sPrice = row.buyPrice;
+    }
+    line.fgBill = 0;
+    line.pBill = QStringLiteral("");
+    line.taxRate = product.taxRate;
+    line.cutStock = row.cutStock;
+    return true;
+}
+
+void QuickPosSession::writeLine(const SaleLineValues &line, AddOutcome &out)
+{
+    using Status = AddOutcome::Status;
+    // Stock is checked once, by the guard inside the write transaction: a check before it
+    // would give the same answer from the same rows and cost a second sum of the product's
+    // lines on every scan.
+    const bool guarded = m_settings.checksStock();
+    const SaleBasis basis = m_detailed ? SaleBasis::OnHand : SaleBasis::OnHandAnyPost;
+
+    Transaction transaction(m_db);
+    qint64 lineAuto = 0;
+    if (guarded) {
+        const SalePostOutcome posted = StockPosting::insertSaleLineGuarded(stock(), line, basis);
+        if (posted.refused) {
+            // Another workstation sold the last units meanwhile: nothing is written.
+            out.status = Status::StockShort;
+            out.available = posted.refused->available;
+            return;
+        }
+        lineAuto = posted.lineAuto;
+    } else {
+        lineAuto = insertUnguarded(stock(), line);
+    }
+    if (lineAuto <= 0) {
+        // The newest line of the bill is the one just written (the bill is written from
+        // this window only).
+        static const QString sql = QStringLiteral("SELECT MAX(auto) FROM invoice1 WHERE inv_no = ?");
+        SqlStatement &q = cached(sql, {m_billNo});
+        SqlFinish finishing(q);
+        lineAuto = q.next() ? q.integer(0) : 0;
+    }
+
+    // The bill in memory plus the new line: nothing is read back.
+    QuickPosLine added;
+    added.lineAuto = lineAuto;
+    added.proNo = line.proNo;
+    added.proName = line.proName;
+    added.proUnit = line.proUnit;
+    added.proMix = line.proMix;
+    added.proQty = line.proQty;
+    added.unitPrice = line.unitPrice;
+    added.discount = line.discount;
+    added.price = line.price;
+    added.taxRate = line.taxRate;
+    added.tax = line.tax;
+    added.total = line.total;
+
+    // The new line joins the bill in memory; nothing is read back. Should anything below
+    // fail, the transaction rolls back and the lines in memory are put back as they were.
+    const int newRow = int(m_lines.size());
+    m_lines.append(added);
+    QList<std::pair<int, QuickPosLine>> repriced;
+    struct Restore
+    {
+        QuickPosSession *s;
+        QList<std::pair<int, QuickPosLine>> *before;
+        bool armed = true;
+        ~Restore()
+        {
+            if (!armed)
+                return;
+            for (const auto &[row, old] : std::as_const(*before))
+                s->m_lines[row] = old;
+            s->m_lines.removeLast();
+        }
+    } restore{this, &repriced};
+    repriced = repriceGroup(m_lines, line.proMix);
+
+    // The totals change by what the new line and the repriced lines add.
+    BillTotals::Share shares = m_shares;
+    QList<int> changedRows;
+    for (const auto &[row, old] : std::as_const(repriced)) {
+        if (row == newRow)
+            continue;
+        shares -= shareOf(old);
+        shares += shareOf(m_lines.at(row));
+        changedRows.append(row);
+    }
+    shares += shareOf(m_lines.at(newRow));
+    const BillTotals totals = totalsFromShares(shares, true);
+    if (!AmountLimit::fits(totals.total) || !AmountLimit::fits(totals.sumTotal)) {
+        // The transaction rolls back and the lines in memory are put back.
+        out.status = Status::TooLarge;
+        return;
+    }
+    const AppContext &ctx = AppContext::instance();
+    static const QString headerSql = QStringLiteral("UPDATE invoice SET sale_no = ?, sale_name = ?, total = ?,"
+                                                    " discount = ?, tax = ?, sum_total = ? WHERE inv_no = ?");
+    cached(headerSql, {text(ctx.salesNo), text(ctx.salesName), totals.total.toDouble(), totals.discount.toDouble(),
+            totals.tax.toDouble(), totals.sumTotal.toDouble(), m_billNo});
+    transaction.commit();
+    restore.armed = false;
+
+    m_shares = shares;
+    m_totals = totals;
+    ++m_lineCounter;
+    out.status = Status::Added;
+    out.changedRows = changedRows;
 }
 
 QuickPosSession::ChangeOutcome QuickPosSession::setCashDiscount(const QString &textValue)

@@ -20,6 +20,7 @@ class Database;
 class QSqlQuery;
 class SqlStatement;
 class StockModel;
+struct SaleLineValues;
 
 // What a finished bill hands to its slip: the payment in the chosen currency.
 struct SettledBill
@@ -242,6 +243,17 @@ public:
     static QString dueDateFor(const QDate &date, const QString &term);
 
 private:
+    // The steps of addProduct: read the typed entry and the product row, price the line, write
+    // it with the stock guard and reprice its group. Each returns false (or leaves `out` not
+    // Added) with the outcome set when the entry stops there.
+    struct AddEntry;
+    struct ProductRow;
+    static bool readEntry(const QString &code, const QString &quantityText, const QString &discountText,
+                          AddEntry &entry, AddOutcome &out);
+    bool readProduct(const QString &proNo, ProductRow &row, AddOutcome &out);
+    bool priceLine(const AddEntry &entry, const ProductRow &row, SaleLineValues &line, AddOutcome &out);
+    void writeLine(const SaleLineValues &line, AddOutcome &out);
+
     BillTotals totalsOf(const QList<QuickPosLine> &lines) const;
     QList<BillTotalsLine> totalsLines(const QList<QuickPosLine> &lines) const;
     BillTotals::Share shareOf(const QuickPosLine &line) const;

@@ -1,3 +1,4 @@
+#include "CounterDriver.h"
 #include "QuickPosFixture.h"
 #include "RecordingOutput.h"
 #include "TestShop.h"
@@ -25,12 +26,10 @@ using namespace QuickPosFixture;
 namespace {
 
 // A delivered shop with three products and a detailed counter window.
-struct Counter
+struct Counter : CounterDriver
 {
     explicit Counter(const QString &language = QStringLiteral("0"))
-        : shop(language)
-        , db(shop.connect())
-        , guard(&output)
+        : CounterDriver(language)
     {
         AppContext &ctx = AppContext::instance();
         ctx.documentMode = 2; // the detailed counter ignores the quick counter's last kind
@@ -43,46 +42,8 @@ struct Counter
         addCustomer(*db, "C55", "คุณมานี", "081234567");
         db->exec("UPDATE customer SET cust_card = '3100700123456' WHERE cust_no = 'C55'");
     }
-    ~Counter() { delete window; }
 
-    QuickPosWindow *open()
-    {
-        window = new DetailedPosWindow;
-        window->show();
-        window->activateWindow();
-        if (!QTest::qWaitForWindowActive(window))
-            qWarning("the counter window did not become active");
-        return window;
-    }
-
-    template <typename T>
-    T *find(const char *name) const
-    {
-        return window->findChild<T *>(QString::fromLatin1(name));
-    }
-    QString text(const char *label) const { return find<QLabel>(label)->text(); }
-    QString edit(const char *name) const { return find<QLineEdit>(name)->text(); }
-
-    static QWidget *focus() { return QApplication::focusWidget(); }
-    QWidget *target() const { return focus() ? focus() : window; }
-    QString focusName() const { return focus() ? focus()->objectName() : QString(); }
-
-    void type(const QString &keys)
-    {
-        for (const QChar ch : keys)
-            QTest::keyClick(target(), ch.toLatin1());
-        QTest::keyClick(target(), Qt::Key_Return);
-    }
-    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(target(), k, m); }
-    void answers(std::initializer_list<Prompter::Answer> a) { shop.prompter.answers = a; }
-    QString bill() const { return window->session().billNo(); }
-    int rows(const char *grid) const { return find<QTableView>(grid)->model()->rowCount(); }
-
-    TestShop shop;
-    std::unique_ptr<Database> db;
-    RecordingOutput output;
-    ReportOutputGuard guard;
-    QuickPosWindow *window = nullptr;
+    QuickPosWindow *open() { return show(new DetailedPosWindow); }
 };
 
 const auto Yes = Prompter::Answer::Yes;

@@ -1,3 +1,4 @@
+#include "CounterDriver.h"
 #include "QuickPosFixture.h"
 #include "RecordingOutput.h"
 #include "TestShop.h"
@@ -38,12 +39,10 @@ using namespace QuickPosFixture;
 namespace {
 
 // A delivered shop with three products and a quick counter window of the requested kind.
-struct Counter
+struct Counter : CounterDriver
 {
     explicit Counter(int kind = 1, const QString &language = QStringLiteral("0"))
-        : shop(language)
-        , db(shop.connect())
-        , guard(&output)
+        : CounterDriver(language)
     {
         AppContext &ctx = AppContext::instance();
         ctx.documentMode = kind;
@@ -56,58 +55,8 @@ struct Counter
         addProduct(*db, {"P3", "นมสด", 40, "1"});
         addCustomer(*db, "C55", "คุณมานี", "081234567");
     }
-    ~Counter() { delete window; }
 
-    QuickPosWindow *open()
-    {
-        window = new QuickPosWindow;
-        window->show();
-        window->activateWindow();
-        if (!QTest::qWaitForWindowActive(window))
-            qWarning("the counter window did not become active");
-        return window;
-    }
-
-    template <typename T>
-    T *find(const char *name) const
-    {
-        return window->findChild<T *>(QString::fromLatin1(name));
-    }
-    QString text(const char *label) const { return find<QLabel>(label)->text(); }
-    QString edit(const char *name) const { return find<QLineEdit>(name)->text(); }
-
-    static QWidget *focus() { return QApplication::focusWidget(); }
-    // Where a key goes: the focused control, or the window when nothing has the focus.
-    QWidget *target() const { return focus() ? focus() : window; }
-    QString focusName() const { return focus() ? focus()->objectName() : QString(); }
-
-    // Types into whatever has the focus, then presses Enter.
-    void type(const QString &keys)
-    {
-        for (const QChar ch : keys) {
-            if (ch.unicode() < 128)
-                QTest::keyClick(target(), ch.toLatin1());
-            else // letters outside ASCII arrive as text, the way an input method sends them
-                QTest::sendKeyEvent(QTest::Click, target(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
-        }
-        QTest::keyClick(target(), Qt::Key_Return);
-    }
-    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(target(), k, m); }
-    // Tab through the window until the named control has the focus.
-    bool tabTo(const QString &name)
-    {
-        for (int i = 0; i < 60 && focusName() != name; ++i)
-            QTest::keyClick(target(), Qt::Key_Tab);
-        return focusName() == name;
-    }
-    void answers(std::initializer_list<Prompter::Answer> a) { shop.prompter.answers = a; }
-    QString bill() const { return window->session().billNo(); }
-
-    TestShop shop;
-    std::unique_ptr<Database> db;
-    RecordingOutput output;
-    ReportOutputGuard guard;
-    QuickPosWindow *window = nullptr;
+    QuickPosWindow *open() { return show(new QuickPosWindow); }
 };
 
 const auto Yes = Prompter::Answer::Yes;

@@ -654,132 +654,70 @@ void QuickPosWindow::showPage(Page page)
 
 // --- keys -----------------------------------------------------------------------------------
 
-bool QuickPosWindow::handleKey(QKeyEvent *event)
+void QuickPosWindow::bindKeys(KeyTable &keys)
 {
-    const Page p = page();
-    if (p == Page::Loading || !m_loaded)
-        return true;
-    const bool keypad = event->modifiers() & Qt::KeypadModifier;
-    const bool control = event->modifiers() & Qt::ControlModifier;
-    const bool onMain = p == Page::Main;
-    const bool open = billOpen();
-    if (detailed() && control) {
-        switch (event->key()) {
-        case Qt::Key_F1:
-            if (onMain && m_btnHold->isEnabled())
-                holdKey();
-            return true;
-        case Qt::Key_F2:
-            if (onMain && m_btnResume->isEnabled())
-                resumeKey();
-            return true;
-        case Qt::Key_F3:
-            if (onMain && m_btnOpenBills->isEnabled())
-                openOpenBills();
-            return true;
-        default:
-            break;
-        }
-    }
-    if (p == Page::OpenBills && event->key() == Qt::Key_Delete) {
-        deleteOpenBill();
-        return true;
-    }
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        escapeKey();
-        return true;
-    case Qt::Key_F1:
-        if (p != Page::Payment)
-            openLookup();
-        return true;
-    case Qt::Key_F2:
-        if (detailed() && onMain && open)
-            openFavourites();
-        return true;
-    case Qt::Key_F3:
-        if (onMain)
-            cashDiscountKey();
-        return true;
-    case Qt::Key_F4:
-        if (onMain && open) {
-            if (detailed())
-                showPercentPanel();
-            else
-                applyPercentKey();
-        }
-        return true;
-    case Qt::Key_F5:
-        if (onMain && m_btnCustomerSearch->isEnabled())
-            openCustomerSearch();
-        return true;
-    case Qt::Key_F6:
-        if (onMain && open && m_buttons->isEnabled())
-            buttonPageKey(0);
-        return true;
-    case Qt::Key_F7:
-        if (detailed() && onMain && open && m_buttons->isEnabled())
-            buttonPageKey(1);
-        return true;
-    case Qt::Key_F8:
-        if (onMain && m_btnProductSearch->isEnabled())
-            openProductSearch();
-        return true;
-    case Qt::Key_F9:
-        if (onMain && open)
-            quantityKey();
-        return true;
-    case Qt::Key_F11:
-        if (onMain && open)
-            lineDiscountKey();
-        return true;
-    case Qt::Key_F12:
-        if (onMain && open && m_btnClose->isEnabled())
-            closeSaleKey();
-        return true;
-    case Qt::Key_Print:
-        if (onMain && m_btnReprint->isEnabled())
-            openReprint();
-        return true;
-    case Qt::Key_Asterisk:
-        if (keypad && onMain && open) {
-            quantityKey();
-            return true;
-        }
-        return false;
-    case Qt::Key_Minus:
-        if (keypad && onMain && open) {
-            lineDiscountKey();
-            return true;
-        }
-        return false;
-    case Qt::Key_Delete:
-        if (onMain && open) {
-            deleteLineKey();
-            return true;
-        }
-        return false;
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-        if (onMain && open) {
-            moveLine(event->key() == Qt::Key_Up ? -1 : 1);
-            return true;
-        }
-        return false;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
+    const auto onMain = [this] { return page() == Page::Main; };
+    const auto openOnMain = [this] { return page() == Page::Main && billOpen(); };
+    const auto never = [] { return false; };
+    const auto usedUp = KeyAction::UsedUp;
+    const auto passOn = KeyAction::PassedOn;
+    keys = {
+        {Qt::Key_Escape, {}, usedUp, [] { return true; }, [this] { escapeKey(); }},
+        {Qt::Key_F1, {}, usedUp, [this] { return page() != Page::Payment; }, [this] { openLookup(); }},
+        {Qt::Key_F2, {}, usedUp, never, {}},
+        {Qt::Key_F3, {}, usedUp, onMain, [this] { cashDiscountKey(); }},
+        {Qt::Key_F4, {}, usedUp, openOnMain, [this] { applyPercentKey(); }},
+        {Qt::Key_F5, {}, usedUp, [=, this] { return onMain() && m_btnCustomerSearch->isEnabled(); },
+         [this] { openCustomerSearch(); }},
+        {Qt::Key_F6, {}, usedUp, [=, this] { return openOnMain() && m_buttons->isEnabled(); },
+         [this] { buttonPageKey(0); }},
+        {Qt::Key_F7, {}, usedUp, never, {}},
+        {Qt::Key_F8, {}, usedUp, [=, this] { return onMain() && m_btnProductSearch->isEnabled(); },
+         [this] { openProductSearch(); }},
+        {Qt::Key_F9, {}, usedUp, openOnMain, [this] { quantityKey(); }},
+        {Qt::Key_F11, {}, usedUp, openOnMain, [this] { lineDiscountKey(); }},
+        {Qt::Key_F12, {}, usedUp, [=, this] { return openOnMain() && m_btnClose->isEnabled(); },
+         [this] { closeSaleKey(); }},
+        {Qt::Key_Print, {}, usedUp, [=, this] { return onMain() && m_btnReprint->isEnabled(); },
+         [this] { openReprint(); }},
+        {Qt::Key_Asterisk, Qt::KeypadModifier, passOn, openOnMain, [this] { quantityKey(); }},
+        {Qt::Key_Minus, Qt::KeypadModifier, passOn, openOnMain, [this] { lineDiscountKey(); }},
+        {Qt::Key_Delete, {}, passOn, [this] { return page() == Page::OpenBills; }, [this] { deleteOpenBill(); }},
+        {Qt::Key_Delete, {}, passOn, openOnMain, [this] { deleteLineKey(); }},
+        {Qt::Key_Up, {}, passOn, openOnMain, [this] { moveLine(-1); }},
+        {Qt::Key_Down, {}, passOn, openOnMain, [this] { moveLine(1); }},
         // A focused button is pressed with Enter as well as with the space bar (the payment
         // page's finish and cash buttons among them).
-        if (auto *b = qobject_cast<QAbstractButton *>(focusWidget())) {
-            if (b->isEnabled() && b->isVisible()) {
-                b->click();
-                return true;
-            }
+        {Qt::Key_Return, {}, passOn, [this] { return focusedButton() != nullptr; }, [this] { focusedButton()->click(); }},
+        {Qt::Key_Enter, {}, passOn, [this] { return focusedButton() != nullptr; }, [this] { focusedButton()->click(); }},
+    };
+}
+
+QAbstractButton *QuickPosWindow::focusedButton() const
+{
+    auto *b = qobject_cast<QAbstractButton *>(focusWidget());
+    return b && b->isEnabled() && b->isVisible() ? b : nullptr;
+}
+
+bool QuickPosWindow::handleKey(QKeyEvent *event)
+{
+    if (page() == Page::Loading || !m_loaded)
+        return true;
+    if (m_keys.isEmpty())
+        bindKeys(m_keys);
+    // The first entry for the key whose modifiers are all held and that applies acts; a key
+    // that is used up ends the search even when it does not apply here.
+    for (const KeyAction &k : std::as_const(m_keys)) {
+        if (k.key != event->key() || (event->modifiers() & k.modifiers) != k.modifiers)
+            continue;
+        if (k.applies()) {
+            k.run();
+            return true;
         }
-        return false;
-    default:
-        return false;
+        if (k.use == KeyAction::UsedUp)
+            return true;
     }
+    return false;
 }
 
 void QuickPosWindow::escapeKey()
@@ -1906,4 +1844,29 @@ void QuickPosWindow::keypadFor(KeypadTarget target)
         enterCashDiscount();
         return;
     }
+}
+
+// --- the detailed counter -------------------------------------------------------------------
+
+void DetailedPosWindow::bindKeys(KeyTable &keys)
+{
+    QuickPosWindow::bindKeys(keys);
+    const auto onMain = [this] { return page() == Page::Main; };
+    const auto openOnMain = [this] { return page() == Page::Main && billOpen(); };
+    const auto usedUp = KeyAction::UsedUp;
+    // Entries in front of the quick counter's win: Ctrl+F1..F3 for held and open bills, F2
+    // favourites, F4 the percent panel, F7 the second page of buttons.
+    const KeyTable own = {
+        {Qt::Key_F1, Qt::ControlModifier, usedUp, [=, this] { return onMain() && m_btnHold->isEnabled(); },
+         [this] { holdKey(); }},
+        {Qt::Key_F2, Qt::ControlModifier, usedUp, [=, this] { return onMain() && m_btnResume->isEnabled(); },
+         [this] { resumeKey(); }},
+        {Qt::Key_F3, Qt::ControlModifier, usedUp, [=, this] { return onMain() && m_btnOpenBills->isEnabled(); },
+         [this] { openOpenBills(); }},
+        {Qt::Key_F2, {}, usedUp, openOnMain, [this] { openFavourites(); }},
+        {Qt::Key_F4, {}, usedUp, openOnMain, [this] { showPercentPanel(); }},
+        {Qt::Key_F7, {}, usedUp, [=, this] { return openOnMain() && m_buttons->isEnabled(); },
+         [this] { buttonPageKey(1); }},
+    };
+    keys = own + keys;
 }

@@ -17,6 +17,7 @@ class CounterSearchPage;
 class Database;
 class LargeTotal;
 class QLabel;
+class QAbstractButton;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
@@ -62,7 +63,21 @@ protected:
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
 
-private:
+    // One entry of the key table: the key and the modifiers it needs, whether it acts now, what
+    // it does, and whether the key is used up when it does not act (or travels on to the control).
+    struct KeyAction
+    {
+        enum Use { UsedUp, PassedOn };
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        Use use;
+        std::function<bool()> applies;
+        std::function<void()> run;
+    };
+    using KeyTable = QList<KeyAction>;
+    // Fills the key table; the first entry that matches a key wins.
+    virtual void bindKeys(KeyTable &keys);
+
     bool detailed() const { return m_variant == Variant::Detailed; }
 
     // Building.
@@ -75,6 +90,7 @@ private:
     // Keys.
     bool handleKey(QKeyEvent *event);
     void escapeKey();
+    QAbstractButton *focusedButton() const;
 
     // The screen.
     void resetScreen();
@@ -196,6 +212,7 @@ private:
     std::function<bool(QWidget *)> m_salesPersonCheck;
     KeypadAsk m_keypad;
     FavouritesShow m_favourites;
+    KeyTable m_keys;
 
     // Pages.
     QStackedWidget *m_pages = nullptr;
@@ -273,4 +290,7 @@ public:
         : QuickPosWindow(Variant::Detailed, parent)
     {
     }
+
+protected:
+    void bindKeys(KeyTable &keys) override;
 };
