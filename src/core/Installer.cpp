@@ -1,6 +1,7 @@
 #include "Installer.h"
 
 #include "Database.h"
+#include "Lang.h"
 #include "PasswordHash.h"
 #include "Schema.h"
 
@@ -40,15 +41,6 @@ void insertRow(Database &db, const QString &table, const Row &row)
     db.execPositional(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                           .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
                       values);
-}
-
-QString pickLanguage(const QString &language, const QString &th, const QString &en, const QString &lo)
-{
-    if (language == QLatin1String("1"))
-        return en;
-    if (language == QLatin1String("2"))
-        return lo;
-    return th;
 }
 
 void insertSettings(Database &db, const InstallOptions &o)
@@ -169,7 +161,7 @@ void insertWalkInCustomer(Database &db, const QString &lang)
                {QStringLiteral("CUST_FLAG"), empty},
                {QStringLiteral("CUST_HEAD"), empty},
                {QStringLiteral("CUST_NAME"),
-                pickLanguage(lang, QStringLiteral("ลูกค้าทั่วไป"), QStringLiteral("Walk-in customer"),
+                Lang::pickIn(lang, QStringLiteral("ลูกค้าทั่วไป"), QStringLiteral("Walk-in customer"),
                              QStringLiteral("ລູກຄ້າທົ່ວໄປ"))},
                {QStringLiteral("CUST_CARD"), empty},
                {QStringLiteral("CUST_BIRTH"), empty},
@@ -214,7 +206,7 @@ void insertExchangeRates(Database &db, const QString &lang)
     for (const Rate &r : rates) {
         insertRow(db, QStringLiteral("money_ext"),
                   {{QStringLiteral("MON_TYPE"), QString::fromLatin1(r.key)},
-                   {QStringLiteral("MON_NAME"), pickLanguage(lang, r.th, r.en, r.lo)},
+                   {QStringLiteral("MON_NAME"), Lang::pickIn(lang, r.th, r.en, r.lo)},
                    {QStringLiteral("MON_DATE"), today},
                    {QStringLiteral("MON_LOCAL"), r.value}});
     }

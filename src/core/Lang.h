@@ -15,4 +15,10 @@ QString pick(const QString &th, const QString &en, const QString &lo = QString()
 // The same, in the bill language of AppContext (printed documents).
 QString pickBill(const QString &th, const QString &en, const QString &lo = QString());
 
+// The same three, for texts written as UTF-8 literals beside the window. A null or empty Lao
+// text falls back to Thai.
+QString pickIn(const QString &language, const char *th, const char *en, const char *lo = nullptr);
+QString pick(const char *th, const char *en, const char *lo = nullptr);
+QString pickBill(const char *th, const char *en, const char *lo = nullptr);
+
 } // namespace Lang

@@ -145,21 +145,21 @@ void ButtonAssignWindow::build()
 
 void ButtonAssignWindow::applyLanguage()
 {
-    setWindowTitle(pickCaption(" กำหนด ปุ่มขายด่วน สำหรับสินค้า", " Hot Button Sale "));
-    m_assign->setText(pickCaption("&กำหนดสินค้าให้ ปุ่ม", "&Assign product", "&ກຳນົດສິນຄ້າໃຫ້ປຸ່ມ"));
-    m_empty->setText(pickCaption("กำหนดให้เป็นว่าง", "Make &empty", "ກຳນົດໃຫ້ເປັນວ່າງ"));
-    m_exit->setText(pickCaption("เลิก", "E&xit", "ເລີກ"));
-    m_nameCaption->setText(pickCaption("กำหนดชื่อให้ปุ่ม", "Button name", "ຊື່ປຸ່ມ"));
-    m_codeCaption->setText(pickCaption("รหัสสินค้าของปุ่ม", "Product code", "ລະຫັດສິນຄ້າ"));
-    m_choose->setText(pickCaption("เลือกรูปภาพให้ ปุ่ม", "Choose &picture", "ເລືອກຮູບໃຫ້ປຸ່ມ"));
-    m_save->setText(pickCaption("บัน&ทึก", "&Save", "ບັນທຶກ"));
-    m_cancel->setText(pickCaption("ยกเลิก", "&Cancel", "ຍົກເລີກ"));
-    m_model->setHorizontalHeaderLabels({pickCaption("ปุ่มที่", "Button", "ປຸ່ມ"), pickCaption("ชื่อปุ่ม", "Name", "ຊື່ປຸ່ມ"),
-                                        pickCaption("รหัสสินค้า", "Product No", "ລະຫັດສິນຄ້າ"),
-                                        pickCaption("ชื่อแฟ้มรูปภาพ", "Picture file", "ແຟ້ມຮູບ"),
-                                        pickCaption("ชื่อสินค้า", "Product Name", "ຊື່ສິນຄ້າ")});
+    setWindowTitle(Lang::pick(" กำหนด ปุ่มขายด่วน สำหรับสินค้า", " Hot Button Sale "));
+    m_assign->setText(Lang::pick("&กำหนดสินค้าให้ ปุ่ม", "&Assign product", "&ກຳນົດສິນຄ້າໃຫ້ປຸ່ມ"));
+    m_empty->setText(Lang::pick("กำหนดให้เป็นว่าง", "Make &empty", "ກຳນົດໃຫ້ເປັນວ່າງ"));
+    m_exit->setText(Lang::pick("เลิก", "E&xit", "ເລີກ"));
+    m_nameCaption->setText(Lang::pick("กำหนดชื่อให้ปุ่ม", "Button name", "ຊື່ປຸ່ມ"));
+    m_codeCaption->setText(Lang::pick("รหัสสินค้าของปุ่ม", "Product code", "ລະຫັດສິນຄ້າ"));
+    m_choose->setText(Lang::pick("เลือกรูปภาพให้ ปุ่ม", "Choose &picture", "ເລືອກຮູບໃຫ້ປຸ່ມ"));
+    m_save->setText(Lang::pick("บัน&ทึก", "&Save", "ບັນທຶກ"));
+    m_cancel->setText(Lang::pick("ยกเลิก", "&Cancel", "ຍົກເລີກ"));
+    m_model->setHorizontalHeaderLabels({Lang::pick("ปุ่มที่", "Button", "ປຸ່ມ"), Lang::pick("ชื่อปุ่ม", "Name", "ຊື່ປຸ່ມ"),
+                                        RegisterCaptions::productNo(),
+                                        Lang::pick("ชื่อแฟ้มรูปภาพ", "Picture file", "ແຟ້ມຮູບ"),
+                                        RegisterCaptions::productName()});
     m_productModel->setHorizontalHeaderLabels(
-        {pickCaption("รหัสสินค้า", "Product No", "ລະຫັດສິນຄ້າ"), pickCaption("ชื่อสินค้า", "Product Name", "ຊື່ສິນຄ້າ")});
+        {RegisterCaptions::productNo(), RegisterCaptions::productName()});
 }
 
 int ButtonAssignWindow::currentIndex() const

@@ -219,12 +219,12 @@ void CustomerRegisterWindow::buildPages()
 
 void CustomerRegisterWindow::applyLanguage()
 {
-    setWindowTitle(pickCaption(" ทะเบียนลูกค้า - สมาชิก", "Customer Registration", "ທະບຽນລຼກຄ້າ"));
+    setWindowTitle(Lang::pick(" ทะเบียนลูกค้า - สมาชิก", "Customer Registration", "ທະບຽນລຼກຄ້າ"));
     applyCaptions(m_captions, kCaptions);
     captionEditButtons(*this, "บัน&ทึก");
-    button(AddAuto)->setText(pickCaption("เ&พิ่มรหัส AUTO", "Add Auto"));
+    button(AddAuto)->setText(Lang::pick("เ&พิ่มรหัส AUTO", "Add Auto"));
     button(Search)->setText(QStringLiteral("?"));
-    m_cardButton->setText(pickCaption("พิมพ์บัตรสมาชิก", "Letter"));
+    m_cardButton->setText(Lang::pick("พิมพ์บัตรสมาชิก", "Letter"));
     m_envelopeButton->setText(QStringLiteral("พิมพ์จ่าหน้าซอง"));
     // The toolbar's buttons may narrow to their captions: at the style's wider least width the
     // row of fourteen buttons made the window wider than a 1024-pixel screen.
@@ -232,22 +232,22 @@ void CustomerRegisterWindow::applyLanguage()
         if (auto *b = qobject_cast<QPushButton *>(toolbar()->itemAt(i)->widget()))
             b->setMinimumWidth(std::min(b->sizeHint().width(), b->fontMetrics().horizontalAdvance(b->text()) + 14));
     }
-    m_gradeNote->setText(pickCaption("จะมีผลต่อราคาขาย  หากในทะเบียนสินค้า เลือกราคาขายตามเกรดลูกค้า", "(1 Degit)"));
+    m_gradeNote->setText(Lang::pick("จะมีผลต่อราคาขาย  หากในทะเบียนสินค้า เลือกราคาขายตามเกรดลูกค้า", "(1 Degit)"));
     m_credit->clear();
     m_credit->addItems(CreditTerms::listFor(m_language));
     m_credit->setCurrentIndex(0);
     choosingFlagChanged();
 
-    searchPanel()->setTitle(pickCaption("  ค้นหาโดย  ", "Search Order By"));
-    searchPanel()->setBackCaption(pickCaption("กลับ", "Back"));
+    searchPanel()->setTitle(Lang::pick("  ค้นหาโดย  ", "Search Order By"));
+    searchPanel()->setBackCaption(Lang::pick("กลับ", "Back"));
     searchPanel()->configure(m_db.get(), QStringLiteral("customer"), QStringLiteral("cust_no"),
-                             {{QStringLiteral("cust_no"), pickCaption("รหัสลูกค้า", "Customer No")},
-                              {QStringLiteral("cust_name"), pickCaption("ชื่อลูกค้า", "Customer Name")},
-                              {QStringLiteral("cust_tel"), pickCaption("เบอร์โทร.", "Tel.")}},
-                             {{pickCaption("รหัส", "Customer No"), QStringLiteral("cust_no"), pickCaption("รหัสที่ต้องการค้นหา", "Search No ...")},
-                              {pickCaption("ชื่อ", "Customer Name"), QStringLiteral("cust_name"), pickCaption("ชื่อที่ต้องการค้นหา", "Search Name ...")},
-                              {pickCaption("เบอร์โทร.", "Tel."), QStringLiteral("cust_tel"),
-                               pickCaption("เบอร์โทร. ที่ต้องการค้นหา", "Search Telephone ...")}},
+                             {{QStringLiteral("cust_no"), Lang::pick("รหัสลูกค้า", "Customer No")},
+                              {QStringLiteral("cust_name"), Lang::pick("ชื่อลูกค้า", "Customer Name")},
+                              {QStringLiteral("cust_tel"), Lang::pick("เบอร์โทร.", "Tel.")}},
+                             {{Lang::pick("รหัส", "Customer No"), QStringLiteral("cust_no"), RegisterCaptions::searchNo()},
+                              {Lang::pick("ชื่อ", "Customer Name"), QStringLiteral("cust_name"), RegisterCaptions::searchName()},
+                              {Lang::pick("เบอร์โทร.", "Tel."), QStringLiteral("cust_tel"),
+                               Lang::pick("เบอร์โทร. ที่ต้องการค้นหา", "Search Telephone ...")}},
                              1);
 }
 

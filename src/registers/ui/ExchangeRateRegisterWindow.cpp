@@ -68,12 +68,12 @@ void ExchangeRateRegisterWindow::buildPage()
 
 void ExchangeRateRegisterWindow::applyLanguage()
 {
-    setWindowTitle(pickCaption("  อัตราแลกเปลื่ยนเงิน  ", " Exchance Money ", "ອັດຕາແລກປ່ຽນເງິນ"));
+    setWindowTitle(Lang::pick("  อัตราแลกเปลื่ยนเงิน  ", " Exchance Money ", "ອັດຕາແລກປ່ຽນເງິນ"));
     applyCaptions(m_captions, kCaptions);
-    button(Edit)->setText(pickCaption("แ&ก้ไข ", "&Edit", "&ແກ້ໄຂ"));
-    button(Cancel)->setText(pickCaption("&ยกเลิก", "&Cancel", "&ຍົກເລີກ"));
-    button(Save)->setText(pickCaption("บัน&ทึก", "&Post", "&ບັນທຶກ"));
-    button(Exit)->setText(pickCaption("เลิก", "E&xit", "ເລີກ"));
+    button(Edit)->setText(Lang::pick("แ&ก้ไข ", "&Edit", "&ແກ້ໄຂ"));
+    button(Cancel)->setText(Lang::pick("&ยกเลิก", "&Cancel", "&ຍົກເລີກ"));
+    button(Save)->setText(Lang::pick("บัน&ทึก", "&Post", "&ບັນທຶກ"));
+    button(Exit)->setText(Lang::pick("เลิก", "E&xit", "ເລີກ"));
     reloadGrid();
 }
 
@@ -85,8 +85,8 @@ void ExchangeRateRegisterWindow::reloadGrid()
         "WHEN '3' THEN '1 USD = ... THB' ELSE '' END AS direction FROM money_ext ORDER BY mon_type");
     try {
         m_grid->load(*m_db, sql,
-                     {pickCaption("รหัส", "Key", "ລະຫັດ"), pickCaption("สกุลเงิน", "Contry", "ສະກຸນເງິນ"),
-                      pickCaption("อัตราแลกเปลี่ยน", "Exchence", "ອັດຕາແລກປ່ຽນ"), pickCaption("ทิศทาง", "Direction", "ທິດທາງ")});
+                     {Lang::pick("รหัส", "Key", "ລະຫັດ"), Lang::pick("สกุลเงิน", "Contry", "ສະກຸນເງິນ"),
+                      Lang::pick("อัตราแลกเปลี่ยน", "Exchence", "ອັດຕາແລກປ່ຽນ"), Lang::pick("ทิศทาง", "Direction", "ທິດທາງ")});
         m_grid->selectCode(cursor().code());
     } catch (const DbError &e) {
         reportDbFailure(e.busy, e.message);

@@ -32,11 +32,6 @@
 
 namespace {
 
-QString pick(const char *th, const char *en, const char *lo = nullptr)
-{
-    return Lang::pick(QString::fromUtf8(th), QString::fromUtf8(en), lo ? QString::fromUtf8(lo) : QString());
-}
-
 struct Caption {
     const char *key;
     const char *th;
@@ -483,13 +478,13 @@ void ProductRegisterWindow::buildMixPage()
 
 void ProductRegisterWindow::applyLanguage()
 {
-    setWindowTitle(pick(" ทะเบียน สินค้า อะไหล่ และค่าบริการ", " Reference Product"));
+    setWindowTitle(Lang::pick(" ทะเบียน สินค้า อะไหล่ และค่าบริการ", " Reference Product"));
     for (const Caption &c : kCaptions) {
         if (QLabel *l = m_captions.value(QString::fromLatin1(c.key)))
-            l->setText(pick(c.th, c.en));
+            l->setText(Lang::pick(c.th, c.en));
     }
     // The toolbar takes its English captions on English and Lao screens alike.
-    auto tool = [](const char *th, const char *en) { return pick(th, en, en); };
+    auto tool = [](const char *th, const char *en) { return Lang::pick(th, en, en); };
     button(Add)->setText(tool("เ&พิ่ม", "&Add"));
     button(AddCopy)->setText(tool("เพิ่ม Copy ข้อมูล", "&Add Copy"));
     button(Edit)->setText(tool("แ&ก้ไข", "&Edit"));
@@ -505,7 +500,7 @@ void ProductRegisterWindow::applyLanguage()
     m_mixButton->setText(QStringLiteral("การขายแบบคละชิ้น"));
     pages()->widget(DetailPage)->setWindowTitle(QStringLiteral("สินค้า / การขายแบบมีจำนวน"));
 
-    searchPanel()->setTitle(pick("ค้นหาโดย", " Search By "));
+    searchPanel()->setTitle(Lang::pick("ค้นหาโดย", " Search By "));
     searchPanel()->setBackCaption(QStringLiteral("กลับ"));
     searchPanel()->searchText()->setMaxLength(40);
     searchPanel()->configure(m_db.get(), QStringLiteral("product"), QStringLiteral("pro_no"),
@@ -527,7 +522,7 @@ int ProductRegisterWindow::currentPage() const
 void ProductRegisterWindow::showPage(int page)
 {
     if (page == UsagePage) {
-        m_usageTitle->setText(pick("รหัสสินค้า  ", "Product No.  ") + m_code->text() + pick("   ชื่อสินค้า ", "   Product Name ")
+        m_usageTitle->setText(Lang::pick("รหัสสินค้า  ", "Product No.  ") + m_code->text() + Lang::pick("   ชื่อสินค้า ", "   Product Name ")
                               + m_name->text());
         try {
             m_usageModel->load(*m_db, QStringLiteral("SELECT how_no, how_type, how_to1, how_to2, how_to3, how_to4 FROM how ORDER BY how_no"),

@@ -152,23 +152,23 @@ void ProductSetRegisterWindow::buildPage()
 
 void ProductSetRegisterWindow::applyLanguage()
 {
-    setWindowTitle(pickCaption("สินค้าจัดเป็นชุด", "Product sets", "ສິນຄ້າຈັດເປັນຊຸດ"));
+    setWindowTitle(Lang::pick("สินค้าจัดเป็นชุด", "Product sets", "ສິນຄ້າຈັດເປັນຊຸດ"));
     applyCaptions(m_captions, kCaptions);
-    button(Add)->setText(pickCaption("เพิ่ม", "Add", "ເພີ່ມ"));
-    button(Edit)->setText(pickCaption("แก้ไข", "Edit", "ແກ້ໄຂ"));
-    button(Delete)->setText(pickCaption("ลบ", "Delete", "ລົບ"));
-    button(Save)->setText(pickCaption("บันทึก", "Save", "ບັນທຶກ"));
-    button(Cancel)->setText(pickCaption("ยกเลิก", "Cancel", "ຍົກເລີກ"));
-    button(Exit)->setText(pickCaption("เลิก", "Exit", "ເລີກ"));
-    m_lineAdd->setText(pickCaption("เพิ่ม", "Add line", "ເພີ່ມ"));
-    m_lineEdit->setText(pickCaption("แก้ไข", "Edit line", "ແກ້ໄຂ"));
-    m_lineDelete->setText(pickCaption("ลบ", "Delete line", "ລົບ"));
-    m_lineSave->setText(pickCaption("บันทึก", "Save", "ບັນທຶກ"));
-    m_lineCancel->setText(pickCaption("ยกเลิก", "Cancel", "ຍົກເລີກ"));
-    m_byCode->setText(pickCaption("รหัส", "Code", "ລະຫັດ"));
-    m_byName->setText(pickCaption("ชื่อ", "Name", "ຊື່"));
-    const QStringList panel{pickCaption("  ค้นหาสินค้า โดย  ", " Search product by ", " ຄົ້ນຫາສິນຄ້າໂດຍ "),
-                            pickCaption("จำนวน", "Quantity", "ຈຳນວນ"), pickCaption("ราคาต่อหน่วย", "Unit price", "ລາຄາຕໍ່ໜ່ວຍ")};
+    button(Add)->setText(Lang::pick("เพิ่ม", "Add", "ເພີ່ມ"));
+    button(Edit)->setText(Lang::pick("แก้ไข", "Edit", "ແກ້ໄຂ"));
+    button(Delete)->setText(Lang::pick("ลบ", "Delete", "ລົບ"));
+    button(Save)->setText(Lang::pick("บันทึก", "Save", "ບັນທຶກ"));
+    button(Cancel)->setText(Lang::pick("ยกเลิก", "Cancel", "ຍົກເລີກ"));
+    button(Exit)->setText(Lang::pick("เลิก", "Exit", "ເລີກ"));
+    m_lineAdd->setText(Lang::pick("เพิ่ม", "Add line", "ເພີ່ມ"));
+    m_lineEdit->setText(Lang::pick("แก้ไข", "Edit line", "ແກ້ໄຂ"));
+    m_lineDelete->setText(Lang::pick("ลบ", "Delete line", "ລົບ"));
+    m_lineSave->setText(Lang::pick("บันทึก", "Save", "ບັນທຶກ"));
+    m_lineCancel->setText(Lang::pick("ยกเลิก", "Cancel", "ຍົກເລີກ"));
+    m_byCode->setText(Lang::pick("รหัส", "Code", "ລະຫັດ"));
+    m_byName->setText(Lang::pick("ชื่อ", "Name", "ຊື່"));
+    const QStringList panel{Lang::pick("  ค้นหาสินค้า โดย  ", " Search product by ", " ຄົ້ນຫາສິນຄ້າໂດຍ "),
+                            Lang::pick("จำนวน", "Quantity", "ຈຳນວນ"), Lang::pick("ราคาต่อหน่วย", "Unit price", "ລາຄາຕໍ່ໜ່ວຍ")};
     for (int i = 0; i < m_panelCaptions.size(); ++i)
         m_panelCaptions[i]->setText(panel.value(i));
 }
@@ -179,11 +179,11 @@ void ProductSetRegisterWindow::reloadLines(qint64 selectAuto)
         m_lines->load(*m_db,
                       QStringLiteral("SELECT auto, pro_no, pro_name, pro_qty, pro_unit, pro_group, unit_price, sum, cut_stock "
                                      "FROM suit1 WHERE suit_no = :s ORDER BY auto"),
-                      {QStringLiteral("#"), pickCaption("รหัสสินค้า", "Product No", "ລະຫັດສິນຄ້າ"),
-                       pickCaption("ชื่อสินค้า", "Product Name", "ຊື່ສິນຄ້າ"), pickCaption("จำนวน", "Quantity", "ຈຳນວນ"),
-                       pickCaption("หน่วยนับ", "Unit", "ຫົວໜ່ວຍ"), pickCaption("กลุ่ม", "Group", "ກຸ່ມ"),
-                       pickCaption("ราคาต่อหน่วย", "Unit price", "ລາຄາຕໍ່ໜ່ວຍ"), pickCaption("รวม", "Sum", "ລວມ"),
-                       pickCaption("การตัดสต๊อค", "Cut stock", "ຕັດສະຕັອກ")},
+                      {QStringLiteral("#"), RegisterCaptions::productNo(),
+                       RegisterCaptions::productName(), Lang::pick("จำนวน", "Quantity", "ຈຳນວນ"),
+                       Lang::pick("หน่วยนับ", "Unit", "ຫົວໜ່ວຍ"), Lang::pick("กลุ่ม", "Group", "ກຸ່ມ"),
+                       Lang::pick("ราคาต่อหน่วย", "Unit price", "ລາຄາຕໍ່ໜ່ວຍ"), Lang::pick("รวม", "Sum", "ລວມ"),
+                       Lang::pick("การตัดสต๊อค", "Cut stock", "ຕັດສະຕັອກ")},
                       {{QStringLiteral("s"), cursor().code()}});
         m_lines->hideColumn(0);
         // The product name takes the free width; codes and amounts keep their whole width.
@@ -210,7 +210,7 @@ void ProductSetRegisterWindow::reloadProducts()
         m_products->load(*m_db,
                          byName ? QStringLiteral("SELECT pro_no, pro_name FROM product ORDER BY pro_name, pro_no")
                                 : QStringLiteral("SELECT pro_no, pro_name FROM product ORDER BY pro_no"),
-                         {pickCaption("รหัสสินค้า", "Product No", "ລະຫັດສິນຄ້າ"), pickCaption("ชื่อสินค้า", "Product Name", "ຊື່ສິນຄ້າ")});
+                         {RegisterCaptions::productNo(), RegisterCaptions::productName()});
     } catch (const DbError &e) {
         reportDbFailure(e.busy, e.message);
     }
@@ -378,9 +378,9 @@ void ProductSetRegisterWindow::loadProduct(const QString &proNo)
             return;
         m_productNo = p->proNo;
         m_productInfo->setText(QStringLiteral("%1  %2\n%3: %4   %5: %6   %7: %8   %9: %10")
-                                   .arg(p->proNo, p->proName, pickCaption("หน่วยนับ", "Unit", "ຫົວໜ່ວຍ"), p->unit,
-                                        pickCaption("กลุ่ม", "Group", "ກຸ່ມ"), p->group, pickCaption("อัตราภาษี", "Tax rate", "ອັດຕາອາກອນ"),
-                                        plain(p->taxRate), pickCaption("ตัด Stock (0=ไม่ตัด 1=ตัด)", "Cut stock (0 no, 1 yes)", "ຕັດ Stock"),
+                                   .arg(p->proNo, p->proName, Lang::pick("หน่วยนับ", "Unit", "ຫົວໜ່ວຍ"), p->unit,
+                                        Lang::pick("กลุ่ม", "Group", "ກຸ່ມ"), p->group, Lang::pick("อัตราภาษี", "Tax rate", "ອັດຕາອາກອນ"),
+                                        plain(p->taxRate), Lang::pick("ตัด Stock (0=ไม่ตัด 1=ตัด)", "Cut stock (0 no, 1 yes)", "ຕັດ Stock"),
                                         p->cutStock));
         if (m_lineAuto == 0) {
             m_quantity->setText(QStringLiteral("1"));

@@ -8,10 +8,29 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-QString pickCaption(const char *th, const char *en, const char *lo)
+namespace RegisterCaptions {
+
+QString productNo()
 {
-    return Lang::pick(QString::fromUtf8(th), QString::fromUtf8(en), lo ? QString::fromUtf8(lo) : QString());
+    return Lang::pick("รหัสสินค้า", "Product No", "ລະຫັດສິນຄ້າ");
 }
+
+QString productName()
+{
+    return Lang::pick("ชื่อสินค้า", "Product Name", "ຊື່ສິນຄ້າ");
+}
+
+QString searchNo()
+{
+    return Lang::pick("รหัสที่ต้องการค้นหา", "Search No ...");
+}
+
+QString searchName()
+{
+    return Lang::pick("ชื่อที่ต้องการค้นหา", "Search Name ...");
+}
+
+} // namespace RegisterCaptions
 
 CaptionGrid::CaptionGrid(QWidget *page, QGridLayout *grid, QHash<QString, QLabel *> &captions)
     : m_page(page)
@@ -49,24 +68,24 @@ void CaptionGrid::continuation(QWidget *field)
 void applyCaption(const QHash<QString, QLabel *> &captions, const CaptionText &c)
 {
     if (QLabel *l = captions.value(QString::fromLatin1(c.key)))
-        l->setText(pickCaption(c.th, c.en, c.lo));
+        l->setText(Lang::pick(c.th, c.en, c.lo));
 }
 
 void captionEditButtons(RegisterWindow &w, const char *saveThai)
 {
     using B = RegisterWindow;
-    w.button(B::Add)->setText(pickCaption("เ&พิ่ม", "Add"));
-    w.button(B::Edit)->setText(pickCaption("แ&ก้ไข", "Edit"));
-    w.button(B::Delete)->setText(pickCaption("ล&บ", "Delete"));
+    w.button(B::Add)->setText(Lang::pick("เ&พิ่ม", "Add"));
+    w.button(B::Edit)->setText(Lang::pick("แ&ก้ไข", "Edit"));
+    w.button(B::Delete)->setText(Lang::pick("ล&บ", "Delete"));
     w.button(B::Refresh)->setText(QStringLiteral("Refresh"));
-    w.button(B::Cancel)->setText(pickCaption("&ยกเลิก", "Cancel"));
-    w.button(B::Save)->setText(pickCaption(saveThai, "Save"));
+    w.button(B::Cancel)->setText(Lang::pick("&ยกเลิก", "Cancel"));
+    w.button(B::Save)->setText(Lang::pick(saveThai, "Save"));
 }
 
 void captionExitButton(RegisterWindow &w, const char *exitLao)
 {
     if (QPushButton *exit = w.button(RegisterWindow::Exit)) {
-        exit->setText(w.choosingFlag() == QLatin1String("0") ? pickCaption("เลิก", "Exit", exitLao)
-                                                             : pickCaption("กลับใช้ข้อมูลนี้", "Use Data", "ກລັບໃຊ້ຂ້ອມູນນີ້"));
+        exit->setText(w.choosingFlag() == QLatin1String("0") ? Lang::pick("เลิก", "Exit", exitLao)
+                                                             : Lang::pick("กลับใช้ข้อมูลนี้", "Use Data", "ກລັບໃຊ້ຂ້ອມູນນີ້"));
     }
 }

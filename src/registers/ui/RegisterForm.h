@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Lang.h"
+
 #include <QHash>
 #include <QString>
 
@@ -8,9 +10,14 @@ class QLabel;
 class QWidget;
 class RegisterWindow;
 
-// A caption text from UTF-8 literals on the screen language; without a Lao text the Thai one
-// stays.
-QString pickCaption(const char *th, const char *en, const char *lo = nullptr);
+// Captions several register windows share.
+namespace RegisterCaptions {
+QString productNo();
+QString productName();
+// The search boxes of the customer, supplier and salesperson registers.
+QString searchNo();
+QString searchName();
+} // namespace RegisterCaptions
 
 // The wording of one caption label of a register page.
 struct CaptionText {

@@ -92,18 +92,18 @@ void SalesPersonRegisterWindow::buildPage()
 
 void SalesPersonRegisterWindow::applyLanguage()
 {
-    setWindowTitle(pickCaption(" ทะเบียนพนักงาน", "Staff Registration", "ທະບຽນພະນັກງານ"));
+    setWindowTitle(Lang::pick(" ทะเบียนพนักงาน", "Staff Registration", "ທະບຽນພະນັກງານ"));
     applyCaptions(m_captions, kCaptions);
     captionEditButtons(*this, "บันทึก");
     choosingFlagChanged();
 
-    searchPanel()->setTitle(pickCaption("  ค้นหาโดย  ", " Search By "));
-    searchPanel()->setBackCaption(pickCaption("กลับ", "Back"));
+    searchPanel()->setTitle(Lang::pick("  ค้นหาโดย  ", " Search By "));
+    searchPanel()->setBackCaption(Lang::pick("กลับ", "Back"));
     searchPanel()->configure(m_db.get(), QStringLiteral("sale"), QStringLiteral("sale_no"),
-                             {{QStringLiteral("sale_no"), pickCaption("รหัสพนักงาน", "Sales No.")},
-                              {QStringLiteral("sale_name"), pickCaption("ชื่อพนักงาน", "Name")}},
-                             {{pickCaption("รหัส", "Code"), QStringLiteral("sale_no"), pickCaption("รหัสที่ต้องการค้นหา", "Search No ...")},
-                              {pickCaption("ชื่อ", "Name"), QStringLiteral("sale_name"), pickCaption("ชื่อที่ต้องการค้นหา", "Search Name ...")}},
+                             {{QStringLiteral("sale_no"), Lang::pick("รหัสพนักงาน", "Sales No.")},
+                              {QStringLiteral("sale_name"), Lang::pick("ชื่อพนักงาน", "Name")}},
+                             {{Lang::pick("รหัส", "Code"), QStringLiteral("sale_no"), RegisterCaptions::searchNo()},
+                              {Lang::pick("ชื่อ", "Name"), QStringLiteral("sale_name"), RegisterCaptions::searchName()}},
                              1);
 }
 

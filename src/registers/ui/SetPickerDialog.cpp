@@ -4,6 +4,7 @@
 #include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/Prompter.h"
+#include "core/Lang.h"
 #include "registers/ProductSetPicker.h"
 #include "registers/ui/RegisterForm.h"
 #include "widgets/RegisterGrid.h"
@@ -20,13 +21,13 @@ SetPickerDialog::SetPickerDialog(SetPickerDocument &document, QWidget *parent)
     , m_db(std::make_unique<Database>(AppContext::instance().databasePath))
 {
     setObjectName(QStringLiteral("suit_pick"));
-    setWindowTitle(pickCaption("รายการสินค้าที่จัดเป็นชุด", "Product sets", "ລາຍການສິນຄ້າທີ່ຈັດເປັນຊຸດ"));
+    setWindowTitle(Lang::pick("รายการสินค้าที่จัดเป็นชุด", "Product sets", "ລາຍການສິນຄ້າທີ່ຈັດເປັນຊຸດ"));
     QString error;
     if (!m_db->open(&error))
         throw DbError(error, QString(), false);
     auto *layout = new QHBoxLayout(this);
     auto *left = new QVBoxLayout;
-    left->addWidget(new QLabel(pickCaption("รหัสสินค้าที่จัดเป็นชุด", "Set codes", "ລະຫັດຊຸດສິນຄ້າ"), this));
+    left->addWidget(new QLabel(Lang::pick("รหัสสินค้าที่จัดเป็นชุด", "Set codes", "ລະຫັດຊຸດສິນຄ້າ"), this));
     m_sets = new QListWidget(this);
     m_sets->setObjectName(QStringLiteral("lbSuit"));
     left->addWidget(m_sets, 1);
@@ -36,9 +37,9 @@ SetPickerDialog::SetPickerDialog(SetPickerDocument &document, QWidget *parent)
     m_lines->setObjectName(QStringLiteral("gridLines"));
     right->addWidget(m_lines, 1);
     auto *buttons = new QHBoxLayout;
-    m_use = new QPushButton(pickCaption("กลับ -ใช้รายการยานี้", "Use this set", "ໃຊ້ຊຸດນີ້"), this);
+    m_use = new QPushButton(Lang::pick("กลับ -ใช้รายการยานี้", "Use this set", "ໃຊ້ຊຸດນີ້"), this);
     m_use->setObjectName(QStringLiteral("btnUse"));
-    m_close = new QPushButton(pickCaption("กลับ / ยกเลิก", "Back / Cancel", "ກັບ / ຍົກເລີກ"), this);
+    m_close = new QPushButton(Lang::pick("กลับ / ยกเลิก", "Back / Cancel", "ກັບ / ຍົກເລີກ"), this);
     m_close->setObjectName(QStringLiteral("btnClose"));
     buttons->addStretch(1);
     buttons->addWidget(m_use);
@@ -73,9 +74,9 @@ void SetPickerDialog::showLines()
     try {
         m_lines->load(*m_db,
                       QStringLiteral("SELECT pro_no, pro_name, unit_price, pro_qty, pro_unit FROM suit1 WHERE suit_no = :s ORDER BY auto"),
-                      {pickCaption("รหัสสินค้า", "Product No", "ລະຫັດສິນຄ້າ"), pickCaption("ชื่อสินค้า", "Product Name", "ຊື່ສິນຄ້າ"),
-                       pickCaption("ราคาต่อหน่วย", "Unit price", "ລາຄາຕໍ່ໜ່ວຍ"), pickCaption("จำนวน", "Quantity", "ຈຳນວນ"),
-                       pickCaption("หน่วยนับ", "Unit", "ຫົວໜ່ວຍ")},
+                      {RegisterCaptions::productNo(), RegisterCaptions::productName(),
+                       Lang::pick("ราคาต่อหน่วย", "Unit price", "ລາຄາຕໍ່ໜ່ວຍ"), Lang::pick("จำนวน", "Quantity", "ຈຳນວນ"),
+                       Lang::pick("หน่วยนับ", "Unit", "ຫົວໜ່ວຍ")},
                       {{QStringLiteral("s"), code}});
     } catch (const DbError &e) {
         Prompter::instance().info(e.busy ? Database::lockMessage() : e.message);

@@ -131,17 +131,17 @@ void ShopDataWindow::build()
 
 void ShopDataWindow::applyLanguage()
 {
-    setWindowTitle(pickCaption(" ข้อมูลอ้างอิง สถานประกอบการ", " OFFICE "));
+    setWindowTitle(Lang::pick(" ข้อมูลอ้างอิง สถานประกอบการ", " OFFICE "));
     m_form->captionButtons();
     for (const FieldDef &f : kFields)
-        m_captions.value(QString::fromLatin1(f.key))->setText(pickCaption(f.th, f.en));
+        m_captions.value(QString::fromLatin1(f.key))->setText(Lang::pick(f.th, f.en));
     m_captions.value(QStringLiteral("officeNote"))
-        ->setText(pickCaption("3 หลัก (เช่น 000  001  002  999)", "<3 digits>"));
+        ->setText(Lang::pick("3 หลัก (เช่น 000  001  002  999)", "<3 digits>"));
     m_fields.value(QStringLiteral("officeNo"))
-        ->setToolTip(pickCaption("ถ้ามีสาขาเดียว หรือเป็น สนง.ใหญ่ ให้ใส่รหัส  000 สาขาต่อ ๆ ไป 001  002  003 ... 999", "", ""));
-    m_note->setText(pickCaption("***** หมายเหตุ   การพิมพ์ชื่อกิจการ และที่อยู่ หากมีเว้นวรรค จะเว้นเพียงเคาะเดียว เท่านั้น ...", "", ""));
-    m_logoHint->setText(pickCaption("นำแฟ้มรูปภาพที่ต้องการ เก็บไว้ที่ c:\\vorlak10\\logo.bmp",
-                                    "Put the logo picture file at c:\\vorlak10\\logo.bmp"));
+        ->setToolTip(Lang::pick("ถ้ามีสาขาเดียว หรือเป็น สนง.ใหญ่ ให้ใส่รหัส  000 สาขาต่อ ๆ ไป 001  002  003 ... 999", "", ""));
+    m_note->setText(Lang::pick("***** หมายเหตุ   การพิมพ์ชื่อกิจการ และที่อยู่ หากมีเว้นวรรค จะเว้นเพียงเคาะเดียว เท่านั้น ...", "", ""));
+    m_logoHint->setText(Lang::pick("นำแฟ้มรูปภาพที่ต้องการ เก็บไว้ที่ c:\\vorlak10\\logo.bmp",
+                                   "Put the logo picture file at c:\\vorlak10\\logo.bmp"));
 }
 
 ShopEntry ShopDataWindow::entry() const

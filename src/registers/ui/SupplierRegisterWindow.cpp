@@ -120,7 +120,7 @@ void SupplierRegisterWindow::buildPage()
 
 void SupplierRegisterWindow::applyLanguage()
 {
-    setWindowTitle(pickCaption(" ทะเบียนผู้ขาย", " Vendor Registration", "ທະບຽນຜູ້ຂາຍ"));
+    setWindowTitle(Lang::pick(" ทะเบียนผู้ขาย", " Vendor Registration", "ທະບຽນຜູ້ຂາຍ"));
     applyCaptions(m_captions, kCaptions);
     captionEditButtons(*this, "บัน&ทึก");
     m_credit->clear();
@@ -128,13 +128,13 @@ void SupplierRegisterWindow::applyLanguage()
     m_credit->setCurrentIndex(0);
     choosingFlagChanged();
 
-    searchPanel()->setTitle(pickCaption("  ค้นหาโดย  ", " Search By "));
-    searchPanel()->setBackCaption(pickCaption("กลับ", "Back"));
+    searchPanel()->setTitle(Lang::pick("  ค้นหาโดย  ", " Search By "));
+    searchPanel()->setBackCaption(Lang::pick("กลับ", "Back"));
     searchPanel()->configure(m_db.get(), QStringLiteral("supply"), QStringLiteral("cust_no"),
-                             {{QStringLiteral("cust_no"), pickCaption("รหัสผู้ขาย", "Supply No.")},
-                              {QStringLiteral("cust_name"), pickCaption("ชื่อผู้ขาย", "Name")}},
-                             {{pickCaption("รหัส", "Code"), QStringLiteral("cust_no"), pickCaption("รหัสที่ต้องการค้นหา", "Search No ...")},
-                              {pickCaption("ชื่อ", "Name"), QStringLiteral("cust_name"), pickCaption("ชื่อที่ต้องการค้นหา", "Search Name ...")}},
+                             {{QStringLiteral("cust_no"), Lang::pick("รหัสผู้ขาย", "Supply No.")},
+                              {QStringLiteral("cust_name"), Lang::pick("ชื่อผู้ขาย", "Name")}},
+                             {{Lang::pick("รหัส", "Code"), QStringLiteral("cust_no"), RegisterCaptions::searchNo()},
+                              {Lang::pick("ชื่อ", "Name"), QStringLiteral("cust_name"), RegisterCaptions::searchName()}},
                              1);
 }
 

@@ -83,15 +83,15 @@ void UsageLabelRegisterWindow::buildPage()
 
 void UsageLabelRegisterWindow::applyLanguage()
 {
-    setWindowTitle(pickCaption(" ฉลาก / วิธีใช้ / เอกสารกำกับ", " Reference How "));
+    setWindowTitle(Lang::pick(" ฉลาก / วิธีใช้ / เอกสารกำกับ", " Reference How "));
     applyCaptions(m_captions, kCaptions);
-    button(Add)->setText(pickCaption("เ&พิ่ม", "&Add"));
-    button(Edit)->setText(pickCaption("แ&ก้ไข ", "&Edit"));
-    button(Delete)->setText(pickCaption("ล&บ", "&Delete"));
-    button(Refresh)->setText(pickCaption("Refresh", "&Refresh"));
-    button(Cancel)->setText(pickCaption("&ยกเลิก", "&Cancel"));
-    button(Save)->setText(pickCaption("บัน&ทึก", "&Save"));
-    button(Exit)->setText(pickCaption("เลิก", "E&xit"));
+    button(Add)->setText(Lang::pick("เ&พิ่ม", "&Add"));
+    button(Edit)->setText(Lang::pick("แ&ก้ไข ", "&Edit"));
+    button(Delete)->setText(Lang::pick("ล&บ", "&Delete"));
+    button(Refresh)->setText(Lang::pick("Refresh", "&Refresh"));
+    button(Cancel)->setText(Lang::pick("&ยกเลิก", "&Cancel"));
+    button(Save)->setText(Lang::pick("บัน&ทึก", "&Save"));
+    button(Exit)->setText(Lang::pick("เลิก", "E&xit"));
     reloadGrid();
 }
 
@@ -100,9 +100,9 @@ void UsageLabelRegisterWindow::reloadGrid()
     const QStringList headers = AppContext::instance().screenLanguage == QLatin1String("1")
                                     ? QStringList{QStringLiteral("How No"), QStringLiteral("How Type"), QStringLiteral("How To 1"),
                                                   QStringLiteral("How To 2"), QStringLiteral("How To 3"), QStringLiteral("Timming to Use")}
-                                    : QStringList{pickCaption("รหัส", "How No"), pickCaption("ประเภทการใช้งาน", "How Type"),
-                                                  pickCaption("ข้อความที่ 1", "How To 1"), pickCaption("ข้อความที่ 2", "How To 2"),
-                                                  pickCaption("ข้อความที่ 3", "How To 3"), pickCaption("ความถี่ในการใช้งาน", "Timming to Use")};
+                                    : QStringList{Lang::pick("รหัส", "How No"), Lang::pick("ประเภทการใช้งาน", "How Type"),
+                                                  Lang::pick("ข้อความที่ 1", "How To 1"), Lang::pick("ข้อความที่ 2", "How To 2"),
+                                                  Lang::pick("ข้อความที่ 3", "How To 3"), Lang::pick("ความถี่ในการใช้งาน", "Timming to Use")};
     try {
         m_grid->load(*m_db,
                      QStringLiteral("SELECT how_no, how_type, how_to1, how_to2, how_to3, how_to4 FROM how ORDER BY how_no"),

@@ -17,11 +17,6 @@
 
 namespace {
 
-QString pick(const char *th, const char *en)
-{
-    return Lang::pick(QString::fromUtf8(th), QString::fromUtf8(en));
-}
-
 constexpr int kChartRows = 20;
 
 } // namespace
@@ -35,9 +30,9 @@ BestSellersWindow::BestSellersWindow(BestSellers::Mode mode, QWidget *parent)
     else
         setTitles(QStringLiteral(" สินค้าที่ซื้อมาก"), QStringLiteral(" Best buy"));
     const QDate today = QDate::currentDate();
-    addDateRange(today, today, pick("ตั้งแต่วันที่", "Begin Date..."), pick("ถึงวันที่", "End Date..."));
-    addChoices(QStringLiteral("orderBy"), pick("  จัดเรียงลำดับโดย  ", " Order By "), {pick("จำนวน", "Quantity"), pick("ราคา", "Price")}, 0);
-    csvButton()->setText(pick("Export CSV", "&Export to CSV"));
+    addDateRange(today, today, Lang::pick("ตั้งแต่วันที่", "Begin Date..."), Lang::pick("ถึงวันที่", "End Date..."));
+    addChoices(QStringLiteral("orderBy"), Lang::pick("  จัดเรียงลำดับโดย  ", " Order By "), {Lang::pick("จำนวน", "Quantity"), Lang::pick("ราคา", "Price")}, 0);
+    csvButton()->setText(Lang::pick("Export CSV", "&Export to CSV"));
     setColumns({col("RANK", "ลำดับ", "No.").right(), col("PRO_NO", "รหัสสินค้า", "Product No"),
                 col("PRO_NAME", "ชื่อสินค้า", "Product Name"), col("QTY", "จำนวน", "Quantity").masked("#,##0.00"),
                 col("AMOUNT", "เป็นเงิน", "Amount").masked("#,##0.00")});
@@ -70,13 +65,13 @@ BestSellersWindow::BestSellersWindow(BestSellers::Mode mode, QWidget *parent)
 
 QString BestSellersWindow::title() const
 {
-    return m_mode == BestSellers::Mode::Sold ? pick("สินค้าที่ขายดี", "Best Sale") : pick("สินค้าที่ซื้อมาก", "Best buy");
+    return m_mode == BestSellers::Mode::Sold ? Lang::pick("สินค้าที่ขายดี", "Best Sale") : Lang::pick("สินค้าที่ซื้อมาก", "Best buy");
 }
 
 QString BestSellersWindow::chartTitle() const
 {
-    return pick("20 อันดับแรก", "Top 20") + QStringLiteral(" ") +
-           (m_order == BestSellers::Order::Value ? pick("ตามเป็นเงิน", "by amount") : pick("ตามจำนวน", "by quantity"));
+    return Lang::pick("20 อันดับแรก", "Top 20") + QStringLiteral(" ") +
+           (m_order == BestSellers::Order::Value ? Lang::pick("ตามเป็นเงิน", "by amount") : Lang::pick("ตามจำนวน", "by quantity"));
 }
 
 QList<QPair<QString, double>> BestSellersWindow::chartEntries() const

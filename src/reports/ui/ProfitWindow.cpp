@@ -16,11 +16,6 @@
 
 namespace {
 
-QString pick(const char *th, const char *en)
-{
-    return Lang::pick(QString::fromUtf8(th), QString::fromUtf8(en));
-}
-
 const QString kMask = QStringLiteral("###,###,##0.00");
 
 } // namespace
@@ -29,7 +24,7 @@ ProfitWindow::ProfitWindow(QWidget *parent) : ReportWindow(QStringLiteral("rep_p
 {
     setTitles(QStringLiteral(" รายงานกำไร-ขาดทุนเบื้องต้น ( ยอดก่อน Vat )"), QStringLiteral("Report Profit <Before Vat>"));
     const QDate today = QDate::currentDate();
-    addDateRange(today, today, pick("ขายสินค้าตั้งแต่วันที่", "Begin Date"), pick("ถึงวันที่", "End Date"));
+    addDateRange(today, today, Lang::pick("ขายสินค้าตั้งแต่วันที่", "Begin Date"), Lang::pick("ถึงวันที่", "End Date"));
     addOfficeList(QStringLiteral("invoice"));
 
     // A choice "all / given" with its field; "given" enables, clears and focuses the field.
@@ -54,11 +49,11 @@ ProfitWindow::ProfitWindow(QWidget *parent) : ReportWindow(QStringLiteral("rep_p
         connect(edit, &QLineEdit::returnPressed, this, [this] { process(); });
         return edit;
     };
-    m_product = choiceWithField(QStringLiteral("product"), pick("  สินค้า  ", " Product "),
-                                {pick("สินค้าทั้งหมด", "All"), pick("ที่กำหนด", "Given")}, pick("ชื่อสินค้าที่ต้องการ", "Product name"));
-    m_lot = choiceWithField(QStringLiteral("lot"), pick("  Lot No.-S/N  ", " Choose Lot No.-S/N "),
-                            {pick("ทั้งหมด", "All"), pick("ที่กำหนด", "Given")}, QStringLiteral("Lot No.-S/N  ที่ต้องการ"));
-    addChoices(QStringLiteral("orderBy"), pick("  จัดเรียงโดย  ", " Order by "), {pick("ใบสำคัญ", "Bill"), pick("สินค้า", "Product")}, 0);
+    m_product = choiceWithField(QStringLiteral("product"), Lang::pick("  สินค้า  ", " Product "),
+                                {Lang::pick("สินค้าทั้งหมด", "All"), Lang::pick("ที่กำหนด", "Given")}, Lang::pick("ชื่อสินค้าที่ต้องการ", "Product name"));
+    m_lot = choiceWithField(QStringLiteral("lot"), Lang::pick("  Lot No.-S/N  ", " Choose Lot No.-S/N "),
+                            {Lang::pick("ทั้งหมด", "All"), Lang::pick("ที่กำหนด", "Given")}, QStringLiteral("Lot No.-S/N  ที่ต้องการ"));
+    addChoices(QStringLiteral("orderBy"), Lang::pick("  จัดเรียงโดย  ", " Order by "), {Lang::pick("ใบสำคัญ", "Bill"), Lang::pick("สินค้า", "Product")}, 0);
     connect(grid(), &QTableView::clicked, this, &ProfitWindow::rowClicked);
 
     setColumns({col("PRO_NO", "รหัสสินค้า", "Product No"), col("PRO_NAME", "ชื่อสินค้า", "Product Name"),
@@ -79,7 +74,7 @@ ProfitWindow::ProfitWindow(QWidget *parent) : ReportWindow(QStringLiteral("rep_p
     QHBoxLayout *t = totalsLayout();
     t->addWidget(new QLabel(ListingPrint::openBillsNote(), this));
     t->addStretch(1);
-    t->addWidget(new QLabel(pick("รวมส่วนต่าง", "Grand Total"), this));
+    t->addWidget(new QLabel(Lang::pick("รวมส่วนต่าง", "Grand Total"), this));
     t->addWidget(m_grand);
 }
 
@@ -120,7 +115,7 @@ void ProfitWindow::afterResult()
 std::unique_ptr<Report> ProfitWindow::buildReport()
 {
     ListReportSpec def;
-    def.title = pick("รายงานกำไร-ขาดทุนเบื้องต้น ( ยอดก่อน Vat )", "Report Profit <Before Vat>");
+    def.title = Lang::pick("รายงานกำไร-ขาดทุนเบื้องต้น ( ยอดก่อน Vat )", "Report Profit <Before Vat>");
     def.period = periodText();
     def.filter = ListingPrint::openBillsNote();
     def.orientation = Report::Orientation::Landscape;

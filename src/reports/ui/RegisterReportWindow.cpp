@@ -14,11 +14,6 @@ namespace {
 
 using Kind = RegisterReport::Kind;
 
-QString pick(const char *th, const char *en)
-{
-    return Lang::pick(QString::fromUtf8(th), QString::fromUtf8(en));
-}
-
 QStringList searchOptions(Kind k)
 {
     const bool sales = k == Kind::SalesPersons;
@@ -49,15 +44,15 @@ RegisterReportWindow::RegisterReportWindow(Kind kind, QWidget *parent)
         setTitles(" ทะเบียนพนักงาน", "Rep. Sale Register");
 
     const QStringList options = searchOptions(kind);
-    QButtonGroup *search = addChoices(QStringLiteral("searchBy"), pick(" ค้นหาโดย ", " Search By "), options, 0);
+    QButtonGroup *search = addChoices(QStringLiteral("searchBy"), Lang::pick(" ค้นหาโดย ", " Search By "), options, 0);
     addSearchText(label(0));
-    addChoices(QStringLiteral("orderBy"), pick(" จัด เรียงโดย  ", " Order by "),
+    addChoices(QStringLiteral("orderBy"), Lang::pick(" จัด เรียงโดย  ", " Order by "),
                Lang::pick("0", "1", "1") == QLatin1String("1")
                    ? QStringList{options.at(0), options.at(2), options.at(4)}
                    : QStringList{"ชื่อ", "รหัส", kind == Kind::SalesPersons ? "แผนก" : "กลุ่ม"},
                0);
     connect(search, &QButtonGroup::idClicked, this, &RegisterReportWindow::choiceChanged);
-    reportButton()->setText(pick("&พิมพ์", "&Print"));
+    reportButton()->setText(Lang::pick("&พิมพ์", "&Print"));
     connect(grid(), &QTableView::clicked, this, &RegisterReportWindow::rowClicked);
     connect(this, &ReportWindow::processed, this, [this] { searchText()->setFocus(); });
 

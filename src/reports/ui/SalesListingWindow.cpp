@@ -19,11 +19,6 @@
 
 namespace {
 
-QString pick(const char *th, const char *en)
-{
-    return Lang::pick(QString::fromUtf8(th), QString::fromUtf8(en));
-}
-
 bool vatShop()
 {
     return AppContext::instance().haveVat == QLatin1String("1");
@@ -40,7 +35,7 @@ SalesListingWindow::SalesListingWindow(bool withProduct, QWidget *parent)
     // Times beside the dates; Enter in either runs the listing.
     auto *times = new QHBoxLayout;
     auto makeTime = [this, times](const QString &name, const QString &text) {
-        auto *label = new QLabel(pick("เวลา", "Time"), this);
+        auto *label = new QLabel(Lang::pick("เวลา", "Time"), this);
         auto *e = new QLineEdit(text, this);
         e->setObjectName(name);
         e->setInputMask(QStringLiteral("99:99:99"));
@@ -58,25 +53,25 @@ SalesListingWindow::SalesListingWindow(bool withProduct, QWidget *parent)
     filterLayout()->addLayout(times, filterLayout()->rowCount(), 0, 1, -1);
     addOfficeList(QStringLiteral("invoice"));
 
-    QStringList types{pick("&พนักงาน", "&Sale"), pick("ลู&กค้า", "&Customer")};
+    QStringList types{Lang::pick("&พนักงาน", "&Sale"), Lang::pick("ลู&กค้า", "&Customer")};
     if (withProduct)
-        types << pick("สิ&นค้า", "&Product");
+        types << Lang::pick("สิ&นค้า", "&Product");
     const bool thai = Lang::pick(QStringLiteral("0"), QStringLiteral("1")) == QLatin1String("0");
-    QButtonGroup *type = addChoices(QStringLiteral("searchType"), pick("  ประเภทค้นหา     ", " Type Search "), types,
+    QButtonGroup *type = addChoices(QStringLiteral("searchType"), Lang::pick("  ประเภทค้นหา     ", " Type Search "), types,
                                     thai ? 1 : 0);
     QButtonGroup *by = addChoices(QStringLiteral("searchBy"),
-                                  withProduct ? pick("  กำหนดการค้นหาโดย   ", " Search by ")
-                                              : pick("  กำหนดพนักงานโดย   ", " Search sales by "),
-                                  {pick("&รหัส", "C&ode"), pick("ชื่&อ", "&Name"), pick("ทั้ง&หมด", "&All")}, 2);
-    addSearchText(thai ? pick("ข้อมูลที่ต้องการค้นหา", "Search...") : QStringLiteral("Search..."));
-    addChoices(QStringLiteral("orderBy"), pick("จัดเรียงโดย  ", " Order By "),
-               {pick("ใบสำคัญ", "Bill No."), pick("วันที่", "Date"), pick("เวลา", "Time"), pick("พนักงาน", "Sale"),
-                pick("ลูกค้า", "Customer"), pick("รหัสสินค้า", "Product Id."), pick("ชื่อสินค้า", "Product Name")},
+                                  withProduct ? Lang::pick("  กำหนดการค้นหาโดย   ", " Search by ")
+                                              : Lang::pick("  กำหนดพนักงานโดย   ", " Search sales by "),
+                                  {Lang::pick("&รหัส", "C&ode"), Lang::pick("ชื่&อ", "&Name"), Lang::pick("ทั้ง&หมด", "&All")}, 2);
+    addSearchText(thai ? Lang::pick("ข้อมูลที่ต้องการค้นหา", "Search...") : QStringLiteral("Search..."));
+    addChoices(QStringLiteral("orderBy"), Lang::pick("จัดเรียงโดย  ", " Order By "),
+               {Lang::pick("ใบสำคัญ", "Bill No."), Lang::pick("วันที่", "Date"), Lang::pick("เวลา", "Time"), Lang::pick("พนักงาน", "Sale"),
+                Lang::pick("ลูกค้า", "Customer"), Lang::pick("รหัสสินค้า", "Product Id."), Lang::pick("ชื่อสินค้า", "Product Name")},
                6);
     connect(type, &QButtonGroup::idClicked, this, [this] { searchTypeChanged(); });
     connect(by, &QButtonGroup::idClicked, this, [this] { searchByChanged(); });
     connect(grid(), &QTableView::clicked, this, &SalesListingWindow::rowClicked);
-    reportButton()->setText(pick("รายงาน &1", "Report &1"));
+    reportButton()->setText(Lang::pick("รายงาน &1", "Report &1"));
 
     const bool vat = vatShop();
     QList<ReportColumn> cols{
@@ -127,8 +122,8 @@ void SalesListingWindow::searchTypeChanged()
         setTitles(QStringLiteral("  รายงานการขายตามวันที่ - เวลา และสินค้า"),
                   QStringLiteral(" Report Sell By Date Time and Product "));
     if (QGroupBox *box = choiceBox(QStringLiteral("searchBy")); box && t != SalesListing::SearchType::Product)
-        box->setTitle(t == SalesListing::SearchType::Customer ? pick("กำหนดลูกค้าโดย", "Group Customer By")
-                                                              : pick("กำหนดพนักงานโดย", "Group Sale By"));
+        box->setTitle(t == SalesListing::SearchType::Customer ? Lang::pick("กำหนดลูกค้าโดย", "Group Customer By")
+                                                              : Lang::pick("กำหนดพนักงานโดย", "Group Sale By"));
 }
 
 void SalesListingWindow::searchByChanged()

@@ -4,21 +4,13 @@
 #include "core/Lang.h"
 #include "print/ReportOutput.h"
 #include "reports/ListingPrint.h"
+#include "reports/ui/ReportCaptions.h"
 #include "rows/ListReport.h"
 #include "rows/ReportRowsModel.h"
 
 #include <QDateEdit>
 #include <QPushButton>
 #include <QTableView>
-
-namespace {
-
-QString pick(const char *th, const char *en)
-{
-    return Lang::pick(QString::fromUtf8(th), QString::fromUtf8(en));
-}
-
-} // namespace
 
 SerialListingWindow::SerialListingWindow(SerialListing::Mode mode, QWidget *parent)
     : ReportWindow(QStringLiteral("Trbuy_sale_lod_sn"), parent), m_mode(mode)
@@ -31,8 +23,8 @@ SerialListingWindow::SerialListingWindow(SerialListing::Mode mode, QWidget *pare
     const QDate today = QDate::currentDate();
     addDateRange(today, today);
     addOfficeList(sales ? QStringLiteral("invoice") : QStringLiteral("order0"));
-    reportButton()->setText(pick("รายงาน 1", "Report 1"));
-    addRowsButton(QStringLiteral("reportSn"), pick("รายงาน (S/N)", "Report (S/N)"), [this] {
+    reportButton()->setText(Lang::pick("รายงาน 1", "Report 1"));
+    addRowsButton(QStringLiteral("reportSn"), Lang::pick("รายงาน (S/N)", "Report (S/N)"), [this] {
         guarded([this] {
             if (auto r = buildSerialReport())
                 ReportOutput::instance().preview(*r);
@@ -65,8 +57,8 @@ SerialListingWindow::SerialListingWindow(SerialListing::Mode mode, QWidget *pare
         setCsvName({QStringLiteral("รายการซื้อ.csv"), QStringLiteral("Report_Buy.csv"), QString()});
     m_bar = std::make_unique<ListingTotalsBar>(
         totalsLayout(), this,
-        QStringList{pick("รวม", "Sum"), pick("ส่วนลดรวมบาท", "Discount"), pick("หลังหักส่วนลดรวมบาท", "After Disc"),
-                    pick("ภาษี", "Tax"), pick("รวมสุทธิ", "Grand Total")});
+        QStringList{Lang::pick("รวม", "Sum"), Lang::pick("ส่วนลดรวมบาท", "Discount"), Lang::pick("หลังหักส่วนลดรวมบาท", "After Disc"),
+                    Lang::pick("ภาษี", "Tax"), ReportCaptions::grandTotal()});
 }
 
 ReportRows SerialListingWindow::runProcess()

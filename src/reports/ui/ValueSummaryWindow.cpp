@@ -12,11 +12,6 @@
 
 namespace {
 
-QString pick(const char *th, const char *en)
-{
-    return Lang::pick(QString::fromUtf8(th), QString::fromUtf8(en));
-}
-
 const QString kMask = QStringLiteral("###,###,##0.00");
 
 } // namespace
@@ -42,13 +37,13 @@ ValueSummaryWindow::ValueSummaryWindow(QWidget *parent) : ReportWindow(QStringLi
     m_purchases = value(QStringLiteral("purchases"));
     m_difference = value(QStringLiteral("difference"));
     QHBoxLayout *t = totalsLayout();
-    t->addWidget(new QLabel(pick("รายการขายสินค้า", "Credit"), this));
+    t->addWidget(new QLabel(Lang::pick("รายการขายสินค้า", "Credit"), this));
     t->addWidget(m_sales);
     t->addSpacing(12);
-    t->addWidget(new QLabel(pick("รายการซื้อสินค้า", "Debit"), this));
+    t->addWidget(new QLabel(Lang::pick("รายการซื้อสินค้า", "Debit"), this));
     t->addWidget(m_purchases);
     t->addSpacing(12);
-    t->addWidget(new QLabel(pick("ส่วนต่าง", "Balance"), this));
+    t->addWidget(new QLabel(Lang::pick("ส่วนต่าง", "Balance"), this));
     t->addWidget(m_difference);
     t->addStretch(1);
     auto *note = new QLabel(ListingPrint::openBillsNote(), this);
@@ -67,9 +62,9 @@ ReportRows ValueSummaryWindow::runProcess()
     m_result = summary.run({fromDate()->date(), toDate()->date(), officeNo()});
     ReportRows rows;
     rows.fields = {QStringLiteral("ITEM"), QStringLiteral("AMOUNT"), QStringLiteral("DOCUMENTS")};
-    rows.rows << QVariantList{pick("รายการขายสินค้า", "Credit"), m_result.sales.toDouble(), m_result.salesDocuments}
-              << QVariantList{pick("รายการซื้อสินค้า", "Debit"), m_result.purchases.toDouble(), m_result.purchaseDocuments}
-              << QVariantList{pick("ส่วนต่าง", "Balance"), m_result.difference.toDouble(), QVariant()};
+    rows.rows << QVariantList{Lang::pick("รายการขายสินค้า", "Credit"), m_result.sales.toDouble(), m_result.salesDocuments}
+              << QVariantList{Lang::pick("รายการซื้อสินค้า", "Debit"), m_result.purchases.toDouble(), m_result.purchaseDocuments}
+              << QVariantList{Lang::pick("ส่วนต่าง", "Balance"), m_result.difference.toDouble(), QVariant()};
     return rows;
 }
 
@@ -83,7 +78,7 @@ void ValueSummaryWindow::afterResult()
 std::unique_ptr<Report> ValueSummaryWindow::buildReport()
 {
     ListReportSpec def;
-    def.title = pick("มูลค่าซื้อ/นำเข้า - มูลค่าขาย/จำหน่าย", "Report Debit-Credit");
+    def.title = Lang::pick("มูลค่าซื้อ/นำเข้า - มูลค่าขาย/จำหน่าย", "Report Debit-Credit");
     def.period = periodText();
     def.filter = ListingPrint::openBillsNote();
     def.columns = {col("ITEM", "รายการ", "Item"), col("AMOUNT", "มูลค่า", "Amount").masked("###,###,##0.00").wide(180),

@@ -6,6 +6,7 @@
 #include "core/Lang.h"
 #include "print/Report.h"
 #include "reports/ListingPrint.h"
+#include "reports/ui/ReportCaptions.h"
 #include "rows/ListReport.h"
 #include "rows/ReportRowsModel.h"
 
@@ -17,11 +18,6 @@
 #include <QSqlQuery>
 
 namespace {
-
-QString pick(const char *th, const char *en)
-{
-    return Lang::pick(QString::fromUtf8(th), QString::fromUtf8(en));
-}
 
 const QString kSumMask = QStringLiteral("##,###,##0.00");
 
@@ -67,9 +63,9 @@ VatListingWindow::VatListingWindow(VatListing::Mode mode, QWidget *parent)
         line->addWidget(w);
         line->addSpacing(12);
     };
-    add(output ? pick("ภาษีเดือน", "Tax Month") : pick("ภาษีซื้อเดือน", "Tax Month"), m_month);
-    add(pick("ภาษีปี", "Tax Year"), m_year);
-    add(output ? pick("สนง./สาขา", "Office/Branch") : pick("ต้องการดูสนง./สาขา", "Office/Branch"), m_branch);
+    add(output ? Lang::pick("ภาษีเดือน", "Tax Month") : Lang::pick("ภาษีซื้อเดือน", "Tax Month"), m_month);
+    add(Lang::pick("ภาษีปี", "Tax Year"), m_year);
+    add(output ? Lang::pick("สนง./สาขา", "Office/Branch") : Lang::pick("ต้องการดูสนง./สาขา", "Office/Branch"), m_branch);
     line->addStretch(1);
     filterLayout()->addLayout(line, 0, 0, 1, -1);
 
@@ -96,10 +92,10 @@ VatListingWindow::VatListingWindow(VatListing::Mode mode, QWidget *parent)
     m_grand = value(QStringLiteral("grandTotal"));
     m_valueSum = value(QStringLiteral("valueSum"));
     m_vatSum = value(QStringLiteral("vatSum"));
-    totals->addWidget(new QLabel(pick("รวมสุทธิ", "Grand Total"), this));
+    totals->addWidget(new QLabel(ReportCaptions::grandTotal(), this));
     totals->addWidget(m_grand);
     totals->addStretch(1);
-    totals->addWidget(new QLabel(pick("รวม", "Total"), this));
+    totals->addWidget(new QLabel(Lang::pick("รวม", "Total"), this));
     totals->addWidget(m_valueSum);
     totals->addWidget(m_vatSum);
 }
