@@ -11,7 +11,6 @@
 
 #include <QCloseEvent>
 #include <QDesktopServices>
-#include <QDir>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QProgressDialog>
@@ -20,29 +19,6 @@
 namespace {
 
 const char *const kOpenMessage = "มีหน้านี้เปิดอยู่ ต้องปิดก่อน....";
-
-// The backup messages name the folders of this computer, in its own separators.
-QString backupDoneMessage(const QString &backupFile)
-{
-    const QFileInfo file(backupFile);
-    return QStringLiteral("*** การ  Backup ข้้อมูล\nระบบได้ทำการ Backup ข้อมูลให้แล้ว หลังจากปิดโปรแกรมแล้ว  ให้ไปที่\n"
-                          "[ %1 ]\n"
-                          "Copy แฟ้ม %2").arg(QDir::toNativeSeparators(file.absolutePath() + u'/'), file.fileName())
-        + QStringLiteral(" เอาไปเก็บไว้ที่อื่น  เช่น FlashDrive (เพื่อความปลอดภัยในกรณีHardisk เสีย)\n"
-                          "ย้ำ **** ใช้คำสั่ง COPY *** เท่านั้นห้าม ใช้คำสั่งอื่น\n"
-                          "ควรทำเป็นประจำเมื่อมีปัญหาจะได้นำกลับมาใช้ได้ ทันที...");
-}
-
-QString backupFailedMessage(const QString &databaseFile)
-{
-    const QFileInfo file(databaseFile);
-    return QStringLiteral("*** การ  Backup ข้้อมูล\nหลังจากปิดโปรแกรมแล้ว  ให้ไปที่\n"
-                          "[ %1 ]\n"
-                          "Copy แฟ้ม %2").arg(QDir::toNativeSeparators(file.absolutePath() + u'/'), file.fileName())
-        + QStringLiteral(" เอาไปเก็บไว้ที่อื่น เช่น FlashDrive\n"
-                          "ย้ำ **** ใช้คำสั่ง COPY *** เท่านั้น ห้าม ใช้คำสั่งอื่น\n"
-                          "ควรทำเป็นประจำเมื่อมีปัญหาจะได้นำกลับมาใช้ได้ ทันที...");
-}
 
 } // namespace
 
@@ -255,13 +231,13 @@ bool MainWindow::runCloseSequence(const QDate &today)
     progress.setMinimumDuration(1000);
     progress.setCancelButton(nullptr);
     progress.setValue(0);
-    const bool ok = Backup::copyDatabase(AppContext::instance().databasePath, target, nullptr,
-                                         [&progress](qint64 done, qint64 total) {
-                                             progress.setValue(total > 0 ? int(done * 100 / total) : 0);
-                                         });
+    const QString source = AppContext::instance().databasePath;
+    const Backup::Outcome outcome = Backup::copy(source, target, [&progress](qint64 done, qint64 total) {
+        progress.setValue(total > 0 ? int(done * 100 / total) : 0);
+    });
     progress.reset();
-    Prompter::instance().info(ok ? backupDoneMessage(target) : backupFailedMessage(AppContext::instance().databasePath));
-    return ok;
+    Prompter::instance().info(Backup::closingMessage(source, target, outcome));
+    return outcome.ok;
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

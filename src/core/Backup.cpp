@@ -1,6 +1,7 @@
 #include "Backup.h"
 
 #include "Database.h"
+#include "Lang.h"
 #include "Migration.h"
 
 #include <QDir>
@@ -42,10 +43,18 @@ QString sqliteError(sqlite3 *db, const QString &what)
 
 bool copyDatabase(const QString &source, const QString &target, QString *error, const Progress &progress)
 {
-    auto failed = [error](const QString &message) {
-        if (error)
-            *error = message;
-        return false;
+    const Outcome outcome = copy(source, target, progress);
+    if (!outcome.ok && error)
+        *error = outcome.error;
+    return outcome.ok;
+}
+
+Outcome copy(const QString &source, const QString &target, const Progress &progress)
+{
+    Outcome outcome;
+    auto failed = [&outcome](const QString &message) {
+        outcome.error = message;
+        return outcome;
     };
     if (Database::isServerUri(source)) {
         // Server mode: the snapshot becomes a new SQLite file beside the target, then takes the
@@ -56,15 +65,18 @@ bool copyDatabase(const QString &source, const QString &target, QString *error, 
         const QString fresh = target + QStringLiteral(".new");
         QFile::remove(fresh);
         const Migration::Result r = Migration::copy(source, fresh, progress);
-        if (!r.ok)
+        if (!r.ok) {
+            outcome.serverFailure = r.sourceFailure;
             return failed(r.error);
+        }
         std::error_code ec;
         std::filesystem::rename(QFile::encodeName(fresh).toStdString(), QFile::encodeName(target).toStdString(), ec);
         if (ec) {
             QFile::remove(fresh);
             return failed(QStringLiteral("Cannot write %1").arg(target));
         }
-        return true;
+        outcome.ok = true;
+        return outcome;
     }
     if (!QFileInfo::exists(source))
         return failed(QStringLiteral("The database file %1 does not exist.").arg(source));
@@ -128,7 +140,45 @@ bool copyDatabase(const QString &source, const QString &target, QString *error, 
         QFile::remove(partial);
         return failed(QStringLiteral("Cannot write %1").arg(target));
     }
-    return true;
+    outcome.ok = true;
+    return outcome;
+}
+
+QString closingMessage(const QString &source, const QString &target, const Outcome &outcome)
+{
+    // The messages of a file name the folders of this computer, in its own separators.
+    if (outcome.ok) {
+        const QFileInfo file(target);
+        return QStringLiteral("*** การ  Backup ข้้อมูล\nระบบได้ทำการ Backup ข้อมูลให้แล้ว หลังจากปิดโปรแกรมแล้ว  ให้ไปที่\n"
+                              "[ %1 ]\n"
+                              "Copy แฟ้ม %2")
+                   .arg(QDir::toNativeSeparators(file.absolutePath() + u'/'), file.fileName())
+               + QStringLiteral(" เอาไปเก็บไว้ที่อื่น  เช่น FlashDrive (เพื่อความปลอดภัยในกรณีHardisk เสีย)\n"
+                                "ย้ำ **** ใช้คำสั่ง COPY *** เท่านั้นห้าม ใช้คำสั่งอื่น\n"
+                                "ควรทำเป็นประจำเมื่อมีปัญหาจะได้นำกลับมาใช้ได้ ทันที...");
+    }
+    if (Database::isServerUri(source)) {
+        // No file of this computer holds the shop: there is nothing to copy by hand.
+        if (outcome.serverFailure.kind == ServerFailure::Kind::Unreachable)
+            return Lang::pick(QStringLiteral("ไม่ได้สำรองข้อมูล (Backup): ติดต่อเซิร์ฟเวอร์ฐานข้อมูล %1 ไม่ได้"
+                                             " การปิดโปรแกรมครั้งถัดไปขณะที่เซิร์ฟเวอร์ทำงานอยู่จะสำรองข้อมูลให้"),
+                              QStringLiteral("No backup was made: the database server %1 could not be reached."
+                                             " The next closing while the server is running makes the backup."),
+                              QStringLiteral("ບໍ່ໄດ້ສຳຮອງຂໍ້ມູນ (Backup): ຕິດຕໍ່ເຊີບເວີຖານຂໍ້ມູນ %1 ບໍ່ໄດ້"
+                                             " ການປິດໂປຣແກຣມຄັ້ງຕໍ່ໄປທີ່ເຊີບເວີເຮັດວຽກຢູ່ຈະສຳຮອງໃຫ້"))
+                .arg(ServerFailure::address(source));
+        return Lang::pick(QStringLiteral("ไม่ได้สำรองข้อมูล (Backup): %1"), QStringLiteral("No backup was made: %1"),
+                          QStringLiteral("ບໍ່ໄດ້ສຳຮອງຂໍ້ມູນ (Backup): %1"))
+            .arg(outcome.error);
+    }
+    const QFileInfo file(source);
+    return QStringLiteral("*** การ  Backup ข้้อมูล\nหลังจากปิดโปรแกรมแล้ว  ให้ไปที่\n"
+                          "[ %1 ]\n"
+                          "Copy แฟ้ม %2")
+               .arg(QDir::toNativeSeparators(file.absolutePath() + u'/'), file.fileName())
+           + QStringLiteral(" เอาไปเก็บไว้ที่อื่น เช่น FlashDrive\n"
+                            "ย้ำ **** ใช้คำสั่ง COPY *** เท่านั้น ห้าม ใช้คำสั่งอื่น\n"
+                            "ควรทำเป็นประจำเมื่อมีปัญหาจะได้นำกลับมาใช้ได้ ทันที...");
 }
 
 } // namespace Backup

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ServerFailure.h"
+
 #include <QDate>
 #include <QString>
 #include <functional>
@@ -22,5 +24,19 @@ using Progress = std::function<void(qint64 done, qint64 total)>;
 // The copy is always one self-contained file in rollback-journal mode.
 bool copyDatabase(const QString &source, const QString &target, QString *error = nullptr,
                   const Progress &progress = {});
+
+struct Outcome
+{
+    bool ok = false;
+    QString error;
+    ServerFailure serverFailure; // server mode: why the server could not be opened
+};
+// The same copy, telling a server that could not be reached from other failures.
+Outcome copy(const QString &source, const QString &target, const Progress &progress = {});
+
+// The message shown after the closing backup of `source` to `target`. A copy names the folder
+// and file it wrote. A failed copy of a file says where the database file lies, to be copied by
+// hand; a failed copy of a server says that no backup was made and why (screen language).
+QString closingMessage(const QString &source, const QString &target, const Outcome &outcome);
 
 } // namespace Backup

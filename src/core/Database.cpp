@@ -73,9 +73,7 @@ QString Database::displayName(const QString &path)
 {
     if (!isServerUri(path))
         return path;
-    QUrl url(path.trimmed());
-    url.setPassword(QString());
-    return url.toString();
+    return ServerFailure::withoutPassword(path);
 }
 
 void Database::setPasswordSource(PasswordSource source)
@@ -139,8 +137,21 @@ bool Database::openImpl(QString *error, bool mustExist)
 
 bool Database::openServer(QString *error, bool existing)
 {
+    m_serverFailure = ServerFailure();
+    // A password written into the address would sit in app_provider.txt and in every message
+    // that names the server: it is refused, never used.
+    if (ServerFailure::addressHasPassword(m_path)) {
+        m_serverFailure.kind = ServerFailure::Kind::PasswordInAddress;
+        if (error)
+            *error = QStringLiteral("The server address %1 holds a password. A password is never taken from the"
+                                    " address: remove it there and keep it in ~/.pgpass or PGPASSWORD instead.")
+                         .arg(displayName(m_path));
+        return false;
+    }
     const QUrl url(m_path.trimmed());
     if (!url.isValid()) {
+        m_serverFailure.kind = ServerFailure::Kind::Other;
+        m_serverFailure.detail = QStringLiteral("not a valid URI");
         if (error)
             *error = QStringLiteral("The server address %1 is not a valid URI.").arg(displayName(m_path));
         return false;
@@ -149,8 +160,6 @@ bool Database::openServer(QString *error, bool existing)
     bool namesSsl = false;
     const QUrlQuery query(url);
     for (const auto &[key, value] : query.queryItems(QUrl::FullyDecoded)) {
-        if (key == QLatin1String("password"))
-            continue; // a password never travels in the URI we keep
         if (key == QLatin1String("sslmode"))
             namesSsl = true;
         options += key + QLatin1Char('=') + value + QLatin1Char(';');
@@ -209,6 +218,7 @@ bool Database::openServer(QString *error, bool existing)
         }
     }
     if (!ok) {
+        m_serverFailure = ServerFailure::fromDriverText(message);
         if (error)
             *error = QStringLiteral("Cannot connect to %1: %2").arg(uriKey, message.trimmed());
         return false;

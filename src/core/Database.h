@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "ServerFailure.h"
 #include "SqlDialect.h"
 
 class SqlStatement;
@@ -60,6 +61,9 @@ public:
     static bool isServerUri(const QString &path);
     // The URI without any password, for messages and logs.
     static QString displayName(const QString &path);
+    // Why the last open() or create() of a server connection failed (kind None after success,
+    // and always for a file). A URI that carries a password is refused before any connection.
+    const ServerFailure &serverFailure() const { return m_serverFailure; }
 
     // Where the password of a server connection comes from when neither ~/.pgpass nor
     // PGPASSWORD supplies one: the program installs a prompt; a password given once is kept in
@@ -156,6 +160,7 @@ private:
     std::unordered_map<QString, std::unique_ptr<SqlStatement>> m_statements;
     int m_transactionDepth = 0;
     int m_savepointCounter = 0; // nesting depth of open Savepoints
+    ServerFailure m_serverFailure;
 };
 
 // Starts a write transaction on construction (SQLite: BEGIN IMMEDIATE, which takes the file's

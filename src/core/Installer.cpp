@@ -340,6 +340,11 @@ QString checkOptions(const InstallOptions &o)
     }
     if (o.language != QLatin1String("0") && o.language != QLatin1String("1") && o.language != QLatin1String("2"))
         return QStringLiteral("The language must be \"0\" (Thai), \"1\" (English) or \"2\" (Lao).");
+    // The address is written into app_provider.txt and shown in messages: it carries no password.
+    if (!o.serverUri.isEmpty() && ServerFailure::addressHasPassword(o.serverUri))
+        return QStringLiteral("The server address %1 holds a password. A password is never taken from the address:"
+                              " remove it there and keep it in ~/.pgpass or PGPASSWORD instead.")
+            .arg(Database::displayName(o.serverUri));
     return QString();
 }
 
@@ -464,6 +469,39 @@ bool install(const QString &root, const InstallOptions &options, QString *error)
     if (!server && (target.exists() || target.isSymLink()))
         return fail(error, QStringLiteral("The database file %1 already exists; it was left untouched.").arg(dbPath));
 
+    // What this call adds to the disk, taken back when a later step fails: a failed install
+    // leaves the root as it found it (folders and files that were there already stay).
+    QStringList madeFolders; // in the order they were made
+    QStringList writtenFiles;
+    auto undo = [&]() {
+        for (const QString &f : std::as_const(writtenFiles))
+            QFile::remove(f);
+        for (auto it = madeFolders.crbegin(); it != madeFolders.crend(); ++it)
+            QDir().rmdir(*it); // only while empty
+    };
+    auto makeFolder = [&](const QString &folder) {
+        QStringList missing;
+        for (QFileInfo f(QDir::cleanPath(QFileInfo(folder).absoluteFilePath())); !f.exists() && !f.isSymLink();
+             f = QFileInfo(f.path())) {
+            missing.prepend(f.absoluteFilePath());
+            if (f.isRoot() || f.path() == f.absoluteFilePath())
+                break;
+        }
+        const bool made = QDir().mkpath(folder);
+        for (const QString &m : std::as_const(missing)) {
+            if (QFileInfo(m).isDir())
+                madeFolders << m;
+        }
+        return made;
+    };
+    auto writeNew = [&](const QString &path, const QString &text, QString *message) {
+        const bool existed = QFileInfo::exists(path);
+        const bool ok = writeTextFile(path, text, message);
+        if (ok && !existed)
+            writtenFiles << path;
+        return ok;
+    };
+
     QDir rootDir(root);
     const QString program = rootDir.filePath(QStringLiteral("vorlak10"));
     const QString pathFolder = rootDir.filePath(QStringLiteral("ruvozera8"));
@@ -471,24 +509,29 @@ bool install(const QString &root, const InstallOptions &options, QString *error)
     for (const QString &sub : programSubfolders())
         folders << QDir(program).filePath(sub);
     for (const QString &f : folders) {
-        if (!QDir().mkpath(f))
+        if (!makeFolder(f)) {
+            undo();
             return fail(error, QStringLiteral("Cannot create the folder %1.").arg(f));
+        }
     }
 
-    if (server ? !createServerDatabase(options.serverUri, options, error) : !createDatabase(dbPath, options, error))
+    if (server ? !createServerDatabase(options.serverUri, options, error) : !createDatabase(dbPath, options, error)) {
+        undo();
         return false;
+    }
 
     const QString absoluteDb = QFileInfo(dbPath).absoluteFilePath();
     const QString nativeDb = server ? options.serverUri : QDir::toNativeSeparators(absoluteDb);
     QString fileError;
     const bool filesOk =
-        writeTextFile(QDir(pathFolder).filePath(QStringLiteral("app_path.txt")), sqliteLibraryPath(), &fileError)
-        && writeTextFile(QDir(pathFolder).filePath(QStringLiteral("app_provider.txt")), nativeDb, &fileError)
-        && writeTextFile(QDir(program).filePath(QStringLiteral("App_Cash.txt")), QStringLiteral("0"), &fileError);
+        writeNew(QDir(pathFolder).filePath(QStringLiteral("app_path.txt")), sqliteLibraryPath(), &fileError)
+        && writeNew(QDir(pathFolder).filePath(QStringLiteral("app_provider.txt")), nativeDb, &fileError)
+        && writeNew(QDir(program).filePath(QStringLiteral("App_Cash.txt")), QStringLiteral("0"), &fileError);
     if (!filesOk) {
         // The database was created by this call, so taking it back leaves the root as it was.
         if (!server)
             removeFiles(absoluteDb);
+        undo();
         return fail(error, fileError);
     }
     return true;

@@ -93,6 +93,7 @@ Result copy(const QString &from, const QString &to, const Progress &progress)
     QString error;
     if (!source.open(&error)) {
         result.error = error;
+        result.sourceFailure = source.serverFailure();
         return result;
     }
     // A new file is built under a name of its own and renamed into place when complete.

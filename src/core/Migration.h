@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ServerFailure.h"
+
 #include <QList>
 #include <QString>
 #include <functional>
@@ -21,6 +23,7 @@ struct Result
     QString error;
     QList<TableCount> counts;
     QStringList skippedTables; // tables of the source that are not the program's (left out)
+    ServerFailure sourceFailure; // why a source server could not be opened (kind None otherwise)
 };
 
 // Called after each batch of rows: rows copied so far of all rows.

@@ -2,7 +2,9 @@
 
 #include "AppContext.h"
 #include "Database.h"
+#include "Lang.h"
 #include "Paths.h"
+#include "ServerFailure.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -61,6 +63,13 @@ PathCheck readPathFiles(AppContext &ctx)
         return result;
     }
     ctx.libraryPath = lib;
+    if (Database::isServerUri(db) && ServerFailure::addressHasPassword(db)) {
+        // Refused before anything shows or keeps the address with its password.
+        ctx.databasePath = Database::displayName(db);
+        result.kind = PathCheck::Failed;
+        result.message = ServerFailure::passwordInAddressMessage();
+        return result;
+    }
     // A postgresql:// URI names a server (server mode) and is used as written.
     ctx.databasePath = db.isEmpty() ? QString() : Database::isServerUri(db) ? db.trimmed() : mapped(db);
 
@@ -100,7 +109,14 @@ bool checkDatabase(Database &db, QString *message)
     if (!db.isOpen()) {
         QString error;
         if (!db.open(&error)) {
-            if (message)
+            if (message && db.isServer()) {
+                // A server that cannot be reached, or that refuses the user or the database, is
+                // no damaged file: the message says what failed there.
+                ServerFailure failure = db.serverFailure();
+                if (!failure.failed()) // connected, then a first statement failed
+                    failure = {ServerFailure::Kind::Other, error};
+                *message = failure.message(db.path());
+            } else if (message)
                 *message = QStringLiteral("The file %1 cannot be opened as a database (%2). "
                                           "Restore it from a backup, or correct the path in app_provider.txt.")
                                .arg(db.path(), error);
@@ -112,6 +128,17 @@ bool checkDatabase(Database &db, QString *message)
         if (n.toInt() == 1)
             return true;
     } catch (const DbError &) {
+    }
+    if (message && db.isServer()) {
+        *message = Lang::pick(QStringLiteral("ฐานข้อมูล %1 บนเซิร์ฟเวอร์ %2 ไม่ใช่ร้านของโปรแกรมนี้ (ไม่มีแถวการตั้งค่า)"
+                                             " ให้สร้างร้านด้วย rankha-admin init --server หรือแก้ที่อยู่ใน app_provider.txt"),
+                              QStringLiteral("The database %1 on the server %2 holds no shop of this program (it has no"
+                                             " settings row). Create one with rankha-admin init --server, or correct the"
+                                             " address in app_provider.txt."),
+                              QStringLiteral("ຖານຂໍ້ມູນ %1 ໃນເຊີບເວີ %2 ບໍ່ແມ່ນຮ້ານຂອງໂປຣແກຣມນີ້ (ບໍ່ມີແຖວການຕັ້ງຄ່າ)"
+                                             " ໃຫ້ສ້າງຮ້ານດ້ວຍ rankha-admin init --server ຫຼື ແກ້ທີ່ຢູ່ໃນ app_provider.txt"))
+                       .arg(ServerFailure::databaseName(db.path()), ServerFailure::address(db.path()));
+        return false;
     }
     if (message)
         *message = QStringLiteral("The file %1 is not a database of this program (it holds no settings row). "

@@ -38,21 +38,53 @@ const std::array<QuickPosPayment::Banknote, 11> &QuickPosPayment::banknotes()
     return notes;
 }
 
-ExchangeChoice QuickPosPayment::choice(const QString &language, int index)
+namespace {
+
+using ShopCurrency::Currency;
+
+// The page title for paying in `c`, in the screen language.
+QString titleFor(const QString &language, Currency c)
 {
-    const QString thb = QStringLiteral("Exc THB = ");
-    const QString usd = QStringLiteral("Exc USD = ");
     if (language == QLatin1String("1")) {
-        switch (index) {
-        case 1:
-            return {QStringLiteral("รับเงิน - ทอนเงิน(บาท)"), QStringLiteral("3"), false, thb};
-        case 2:
-            return {QStringLiteral("รับเงิน - ทอนเงิน(ກີບ)"), QStringLiteral("2"), false, usd};
-        default:
-            return {QStringLiteral("Cash - Change (USD) "), QString(), false, QString()};
+        switch (c) {
+        case Currency::Baht:
+            return QStringLiteral("Cash - Change (Baht)");
+        case Currency::Dollar:
+            return QStringLiteral("Cash - Change (US Dollar)");
+        case Currency::Kip:
+            return QStringLiteral("Cash - Change (Kip)");
         }
     }
     if (language == QLatin1String("2")) {
+        switch (c) {
+        case Currency::Baht:
+            return QStringLiteral("รับเงิน - ทอนเงิน(บาท)");
+        case Currency::Dollar:
+            return QStringLiteral("Cash - Change (Dollar)");
+        case Currency::Kip:
+            return QStringLiteral("รับเงิน - ทอนเงิน(ກີບ)");
+        }
+    }
+    switch (c) {
+    case Currency::Baht:
+        break;
+    case Currency::Dollar:
+        return QStringLiteral("Cash - Change (US Dollar) ");
+    case Currency::Kip:
+        return QStringLiteral("ຮັບເງຶນ - ທອນເງຶນ (ກີບ)");
+    }
+    return QStringLiteral("รับเงิน - ทอนเงิน (บาท) ");
+}
+
+} // namespace
+
+ExchangeChoice QuickPosPayment::choice(const QString &language, Currency own, int index)
+{
+    const QString thb = QStringLiteral("Exc THB = ");
+    const QString usd = QStringLiteral("Exc USD = ");
+    const bool thaiScreen = language != QLatin1String("1") && language != QLatin1String("2");
+    // A Thai screen in a baht shop and a Lao screen in a kip shop keep their own texts.
+    if (own == Currency::Kip && language == QLatin1String("2")) {
         switch (index) {
         case 1:
             return {QStringLiteral("รับเงิน - ทอนเงิน(บาท)"), QStringLiteral("1"), true, thb};
@@ -62,14 +94,42 @@ ExchangeChoice QuickPosPayment::choice(const QString &language, int index)
             return {QStringLiteral("รับเงิน - ทอนเงิน(ກີບ)"), QString(), false, QString()};
         }
     }
-    switch (index) {
-    case 1:
-        return {QStringLiteral("Cash - Change (US Dollar) "), QStringLiteral("3"), true, QStringLiteral("Exc THB*exc = ")};
-    case 2:
-        return {QStringLiteral("ຮັບເງຶນ - ທອນເງຶນ (ກີບ)"), QStringLiteral("1"), false, usd};
-    default:
-        return {QStringLiteral("รับเงิน - ทอนเงิน (บาท) "), QString(), false, QString()};
+    if (own == Currency::Baht && thaiScreen) {
+        switch (index) {
+        case 1:
+            return {QStringLiteral("Cash - Change (US Dollar) "), QStringLiteral("3"), true, QStringLiteral("Exc THB*exc = ")};
+        case 2:
+            return {QStringLiteral("ຮັບເງຶນ - ທອນເງຶນ (ກີບ)"), QStringLiteral("1"), false, usd};
+        default:
+            return {QStringLiteral("รับเงิน - ทอนเงิน (บาท) "), QString(), false, QString()};
+        }
     }
+    // Otherwise by the currencies themselves. The rates (money_ext): "1" kip for one baht,
+    // "2" kip for one US dollar, "3" baht for one US dollar.
+    const Currency c = ShopCurrency::choice(own, index);
+    ExchangeChoice out;
+    out.title = titleFor(language, c);
+    if (c == own)
+        return out;
+    out.ratePrefix = QStringLiteral("Exc ") + ShopCurrency::code(c) + QStringLiteral(" = ");
+    if (own == Currency::Kip) {
+        out.rateCode = c == Currency::Baht ? QStringLiteral("1") : QStringLiteral("2");
+        out.divide = true;
+    } else if (c == Currency::Dollar) {
+        out.rateCode = QStringLiteral("3");
+        out.divide = true;
+    } else {
+        out.rateCode = QStringLiteral("1");
+        out.divide = false;
+    }
+    return out;
+}
+
+QString QuickPosPayment::openingTitle(const QString &language, Currency own)
+{
+    if (own == Currency::Baht && language != QLatin1String("1") && language != QLatin1String("2"))
+        return QStringLiteral("รับเงิน - ทอนเงิน(บาท)");
+    return choice(language, own, 0).title;
 }
 
 std::optional<Money> QuickPosPayment::rate(Database &db, const QString &code)
@@ -95,7 +155,8 @@ void QuickPosPayment::start(Money net)
     m_accepted = false;
 }
 
-QuickPosPayment::ChoiceOutcome QuickPosPayment::choose(const QString &language, int index, std::optional<Money> rate)
+QuickPosPayment::ChoiceOutcome QuickPosPayment::choose(const QString &language, Currency own, int index,
+                                                       std::optional<Money> rate)
 {
     ChoiceOutcome out;
     if (index < 0 || index >= ChoiceCount)
@@ -103,7 +164,7 @@ QuickPosPayment::ChoiceOutcome QuickPosPayment::choose(const QString &language, 
     m_choice = index;
     m_change = Money();
     m_accepted = false;
-    const ExchangeChoice c = choice(language, index);
+    const ExchangeChoice c = choice(language, own, index);
     out.title = c.title;
     if (c.rateCode.isEmpty()) {
         m_due = m_net;

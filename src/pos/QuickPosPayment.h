@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Money.h"
+#include "core/ShopCurrency.h"
 
 #include <QString>
 #include <array>
@@ -8,7 +9,8 @@
 
 class Database;
 
-// One entry of the exchange group of the payment page, by screen language.
+// One entry of the exchange group of the payment page, by screen language and the shop's own
+// currency.
 struct ExchangeChoice
 {
     QString title;        // the payment page's title
@@ -33,7 +35,10 @@ public:
     };
     static const std::array<Banknote, 11> &banknotes();
 
-    static ExchangeChoice choice(const QString &language, int index);
+    // Choice 0 is the shop's own currency `own`; 1 and 2 the other two (ShopCurrency::choices).
+    static ExchangeChoice choice(const QString &language, ShopCurrency::Currency own, int index);
+    // The page's title when it opens on choice 0.
+    static QString openingTitle(const QString &language, ShopCurrency::Currency own);
     // mon_local of the rate row with this code; no value without a row. Throws DbError.
     static std::optional<Money> rate(Database &db, const QString &code);
 
@@ -49,7 +54,7 @@ public:
     };
     // Picks choice `index` with the rate read for it (ignored for choice 0). A missing rate,
     // or a rate of 0, gives a due of 0.
-    ChoiceOutcome choose(const QString &language, int index, std::optional<Money> rate);
+    ChoiceOutcome choose(const QString &language, ShopCurrency::Currency own, int index, std::optional<Money> rate);
 
     // The cash box was edited after the check: the cash is no longer accepted.
     void withdrawAcceptance() { m_accepted = false; }

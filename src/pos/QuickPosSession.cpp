@@ -727,7 +727,7 @@ void QuickPosSession::startPayment()
 
 QuickPosPayment::ChoiceOutcome QuickPosSession::chooseExchange(int index)
 {
-    const ExchangeChoice c = QuickPosPayment::choice(language(), index);
+    const ExchangeChoice c = QuickPosPayment::choice(language(), ownCurrency(), index);
     std::optional<Money> rate;
     if (!c.rateCode.isEmpty()) {
         try {
@@ -736,7 +736,7 @@ QuickPosPayment::ChoiceOutcome QuickPosSession::chooseExchange(int index)
             rate.reset();
         }
     }
-    return m_payment.choose(language(), index, rate);
+    return m_payment.choose(language(), ownCurrency(), index, rate);
 }
 
 QuickPosSession::FinishOutcome QuickPosSession::finish(const QString &cashText, const QString &changeText)

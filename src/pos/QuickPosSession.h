@@ -71,6 +71,8 @@ public:
     bool detailedRules() const { return m_detailed; }
     const QuickPosSettings &settings() const { return m_settings; }
     QString language() const { return m_settings.langque; }
+    // The currency the shop sells in, choice 0 of the payment page.
+    ShopCurrency::Currency ownCurrency() const { return ShopCurrency::forBillLanguage(m_settings.langBill); }
     // The bill number series of the window: prefix of the kind + the kind digit.
     QString seriesHead() const;
 

@@ -9,7 +9,7 @@ QuickPosSettings QuickPosSettings::load(Database &db)
     QuickPosSettings s;
     QSqlQuery q = db.exec(QStringLiteral(
         "SELECT of_name, of_add1, of_add2, prefix1, prefix2, prefix3, prefix4, line1, line2, line3, line4, line5,"
-        " view1, have_vat, type_vat, auto_mix, pos_pass, touch, app_path, com_port, langque, pos_chk_stk"
+        " view1, have_vat, type_vat, auto_mix, pos_pass, touch, app_path, com_port, langque, pos_chk_stk, lang_bill"
         " FROM tanisys ORDER BY of_id LIMIT 1"));
     if (!q.next())
         return s;
@@ -32,6 +32,7 @@ QuickPosSettings QuickPosSettings::load(Database &db)
     s.comPort = next();
     s.langque = next();
     s.posChkStk = next();
+    s.langBill = next();
     return s;
 }
 

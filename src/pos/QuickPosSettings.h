@@ -23,6 +23,7 @@ struct QuickPosSettings
     QString appPath;
     QString comPort;
     QString langque = QStringLiteral("0"); // screen language "0" Thai, "1" English, "2" Lao
+    QString langBill = QStringLiteral("0"); // bill language; "2" (Lao) makes kip the shop's currency
     QString posChkStk = QStringLiteral("1"); // "0": the counter does not check stock
 
     // The first settings row (by OF_ID). Throws DbError.

@@ -1,5 +1,7 @@
 #include "QuickPosTexts.h"
 
+#include "pos/QuickPosPayment.h"
+
 #include "core/Lang.h"
 
 namespace QuickPosTexts {
@@ -300,25 +302,39 @@ QString heldBillGone(const QString &language)
     return pick(language, "ไม่พบบิลที่พักไว้", "The held bill is no longer there", "ບໍ່ພົບບິນທີ່ພັກໄວ້");
 }
 
-PaymentCaptions paymentCaptions(const QString &language)
+PaymentCaptions paymentCaptions(const QString &language, ShopCurrency::Currency own)
 {
+    using ShopCurrency::Currency;
     PaymentCaptions c;
-    if (language == QLatin1String("1")) {
+    const bool english = language == QLatin1String("1");
+    if (english) {
         c = {QStringLiteral("Total"), QStringLiteral("Cash"), QStringLiteral("Change"), QStringLiteral("<--EXIT"),
              QStringLiteral("Delate"), QStringLiteral("OK"), QStringLiteral("Thankyou"), {}, {}, {}};
-        c.exchangeItems = {QStringLiteral("US Dollar"), QStringLiteral("Thai Baht"), QStringLiteral("Lak ລາວ (ກີບ)")};
-        c.openingTitle = QStringLiteral("Cash - Change (USD) ");
     } else if (language == QLatin1String("2")) {
         c = {QStringLiteral("ລວມເງິນ"), QStringLiteral("ຮັບເງິນ"), QStringLiteral("ເງິນທອນ"), QStringLiteral("<--ກລັບ"),
              QStringLiteral("ລຶບ"), QStringLiteral("ຕກລງ"), QStringLiteral("ຂອບໃຈຫລາຍເດ້ອ"), {}, {}, {}};
-        c.exchangeItems = {QStringLiteral("Original (LAK)"), QStringLiteral("Thai BAHT"), QStringLiteral("USD Dollar")};
-        c.openingTitle = QStringLiteral("รับเงิน - ทอนเงิน(ກີບ)");
     } else {
         c = {QStringLiteral("รวมเงิน"), QStringLiteral("รับเงิน"), QStringLiteral("เงินทอน"), QStringLiteral("<--- กลับ"),
              QStringLiteral("ลบ"), QStringLiteral("ตกลง"), QStringLiteral("   ขอบคุณทุกท่านที่ใช้บริการ"), {}, {}, {}};
-        c.exchangeItems = {QStringLiteral("Original (LAK)"), QStringLiteral("Thai BAHT"), QStringLiteral("USD Dollar")};
-        c.openingTitle = QStringLiteral("รับเงิน - ทอนเงิน(บาท)");
     }
+    // Each choice names its currency; the shop's own one comes first.
+    for (const Currency currency : ShopCurrency::choices(own)) {
+        QString item;
+        switch (currency) {
+        case Currency::Baht:
+            item = english ? QStringLiteral("Thai Baht") : currency == own ? QStringLiteral("Original (THB)")
+                                                                              : QStringLiteral("Thai BAHT");
+            break;
+        case Currency::Dollar:
+            item = english ? QStringLiteral("US Dollar") : QStringLiteral("USD Dollar");
+            break;
+        case Currency::Kip:
+            item = !english && currency == own ? QStringLiteral("Original (LAK)") : QStringLiteral("Lak ລາວ (ກີບ)");
+            break;
+        }
+        c.exchangeItems << item;
+    }
+    c.openingTitle = QuickPosPayment::openingTitle(language, own);
     c.exchangeGroup = QStringLiteral(" ใช้อัตราแลกเปลี่ยนเงินตรา  ");
     return c;
 }

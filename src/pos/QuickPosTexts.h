@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ShopCurrency.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -85,9 +87,9 @@ struct PaymentCaptions
 {
     QString total, cash, change, back, clear, ok, finish;
     QString exchangeGroup;
-    QStringList exchangeItems;
+    QStringList exchangeItems; // the shop's own currency first
     QString openingTitle; // the page title when the page opens (choice 0)
 };
-PaymentCaptions paymentCaptions(const QString &language);
+PaymentCaptions paymentCaptions(const QString &language, ShopCurrency::Currency own);
 
 } // namespace QuickPosTexts

@@ -531,7 +531,7 @@ void QuickPosWindow::applyCaptions()
     m_productPage->fitColumns(
         {{0, QStringLiteral("8888888888888")}, {2, QStringLiteral("BRAND NAME")}, {3, QStringLiteral("SHELF 88")}}, 1);
     m_reprintPage->setCaptions(c.reprintNote1, c.reprintNote2, c.reprintColumns, c.reprintPrint, c.reprintClose);
-    m_paymentPage->setCaptions(QuickPosTexts::paymentCaptions(m_language));
+    m_paymentPage->setCaptions(QuickPosTexts::paymentCaptions(m_language, m_session->ownCurrency()));
 
     if (detailed()) {
         const QuickPosTexts::DetailedCaptions d = QuickPosTexts::detailedCaptions(m_language);
@@ -590,9 +590,11 @@ bool QuickPosWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
         // Only the first delivery counts: a key a control leaves unused travels on to its
-        // parents, and must not act a second time.
-        QWidget *first = QApplication::focusWidget();
-        if (!first || first->window() != this)
+        // parents, and must not act a second time. The first receiver is the window's own focus
+        // control, where the window system delivers keys, also while the application does not
+        // count this window as the active one (after a message box closed, say).
+        QWidget *first = focusWidget();
+        if (!first)
             first = this;
         if (watched == first) {
             bool handled = false;
@@ -768,8 +770,8 @@ bool QuickPosWindow::handleKey(QKeyEvent *event)
     case Qt::Key_Enter:
         // A focused button is pressed with Enter as well as with the space bar (the payment
         // page's finish and cash buttons among them).
-        if (auto *b = qobject_cast<QAbstractButton *>(QApplication::focusWidget())) {
-            if (b->window() == this && b->isEnabled() && b->isVisible()) {
+        if (auto *b = qobject_cast<QAbstractButton *>(focusWidget())) {
+            if (b->isEnabled() && b->isVisible()) {
                 b->click();
                 return true;
             }
@@ -1045,7 +1047,7 @@ void QuickPosWindow::takeCustomerText(const QString &text)
 void QuickPosWindow::continueWithCustomer()
 {
     if (m_settings.posPass != QLatin1String("0")) {
-        QWidget *before = QApplication::focusWidget();
+        QWidget *before = focusWidget();
         const bool confirmed = m_salesPersonCheck(this);
         regainFocus(before);
         if (!confirmed) {
@@ -1369,7 +1371,7 @@ void QuickPosWindow::deleteBillKey()
 
 void QuickPosWindow::openLookup()
 {
-    QWidget *before = QApplication::focusWidget();
+    QWidget *before = focusWidget();
     {
         ShowProductDialog dialog(*m_db, m_language, this);
         dialog.exec();
@@ -1402,7 +1404,7 @@ void QuickPosWindow::openFavourites()
 {
     if (!billOpen() || !m_session->hasCustomer())
         return;
-    QWidget *before = QApplication::focusWidget();
+    QWidget *before = focusWidget();
     if (m_favourites)
         m_favourites(*m_db, m_session->customer().custNo, this);
     regainFocus(before);
@@ -1565,7 +1567,7 @@ void QuickPosWindow::closeSaleKey()
 void QuickPosWindow::showPaymentPage()
 {
     m_buttons->setEnabled(false);
-    const QuickPosTexts::PaymentCaptions p = QuickPosTexts::paymentCaptions(m_language);
+    const QuickPosTexts::PaymentCaptions p = QuickPosTexts::paymentCaptions(m_language, m_session->ownCurrency());
     m_paymentPage->open(p.openingTitle, BillTotals::display(m_session->net()));
     // With a PromptPay ID in the settings the customer can pay the net by scanning.
     m_paymentPage->showPaymentQr(*m_db, m_session->net());
@@ -1864,7 +1866,7 @@ void QuickPosWindow::closeReprint()
 void QuickPosWindow::keypadFor(KeypadTarget target)
 {
     QString typed;
-    QWidget *before = QApplication::focusWidget();
+    QWidget *before = focusWidget();
     const auto result = static_cast<VirtualKeyboardDialog::Result>(m_keypad(target, &typed));
     regainFocus(before);
     if (result == VirtualKeyboardDialog::Result::Closed)

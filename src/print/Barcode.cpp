@@ -61,6 +61,7 @@ std::shared_ptr<BarcodeSymbol> toSymbol(BarcodeType type, const zint_symbol *s)
 {
     auto out = std::make_shared<BarcodeSymbol>();
     out->type = type;
+    out->modules = s->width;
     const zint_vector *v = s->vector;
     if (!v)
         return out;

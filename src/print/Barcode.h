@@ -35,6 +35,7 @@ struct BarcodeSymbol
 
     BarcodeType type = BarcodeType::Code128;
     QSizeF size;
+    int modules = 0; // modules across the symbol, quiet zones not included
     QList<QRectF> bars;
     QList<Text> texts;
     QList<Disc> discs;

@@ -10,6 +10,8 @@
 #include "print/Report.h"
 #include "print/TextItem.h"
 
+#include <cmath>
+
 namespace DocumentLayouts {
 
 namespace {
@@ -167,16 +169,12 @@ QString narrowTitle(const PrintContext &c, const QString &lang)
     return QStringLiteral("ใบเสร็จรับเงิน");
 }
 
-QString otherCurrencyCaption(const QString &screenLanguage, const QString &choice)
+QString otherCurrencyCaption(ShopCurrency::Currency own, const QString &choice)
 {
     const bool one = choice == QLatin1String("1");
     if (!one && choice != QLatin1String("2"))
         return QString();
-    if (screenLanguage == QLatin1String("1"))
-        return one ? QStringLiteral("= THB") : QStringLiteral("= LAK");
-    if (screenLanguage == QLatin1String("2"))
-        return one ? QStringLiteral("= THB") : QStringLiteral("= USD");
-    return one ? QStringLiteral("= USD") : QStringLiteral("= LAK");
+    return QStringLiteral("= ") + ShopCurrency::code(ShopCurrency::choice(own, one ? 1 : 2));
 }
 
 QString amountInWords(double sumTotal, const QString &language)
@@ -544,31 +542,50 @@ std::unique_ptr<Report> narrow(const DocumentPrintData &d)
     BandWriter m(sb, lang, true);
     // Below the marks under the letters of the last line.
     sb.addHLine(2, 5, 241);
-    if (TextItem *i = m.caption(80, 13, 74, QStringLiteral("ส่วนลด"), QStringLiteral("Discount"), QStringLiteral("ສ່ວນລົດ")))
+    // The captions stand right-aligned before the values (x 157); they start at x 92 so that the
+    // code on the left keeps its quiet zone.
+    const double captionLeft = 92;
+    const double captionWidth = 154 - captionLeft;
+    if (TextItem *i = m.caption(captionLeft, 13, captionWidth, QStringLiteral("ส่วนลด"), QStringLiteral("Discount"),
+                                QStringLiteral("ສ່ວນລົດ")))
         i->alignRight();
     m.header(157, 13, 86, QStringLiteral("DISCOUNT"), MoneyMask).alignRight().named(QStringLiteral("discount"));
     if (TextItem *i = m.caption(101, 32, 53, QStringLiteral("รวมเงิน"), QStringLiteral("Total"), QStringLiteral("ລວມເງິນ")))
         i->alignRight();
     m.header(157, 32, 86, QStringLiteral("SUM_TOTAL"), MoneyMask).alignRight().bold().named(QStringLiteral("total"));
     if (c.cashPayment) {
-        const QString currency = otherCurrencyCaption(s.langque, c.exchangeChoice);
+        const QString currency = otherCurrencyCaption(ShopCurrency::forBillLanguage(s.langBill), c.exchangeChoice);
         if (!currency.isEmpty()) {
             m.text(101, 55, 53, currency).alignRight().named(QStringLiteral("currencyCaption"));
             m.text(157, 55, 86, FormatFloat(MoneyMask, c.due)).alignRight().named(QStringLiteral("due"));
         }
-        if (TextItem *i = m.caption(90, 77, 64, QStringLiteral("รับมา"), QStringLiteral("Cash"), QStringLiteral("ຮັບມາ")))
+        if (TextItem *i = m.caption(captionLeft, 77, captionWidth, QStringLiteral("รับมา"), QStringLiteral("Cash"),
+                                    QStringLiteral("ຮັບມາ")))
             i->alignRight();
         m.text(157, 77, 86, FormatFloat(MoneyMask, c.cash)).alignRight().named(QStringLiteral("cash"));
-        if (TextItem *i = m.caption(64, 96, 90, QStringLiteral("เงินทอน"), QStringLiteral("Change"), QStringLiteral("ເງິນທອນ")))
+        if (TextItem *i = m.caption(captionLeft, 96, captionWidth, QStringLiteral("เงินทอน"), QStringLiteral("Change"),
+                                    QStringLiteral("ເງິນທອນ")))
             i->alignRight();
         m.text(157, 96, 86, FormatFloat(MoneyMask, c.change)).alignRight().named(QStringLiteral("change"));
     }
     // The payment QR for the bill's amount when the shop has a PromptPay ID; otherwise the fixed
-    // picture (a missing or unreadable one leaves its place empty).
+    // picture (a missing or unreadable one leaves its place empty). The code stands left of the
+    // captions with a quiet zone of four modules on every side that no text or line enters (a
+    // reader needs it to find the code): as large as that column allows.
+    int modules = 21; // the smallest QR and so the widest quiet zone, for a picture of unknown make
+    if (!c.paymentQr.isEmpty()) {
+        const Barcode::Result code = Barcode::encode(BarcodeType::Qr, c.paymentQr);
+        if (code.ok() && code.symbol->modules > 0)
+            modules = code.symbol->modules;
+    }
+    const double column = captionLeft - 2; // the code and its quiet zone, from the band's left edge
+    const double size = std::floor(column / (1.0 + 8.0 / modules));
+    const double quiet = 4.0 * size / modules;
+    const double top = 6 + quiet; // below the rule at y 5
     if (!c.paymentQr.isEmpty())
-        sb.addBarcode(5, 11, 99, 99, BarcodeType::Qr, c.paymentQr).named(QStringLiteral("paymentQr"));
+        sb.addBarcode(quiet, top, size, size, BarcodeType::Qr, c.paymentQr).named(QStringLiteral("paymentQr"));
     else
-        sb.addPicture(5, 11, 99, 99, qrCodePath()).named(QStringLiteral("qrCode"));
+        sb.addPicture(quiet, top, size, size, qrCodePath()).named(QStringLiteral("qrCode"));
     return r;
 }
 

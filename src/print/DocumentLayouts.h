@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ShopCurrency.h"
+
 #include "print/PrintContext.h"
 
 #include <QList>
@@ -33,9 +35,9 @@ QString documentTitle(Layout layout, const QString &vatDocument, int printKind, 
                       bool requisition = false);
 // Title of the narrow layout.
 QString narrowTitle(const PrintContext &context, const QString &language);
-// The narrow layout's currency text for the other-currency row, by screen language and exchange
-// choice ("1" or "2"); empty for choice "0".
-QString otherCurrencyCaption(const QString &screenLanguage, const QString &exchangeChoice);
+// The narrow layout's currency text for the other-currency row: "= " and the code of the
+// payment-page choice ("1" or "2") in a shop of currency `own`; empty for choice "0".
+QString otherCurrencyCaption(ShopCurrency::Currency own, const QString &exchangeChoice);
 
 // The document's grand total in words in the bill language ("0" Thai, "1" English, "2" Lao),
 // from the amount formatted "########0.00".

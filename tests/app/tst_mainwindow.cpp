@@ -5,6 +5,8 @@
 #include "core/Paths.h"
 #include "core/Prompter.h"
 
+#include "UnusedPort.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -220,6 +222,28 @@ private slots:
         const QString dataFolder = QDir::toNativeSeparators(QDir(root.path()).absolutePath() + QStringLiteral("/vorlak10/"));
         QVERIFY2(m_prompter.shown.first().text.contains(QStringLiteral("[ ") + dataFolder + QStringLiteral(" ]\nCopy แฟ้ม data.s3db ")),
                  qPrintable(m_prompter.shown.first().text));
+        Paths::setRoot(QString());
+    }
+
+    // Closing in server mode with the server down: the message says so, in the screen
+    // language, and names no folder made up from the address.
+    void closeSequenceWithServerDown()
+    {
+        PrompterGuard guard(&m_prompter);
+        QTemporaryDir root;
+        Paths::setRoot(root.path());
+        QVERIFY(QDir(root.path()).mkpath(QStringLiteral("vorlak10/backup")));
+        const QString address = QStringLiteral("127.0.0.1:%1").arg(unusedPort());
+        AppContext::instance().databasePath = QStringLiteral("postgresql://rankha@%1/demo").arg(address);
+        AppContext::instance().screenLanguage = QStringLiteral("1");
+        MainWindow w;
+        QVERIFY(!w.runCloseSequence(QDate(2026, 3, 9)));
+        QCOMPARE(m_prompter.shown.size(), 1);
+        const QString text = m_prompter.shown.first().text;
+        QVERIFY2(text.contains(QStringLiteral("No backup was made: the database server %1 could not be reached.").arg(address)),
+                 qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("postgresql:")) && !text.contains(QStringLiteral("demo")), qPrintable(text));
+        QCOMPARE(QDir(root.path() + QStringLiteral("/vorlak10/backup")).entryList(QDir::Files), QStringList());
         Paths::setRoot(QString());
     }
 

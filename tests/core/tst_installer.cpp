@@ -3,6 +3,7 @@
 #include "core/PasswordHash.h"
 
 #include "TestShop.h"
+#include "UnusedPort.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -328,6 +329,80 @@ private slots:
         QVERIFY(!QFileInfo::exists(Installer::databasePathUnder(root)));
         if (QFileInfo(dir.filePath(QStringLiteral("vorlak10"))).isDir())
             QCOMPARE(databaseFiles(dir.filePath(QStringLiteral("vorlak10"))), QStringList());
+    }
+
+    // A server shop that cannot be made leaves no half-made root: what the installer created is
+    // taken back, and what was there before stays.
+    void failedServerInstallLeavesRootAsFound_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("rootExisted");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("server down, new root") << "postgresql://rankha@127.0.0.1:%1/demo" << false << "Cannot connect";
+        QTest::newRow("server down, existing root") << "postgresql://rankha@127.0.0.1:%1/demo" << true << "Cannot connect";
+        QTest::newRow("password in address") << "postgresql://rankha:Secr3t-pw@127.0.0.1:%1/demo" << false << "~/.pgpass";
+    }
+    void failedServerInstallLeavesRootAsFound()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, rootExisted);
+        QFETCH(QString, said);
+        QTemporaryDir dir;
+        const QString root = dir.filePath(QStringLiteral("shop"));
+        const QString kept = QDir(root).filePath(QStringLiteral("ruvozera8/notes.txt"));
+        if (rootExisted) {
+            QVERIFY(QDir().mkpath(QDir(root).filePath(QStringLiteral("ruvozera8"))));
+            QFile f(kept);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("kept");
+        }
+        InstallOptions o = options();
+        o.serverUri = address.arg(unusedPort());
+        QString error;
+        QVERIFY(!Installer::install(root, o, &error));
+        QVERIFY2(error.contains(said), qPrintable(error));
+        QVERIFY(!error.contains(QStringLiteral("Secr3t-pw")));
+        if (!rootExisted) {
+            QVERIFY2(!QFileInfo::exists(root), qPrintable(QDir(root).entryList().join(u' ')));
+            return;
+        }
+        QCOMPARE(fileBytes(kept), QByteArray("kept"));
+        QCOMPARE(QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("ruvozera8")});
+        QCOMPARE(QDir(QDir(root).filePath(QStringLiteral("ruvozera8"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("notes.txt")});
+    }
+
+    // rankha-admin init --server: a password in the address is refused, naming where it
+    // belongs; a server that is down leaves no root folder.
+    void adminToolInitOnServerRefuses_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("password in address") << "postgresql://rankha:Secr3t-pw@127.0.0.1:%1/demo" << "PGPASSWORD";
+        QTest::newRow("password as query item") << "postgresql://rankha@127.0.0.1:%1/demo?password=Secr3t-pw" << "~/.pgpass";
+        QTest::newRow("server down") << "postgresql://rankha@127.0.0.1:%1/demo" << "Cannot connect";
+    }
+    void adminToolInitOnServerRefuses()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, said);
+        const QString tool = QProcessEnvironment::systemEnvironment().value(QStringLiteral("RANKHA_ADMIN"));
+        if (tool.isEmpty())
+            QSKIP("RANKHA_ADMIN is not set (run through ctest)");
+        QTemporaryDir dir;
+        const QString root = dir.filePath(QStringLiteral("shop"));
+        QProcess p;
+        p.start(tool, {QStringLiteral("init"), QStringLiteral("--server"), address.arg(unusedPort()),
+                       QStringLiteral("--admin"), QStringLiteral("boss"), QStringLiteral("--root"), root});
+        QVERIFY(p.waitForStarted());
+        p.write("pa55 word\n");
+        p.closeWriteChannel();
+        QVERIFY(p.waitForFinished(60000));
+        const QByteArray out = p.readAllStandardOutput() + p.readAllStandardError();
+        QCOMPARE(p.exitCode(), 1);
+        QVERIFY2(out.contains(said.toUtf8()), out.constData());
+        QVERIFY2(!out.contains("Secr3t-pw"), out.constData());
+        QVERIFY(!QFileInfo::exists(root));
     }
 
     void adminToolUsage_data()

@@ -1,4 +1,5 @@
 #include "TestShop.h"
+#include "UnusedPort.h"
 #include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/Paths.h"
@@ -8,6 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
+#include <QUrl>
 
 namespace {
 void writeFile(const QString &path, const QByteArray &content)
@@ -16,6 +19,36 @@ void writeFile(const QString &path, const QByteArray &content)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(content);
+}
+// Sets an environment variable for the life of the object, then puts the old value back.
+class EnvironmentValue
+{
+public:
+    EnvironmentValue(const char *name, const QByteArray &value)
+        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
+    {
+        qputenv(name, value);
+    }
+    ~EnvironmentValue()
+    {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char *m_name;
+    bool m_had;
+    QByteArray m_old;
+};
+
+// Path files under a new root naming `provider` as the database.
+void writePathFiles(const QString &root, const QString &provider)
+{
+    Paths::setRoot(root);
+    writeFile(Paths::libraryPathFile(), "/usr/lib/libsqlite3.so.0");
+    writeFile(Paths::providerFile(), provider.toUtf8());
 }
 } // namespace
 
@@ -107,6 +140,103 @@ private slots:
         QVERIFY(message.contains(QStringLiteral("not a database of this program")));
         // Nothing was written to the other program's file.
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from sqlite_master where type = 'table'")).toInt(), 1);
+    }
+
+    // A server that cannot be used at start is told as such, in the screen language, with its
+    // host and port whole: not as a damaged file to restore from a backup.
+    void serverFailureSaysWhatFailed_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("server down, English") << "down" << "1" << "could not be reached";
+        QTest::newRow("server down, Thai") << "down" << "0" << "ติดต่อเซิร์ฟเวอร์ฐานข้อมูล";
+        QTest::newRow("server down, Lao") << "down" << "2" << "ຕິດຕໍ່ເຊີບເວີຖານຂໍ້ມູນ";
+        QTest::newRow("wrong password, English") << "password" << "1" << "refused the user";
+        QTest::newRow("wrong password, Thai") << "password" << "0" << "ไม่ยอมรับผู้ใช้";
+        QTest::newRow("unknown database, English") << "database" << "1" << "has no database named rankha_no_such_shop";
+        QTest::newRow("unknown database, Lao") << "database" << "2" << "ບໍ່ມີຖານຂໍ້ມູນຊື່ rankha_no_such_shop";
+    }
+    void serverFailureSaysWhatFailed()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QString, language);
+        QFETCH(QString, said);
+        const QString host = QStringLiteral("127.0.0.1");
+        int port = 0;
+        QString user = QStringLiteral("rankha");
+        QString database = QStringLiteral("demo");
+        std::unique_ptr<EnvironmentValue> password;
+        if (failure == QLatin1String("down")) {
+            port = unusedPort();
+        } else {
+            if (!TestShop::onServer())
+                QSKIP("needs the throwaway PostgreSQL server (the _pg run)");
+            // The test server itself, over TCP, where it asks for a password.
+            const QUrl base(TestShop::serverBaseUri());
+            port = base.port() > 0 ? base.port() : qEnvironmentVariableIntValue("PGPORT");
+            user = !base.userName().isEmpty() ? base.userName() : qEnvironmentVariable("PGUSER", QStringLiteral("postgres"));
+            database = base.path().mid(1).isEmpty() ? qEnvironmentVariable("PGDATABASE", QStringLiteral("postgres"))
+                                                    : base.path().mid(1);
+            if (failure == QLatin1String("password"))
+                password = std::make_unique<EnvironmentValue>("PGPASSWORD", "not-the-password");
+            else
+                database = QStringLiteral("rankha_no_such_shop");
+        }
+        const QString uri = QStringLiteral("postgresql://%1@%2:%3/%4").arg(user, host).arg(port).arg(database);
+        QTemporaryDir root;
+        writePathFiles(root.path(), uri);
+        AppContext &ctx = AppContext::instance();
+        QCOMPARE(Startup::readPathFiles(ctx).kind, Startup::PathCheck::Ok);
+        ctx.screenLanguage = language;
+        Database db(ctx.databasePath);
+        QString message;
+        QVERIFY(!Startup::checkDatabase(db, &message));
+        QVERIFY2(message.contains(said), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("%1:%2").arg(host).arg(port)), qPrintable(message));
+        // Not a damaged file: no advice to restore a backup.
+        QVERIFY2(!message.contains(QStringLiteral("backup"), Qt::CaseInsensitive), qPrintable(message));
+        QVERIFY2(!message.contains(QStringLiteral("The file")), qPrintable(message));
+    }
+
+    // A password written into the server address is refused at start, by name of where it
+    // belongs, and shown nowhere.
+    void passwordInAddressIsRefused_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("language");
+        QTest::newRow("user part, English") << "postgresql://rankha:Secr3t-pw@127.0.0.1:%1/demo" << "1";
+        QTest::newRow("user part, Thai") << "postgresql://rankha:Secr3t-pw@127.0.0.1:%1/demo" << "0";
+        QTest::newRow("query item, Lao") << "postgresql://rankha@127.0.0.1:%1/demo?sslmode=disable&password=Secr3t-pw" << "2";
+    }
+    void passwordInAddressIsRefused()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, language);
+        const QString secret = QStringLiteral("Secr3t-pw");
+        const QString uri = address.arg(unusedPort());
+        QTemporaryDir root;
+        writePathFiles(root.path(), uri);
+        AppContext &ctx = AppContext::instance();
+        ctx.screenLanguage = language;
+        const Startup::PathCheck check = Startup::readPathFiles(ctx);
+        QCOMPARE(check.kind, Startup::PathCheck::Failed);
+        for (const QString &named : {QStringLiteral("~/.pgpass"), QStringLiteral("PGPASSWORD")})
+            QVERIFY2(check.message.contains(named), qPrintable(check.message));
+        QVERIFY(!check.message.contains(secret));
+        QVERIFY(!ctx.databasePath.contains(secret));
+
+        // Every other way in refuses it too, and says so without the password.
+        Database db(uri);
+        QString error;
+        QVERIFY(!db.open(&error));
+        QVERIFY2(error.contains(QStringLiteral("~/.pgpass")) && error.contains(QStringLiteral("PGPASSWORD")), qPrintable(error));
+        QVERIFY(!error.contains(secret));
+        QVERIFY(!Database::displayName(uri).contains(secret));
+        QString message;
+        QVERIFY(!Startup::checkDatabase(db, &message));
+        QVERIFY2(message.contains(QStringLiteral("PGPASSWORD")), qPrintable(message));
+        QVERIFY(!message.contains(secret));
     }
 
     void menuLanguageFallsBackToThai()

@@ -502,6 +502,52 @@ private slots:
         QCOMPARE(c.db->scalar("SELECT cash FROM invoice").toDouble(), 25.0);
     }
 
+    // The payment page opens on the shop's own currency, named as such, whatever the screen
+    // language: baht in a Thai shop, kip in a Lao one (bills in Lao). Paying there writes choice 0
+    // with the net as the due.
+    void paymentOpensOnTheShopsCurrency_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("billLanguage");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("items");
+        QTest::newRow("Thai shop, English screen") << "1" << "1" << "Cash - Change (Baht)"
+                                                   << QStringList{"Thai Baht", "US Dollar", "Lak ລາວ (ກີບ)"};
+        QTest::newRow("Thai shop, Thai screen") << "0" << "0" << "รับเงิน - ทอนเงิน(บาท)"
+                                                << QStringList{"Original (THB)", "USD Dollar", "Lak ລາວ (ກີບ)"};
+        QTest::newRow("Lao shop, Lao screen") << "2" << "2" << "รับเงิน - ทอนเงิน(ກີບ)"
+                                              << QStringList{"Original (LAK)", "Thai BAHT", "USD Dollar"};
+        QTest::newRow("Lao shop, English screen") << "1" << "2" << "Cash - Change (Kip)"
+                                                  << QStringList{"Lak ລາວ (ກີບ)", "Thai Baht", "US Dollar"};
+    }
+    void paymentOpensOnTheShopsCurrency()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, billLanguage);
+        QFETCH(QString, title);
+        QFETCH(QStringList, items);
+        Counter c(1, language);
+        setSetting(*c.db, "lang_bill", billLanguage);
+        QuickPosWindow *w = c.open();
+        c.type("0");
+        const QString bill = c.bill();
+        c.type("P1");
+        c.answers({Yes});
+        c.key(Qt::Key_F12);
+        QCOMPARE(w->page(), QuickPosWindow::Page::Payment);
+        QCOMPARE(c.text("lblPayTitle"), title);
+        QVERIFY(c.find<QRadioButton>("rbExchange0")->isChecked());
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(c.find<QRadioButton>(qPrintable(QStringLiteral("rbExchange%1").arg(i)))->text(), items.at(i));
+        QCOMPARE(c.text("lblPayTotal"), QStringLiteral("80.00"));
+        c.type("100");
+        c.answers({No});
+        c.key(Qt::Key_Return);
+        QCOMPARE(w->page(), QuickPosWindow::Page::Main);
+        QCOMPARE(headerValue(*c.db, bill, "mon_type").toString(), QStringLiteral("0"));
+        QCOMPARE(headerValue(*c.db, bill, "mon_val").toDouble(), 80.0);
+    }
+
     void reprintPage()
     {
         Counter c;
@@ -959,6 +1005,51 @@ private slots:
         QCOMPARE(c.edit("edCash"), cash);
         if (button == QLatin1String("btnCashOk")) // 7 for an 80 bill: too little, said so
             QCOMPARE(c.shop.prompter.texts(), QStringList{QStringLiteral(" จำนวนเงินไม่พอชำระค่าสินค้า.. ")});
+    }
+
+    // Keys only, as at a real counter: scan, F12, yes, the cash, then Enter or keypad Enter on the
+    // finish button, which the cash check focused. The key goes where a keyboard's key goes: to
+    // the focused control of the application; and, while another window is the active one (as
+    // after a message box closed on a desktop), to the counter window, which hands it to its own
+    // focused control.
+    void enterFinishesFromTheKeyboard_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("elsewhereActive");
+        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier) << false;
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << false;
+        QTest::newRow("Return, another window active") << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
+        QTest::newRow("keypad Enter, another window active") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+    }
+    void enterFinishesFromTheKeyboard()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, elsewhereActive);
+        Counter c;
+        QuickPosWindow *w = c.open();
+        c.type("0");
+        const QString bill = c.bill();
+        c.type("P1");
+        c.answers({Yes, No});
+        c.key(Qt::Key_F12);
+        c.type("100");
+        QCOMPARE(c.focusName(), QStringLiteral("btnFinish"));
+        QWidget other;
+        if (elsewhereActive) {
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+            QVERIFY(QApplication::focusWidget() != c.find<QPushButton>("btnFinish"));
+            QCOMPARE(w->focusWidget(), c.find<QPushButton>("btnFinish"));
+            QTest::keyClick(w->windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        } else {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        }
+        QCOMPARE(w->page(), QuickPosWindow::Page::Main);
+        QCOMPARE(headerValue(*c.db, bill, "cash").toDouble(), 100.0);
+        QCOMPARE(c.shop.prompter.shown.last().text, QStringLiteral("ต้องการพิมพ์ หรือไม่"));
     }
 
     // The grid's code column holds 13 digits and the discount column "10.00" whole; the

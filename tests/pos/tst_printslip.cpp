@@ -2,10 +2,13 @@
 #include "TestShop.h"
 
 #include "pos/PrintSlip.h"
+#include "print/Barcode.h"
 #include "print/Report.h"
 #include "print/ReportOutput.h"
 
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -88,28 +91,34 @@ private slots:
         QCOMPARE(c.exchangeChoice, QStringLiteral("0"));
     }
 
+    // The other-currency row names the currency of the payment page's choice: the shop's own
+    // currency (kip when its bills are in Lao, baht otherwise) is choice 0, whatever the screen.
     void otherCurrencyRow_data()
     {
         QTest::addColumn<QString>("langque");
+        QTest::addColumn<QString>("billLanguage");
         QTest::addColumn<QString>("choice");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("th none") << "0" << "0" << "";
-        QTest::newRow("th 1") << "0" << "1" << "= USD";
-        QTest::newRow("th 2") << "0" << "2" << "= LAK";
-        QTest::newRow("en 1") << "1" << "1" << "= THB";
-        QTest::newRow("en 2") << "1" << "2" << "= LAK";
-        QTest::newRow("lo 1") << "2" << "1" << "= THB";
-        QTest::newRow("lo 2") << "2" << "2" << "= USD";
+        QTest::newRow("th none") << "0" << "0" << "0" << "";
+        QTest::newRow("th 1") << "0" << "0" << "1" << "= USD";
+        QTest::newRow("th 2") << "0" << "0" << "2" << "= LAK";
+        QTest::newRow("en screen, baht shop, 1") << "1" << "0" << "1" << "= USD";
+        QTest::newRow("en screen, baht shop, 2") << "1" << "1" << "2" << "= LAK";
+        QTest::newRow("en screen, kip shop, 1") << "1" << "2" << "1" << "= THB";
+        QTest::newRow("lo 1") << "2" << "2" << "1" << "= THB";
+        QTest::newRow("lo 2") << "2" << "2" << "2" << "= USD";
     }
     void otherCurrencyRow()
     {
         QFETCH(QString, langque);
+        QFETCH(QString, billLanguage);
         QFETCH(QString, choice);
         QFETCH(QString, caption);
         TestShop shop;
         auto db = shop.connect();
         addBill(*db);
         setSetting(*db, QStringLiteral("LANGQUE"), langque);
+        setSetting(*db, QStringLiteral("LANG_BILL"), billLanguage);
         SlipPayment pay;
         pay.justFinished = true;
         pay.exchangeChoice = choice;
@@ -124,8 +133,79 @@ private slots:
         QCOMPARE(texts.contains(QStringLiteral("3.71")), !caption.isEmpty());
         for (const QString &c : {QStringLiteral("= USD"), QStringLiteral("= LAK"), QStringLiteral("= THB")})
             QCOMPARE(texts.contains(c), c == caption);
-        // The bill language (Thai here) names the cash rows whatever the screen language.
-        QVERIFY(texts.contains(QStringLiteral("รับมา")));
+        // The bill language names the cash rows whatever the screen language.
+        const QString received = billLanguage == QLatin1String("2") ? QStringLiteral("ຮັບມາ")
+                                 : billLanguage == QLatin1String("1") ? QStringLiteral("Cash")
+                                                                      : QStringLiteral("รับมา");
+        QVERIFY(texts.contains(received));
+    }
+
+    // The slip's QR keeps a quiet zone of four modules on every side: no text and no line of the
+    // laid-out slip comes into it, in any bill language, with or without the payment rows.
+    void qrKeepsItsQuietZone_data()
+    {
+        QTest::addColumn<QString>("billLanguage");
+        QTest::addColumn<bool>("justFinished");
+        QTest::newRow("Thai, paid") << "0" << true;
+        QTest::newRow("English, paid") << "1" << true;
+        QTest::newRow("Lao, paid") << "2" << true;
+        QTest::newRow("Thai, reprint") << "0" << false;
+    }
+    void qrKeepsItsQuietZone()
+    {
+        QFETCH(QString, billLanguage);
+        QFETCH(bool, justFinished);
+        TestShop shop;
+        auto db = shop.connect();
+        addBill(*db);
+        setSetting(*db, QStringLiteral("LANG_BILL"), billLanguage);
+        setSetting(*db, QStringLiteral("PROMPTPAY_ID"), QStringLiteral("0812345678"));
+        SlipPayment pay;
+        pay.justFinished = justFinished;
+        pay.exchangeChoice = QStringLiteral("1");
+        pay.due = 3.71;
+        pay.cash = 200;
+        pay.change = 70;
+        auto r = BuildSlip(*db, Bill, pay);
+        QVERIFY(r);
+        r->prepare();
+        bool found = false;
+        for (const PreparedPage &page : r->pages()) {
+            const PreparedItem *qr = nullptr;
+            for (const PreparedItem &i : page.items) {
+                if (i.item && i.item->name() == QLatin1String("paymentQr"))
+                    qr = &i;
+            }
+            if (!qr)
+                continue;
+            found = true;
+            QVERIFY(qr->barcode);
+            // A module is the narrowest dark bar of the symbol (the timing rows alternate single
+            // modules); the symbol is drawn square across the item.
+            double narrowest = qr->barcode->size.width();
+            for (const QRectF &bar : qr->barcode->bars)
+                narrowest = std::min(narrowest, bar.width());
+            const int modules = qRound(qr->barcode->size.width() / narrowest);
+            QVERIFY2(modules >= 21 && (modules - 17) % 4 == 0, qPrintable(QString::number(modules)));
+            const double zone = 4 * qr->rect.width() / modules;
+            const QRectF kept = qr->rect.adjusted(-zone, -zone, zone, zone);
+            QVERIFY(kept.left() >= 0 && kept.top() >= 0);
+            for (const PreparedItem &i : page.items) {
+                if (&i == qr || !i.item)
+                    continue;
+                if (i.item->kind() != ReportItem::Kind::Text && i.item->kind() != ReportItem::Kind::Line)
+                    continue;
+                // Touching edges count; a line is a rectangle without height.
+                const QRectF &o = i.rect;
+                const bool touches = o.left() < kept.right() && kept.left() < o.right() && o.top() <= kept.bottom()
+                                     && kept.top() <= o.bottom();
+                QVERIFY2(!touches, qPrintable(QStringLiteral("%1 \"%2\" at %3,%4 %5x%6 enters the quiet zone %7,%8 - %9,%10")
+                                                  .arg(i.item->name(), i.text)
+                                                  .arg(o.x()).arg(o.y()).arg(o.width()).arg(o.height())
+                                                  .arg(kept.left()).arg(kept.top()).arg(kept.right()).arg(kept.bottom())));
+            }
+        }
+        QVERIFY(found);
     }
 
     void view1DecidesWhatHappens_data()

@@ -448,31 +448,49 @@ private slots:
         QCOMPARE(rig.shop.prompter.shown.first().caption, NumberSeries::firstNumberCaption());
     }
 
+    // Choice 0 is the shop's own currency (kip when its bills are in Lao, baht otherwise),
+    // whatever the screen language; 1 and 2 are the two others at their rates.
     void exchange_data()
     {
         QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("billLanguage");
         QTest::addColumn<int>("choice");
         QTest::addColumn<QString>("rateCode");
         QTest::addColumn<double>("rate");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("due");
-        QTest::newRow("Thai, dollars at 35") << "0" << 1 << "3" << 35.0 << "Cash - Change (US Dollar) " << "Exc THB*exc = 35"
-                                             << "20.00";
-        QTest::newRow("Thai, kip at 630") << "0" << 2 << "1" << 630.0 << "ຮັບເງຶນ - ທອນເງຶນ (ກີບ)" << "Exc USD = 630"
+        QTest::newRow("Thai, dollars at 35") << "0" << "0" << 1 << "3" << 35.0 << "Cash - Change (US Dollar) "
+                                             << "Exc THB*exc = 35" << "20.00";
+        QTest::newRow("Thai, kip at 630") << "0" << "0" << 2 << "1" << 630.0 << "ຮັບເງຶນ - ທອນເງຶນ (ກີບ)" << "Exc USD = 630"
                                           << "441,000.00";
-        QTest::newRow("Thai, local") << "0" << 0 << "" << 0.0 << "รับเงิน - ทอนเงิน (บาท) " << "" << "700.00";
-        QTest::newRow("English, baht") << "1" << 1 << "3" << 35.0 << "รับเงิน - ทอนเงิน(บาท)" << "Exc THB = 35"
-                                       << "24,500.00";
-        QTest::newRow("Lao, baht") << "2" << 1 << "1" << 0.5 << "รับเงิน - ทอนเงิน(บาท)" << "Exc THB = 0.5" << "1,400.00";
-        QTest::newRow("Lao, dollars") << "2" << 2 << "2" << 35.0 << "Cash - Change (Dollar)" << "Exc USD = 35" << "20.00";
-        QTest::newRow("no rate row gives 0") << "0" << 1 << "" << 0.0 << "Cash - Change (US Dollar) " << "" << "0.00";
-        QTest::newRow("a rate of 0 gives 0") << "0" << 1 << "3" << 0.0 << "Cash - Change (US Dollar) " << "Exc THB*exc = 0"
-                                             << "0.00";
+        QTest::newRow("Thai, local") << "0" << "0" << 0 << "" << 0.0 << "รับเงิน - ทอนเงิน (บาท) " << "" << "700.00";
+        QTest::newRow("English, baht shop, local") << "1" << "1" << 0 << "" << 0.0 << "Cash - Change (Baht)" << ""
+                                                   << "700.00";
+        QTest::newRow("English, baht shop, dollars at 35") << "1" << "1" << 1 << "3" << 35.0 << "Cash - Change (US Dollar)"
+                                                           << "Exc USD = 35" << "20.00";
+        QTest::newRow("English, baht shop, kip at 630") << "1" << "1" << 2 << "1" << 630.0 << "Cash - Change (Kip)"
+                                                        << "Exc LAK = 630" << "441,000.00";
+        QTest::newRow("English, kip shop, local") << "1" << "2" << 0 << "" << 0.0 << "Cash - Change (Kip)" << ""
+                                                  << "700.00";
+        QTest::newRow("English, kip shop, baht") << "1" << "2" << 1 << "1" << 0.5 << "Cash - Change (Baht)"
+                                                 << "Exc THB = 0.5" << "1,400.00";
+        QTest::newRow("Lao, baht") << "2" << "2" << 1 << "1" << 0.5 << "รับเงิน - ทอนเงิน(บาท)" << "Exc THB = 0.5"
+                                   << "1,400.00";
+        QTest::newRow("Lao, dollars") << "2" << "2" << 2 << "2" << 35.0 << "Cash - Change (Dollar)" << "Exc USD = 35"
+                                      << "20.00";
+        QTest::newRow("Lao screen, baht shop, local") << "2" << "0" << 0 << "" << 0.0 << "รับเงิน - ทอนเงิน(บาท)" << ""
+                                                      << "700.00";
+        QTest::newRow("Lao screen, baht shop, kip") << "2" << "0" << 2 << "1" << 630.0 << "รับเงิน - ทอนเงิน(ກີບ)"
+                                                    << "Exc LAK = 630" << "441,000.00";
+        QTest::newRow("no rate row gives 0") << "0" << "0" << 1 << "" << 0.0 << "Cash - Change (US Dollar) " << "" << "0.00";
+        QTest::newRow("a rate of 0 gives 0") << "0" << "0" << 1 << "3" << 0.0 << "Cash - Change (US Dollar) "
+                                             << "Exc THB*exc = 0" << "0.00";
     }
     void exchange()
     {
         QFETCH(QString, language);
+        QFETCH(QString, billLanguage);
         QFETCH(int, choice);
         QFETCH(QString, rateCode);
         QFETCH(double, rate);
@@ -480,6 +498,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, due);
         Rig rig(1, language);
+        setSetting(*rig.db, "lang_bill", billLanguage);
         rig.db->exec("DELETE FROM money_ext");
         if (!rateCode.isEmpty())
             rig.db->exec("INSERT INTO money_ext (mon_type, mon_local) VALUES (:t, :r)", {{"t", rateCode}, {"r", rate}});
