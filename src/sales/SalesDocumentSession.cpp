@@ -127,22 +127,15 @@ int SalesDocumentSession::termPosition(const QString &credit)
 
 bool SalesDocumentSession::isValidDate(const QString &date)
 {
-    const QString t = date.trimmed();
-    return t.size() == 10 && QDate::fromString(t, QStringLiteral("dd/MM/yyyy")).isValid();
+    return IsValidDateText(date);
 }
 
 QString SalesDocumentSession::dueDate(const QString &date, int term)
 {
     if (!isValidDate(date) || term < 0)
         return date.trimmed();
-    const QDate d = QDate::fromString(date.trimmed(), QStringLiteral("dd/MM/yyyy"));
-    // The term routine counts in Buddhist-era texts; the document keeps Gregorian dates.
-    const QString thaiDate = DateToThaiText(d);
-    const QString due = DueDateFromTerm(thaiDate, QString::number(term));
-    const int year = due.mid(6, 4).toInt() - 543;
-    const QDate back = QDate::fromString(due.left(6) + QString::number(year).rightJustified(4, u'0'),
-                                         QStringLiteral("dd/MM/yyyy"));
-    return back.isValid() ? gregorian(back) : date.trimmed();
+    // The term routine answers in the era of the date it is given: Gregorian stays Gregorian.
+    return DueDateFromTerm(date.trimmed(), QString::number(term));
 }
 
 QString SalesDocumentSession::billingKey(const QString &dueDate, const QString &invNo, const QString &custNo)

@@ -85,6 +85,13 @@ private slots:
         QTest::newRow("empty") << "" << false;
         QTest::newRow("letters in day") << "aa/01/2567" << false;
         QTest::newRow("letters in year") << "01/02/25x7" << false;
+        QTest::newRow("dashes") << "15-07-2024" << false;
+        QTest::newRow("points") << "15.07.2024" << false;
+        QTest::newRow("blanks as separators") << "15 07 2024" << false;
+        QTest::newRow("one dash") << "15/07-2024" << false;
+        QTest::newRow("slashes out of place") << "1/507/2024" << false;
+        QTest::newRow("year 0") << "15/07/0000" << false;
+        QTest::newRow("year 1") << "15/07/0001" << true;
     }
     void isValidDateText()
     {

@@ -243,6 +243,11 @@ private slots:
         using S = SalesDocumentSession::SaveStatus;
         QTest::newRow("invalid date alone") << "31/02/2024" << 0 << "Somchai" << "C01" << "0" << int(S::DateInvalid);
         QTest::newRow("date not a date") << "15-07-2024" << 5 << "Somchai" << "C01" << "0" << int(S::DateInvalid);
+        QTest::newRow("date with points") << "15.07.2024" << 5 << "Somchai" << "C01" << "0" << int(S::DateInvalid);
+        // One date rule with the stock receipts: a Buddhist-era year has the leap days of its
+        // Gregorian year (2568 is 2025).
+        QTest::newRow("29 February of a Buddhist-era common year") << "29/02/2568" << 0 << "Somchai" << "C01" << "0"
+                                                                  << int(S::DateInvalid);
         QTest::newRow("invalid date and no term") << "32/01/2024" << -1 << "Somchai" << "C01" << "0" << int(S::CreditAndDateInvalid);
         QTest::newRow("no salesperson") << "15/07/2024" << 0 << "" << "C01" << "0" << int(S::NoSalesperson);
         QTest::newRow("no term") << "15/07/2024" << -1 << "Somchai" << "C01" << "0" << int(S::NoTerm);

@@ -496,6 +496,12 @@ private slots:
             << 0 << "Clerk One" << "" << "32/07/2026"
             << QStringList{QStringLiteral("ขาดรายละเอียดผู้ขาย ไม่สามรถบันทึกได้ "),
                            QStringLiteral("รายละเอียดข้อมูลวันที่ ไม่สามรถบันทึกได้ ")};
+        // The date is "dd/mm/yyyy" with slashes, as on a sales document.
+        const QStringList badDate{QStringLiteral("รายละเอียดข้อมูลวันที่ ไม่สามรถบันทึกได้ ")};
+        QTest::newRow("date with dashes") << 0 << "Clerk One" << "S01" << "15-07-2024" << badDate;
+        QTest::newRow("date with points") << 0 << "Clerk One" << "S01" << "15.07.2024" << badDate;
+        QTest::newRow("date with blanks") << 0 << "Clerk One" << "S01" << "15 07 2024" << badDate;
+        QTest::newRow("year 0") << 0 << "Clerk One" << "S01" << "15/07/0000" << badDate;
     }
     void headerChecks()
     {
