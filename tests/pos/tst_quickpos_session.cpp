@@ -508,6 +508,8 @@ private slots:
                                                  << "470.00";
         QTest::newRow("coins add up") << "1" << QStringList{"0.50", "0.25", "0.25"} << "" << int(S::Accepted) << "0.00";
         QTest::newRow("not a number") << "130" << QStringList{} << "abc" << int(S::NotNumber) << "";
+        QTest::newRow("grouped thousands") << "130" << QStringList{} << "1,000.50" << int(S::Accepted) << "870.50";
+        QTest::newRow("comma as a decimal point") << "130" << QStringList{} << "2,00" << int(S::NotNumber) << "";
     }
     void cashCheck()
     {
@@ -516,6 +518,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(int, status);
         QFETCH(QString, change);
+        using S = QuickPosPayment::CashCheck::Status;
         TestShop shop; // the shared number check speaks through the prompter
         QuickPosPayment payment;
         payment.start(*Money::fromText(net));
@@ -527,7 +530,7 @@ private slots:
         QCOMPARE(int(check.status), status);
         QCOMPARE(check.changeText, change);
         QCOMPARE(payment.accepted(), status == int(QuickPosPayment::CashCheck::Status::Accepted));
-        QCOMPARE(shop.prompter.saw(QStringLiteral("ตัวเลข...ไม่ถูกต้อง ")), typed == QLatin1String("abc"));
+        QCOMPARE(shop.prompter.saw(QStringLiteral("ตัวเลข...ไม่ถูกต้อง ")), status == int(S::NotNumber));
     }
 
     void finishWritesThePayment()
@@ -600,6 +603,12 @@ private slots:
         QTest::newRow("negative") << "-1" << int(S::OutOfRange) << "150.00";
         QTest::newRow("beyond what an amount holds") << "1e300" << int(S::TooLarge) << "150.00";
         QTest::newRow("not a number") << "ten" << int(S::BadNumber) << "150.00";
+        // Commas group thousands and stand nowhere else.
+        QTest::newRow("grouped thousands") << "1,000.00" << int(S::OutOfRange) << "150.00";
+        QTest::newRow("comma as a decimal point") << "1,00" << int(S::BadNumber) << "150.00";
+        QTest::newRow("comma before four digits") << "1,0000" << int(S::BadNumber) << "150.00";
+        QTest::newRow("comma first") << ",5" << int(S::BadNumber) << "150.00";
+        QTest::newRow("infinity") << "inf" << int(S::BadNumber) << "150.00";
     }
     void cashDiscountRange()
     {
