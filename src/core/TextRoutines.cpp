@@ -88,6 +88,15 @@ bool IsNumberText(const QString &text)
     return false;
 }
 
+QString CleanSearchText(const QString &text)
+{
+    if (!text.contains(QChar(0)))
+        return text;
+    QString out = text;
+    out.remove(QChar(0));
+    return out;
+}
+
 std::optional<QString> ZeroPadLeft(const QString &text, int width)
 {
     const QString t = text.trimmed();

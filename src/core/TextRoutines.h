@@ -28,6 +28,11 @@ std::optional<double> ReadDecimalNumber(const QString &text, bool allowExponent 
 // "12", "-3.5", ".5", "1e3", "1,234.5"); otherwise shows "ตัวเลข...ไม่ถูกต้อง " and gives false.
 bool IsNumberText(const QString &text);
 
+// A typed search, filter or look-up text as it may reach a statement: the same text without NUL
+// characters. No stored text holds one, and a server refuses a text that does, so every search
+// of the program cleans its typed text through this one function first.
+QString CleanSearchText(const QString &text);
+
 // The trimmed text with "0" put in front until it is `width` characters long (a longer text is
 // returned as it is). An empty or blank text gives no value: the caller keeps what it had.
 std::optional<QString> ZeroPadLeft(const QString &text, int width);

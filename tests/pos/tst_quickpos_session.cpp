@@ -493,6 +493,32 @@ private slots:
         QCOMPARE(FormatFloat(QStringLiteral("#,##0.00"), out.due), due);
     }
 
+    // A NUL typed into the customer or product box is left out: the look-up finds what the text
+    // without it finds (a server refuses a NUL inside a text).
+    void nulInTypedLookUps_data()
+    {
+        QTest::addColumn<QString>("customer");
+        QTest::addColumn<QString>("product");
+        const QChar nul(0);
+        QTest::newRow("code") << QString(QStringLiteral("C") + nul + QStringLiteral("7")) << QString(QStringLiteral("P1") + nul);
+        QTest::newRow("telephone") << QString(QStringLiteral("08155") + nul + QStringLiteral("51234"))
+                                   << QString(nul + QStringLiteral("P1"));
+    }
+    void nulInTypedLookUps()
+    {
+        QFETCH(QString, customer);
+        QFETCH(QString, product);
+        Rig rig;
+        addCustomer(*rig.db, QStringLiteral("C7"), QStringLiteral("Seven"), QStringLiteral("0815551234"));
+        addProduct(*rig.db, {"P1", "Pen", 100});
+        QuickPosSession &s = rig.start();
+        QCOMPARE(s.takeCustomer(customer), QuickPosSession::CustomerStatus::Found);
+        QCOMPARE(s.customer().custNo, QStringLiteral("C7"));
+        QCOMPARE(s.openBill().status, QuickPosSession::OpenOutcome::Status::Opened);
+        QCOMPARE(s.addProduct(product, "1", "0").status, AddStatus::Added);
+        QCOMPARE(rig.db->scalar("SELECT pro_no FROM invoice1").toString(), QStringLiteral("P1"));
+    }
+
     void cashCheck_data()
     {
         QTest::addColumn<QString>("net");
