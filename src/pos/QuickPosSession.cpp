@@ -6,6 +6,7 @@
 #include "core/SqlStatement.h"
 #include "core/DateRoutines.h"
 #include "core/NumberSeries.h"
+#include "core/TextRoutines.h"
 #include "pos/Pricing.h"
 #include "stock/StockGuard.h"
 #include "stock/StockModel.h"
@@ -363,7 +364,7 @@ QuickPosSession::AddOutcome QuickPosSession::addProduct(const QString &code, con
         out.status = Status::NoBill;
         return out;
     }
-    const QString proNo = code.trimmed();
+    const QString proNo = CleanSearchText(code).trimmed();
     if (proNo.isEmpty()) {
         out.status = Status::EmptyCode;
         return out;
