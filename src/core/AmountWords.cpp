@@ -1,6 +1,7 @@
 #include "core/AmountWords.h"
 
 #include "core/FormatFloat.h"
+#include "core/TextRoutines.h"
 
 #include <QStringList>
 #include <array>
@@ -17,44 +18,18 @@ struct Amount {
     QString fraction; // digits as written
 };
 
-bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
-
 std::optional<Amount> readAmount(const QString &input)
 {
-    const QString text = input.trimmed();
+    const std::optional<DecimalText> d = ReadDecimalText(input);
+    if (!d)
+        return std::nullopt;
     Amount a;
-    int i = 0;
-    const int n = int(text.size());
-    if (i < n && (text.at(i) == u'-' || text.at(i) == u'+'))
-        a.negative = text.at(i++) == u'-';
-    bool grouped = false;
-    int groupLen = 0;
-    QString whole;
-    while (i < n && (isDigit(text.at(i)) || text.at(i) == u',')) {
-        if (text.at(i) == u',') {
-            if (whole.isEmpty() || (grouped ? groupLen != 3 : groupLen > 3))
-                return std::nullopt;
-            grouped = true;
-            groupLen = 0;
-        } else {
-            whole.append(text.at(i));
-            ++groupLen;
-        }
-        ++i;
-    }
-    if (grouped && groupLen != 3)
-        return std::nullopt;
-    if (i < n && text.at(i) == u'.') {
-        ++i;
-        while (i < n && isDigit(text.at(i)))
-            a.fraction.append(text.at(i++));
-    }
-    if (i != n || (whole.isEmpty() && a.fraction.isEmpty()))
-        return std::nullopt;
+    a.negative = d->negative;
+    a.fraction = d->fraction;
     int lead = 0;
-    while (lead < whole.size() && whole.at(lead) == u'0')
+    while (lead < d->whole.size() && d->whole.at(lead) == u'0')
         ++lead;
-    a.whole = whole.mid(lead);
+    a.whole = d->whole.mid(lead);
     return a;
 }
 

@@ -175,7 +175,7 @@ QDate ThaiTextToDate(const QString &text)
 bool IsValidDateText(const QString &text)
 {
     const QString t = text.trimmed();
-    if (t.size() != 10)
+    if (t.size() != 10 || t.at(2) != u'/' || t.at(5) != u'/')
         return false;
     const QString dayText = t.mid(0, 2);
     const QString monthText = t.mid(3, 2);
@@ -183,7 +183,7 @@ bool IsValidDateText(const QString &text)
     if (!allDigits(dayText) || !allDigits(monthText) || !allDigits(yearText))
         return false;
     const int month = monthText.toInt();
-    if (month < 1 || month > 12)
+    if (month < 1 || month > 12 || yearText.toInt() < 1)
         return false;
     const int day = dayText.toInt();
     return day >= 1 && day <= DaysInThaiMonth(month, yearText.toInt());

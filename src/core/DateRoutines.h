@@ -21,8 +21,9 @@ QString DateToThaiText(const QDate &d);
 // not a real date shows "ข้ อ ม ู ล วัน เดือน ปี ผิด ต้องตรวจสอบทันที" and gives the zero date.
 QDate ThaiTextToDate(const QString &text);
 
-// True when the trimmed text has 10 characters, its month (characters 4-5) is 1 to 12 and its
-// day (characters 1-2) is 1 up to the days of that month.
+// True when the trimmed text is "dd/mm/yyyy": 10 characters with "/" as the 3rd and 6th, its
+// month (characters 4-5) 1 to 12, its day (characters 1-2) 1 up to the days of that month and
+// its year (characters 7-10) not 0. The one date check of every window that saves a typed date.
 bool IsValidDateText(const QString &text);
 
 // The number of days in a month of a year of either era.

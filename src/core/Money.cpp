@@ -1,5 +1,7 @@
 #include "core/Money.h"
 
+#include "core/TextRoutines.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -75,8 +77,6 @@ std::optional<qint64> unitsFromDigits(bool negative, const char *digits, int cou
     return qint64(kept);
 }
 
-bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
-
 } // namespace
 
 Money Money::fromDouble(double v)
@@ -112,43 +112,11 @@ Money Money::fromDouble(double v)
 
 std::optional<Money> Money::fromText(const QString &input)
 {
-    const QString text = input.trimmed();
-    int i = 0;
-    const int n = int(text.size());
-    bool negative = false;
-    if (i < n && (text.at(i) == u'-' || text.at(i) == u'+')) {
-        negative = text.at(i) == u'-';
-        ++i;
-    }
-    QString whole;
-    bool sawSeparator = false;
-    int groupLen = 0;
-    while (i < n && (isAsciiDigit(text.at(i)) || text.at(i) == u',')) {
-        const QChar c = text.at(i);
-        if (c == u',') {
-            // a separator needs 1-3 digits before the first and exactly 3 between separators
-            if (whole.isEmpty() || (sawSeparator ? groupLen != 3 : groupLen > 3))
-                return std::nullopt;
-            sawSeparator = true;
-            groupLen = 0;
-        } else {
-            whole.append(c);
-            ++groupLen;
-        }
-        ++i;
-    }
-    if (sawSeparator && groupLen != 3)
+    const std::optional<DecimalText> d = ReadDecimalText(input);
+    if (!d)
         return std::nullopt;
-    QString fraction;
-    if (i < n && text.at(i) == u'.') {
-        ++i;
-        while (i < n && isAsciiDigit(text.at(i)))
-            fraction.append(text.at(i++));
-    }
-    if (i != n || (whole.isEmpty() && fraction.isEmpty()))
-        return std::nullopt;
-    const QByteArray digits = (whole + fraction).toLatin1();
-    const auto units = unitsFromDigits(negative, digits.constData(), int(digits.size()), int(whole.size()));
+    const QByteArray digits = (d->whole + d->fraction).toLatin1();
+    const auto units = unitsFromDigits(d->negative, digits.constData(), int(digits.size()), int(d->whole.size()));
     if (!units)
         return std::nullopt;
     return fromUnits(*units);

@@ -30,11 +30,12 @@ public:
     // Nearest ten-thousandth of the decimal value of v, halves to even. Throws MoneyOverflow for
     // values out of range and for NaN or infinity.
     static Money fromDouble(double v);
-    // Reads what shop staff type: optional blanks around, an optional sign, digits with optional
-    // thousands separators in groups of three ("1,234.50"), an optional decimal point and
-    // fraction digits (".5" and "12." are accepted). More than four fraction digits round to
-    // nearest, halves to even. Anything else, or an empty text, gives no value. A value out of
-    // range gives no value as well.
+    // Reads what shop staff type, as ReadDecimalText (core/TextRoutines.h) reads it without an
+    // exponent: optional blanks around, an optional sign, digits with optional thousands
+    // separators in their places ("1,234.50"), an optional decimal point and fraction digits
+    // (".5" and "12." are accepted). More than four fraction digits round to nearest, halves to
+    // even. Anything else, or an empty text, gives no value. A value out of range gives no value
+    // as well.
     static std::optional<Money> fromText(const QString &text);
 
     constexpr qint64 units() const { return m_units; }

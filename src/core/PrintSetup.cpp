@@ -3,8 +3,10 @@
 #include "core/Database.h"
 #include "core/Lang.h"
 #include "core/SettingsRow.h"
+#include "core/TextRoutines.h"
 
 #include <QStringList>
+#include <cmath>
 
 namespace PrintSetup {
 
@@ -28,6 +30,14 @@ QString offsetText(const QVariant &v)
     return ok ? QString::number(d, 'f', 2) : v.toString().trimmed();
 }
 
+// The cheque offsets are written back as read; one that is no finite number is written as 0.
+double chequeOffset(const QVariant &v)
+{
+    bool ok = false;
+    const double d = v.toString().trimmed().toDouble(&ok);
+    return ok && std::isfinite(d) ? d : 0;
+}
+
 } // namespace
 
 PrintSetupValues read(Database &db)
@@ -43,16 +53,15 @@ PrintSetupValues read(Database &db)
     }
     v.top = offsetText(row.value(QStringLiteral("PRN_TOP")));
     v.left = offsetText(row.value(QStringLiteral("PRN_LEFT")));
-    v.chequeTop = SettingsRow::text(row, QStringLiteral("PRN_C_TOP")).toDouble();
-    v.chequeLeft = SettingsRow::text(row, QStringLiteral("PRN_C_LEFT")).toDouble();
+    v.chequeTop = chequeOffset(row.value(QStringLiteral("PRN_C_TOP")));
+    v.chequeLeft = chequeOffset(row.value(QStringLiteral("PRN_C_LEFT")));
     return v;
 }
 
 std::optional<double> offset(const QString &text, double limit)
 {
-    bool ok = false;
-    const double d = text.trimmed().toDouble(&ok);
-    if (!ok || d < 0 || d > limit)
+    const std::optional<double> d = ReadDecimalNumber(text);
+    if (!d || *d < 0 || *d > limit)
         return std::nullopt;
     return d;
 }

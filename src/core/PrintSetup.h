@@ -45,7 +45,8 @@ struct SaveOutcome
     QString error;
 };
 
-// An offset typed as text: a number in 0 ... limit, or none.
+// An offset typed as text: a number in 0 ... limit read as every typed number is read (so never
+// NaN or an infinity), or none.
 std::optional<double> offset(const QString &text, double limit);
 
 // Checks the offsets and updates the settings row in one transaction; POS_PRINT is written "0".

@@ -1,6 +1,7 @@
 #include "SqlDialect.h"
 
 #include "Database.h"
+#include "TextRoutines.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -70,7 +71,7 @@ QString SqlDialect::likePattern(const QString &text, Match where)
 {
     QString out;
     out.reserve(text.size() + 2);
-    for (const QChar c : text) {
+    for (const QChar c : CleanSearchText(text)) {
         if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
             out += QLatin1Char('\\');
         out += c;

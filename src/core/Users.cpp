@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "Lang.h"
 #include "PasswordHash.h"
+#include "TextRoutines.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -180,8 +181,9 @@ std::optional<StaffRow> Users::findStaff(Database &db, const QString &saleNo)
     return std::nullopt;
 }
 
-int Users::locatePrefix(const QStringList &values, const QString &prefix)
+int Users::locatePrefix(const QStringList &values, const QString &typed)
 {
+    const QString prefix = CleanSearchText(typed);
     for (int i = 0; i < values.size(); ++i) {
         if (values.at(i).startsWith(prefix, Qt::CaseSensitive))
             return i;

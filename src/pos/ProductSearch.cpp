@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/SqlDialect.h"
+#include "core/TextRoutines.h"
 #include "core/AppContext.h"
 
 #include <QSqlQuery>
@@ -77,7 +78,7 @@ QStringList brands(Database &db)
 QStringList models(Database &db, const QString &brand)
 {
     return distinctValues(db, QStringLiteral("SELECT DISTINCT pro_type FROM product WHERE pro_brand = :b ORDER BY pro_type"),
-                          {{QStringLiteral("b"), brand.trimmed()}});
+                          {{QStringLiteral("b"), CleanSearchText(brand).trimmed()}});
 }
 
 QStringList usesFor(Database &db, const QString &brand, const QString &model)
@@ -85,7 +86,8 @@ QStringList usesFor(Database &db, const QString &brand, const QString &model)
     return distinctValues(db,
                           QStringLiteral("SELECT DISTINCT pro_function FROM product WHERE pro_brand = :b AND pro_type = :m "
                                          "ORDER BY pro_function"),
-                          {{QStringLiteral("b"), brand.trimmed()}, {QStringLiteral("m"), model.trimmed()}});
+                          {{QStringLiteral("b"), CleanSearchText(brand).trimmed()},
+                           {QStringLiteral("m"), CleanSearchText(model).trimmed()}});
 }
 
 QString copiedMessage()

@@ -1,6 +1,7 @@
 #include "QuickPosCustomer.h"
 
 #include "core/Database.h"
+#include "core/TextRoutines.h"
 
 #include <QSqlQuery>
 
@@ -13,7 +14,7 @@ std::optional<QuickPosCustomer> findBy(Database &db, const char *column, const Q
                                          " cust_cre, cust_disc, cust_add1, cust_add2, cust_add4, cust_zip,"
                                          " cust_tel, cust_fax FROM customer WHERE %1 = :v LIMIT 1")
                               .arg(QLatin1String(column)),
-                          {{QStringLiteral("v"), value}});
+                          {{QStringLiteral("v"), CleanSearchText(value)}});
     if (!q.next())
         return std::nullopt;
     QuickPosCustomer c;

@@ -5,7 +5,6 @@
 #include "core/FormatFloat.h"
 #include "core/TextRoutines.h"
 
-#include <QRegularExpression>
 #include <QSqlQuery>
 #include <algorithm>
 #include <cmath>
@@ -253,12 +252,12 @@ std::optional<Money> QuickPosPayment::readNumber(const QString &text)
 {
     if (std::optional<Money> m = Money::fromText(text))
         return m;
-    bool ok = false;
-    const double d = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(d))
+    // A number with an exponent, read by the same rule as every typed number.
+    const std::optional<double> v = ReadDecimalNumber(text, true);
+    if (!v)
         return std::nullopt;
     try {
-        return Money::fromDouble(d);
+        return Money::fromDouble(*v);
     } catch (const MoneyOverflow &) {
         return std::nullopt;
     }
@@ -274,12 +273,8 @@ QuickPosPayment::Reading QuickPosPayment::read(const QString &text, Money *value
             *value = *m;
         return Reading::Number;
     }
-    // Digits that do not fit: a sign, grouped or plain digits, a fraction, an exponent.
-    static const QRegularExpression numeric(
-        QStringLiteral("^\\s*[+-]?(\\d[\\d,]*)?(\\.\\d*)?([eE][+-]?\\d+)?\\s*$"));
-    const QString t = text.trimmed();
-    const bool hasDigit = std::any_of(t.cbegin(), t.cend(), [](QChar c) { return c.isDigit(); });
-    return hasDigit && numeric.match(t).hasMatch() ? Reading::TooLarge : Reading::NotNumber;
+    // A number by the shared rule that an amount cannot hold; anything else is no number.
+    return ReadDecimalText(text, true) ? Reading::TooLarge : Reading::NotNumber;
 }
 
 QString QuickPosPayment::plain(Money value)

@@ -6,6 +6,7 @@
 #include "core/SqlStatement.h"
 #include "core/DateRoutines.h"
 #include "core/NumberSeries.h"
+#include "core/TextRoutines.h"
 #include "pricing/Pricing.h"
 #include "stock/StockGuard.h"
 #include "stock/StockModel.h"
@@ -407,7 +408,7 @@ bool QuickPosSession::readEntry(const QString &code, const QString &quantityText
                                 AddEntry &entry, AddOutcome &out)
 {
     using Status = AddOutcome::Status;
-    entry.proNo = code.trimmed();
+    entry.proNo = CleanSearchText(code).trimmed();
     if (entry.proNo.isEmpty()) {
         out.status = Status::EmptyCode;
         return false;

@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/FormatFloat.h"
 #include "core/Paths.h"
+#include "core/TextRoutines.h"
 
 #include <QSqlQuery>
 
@@ -24,8 +25,9 @@ QList<ShowProductRow> ShowProductList::load(Database &db, Order order)
     return rows;
 }
 
-int ShowProductList::locate(const QList<ShowProductRow> &rows, Order order, const QString &prefix)
+int ShowProductList::locate(const QList<ShowProductRow> &rows, Order order, const QString &typed)
 {
+    const QString prefix = CleanSearchText(typed);
     for (int i = 0; i < rows.size(); ++i) {
         const QString &value = order == Order::Name ? rows.at(i).proName : rows.at(i).proNo;
         if (value.startsWith(prefix, Qt::CaseSensitive))

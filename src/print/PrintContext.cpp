@@ -5,6 +5,7 @@
 #include "print/ReportDataSource.h"
 
 #include <QSqlQuery>
+#include <cmath>
 
 PrintSettings PrintSettings::read(Database &db)
 {
@@ -27,13 +28,13 @@ PrintSettings PrintSettings::read(Database &db)
     s.view2 = text(5, s.view2);
     s.hideDate = text(6, s.hideDate);
     s.fgSn = text(7, s.fgSn);
-    // The print setup stores the offsets as typed; one that does not read as a number sets both
-    // back to 0.
+    // The print setup stores the offsets as typed; one that does not read as a finite number
+    // sets both back to 0.
     bool topOk = true, leftOk = true;
     const QVariant top = q.value(8), left = q.value(9);
     const double t = top.isNull() ? 0 : top.toString().trimmed().toDouble(&topOk);
     const double l = left.isNull() ? 0 : left.toString().trimmed().toDouble(&leftOk);
-    if (topOk && leftOk) {
+    if (topOk && leftOk && std::isfinite(t) && std::isfinite(l)) {
         s.prnTop = t;
         s.prnLeft = l;
     }

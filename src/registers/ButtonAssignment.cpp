@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/Lang.h"
 #include "core/Paths.h"
+#include "core/TextRoutines.h"
 #include "registers/RegisterFiles.h"
 
 #include <QFileInfo>
@@ -98,7 +99,7 @@ ButtonAssignment::SaveOutcome ButtonAssignment::save(const QString &code, const 
         out.status = SaveOutcome::Status::BadButton;
         return out;
     }
-    const QString product = proNo.trimmed();
+    const QString product = CleanSearchText(proNo).trimmed();
     try {
         QString proName;
         if (!product.isEmpty()) {

@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/Lang.h"
+#include "core/TextRoutines.h"
 
 #include <QSqlQuery>
 
@@ -30,9 +31,8 @@ QString directionText(const QString &monType, std::optional<double> rate)
 
 std::optional<double> rate(const QString &text)
 {
-    bool ok = false;
-    const double r = text.trimmed().toDouble(&ok);
-    if (!ok || !(r > 0))
+    const std::optional<double> r = ReadDecimalNumber(text);
+    if (!r || !(*r > 0) || *r > HighestRate)
         return std::nullopt;
     return r;
 }
@@ -74,8 +74,9 @@ QString incompleteMessage()
 
 QString badRateMessage()
 {
-    return Lang::pick(QStringLiteral("อัตราแลกเปลี่ยนต้องเป็นตัวเลขมากกว่า 0"), QStringLiteral("The rate must be a number above 0"),
-                      QStringLiteral("ອັດຕາແລກປ່ຽນຕ້ອງເປັນຕົວເລກຫຼາຍກວ່າ 0"));
+    return Lang::pick(QStringLiteral("อัตราแลกเปลี่ยนต้องเป็นตัวเลขมากกว่า 0 และไม่เกิน 1,000,000"),
+                      QStringLiteral("The rate must be a number above 0 and at most 1,000,000"),
+                      QStringLiteral("ອັດຕາແລກປ່ຽນຕ້ອງເປັນຕົວເລກຫຼາຍກວ່າ 0 ແລະ ບໍ່ເກີນ 1,000,000"));
 }
 
 QString saveFailedMessage()

@@ -20,7 +20,10 @@ struct Direction
 std::optional<Direction> direction(const QString &monType);
 // "1 USD = 34.00 THB"; "1 USD = … THB" without a rate; empty for an unknown key.
 QString directionText(const QString &monType, std::optional<double> rate = std::nullopt);
-// A rate typed as text: a number above 0, or none.
+// The highest rate the register keeps (a dollar is some tens of thousands of kip).
+constexpr double HighestRate = 1000000;
+// A rate typed as text: a number above 0 and at most HighestRate, or none (never NaN or an
+// infinity, which would leave the counter with no amount due in that currency).
 std::optional<double> rate(const QString &text);
 
 struct SaveOutcome

@@ -1,6 +1,7 @@
 #include "rows/RegisterRowsModel.h"
 
 #include "core/Database.h"
+#include "core/TextRoutines.h"
 
 #include <QSqlRecord>
 
@@ -87,10 +88,11 @@ QVariantMap RegisterRowsModel::rowMap(int row) const
     return out;
 }
 
-int RegisterRowsModel::findPrefix(int column, const QString &text) const
+int RegisterRowsModel::findPrefix(int column, const QString &typed) const
 {
     if (m_rows.isEmpty() || column < 0 || column >= m_fields.size())
         return -1;
+    const QString text = CleanSearchText(typed);
     if (text.isEmpty())
         return 0;
     for (int i = 0; i < m_rows.size(); ++i) {

@@ -1,5 +1,7 @@
 #include "rows/ReportSql.h"
 
+#include "core/TextRoutines.h"
+
 namespace ReportSql {
 
 QString dateKeySql(const QString &column)
@@ -37,7 +39,7 @@ QString matchValue(const QString &typed, Match mode)
 {
     QString escaped;
     escaped.reserve(typed.size() + 2);
-    for (const QChar ch : typed) {
+    for (const QChar ch : CleanSearchText(typed)) {
         if (ch == u'%' || ch == u'_' || ch == u'!')
             escaped += u'!';
         escaped += ch;

@@ -8,6 +8,7 @@
 #include "core/NumberSeries.h"
 #include "core/Prompter.h"
 #include "core/SqlDialect.h"
+#include "core/TextRoutines.h"
 #include "pricing/Pricing.h"
 #include "pricing/PricingScale.h"
 #include "stock/StockModel.h"
@@ -128,22 +129,15 @@ int SalesDocumentSession::termPosition(const QString &credit)
 
 bool SalesDocumentSession::isValidDate(const QString &date)
 {
-    const QString t = date.trimmed();
-    return t.size() == 10 && QDate::fromString(t, QStringLiteral("dd/MM/yyyy")).isValid();
+    return IsValidDateText(date);
 }
 
 QString SalesDocumentSession::dueDate(const QString &date, int term)
 {
     if (!isValidDate(date) || term < 0)
         return date.trimmed();
-    const QDate d = QDate::fromString(date.trimmed(), QStringLiteral("dd/MM/yyyy"));
-    // The term routine counts in Buddhist-era texts; the document keeps Gregorian dates.
-    const QString thaiDate = DateToThaiText(d);
-    const QString due = DueDateFromTerm(thaiDate, QString::number(term));
-    const int year = due.mid(6, 4).toInt() - 543;
-    const QDate back = QDate::fromString(due.left(6) + QString::number(year).rightJustified(4, u'0'),
-                                         QStringLiteral("dd/MM/yyyy"));
-    return back.isValid() ? gregorian(back) : date.trimmed();
+    // The term routine answers in the era of the date it is given: Gregorian stays Gregorian.
+    return DueDateFromTerm(date.trimmed(), QString::number(term));
 }
 
 QString SalesDocumentSession::billingKey(const QString &dueDate, const QString &invNo, const QString &custNo)
@@ -495,22 +489,24 @@ SalesCustomer SalesDocumentSession::customerFromRow(const QVariantMap &row)
     return c;
 }
 
-std::optional<SalesCustomer> SalesDocumentSession::customerByCode(const QString &code)
+std::optional<SalesCustomer> SalesDocumentSession::customerByCode(const QString &typed)
 {
-    if (code.trimmed().isEmpty())
+    const QString code = CleanSearchText(typed).trimmed();
+    if (code.isEmpty())
         return std::nullopt;
-    QSqlQuery q = m_db.exec(QStringLiteral("SELECT * FROM customer WHERE cust_no = :c"), {{QStringLiteral("c"), code.trimmed()}});
+    QSqlQuery q = m_db.exec(QStringLiteral("SELECT * FROM customer WHERE cust_no = :c"), {{QStringLiteral("c"), code}});
     if (!q.next())
         return std::nullopt;
     return customerFromRow(rowOf(q));
 }
 
-std::optional<SalesCustomer> SalesDocumentSession::customerByPhone(const QString &tel)
+std::optional<SalesCustomer> SalesDocumentSession::customerByPhone(const QString &typed)
 {
-    if (tel.trimmed().isEmpty())
+    const QString tel = CleanSearchText(typed).trimmed();
+    if (tel.isEmpty())
         return std::nullopt;
     QSqlQuery q = m_db.exec(QStringLiteral("SELECT * FROM customer WHERE cust_tel = :t ORDER BY cust_no"),
-                            {{QStringLiteral("t"), tel.trimmed()}});
+                            {{QStringLiteral("t"), tel}});
     if (!q.next())
         return std::nullopt;
     return customerFromRow(rowOf(q));
@@ -533,12 +529,13 @@ QList<QVariantMap> SalesDocumentSession::customerList(bool byName, const QString
                             {{QStringLiteral("p"), SqlDialect::likePattern(filter.trimmed(), SqlDialect::Match::StartsWith)}}));
 }
 
-QString SalesDocumentSession::salespersonCode(const QString &name)
+QString SalesDocumentSession::salespersonCode(const QString &typed)
 {
-    if (name.trimmed().isEmpty())
+    const QString name = CleanSearchText(typed).trimmed();
+    if (name.isEmpty())
         return QString();
     return m_db.scalar(QStringLiteral("SELECT sale_no FROM sale WHERE sale_name = :n ORDER BY sale_no"),
-                       {{QStringLiteral("n"), name.trimmed()}})
+                       {{QStringLiteral("n"), name}})
         .toString()
         .trimmed();
 }
@@ -559,7 +556,7 @@ QStringList SalesDocumentSession::salespersonNames()
 
 std::optional<SalesProduct> SalesDocumentSession::findProduct(LookUp by, const QString &t)
 {
-    const QString value = t.trimmed();
+    const QString value = CleanSearchText(t).trimmed();
     if (value.isEmpty())
         return std::nullopt;
     static const QString cols = QStringLiteral(
@@ -963,7 +960,7 @@ QList<QVariantMap> SalesDocumentSession::search(int choice, const QString &t, bo
     const QString select = QStringLiteral("SELECT inv_no, cust_name, inv_date, inv_time, sum_total FROM invoice"
                                           " WHERE substr(inv_no,1,:hl) = :head");
     QVariantMap binds{{QStringLiteral("hl"), qlonglong(m_head.size())}, {QStringLiteral("head"), m_head}};
-    const QString value = t.trimmed();
+    const QString value = CleanSearchText(t).trimmed();
     if (all)
         return rowsOf(m_db.exec(select + QStringLiteral(" ORDER BY ") + column + QStringLiteral(", inv_no"), binds));
     QString where;

@@ -8,6 +8,7 @@
 #include "core/NumberSeries.h"
 #include "core/Prompter.h"
 #include "core/SqlDialect.h"
+#include "core/TextRoutines.h"
 #include "core/Users.h"
 #include "stock/StockGuard.h"
 #include "stock/StockModel.h"
@@ -237,8 +238,9 @@ ReceiptDocumentTotals ReceiptSession::totals(const QString &invNo, Money billDis
     return ReceiptTotals::document(m_kind, m_typeVat, rows, billDiscount);
 }
 
-QList<ReceiptSearchRow> ReceiptSession::search(SearchBy by, const QString &typed)
+QList<ReceiptSearchRow> ReceiptSession::search(SearchBy by, const QString &text)
 {
+    const QString typed = CleanSearchText(text);
     // Fixed column names by choice; the typed text is only ever bound.
     const QString column = by == SearchBy::Number ? QStringLiteral("inv_no")
         : by == SearchBy::Date                    ? QStringLiteral("inv_date")
@@ -262,7 +264,8 @@ QList<ReceiptSearchRow> ReceiptSession::search(SearchBy by, const QString &typed
 
 std::optional<ReceiptSupplier> ReceiptSession::supplier(const QString &code)
 {
-    QSqlQuery q = m_db.exec(QStringLiteral("SELECT * FROM supply WHERE cust_no = :c"), {{QStringLiteral("c"), code}});
+    QSqlQuery q = m_db.exec(QStringLiteral("SELECT * FROM supply WHERE cust_no = :c"),
+                            {{QStringLiteral("c"), CleanSearchText(code)}});
     if (!q.next())
         return std::nullopt;
     const QVariantMap r = rowOf(q);
@@ -332,7 +335,8 @@ bool ReceiptSession::addSupplier(const ReceiptSupplier &sp)
 
 QString ReceiptSession::staffCode(const QString &name)
 {
-    return m_db.scalar(QStringLiteral("SELECT sale_no FROM sale WHERE sale_name = :n"), {{QStringLiteral("n"), name}})
+    return m_db.scalar(QStringLiteral("SELECT sale_no FROM sale WHERE sale_name = :n"),
+                       {{QStringLiteral("n"), CleanSearchText(name)}})
         .toString();
 }
 
@@ -494,7 +498,7 @@ std::optional<ReceiptProduct> ReceiptSession::product(const QString &code)
     QSqlQuery q = m_db.exec(QStringLiteral("SELECT pro_no, pro_name, pro_unit, cut_stock, type_price, warn_term, "
                                            "lot_default, tax_rate, pro_bprice, pro_sprice, pro_sp2, pro_sp3, pro_sp4, "
                                            "pro_sp5 FROM product WHERE pro_no = :c"),
-                            {{QStringLiteral("c"), code}});
+                            {{QStringLiteral("c"), CleanSearchText(code)}});
     if (!q.next())
         return std::nullopt;
     ReceiptProduct p;
@@ -514,7 +518,7 @@ std::optional<ReceiptProduct> ReceiptSession::product(const QString &code)
 
 std::optional<QString> ReceiptSession::findProduct(ProductColumn column, const QString &typed)
 {
-    const QString t = typed.trimmed();
+    const QString t = CleanSearchText(typed).trimmed();
     if (t.isEmpty())
         return std::nullopt;
     QSqlQuery q;

@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/Lang.h"
+#include "core/TextRoutines.h"
 #include "rows/ReportSql.h"
 
 #include <QStringList>
@@ -65,9 +66,10 @@ QStringList StockCard::soldCodes()
     return out;
 }
 
-StockCard::Result StockCard::run(const QString &proNo, const QString &fromKey, const QString &toKey,
+StockCard::Result StockCard::run(const QString &typedCode, const QString &fromKey, const QString &toKey,
                                  const Settings &settings)
 {
+    const QString proNo = CleanSearchText(typedCode);
     Result res;
     const QString hKey = ReportSql::dateKeySql(QStringLiteral("h.inv_date"));
     const QVariantMap binds{{QStringLiteral("p"), proNo}, {QStringLiteral("f"), fromKey}, {QStringLiteral("t"), toKey}};

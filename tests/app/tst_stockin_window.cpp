@@ -331,6 +331,54 @@ private slots:
         QCOMPARE(shop.db->scalar(QStringLiteral("SELECT COUNT(*) FROM order0")).toInt(), 0);
     }
 
+    // The header's typed date and bill discount reach the store only when they read as what
+    // they are: a "dd/mm/yyyy" date; a number whose commas group thousands.
+    void headerTypedValues_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("discount");
+        QTest::addColumn<QString>("message"); // empty: saved
+        QTest::addColumn<double>("stored");
+        const QString badDate = QStringLiteral("รายละเอียดข้อมูลวันที่ ไม่สามรถบันทึกได้ ");
+        const QString badNumber = QStringLiteral("ตัวเลข...ไม่ถูกต้อง ");
+        QTest::newRow("plain") << "15/07/2024" << "100" << "" << 100.0;
+        QTest::newRow("grouped thousands") << "15/07/2024" << "1,000.50" << "" << 1000.5;
+        QTest::newRow("grouped millions") << "15/07/2024" << "12,345,678.9" << "" << 12345678.9;
+        QTest::newRow("comma as a decimal point") << "15/07/2024" << "1,00" << badNumber << 0.0;
+        QTest::newRow("comma before four digits") << "15/07/2024" << "1,0000" << badNumber << 0.0;
+        QTest::newRow("comma first") << "15/07/2024" << ",5" << badNumber << 0.0;
+        QTest::newRow("date with dashes") << "15-07-2024" << "0" << badDate << 0.0;
+        QTest::newRow("date with points") << "15.07.2024" << "0" << badDate << 0.0;
+    }
+    void headerTypedValues()
+    {
+        QFETCH(QString, date);
+        QFETCH(QString, discount);
+        QFETCH(QString, message);
+        QFETCH(double, stored);
+        Shop shop;
+        StockInWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(w.mode(), RegisterMode::Add);
+        typeInto(w.field("edDate"), date);
+        typeInto(w.field("edBillDiscount"), discount);
+        shop.shop.prompter.clear();
+        QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
+        const int documents = shop.db->scalar(QStringLiteral("SELECT COUNT(*) FROM order0")).toInt();
+        if (message.isEmpty()) {
+            QCOMPARE(w.mode(), RegisterMode::Normal);
+            QCOMPARE(documents, 1);
+            QCOMPARE(shop.db->scalar(QStringLiteral("SELECT discount FROM order0")).toDouble(), stored);
+            QCOMPARE(shop.db->scalar(QStringLiteral("SELECT inv_date FROM order0")).toString(), date);
+        } else {
+            QCOMPARE(shop.shop.prompter.texts(), QStringList{message});
+            QCOMPARE(w.mode(), RegisterMode::Add);
+            QCOMPARE(documents, 0);
+        }
+    }
+
     // The window at 1024 x 768 in each screen language, with a line panel open.
     void screens_data()
     {

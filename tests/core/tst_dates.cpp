@@ -1,8 +1,10 @@
 #include "core/DateRoutines.h"
+#include "core/Money.h"
 #include "core/Prompter.h"
 #include "core/TextRoutines.h"
 
 #include <QTest>
+#include <cmath>
 
 namespace {
 const QString kShortDate = QStringLiteral("ข้อมูล วัน เดือน ปี  ไม่ครบ");
@@ -85,6 +87,13 @@ private slots:
         QTest::newRow("empty") << "" << false;
         QTest::newRow("letters in day") << "aa/01/2567" << false;
         QTest::newRow("letters in year") << "01/02/25x7" << false;
+        QTest::newRow("dashes") << "15-07-2024" << false;
+        QTest::newRow("points") << "15.07.2024" << false;
+        QTest::newRow("blanks as separators") << "15 07 2024" << false;
+        QTest::newRow("one dash") << "15/07-2024" << false;
+        QTest::newRow("slashes out of place") << "1/507/2024" << false;
+        QTest::newRow("year 0") << "15/07/0000" << false;
+        QTest::newRow("year 1") << "15/07/0001" << true;
     }
     void isValidDateText()
     {
@@ -236,7 +245,15 @@ private slots:
         QTest::newRow("blanks around") << " 7 " << true;
         QTest::newRow("empty") << "" << false;
         QTest::newRow("letters after") << "12a" << false;
-        QTest::newRow("thousands separator") << "1,234" << false;
+        QTest::newRow("thousands separator") << "1,234" << true;
+        QTest::newRow("grouped with fraction") << "12,345,678.9" << true;
+        QTest::newRow("comma as a decimal point") << "1,00" << false;
+        QTest::newRow("comma before four digits") << "1,0000" << false;
+        QTest::newRow("comma first") << ",5" << false;
+        QTest::newRow("comma in the fraction") << "1.234,5" << false;
+        QTest::newRow("exponent without digits") << "1e" << false;
+        QTest::newRow("infinity") << "inf" << false;
+        QTest::newRow("not a number") << "NaN" << false;
         QTest::newRow("point only") << "." << false;
         QTest::newRow("thai digits") << "๑๒" << false;
     }
@@ -248,6 +265,45 @@ private slots:
         PrompterGuard guard(&prompter);
         QCOMPARE(IsNumberText(text), number);
         QCOMPARE(prompter.texts(), number ? QStringList() : QStringList{kBadNumber});
+    }
+
+    // Typed numbers, one rule for every reader: commas only where thousands are grouped.
+    void readDecimalNumber_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("read");
+        QTest::addColumn<double>("value");
+        QTest::newRow("whole") << "12" << true << 12.0;
+        QTest::newRow("negative fraction") << " -3.25 " << true << -3.25;
+        QTest::newRow("leading point") << ".5" << true << 0.5;
+        QTest::newRow("thousands") << "1,000.50" << true << 1000.5;
+        QTest::newRow("millions") << "12,345,678.9" << true << 12345678.9;
+        QTest::newRow("three digits before the first comma") << "123,456" << true << 123456.0;
+        QTest::newRow("comma as a decimal point") << "1,00" << false << 0.0;
+        QTest::newRow("comma before four digits") << "1,0000" << false << 0.0;
+        QTest::newRow("comma first") << ",5" << false << 0.0;
+        QTest::newRow("four digits before a comma") << "1000,000" << false << 0.0;
+        QTest::newRow("comma last") << "1," << false << 0.0;
+        QTest::newRow("two commas together") << "1,,000" << false << 0.0;
+        QTest::newRow("comma after the point") << "1.000,5" << false << 0.0;
+        QTest::newRow("exponent") << "1e308" << false << 0.0;
+        QTest::newRow("infinity") << "inf" << false << 0.0;
+        QTest::newRow("not a number") << "NaN" << false << 0.0;
+        QTest::newRow("beyond a double") << QString(400, u'9') << false << 0.0;
+        QTest::newRow("empty") << "" << false << 0.0;
+        QTest::newRow("sign only") << "-" << false << 0.0;
+    }
+    void readDecimalNumber()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, read);
+        QFETCH(double, value);
+        const std::optional<double> d = ReadDecimalNumber(text);
+        QCOMPARE(d.has_value(), read);
+        if (read)
+            QCOMPARE(*d, value);
+        // Amounts read by the same rule.
+        QCOMPARE(Money::fromText(text).has_value(), read && std::fabs(value) < 1e14);
     }
 
     void zeroPadLeft_data()

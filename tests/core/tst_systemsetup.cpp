@@ -211,6 +211,14 @@ private slots:
         QTest::newRow("top empty") << "" << "1" << int(S::BadTop);
         QTest::newRow("left negative") << "1" << "-1" << int(S::BadLeft);
         QTest::newRow("left above 30") << "1" << "31" << int(S::BadLeft);
+        // Only a plain number is an offset.
+        QTest::newRow("top not a number") << "NaN" << "1" << int(S::BadTop);
+        QTest::newRow("left not a number") << "1" << "nan" << int(S::BadLeft);
+        QTest::newRow("top infinite") << "inf" << "1" << int(S::BadTop);
+        QTest::newRow("top infinity spelt out") << "Infinity" << "1" << int(S::BadTop);
+        QTest::newRow("left below every number") << "1" << "-inf" << int(S::BadLeft);
+        QTest::newRow("top with a decimal comma") << "1,5" << "1" << int(S::BadTop);
+        QTest::newRow("left hexadecimal") << "1" << "0x1" << int(S::BadLeft);
     }
     void printOffsets()
     {

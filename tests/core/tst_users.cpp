@@ -318,6 +318,7 @@ private slots:
         QTest::newRow("exact") << "Somsak" << 2;
         QTest::newRow("empty") << "" << 0;
         QTest::newRow("none") << "X" << -1;
+        QTest::newRow("a NUL is left out") << QString(QStringLiteral("Som") + QChar(0) + QStringLiteral("s")) << 2;
     }
     void staffLookUpLocatesByBeginning()
     {

@@ -512,6 +512,32 @@ private slots:
         QCOMPARE(FormatFloat(QStringLiteral("#,##0.00"), out.due), due);
     }
 
+    // A NUL typed into the customer or product box is left out: the look-up finds what the text
+    // without it finds (a server refuses a NUL inside a text).
+    void nulInTypedLookUps_data()
+    {
+        QTest::addColumn<QString>("customer");
+        QTest::addColumn<QString>("product");
+        const QChar nul(0);
+        QTest::newRow("code") << QString(QStringLiteral("C") + nul + QStringLiteral("7")) << QString(QStringLiteral("P1") + nul);
+        QTest::newRow("telephone") << QString(QStringLiteral("08155") + nul + QStringLiteral("51234"))
+                                   << QString(nul + QStringLiteral("P1"));
+    }
+    void nulInTypedLookUps()
+    {
+        QFETCH(QString, customer);
+        QFETCH(QString, product);
+        Rig rig;
+        addCustomer(*rig.db, QStringLiteral("C7"), QStringLiteral("Seven"), QStringLiteral("0815551234"));
+        addProduct(*rig.db, {"P1", "Pen", 100});
+        QuickPosSession &s = rig.start();
+        QCOMPARE(s.takeCustomer(customer), QuickPosSession::CustomerStatus::Found);
+        QCOMPARE(s.customer().custNo, QStringLiteral("C7"));
+        QCOMPARE(s.openBill().status, QuickPosSession::OpenOutcome::Status::Opened);
+        QCOMPARE(s.addProduct(product, "1", "0").status, AddStatus::Added);
+        QCOMPARE(rig.db->scalar("SELECT pro_no FROM invoice1").toString(), QStringLiteral("P1"));
+    }
+
     void cashCheck_data()
     {
         QTest::addColumn<QString>("net");
@@ -527,6 +553,8 @@ private slots:
                                                  << "470.00";
         QTest::newRow("coins add up") << "1" << QStringList{"0.50", "0.25", "0.25"} << "" << int(S::Accepted) << "0.00";
         QTest::newRow("not a number") << "130" << QStringList{} << "abc" << int(S::NotNumber) << "";
+        QTest::newRow("grouped thousands") << "130" << QStringList{} << "1,000.50" << int(S::Accepted) << "870.50";
+        QTest::newRow("comma as a decimal point") << "130" << QStringList{} << "2,00" << int(S::NotNumber) << "";
     }
     void cashCheck()
     {
@@ -535,6 +563,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(int, status);
         QFETCH(QString, change);
+        using S = QuickPosPayment::CashCheck::Status;
         TestShop shop; // the shared number check speaks through the prompter
         QuickPosPayment payment;
         payment.start(*Money::fromText(net));
@@ -546,7 +575,7 @@ private slots:
         QCOMPARE(int(check.status), status);
         QCOMPARE(check.changeText, change);
         QCOMPARE(payment.accepted(), status == int(QuickPosPayment::CashCheck::Status::Accepted));
-        QCOMPARE(shop.prompter.saw(QStringLiteral("ตัวเลข...ไม่ถูกต้อง ")), typed == QLatin1String("abc"));
+        QCOMPARE(shop.prompter.saw(QStringLiteral("ตัวเลข...ไม่ถูกต้อง ")), status == int(S::NotNumber));
     }
 
     void finishWritesThePayment()
@@ -619,6 +648,12 @@ private slots:
         QTest::newRow("negative") << "-1" << int(S::OutOfRange) << "150.00";
         QTest::newRow("beyond what an amount holds") << "1e300" << int(S::TooLarge) << "150.00";
         QTest::newRow("not a number") << "ten" << int(S::BadNumber) << "150.00";
+        // Commas group thousands and stand nowhere else.
+        QTest::newRow("grouped thousands") << "1,000.00" << int(S::OutOfRange) << "150.00";
+        QTest::newRow("comma as a decimal point") << "1,00" << int(S::BadNumber) << "150.00";
+        QTest::newRow("comma before four digits") << "1,0000" << int(S::BadNumber) << "150.00";
+        QTest::newRow("comma first") << ",5" << int(S::BadNumber) << "150.00";
+        QTest::newRow("infinity") << "inf" << int(S::BadNumber) << "150.00";
     }
     void cashDiscountRange()
     {

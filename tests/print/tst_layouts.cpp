@@ -687,6 +687,8 @@ private slots:
         QTest::newRow("numbers") << QVariant(5.0) << QVariant(2.5) << 6.0 << 3.5;
         QTest::newRow("number texts") << QVariant(QStringLiteral("12.5")) << QVariant(QStringLiteral(" 3 ")) << 13.5 << 4.0;
         QTest::newRow("letters zero both") << QVariant(QStringLiteral("abc")) << QVariant(4.0) << 1.0 << 1.0;
+        QTest::newRow("not a number zeroes both") << QVariant(QStringLiteral("NaN")) << QVariant(4.0) << 1.0 << 1.0;
+        QTest::newRow("infinity zeroes both") << QVariant(4.0) << QVariant(QStringLiteral("Infinity")) << 1.0 << 1.0;
     }
     void marginsFromSettings()
     {

@@ -163,6 +163,10 @@ private slots:
         QTest::newRow("or") << "Yamaha" << "" << "" << "chain" << true << QStringList{"pro_brand", "pro_name"}
                             << QStringList{"A1", "B1"};
         QTest::newRow("typed percent is literal") << "%" << "" << "" << "" << false << QStringList{"pro_brand"} << QStringList{};
+        // A NUL typed into a box is left out (a server refuses it inside a text).
+        QTest::newRow("NUL left out") << QString(QStringLiteral("Hon") + QChar(0) + QStringLiteral("da")) << ""
+                                      << QString(QStringLiteral("bra") + QChar(0)) << "" << false
+                                      << QStringList{"pro_brand", "pro_function"} << QStringList{"A2"};
     }
     void searchConditions()
     {
@@ -201,6 +205,20 @@ private slots:
         for (const auto &row : ProductSearch::run(*db, q))
             found << row.first;
         QCOMPARE(found, codes);
+    }
+
+    // The lists of the brand, model and use-for boxes follow a typed brand or model without its NULs.
+    void searchListsLeaveOutNul()
+    {
+        TestShop shop;
+        auto db = shop.connect();
+        db->exec(QStringLiteral("INSERT INTO product (pro_no, pro_name, pro_brand, pro_type, pro_function) VALUES "
+                                "('A1', 'Drive chain', 'Honda', 'Wave 110', 'engine'), "
+                                "('A2', 'Brake shoe', 'Honda', 'Click', 'rear brake')"));
+        const QString brand = QStringLiteral("Hon") + QChar(0) + QStringLiteral("da");
+        QCOMPARE(ProductSearch::models(*db, brand), (QStringList{QStringLiteral("Click"), QStringLiteral("Wave 110")}));
+        QCOMPARE(ProductSearch::usesFor(*db, brand, QStringLiteral("Cl") + QChar(0) + QStringLiteral("ick")),
+                 QStringList{QStringLiteral("rear brake")});
     }
 
     void searchWithNothingTyped()

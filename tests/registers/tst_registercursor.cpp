@@ -68,6 +68,7 @@ private slots:
         QTest::newRow("first of two") << "ap" << 0;
         QTest::newRow("thai") << "มะ" << 3;
         QTest::newRow("none") << "zz" << -1;
+        QTest::newRow("a NUL is left out") << QString(QStringLiteral("ch") + QChar(0)) << 2;
     }
     void findPrefix()
     {

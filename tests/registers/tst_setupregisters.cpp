@@ -70,25 +70,36 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("rate");
         QTest::addColumn<int>("status");
+        QTest::addColumn<double>("stored"); // when saved
         using S = ExchangeRateRegister::SaveOutcome::Status;
-        QTest::newRow("a rate") << "Baht per US Dollar" << "35.5" << int(S::Saved);
-        QTest::newRow("empty rate") << "Baht per US Dollar" << "" << int(S::Incomplete);
-        QTest::newRow("empty name") << "" << "35" << int(S::Incomplete);
-        QTest::newRow("zero") << "Baht per US Dollar" << "0" << int(S::BadRate);
-        QTest::newRow("negative") << "Baht per US Dollar" << "-3" << int(S::BadRate);
-        QTest::newRow("letters") << "Baht per US Dollar" << "abc" << int(S::BadRate);
+        QTest::newRow("a rate") << "Baht per US Dollar" << "35.5" << int(S::Saved) << 35.5;
+        QTest::newRow("empty rate") << "Baht per US Dollar" << "" << int(S::Incomplete) << 0.0;
+        QTest::newRow("empty name") << "" << "35" << int(S::Incomplete) << 0.0;
+        QTest::newRow("zero") << "Baht per US Dollar" << "0" << int(S::BadRate) << 0.0;
+        QTest::newRow("negative") << "Baht per US Dollar" << "-3" << int(S::BadRate) << 0.0;
+        QTest::newRow("letters") << "Baht per US Dollar" << "abc" << int(S::BadRate) << 0.0;
+        // Finite, above 0 and at most 1,000,000, read as every typed number is read.
+        QTest::newRow("the highest rate") << "Kip per US Dollar" << "1,000,000" << int(S::Saved) << 1000000.0;
+        QTest::newRow("a small rate") << "Dollar per Kip" << "0.000047" << int(S::Saved) << 0.000047;
+        QTest::newRow("above the highest") << "Baht per US Dollar" << "1000000.01" << int(S::BadRate) << 0.0;
+        QTest::newRow("largest double") << "Baht per US Dollar" << "1e308" << int(S::BadRate) << 0.0;
+        QTest::newRow("infinity") << "Baht per US Dollar" << "inf" << int(S::BadRate) << 0.0;
+        QTest::newRow("infinity spelt out") << "Baht per US Dollar" << "Infinity" << int(S::BadRate) << 0.0;
+        QTest::newRow("not a number") << "Baht per US Dollar" << "NaN" << int(S::BadRate) << 0.0;
+        QTest::newRow("comma as a decimal point") << "Baht per US Dollar" << "35,5" << int(S::BadRate) << 0.0;
     }
     void rates()
     {
         QFETCH(QString, name);
         QFETCH(QString, rate);
         QFETCH(int, status);
+        QFETCH(double, stored);
         TestShop shop;
         auto db = shop.connect();
         const double before = db->scalar(QStringLiteral("SELECT mon_local FROM money_ext WHERE mon_type = '3'")).toDouble();
         QCOMPARE(int(ExchangeRateRegister::save(*db, QStringLiteral("3"), name, rate).status), status);
         const double after = db->scalar(QStringLiteral("SELECT mon_local FROM money_ext WHERE mon_type = '3'")).toDouble();
-        QCOMPARE(after, status == int(ExchangeRateRegister::SaveOutcome::Status::Saved) ? 35.5 : before);
+        QCOMPARE(after, status == int(ExchangeRateRegister::SaveOutcome::Status::Saved) ? stored : before);
         QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM money_ext")).toInt(), 3);
     }
 

@@ -336,6 +336,9 @@ private slots:
                                                          << QStringList{"INV11000001"};
         QTest::newRow("a typed % is a plain character") << cust << name << "%b" << byBill << QStringList{};
         QTest::newRow("salesperson code") << seller << code << "S2" << byBill << QStringList{"INV11000002"};
+        // A NUL typed into the search is left out (a server refuses it inside a text).
+        QTest::newRow("NUL left out") << cust << name << QString(QStringLiteral("a") + QChar(0) + QStringLiteral("b")) << byBill
+                                      << QStringList{"INV11000001"};
     }
     void salesSearchAndOrder()
     {

@@ -78,6 +78,12 @@ private slots:
         QTest::newRow("group") << c << int(RegisterReport::Group) << "2" << QStringList{"C2"};
         QTest::newRow("province begins") << c << int(RegisterReport::ProvinceBegins) << "เชียง"
                                          << QStringList{"A10", "C1"};
+        // A NUL typed into a filter is left out (a server refuses it inside a text).
+        QTest::newRow("NUL left out of a name") << c << int(RegisterReport::Name)
+                                                << QString(QStringLiteral("สมช") + QChar(0) + QStringLiteral("าย"))
+                                                << QStringList{"C1"};
+        QTest::newRow("NUL left out of a code") << s << int(RegisterReport::CodeBegins) << QString(QStringLiteral("A1") + QChar(0))
+                                                << QStringList{"A1", "A10", "A1B"};
         QTest::newRow("all ignores the text") << c << int(RegisterReport::All) << "zz"
                                               << QStringList{"A1", "A10", "A1B", "BA1", "C1", "C2", ""};
         QTest::newRow("suppliers: all lists every row") << s << int(RegisterReport::All) << "C1"
@@ -194,6 +200,8 @@ private slots:
         QTest::newRow("name contains") << int(ProductList::NameContains) << "มะ" << QStringList{"BA1"};
         QTest::newRow("underscore literal") << int(ProductList::NameContains) << "_" << QStringList{};
         QTest::newRow("all ignores text") << int(ProductList::All) << "zz" << QStringList{"A1", "A10", "A1B", "BA1"};
+        QTest::newRow("NUL left out") << int(ProductList::Code) << QString(QStringLiteral("A") + QChar(0) + QStringLiteral("10"))
+                                      << QStringList{"A10"};
     }
     void productSearch()
     {

@@ -243,6 +243,11 @@ private slots:
         using S = SalesDocumentSession::SaveStatus;
         QTest::newRow("invalid date alone") << "31/02/2024" << 0 << "Somchai" << "C01" << "0" << int(S::DateInvalid);
         QTest::newRow("date not a date") << "15-07-2024" << 5 << "Somchai" << "C01" << "0" << int(S::DateInvalid);
+        QTest::newRow("date with points") << "15.07.2024" << 5 << "Somchai" << "C01" << "0" << int(S::DateInvalid);
+        // One date rule with the stock receipts: a Buddhist-era year has the leap days of its
+        // Gregorian year (2568 is 2025).
+        QTest::newRow("29 February of a Buddhist-era common year") << "29/02/2568" << 0 << "Somchai" << "C01" << "0"
+                                                                  << int(S::DateInvalid);
         QTest::newRow("invalid date and no term") << "32/01/2024" << -1 << "Somchai" << "C01" << "0" << int(S::CreditAndDateInvalid);
         QTest::newRow("no salesperson") << "15/07/2024" << 0 << "" << "C01" << "0" << int(S::NoSalesperson);
         QTest::newRow("no term") << "15/07/2024" << -1 << "Somchai" << "C01" << "0" << int(S::NoTerm);
@@ -494,6 +499,58 @@ private slots:
         QCOMPARE(one.search(0, c.invNo, false).size(), 1);
         QCOMPARE(one.search(4, QStringLiteral("12"), false).size(), 0);
         QCOMPARE(one.search(4, QStringLiteral("0"), false).size(), 2);
+    }
+
+    // A NUL typed into a search or look-up of the document window is left out: the search
+    // finds what the text without it finds (a server refuses a NUL inside a text).
+    void nulInTypedSearches_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("found");
+        const QChar nul(0);
+        QTest::newRow("documents by number") << "number" << QString(nul) << "1";
+        QTest::newRow("documents by customer") << "customer" << QString(QStringLiteral("one") + nul) << "1";
+        QTest::newRow("documents by date") << "date" << QString(QStringLiteral("15/07") + nul + QStringLiteral("/2024")) << "1";
+        QTest::newRow("documents by amount") << "amount" << QString(QStringLiteral("0") + nul) << "1";
+        QTest::newRow("customer by code") << "code" << QString(QStringLiteral("C0") + nul + QStringLiteral("2")) << "C02";
+        QTest::newRow("customer by telephone") << "telephone" << QString(QStringLiteral("0276") + nul + QStringLiteral("54321"))
+                                               << "C02";
+        QTest::newRow("customer list") << "list" << QString(QStringLiteral("Customer t") + nul) << "C02";
+        QTest::newRow("product by code") << "product" << QString(QStringLiteral("p1") + nul + QStringLiteral("07")) << "P107";
+        QTest::newRow("product by name") << "name" << QString(QStringLiteral("Priced 10") + nul + QStringLiteral("7")) << "P107";
+        QTest::newRow("salesperson") << "salesperson" << QString(QStringLiteral("Som") + nul + QStringLiteral("chai")) << "S1";
+    }
+    void nulInTypedSearches()
+    {
+        QFETCH(QString, what);
+        QFETCH(QString, typed);
+        QFETCH(QString, found);
+        SalesDocumentSession s(*m_db, 1);
+        storedDocument(s);
+        QString got;
+        if (what == QLatin1String("number"))
+            got = QString::number(s.search(0, s.seriesHead() + typed, false).size());
+        else if (what == QLatin1String("customer"))
+            got = QString::number(s.search(1, typed, false).size());
+        else if (what == QLatin1String("date"))
+            got = QString::number(s.search(2, typed, false).size());
+        else if (what == QLatin1String("amount"))
+            got = QString::number(s.search(4, typed, false).size());
+        else if (what == QLatin1String("code"))
+            got = s.customerByCode(typed).value_or(SalesCustomer{}).code;
+        else if (what == QLatin1String("telephone"))
+            got = s.customerByPhone(typed).value_or(SalesCustomer{}).code;
+        else if (what == QLatin1String("list"))
+            for (const QVariantMap &row : s.customerList(true, typed))
+                got += row.value(QStringLiteral("CUST_NO")).toString();
+        else if (what == QLatin1String("product"))
+            got = s.findProduct(SalesDocumentSession::LookUp::Code, typed).value_or(SalesProduct{}).proNo;
+        else if (what == QLatin1String("name"))
+            got = s.findProduct(SalesDocumentSession::LookUp::Name, typed).value_or(SalesProduct{}).proNo;
+        else if (what == QLatin1String("salesperson"))
+            got = s.salespersonCode(typed);
+        QCOMPARE(got, found);
     }
 
     void databaseErrorChangesNothing()

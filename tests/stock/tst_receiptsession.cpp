@@ -496,6 +496,12 @@ private slots:
             << 0 << "Clerk One" << "" << "32/07/2026"
             << QStringList{QStringLiteral("ขาดรายละเอียดผู้ขาย ไม่สามรถบันทึกได้ "),
                            QStringLiteral("รายละเอียดข้อมูลวันที่ ไม่สามรถบันทึกได้ ")};
+        // The date is "dd/mm/yyyy" with slashes, as on a sales document.
+        const QStringList badDate{QStringLiteral("รายละเอียดข้อมูลวันที่ ไม่สามรถบันทึกได้ ")};
+        QTest::newRow("date with dashes") << 0 << "Clerk One" << "S01" << "15-07-2024" << badDate;
+        QTest::newRow("date with points") << 0 << "Clerk One" << "S01" << "15.07.2024" << badDate;
+        QTest::newRow("date with blanks") << 0 << "Clerk One" << "S01" << "15 07 2024" << badDate;
+        QTest::newRow("year 0") << 0 << "Clerk One" << "S01" << "15/07/0000" << badDate;
     }
     void headerChecks()
     {
@@ -628,6 +634,53 @@ private slots:
         QCOMPARE(s.lots("P1"), (QStringList{"A", "B"}));
         QCOMPARE(s.oldPrices("P1", "S01"), (QList<Money>{m("10"), m("12.5")}));
         QVERIFY(s.oldPrices("P1", "S02").isEmpty());
+    }
+
+    // A NUL typed into a search or look-up of the window is left out: the search finds what the
+    // text without it finds (a server refuses a NUL inside a text).
+    void nulInTypedSearches_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("found");
+        const QChar nul(0);
+        QTest::newRow("documents by number") << "number" << QString(nul) << "1";
+        QTest::newRow("documents by date") << "date" << QString(QStringLiteral("15/07") + nul) << "1";
+        QTest::newRow("documents by supplier") << "supplier name" << QString(QStringLiteral("Supp") + nul) << "1";
+        QTest::newRow("supplier by code") << "supplier" << QString(QStringLiteral("S0") + nul + QStringLiteral("1")) << "S01";
+        QTest::newRow("product by code") << "code" << QString(QStringLiteral("p") + nul + QStringLiteral("2")) << "P2";
+        QTest::newRow("product by name") << "name" << QString(QStringLiteral("P2") + nul + QStringLiteral(" n")) << "P2";
+        QTest::newRow("product row") << "product" << QString(QStringLiteral("P") + nul + QStringLiteral("2")) << "P2";
+        QTest::newRow("salesperson") << "salesperson" << QString(QStringLiteral("Clerk") + nul + QStringLiteral(" One")) << "E1";
+    }
+    void nulInTypedSearches()
+    {
+        QFETCH(QString, what);
+        QFETCH(QString, typed);
+        QFETCH(QString, found);
+        Shop shop;
+        ReceiptSession s(*shop.db, 3);
+        shop.document(s);
+        using By = ReceiptSession::SearchBy;
+        using Column = ReceiptSession::ProductColumn;
+        QString got;
+        if (what == QLatin1String("number"))
+            got = QString::number(s.search(By::Number, s.seriesHead() + typed).size());
+        else if (what == QLatin1String("date"))
+            got = QString::number(s.search(By::Date, typed).size());
+        else if (what == QLatin1String("supplier name"))
+            got = QString::number(s.search(By::SupplierName, typed).size());
+        else if (what == QLatin1String("supplier"))
+            got = s.supplier(typed).value_or(ReceiptSupplier{}).code;
+        else if (what == QLatin1String("code"))
+            got = s.findProduct(Column::Code, typed).value_or(QString());
+        else if (what == QLatin1String("name"))
+            got = s.findProduct(Column::Name, typed).value_or(QString());
+        else if (what == QLatin1String("product"))
+            got = s.product(typed).value_or(ReceiptProduct{}).proNo;
+        else if (what == QLatin1String("salesperson"))
+            got = s.staffCode(typed);
+        QCOMPARE(got, found);
     }
 };
 

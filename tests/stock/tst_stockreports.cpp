@@ -128,6 +128,11 @@ private slots:
         QCOMPARE(r.rows.value(0, "BALANCE").toDouble(), 7.0);
         QCOMPARE(r.rows.value(1, "QTY_IN").toDouble(), 10.0);
         QCOMPARE(r.broughtForward.toDouble(), 17.0);
+        // The product code as typed into the card's box, with a NUL in it: the same card.
+        const StockCard::Result typed = card.run(QStringLiteral("P") + QChar(0) + QStringLiteral("1"), "20260201",
+                                                 "20260228", {"0", "0"});
+        QCOMPARE(typed.broughtForward.toDouble(), 17.0);
+        QCOMPARE(typed.rows.rowCount(), r.rows.rowCount());
     }
 
     // VAT documents of a VAT shop show the line's stored VAT rounded to two places (as the VAT
@@ -354,6 +359,9 @@ private slots:
         QTest::newRow("percent matched literally") << int(ExpiryReport::ByCode) << "%" << QStringList{};
         QTest::newRow("name contains") << int(ExpiryReport::ByName) << "มะ" << QStringList{"BA1"};
         QTest::newRow("all ignores the text") << int(ExpiryReport::All) << "zzz" << QStringList{"A1", "A10", "A1B", "BA1"};
+        // A NUL typed into the search is left out (a server refuses it inside a text).
+        QTest::newRow("NUL left out") << int(ExpiryReport::ByCode) << QString(QStringLiteral("A1") + QChar(0))
+                                      << QStringList{"A1", "A10", "A1B"};
     }
     void expirySearchIsLiteral()
     {

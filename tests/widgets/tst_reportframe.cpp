@@ -80,6 +80,11 @@ private slots:
         QTest::newRow("percent is literal") << "5%" << contains << QStringList{"X5%"};
         QTest::newRow("underscore is literal") << "A_" << begins << QStringList{"A_2"};
         QTest::newRow("bang is literal") << "!" << contains << QStringList{"B!"};
+        // A NUL typed into a filter is left out (a server refuses it inside a text).
+        QTest::newRow("NUL left out") << QString(QStringLiteral("A") + QChar(0) + QStringLiteral("1")) << begins
+                                      << QStringList{"A1", "A10", "A1B"};
+        QTest::newRow("NUL alone matches all") << QString(QChar(0)) << contains
+                                               << QStringList{"A1", "A10", "A1B", "AB2", "A_2", "B!", "BA1", "X5%", "X55"};
     }
     void match()
     {

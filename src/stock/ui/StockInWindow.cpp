@@ -732,7 +732,7 @@ bool StockInWindow::saveDocument()
     d.saleName = m_sales->text();
     d.refOrder = m_reference->text();
     d.termIndex = m_term->currentIndex();
-    d.billDiscount = m_billDiscount->text().remove(u',');
+    d.billDiscount = m_billDiscount->text();
     const ReceiptSession::HeaderOutcome o = m_session->saveHeader(d);
     if (o.status != ReceiptSession::HeaderOutcome::Status::Saved)
         return false;
