@@ -6,16 +6,6 @@
 
 namespace QuickPosTexts {
 
-namespace {
-
-QString pick(const QString &language, const char *th, const char *en, const char *lo = nullptr)
-{
-    return Lang::pickIn(language, QString::fromUtf8(th), QString::fromUtf8(en),
-                        lo ? QString::fromUtf8(lo) : QString());
-}
-
-} // namespace
-
 QString customerNotFound()
 {
     return QStringLiteral("ไม่พบข้อมูลนี้...");
@@ -23,12 +13,12 @@ QString customerNotFound()
 
 QString customerGone(const QString &language)
 {
-    return pick(language, "ไม่พบลูกค้านี้", "Cannot find data...");
+    return Lang::pickIn(language, "ไม่พบลูกค้านี้", "Cannot find data...");
 }
 
 QString productNotFound(const QString &language)
 {
-    return pick(language, "ไม่พบรหัสนี้... ", "Not found... ");
+    return Lang::pickIn(language, "ไม่พบรหัสนี้... ", "Not found... ");
 }
 
 QString billLock()
@@ -38,103 +28,103 @@ QString billLock()
 
 QString lineLock(const QString &language)
 {
-    return pick(language, "ยังไม่สามารถบันทึกได้ตอนนี้ USER อื่น กำลัง  LOCK  ข้อมูลอยู่ รอสักครู่.  แล้วลองใหม่อีกครั้ง ... ",
-                "Cannot post bill now ...  another user in used.   Please do in again ... ");
+    return Lang::pickIn(language, "ยังไม่สามารถบันทึกได้ตอนนี้ USER อื่น กำลัง  LOCK  ข้อมูลอยู่ รอสักครู่.  แล้วลองใหม่อีกครั้ง ... ",
+                        "Cannot post bill now ...  another user in used.   Please do in again ... ");
 }
 
 QString quantityNotNumber(const QString &language)
 {
-    return pick(language, "จำนวนสินค้าต้องเป็นตัวเลข เช่น 1 หรือ 2.5", "The quantity must be a number, e.g. 1 or 2.5",
-                "ຈຳນວນສິນຄ້າຕ້ອງເປັນຕົວເລກ ເຊັ່ນ 1 ຫຼື 2.5");
+    return Lang::pickIn(language, "จำนวนสินค้าต้องเป็นตัวเลข เช่น 1 หรือ 2.5", "The quantity must be a number, e.g. 1 or 2.5",
+                        "ຈຳນວນສິນຄ້າຕ້ອງເປັນຕົວເລກ ເຊັ່ນ 1 ຫຼື 2.5");
 }
 
 QString discountNotNumber(const QString &language)
 {
-    return pick(language, "ส่วนลดต้องเป็นตัวเลข เช่น 0 หรือ 5", "The discount must be a number, e.g. 0 or 5",
-                "ສ່ວນຫຼຸດຕ້ອງເປັນຕົວເລກ ເຊັ່ນ 0 ຫຼື 5");
+    return Lang::pickIn(language, "ส่วนลดต้องเป็นตัวเลข เช่น 0 หรือ 5", "The discount must be a number, e.g. 0 or 5",
+                        "ສ່ວນຫຼຸດຕ້ອງເປັນຕົວເລກ ເຊັ່ນ 0 ຫຼື 5");
 }
 
 QString quantityNotPositive(const QString &language)
 {
-    return pick(language, "จำนวนสินค้าต้องมากกว่า 0", "The quantity must be more than 0",
-                "ຈຳນວນສິນຄ້າຕ້ອງຫຼາຍກວ່າ 0");
+    return Lang::pickIn(language, "จำนวนสินค้าต้องมากกว่า 0", "The quantity must be more than 0",
+                        "ຈຳນວນສິນຄ້າຕ້ອງຫຼາຍກວ່າ 0");
 }
 
 QString discountOutOfRange(const QString &language)
 {
-    return pick(language, "ส่วนลดเป็นเปอร์เซ็นต์ต้องอยู่ระหว่าง 0 ถึง 100", "The discount percent must be from 0 to 100",
-                "ສ່ວນຫຼຸດເປັນເປີເຊັນຕ້ອງຢູ່ລະຫວ່າງ 0 ຫາ 100");
+    return Lang::pickIn(language, "ส่วนลดเป็นเปอร์เซ็นต์ต้องอยู่ระหว่าง 0 ถึง 100", "The discount percent must be from 0 to 100",
+                        "ສ່ວນຫຼຸດເປັນເປີເຊັນຕ້ອງຢູ່ລະຫວ່າງ 0 ຫາ 100");
 }
 
 QString cashDiscountOutOfRange(const QString &language)
 {
-    return pick(language, "ส่วนลดเงินสดต้องไม่ติดลบ และไม่เกินยอดรวมของบิล",
-                "The cash discount cannot be negative or more than the bill total",
-                "ສ່ວນຫຼຸດເງິນສົດຕ້ອງບໍ່ຕິດລົບ ແລະ ບໍ່ເກີນຍອດລວມຂອງບິນ");
+    return Lang::pickIn(language, "ส่วนลดเงินสดต้องไม่ติดลบ และไม่เกินยอดรวมของบิล",
+                        "The cash discount cannot be negative or more than the bill total",
+                        "ສ່ວນຫຼຸດເງິນສົດຕ້ອງບໍ່ຕິດລົບ ແລະ ບໍ່ເກີນຍອດລວມຂອງບິນ");
 }
 
 QString numberTooLarge(const QString &language)
 {
-    return pick(language, "ตัวเลขนี้ใหญ่เกินกว่าที่โปรแกรมรับได้", "This number is too large for the program",
-                "ຕົວເລກນີ້ໃຫຍ່ເກີນກວ່າທີ່ໂປຣແກຣມຮັບໄດ້");
+    return Lang::pickIn(language, "ตัวเลขนี้ใหญ่เกินกว่าที่โปรแกรมรับได้", "This number is too large for the program",
+                        "ຕົວເລກນີ້ໃຫຍ່ເກີນກວ່າທີ່ໂປຣແກຣມຮັບໄດ້");
 }
 
 QString storedValueUnreadable(const QString &language)
 {
-    return pick(language, "มีตัวเลขที่บันทึกไว้อ่านไม่ได้ (เกินขนาด) กรุณาตรวจสอบข้อมูลนี้",
-                "A stored number cannot be read (out of range); please check this record",
-                "ມີຕົວເລກທີ່ບັນທຶກໄວ້ອ່ານບໍ່ໄດ້ (ເກີນຂະໜາດ) ກະລຸນາກວດສອບຂໍ້ມູນນີ້");
+    return Lang::pickIn(language, "มีตัวเลขที่บันทึกไว้อ่านไม่ได้ (เกินขนาด) กรุณาตรวจสอบข้อมูลนี้",
+                        "A stored number cannot be read (out of range); please check this record",
+                        "ມີຕົວເລກທີ່ບັນທຶກໄວ້ອ່ານບໍ່ໄດ້ (ເກີນຂະໜາດ) ກະລຸນາກວດສອບຂໍ້ມູນນີ້");
 }
 
 QString deleteLineQuestion(const QString &language)
 {
-    return pick(language, "ลบข้อมูลรายการนี้ จำนวนสินค้าจะกลับคืน STOCK", "Delete item now...", "ລບຮາຍກາຮນີ້");
+    return Lang::pickIn(language, "ลบข้อมูลรายการนี้ จำนวนสินค้าจะกลับคืน STOCK", "Delete item now...", "ລບຮາຍກາຮນີ້");
 }
 
 QString deleteLineCaption(const QString &language)
 {
-    return pick(language, "ตกลง", "Delete");
+    return Lang::pickIn(language, "ตกลง", "Delete");
 }
 
 QString deleteLineCancelled(const QString &language)
 {
-    return pick(language, "คุณ ยกเลิก การลบรายการนี้... ข้อมูลจะไม่ถูกลบออกจากระบบ ", "Cancel delete ... ");
+    return Lang::pickIn(language, "คุณ ยกเลิก การลบรายการนี้... ข้อมูลจะไม่ถูกลบออกจากระบบ ", "Cancel delete ... ");
 }
 
 QString deleteBillQuestion(const QString &language)
 {
-    return pick(language, "ยืนยันการลบใบสำคัญ .. ", "Confirm delete Bill .. ", "ຍືນຍັນລບບຶລນີ້");
+    return Lang::pickIn(language, "ยืนยันการลบใบสำคัญ .. ", "Confirm delete Bill .. ", "ຍືນຍັນລບບຶລນີ້");
 }
 
 QString billDeleted(const QString &language)
 {
-    return pick(language, "ลบข้อมูลแล้ว...", "Deleted...");
+    return Lang::pickIn(language, "ลบข้อมูลแล้ว...", "Deleted...");
 }
 
 QString cannotProcess(const QString &language)
 {
-    return pick(language, "ไม่สามารถดำเนินการได้ขณะนี้...", "Cannot process now ...");
+    return Lang::pickIn(language, "ไม่สามารถดำเนินการได้ขณะนี้...", "Cannot process now ...");
 }
 
 QString endQuestion(const QString &language)
 {
-    return pick(language, "ต้องการจบรายการขายนี้...", "End Process now ?...", "ຕ້ອງການຈບການຂາຍນີ້?");
+    return Lang::pickIn(language, "ต้องการจบรายการขายนี้...", "End Process now ?...", "ຕ້ອງການຈບການຂາຍນີ້?");
 }
 
 QString endCaption(const QString &language)
 {
-    return pick(language, "จบรายการขาย", "End Process");
+    return Lang::pickIn(language, "จบรายการขาย", "End Process");
 }
 
 QString cannotEnd(const QString &language)
 {
-    return pick(language, "ไม่สามารถจบรายการขายนี้ ได้ ตอนนี้  กรุณาลองใหม่...", "Cannot end process now... Please do it again.",
-                "Cannot end process now... Please do it again.");
+    return Lang::pickIn(language, "ไม่สามารถจบรายการขายนี้ ได้ ตอนนี้  กรุณาลองใหม่...", "Cannot end process now... Please do it again.",
+                        "Cannot end process now... Please do it again.");
 }
 
 QString cashShort(const QString &language)
 {
-    return pick(language, " จำนวนเงินไม่พอชำระค่าสินค้า.. ", " Cash is not enought.. ", " ຈຳນວນເງີນໄມ່ພອຈ່າຍ.. ");
+    return Lang::pickIn(language, " จำนวนเงินไม่พอชำระค่าสินค้า.. ", " Cash is not enought.. ", " ຈຳນວນເງີນໄມ່ພອຈ່າຍ.. ");
 }
 
 QString cashError()
@@ -144,12 +134,12 @@ QString cashError()
 
 QString printQuestion(const QString &language)
 {
-    return pick(language, "ต้องการพิมพ์ หรือไม่", "Print Bill ?", "ຕ້ອງກາຮພຶມຫຮືອໄມ່ ?");
+    return Lang::pickIn(language, "ต้องการพิมพ์ หรือไม่", "Print Bill ?", "ຕ້ອງກາຮພຶມຫຮືອໄມ່ ?");
 }
 
 QString printCaption(const QString &language)
 {
-    return pick(language, "พิมพ์", "Print", "Print");
+    return Lang::pickIn(language, "พิมพ์", "Print", "Print");
 }
 
 QString holdQuestion()
@@ -164,7 +154,7 @@ QString holdCaption()
 
 QString noDataToPrint(const QString &language)
 {
-    return pick(language, "ไม่มีรายการให้พิมพ์...", "No data to print...");
+    return Lang::pickIn(language, "ไม่มีรายการให้พิมพ์...", "No data to print...");
 }
 
 QString pictureNotFound()
@@ -176,7 +166,7 @@ QString closeQuestion(const QString &language)
 {
     if (language == QLatin1String("1"))
         return QString();
-    return pick(language, "ต้องการเลิกการทำงาน ?", "", "ເລິກການທຳງານ ?");
+    return Lang::pickIn(language, "ต้องการเลิกการทำงาน ?", "", "ເລິກການທຳງານ ?");
 }
 
 QString loading()
@@ -187,7 +177,7 @@ QString loading()
 Captions captions(const QString &language, int kind)
 {
     Captions c;
-    auto p = [&language](const char *th, const char *en, const char *lo) { return pick(language, th, en, lo); };
+    auto p = [&language](const char *th, const char *en, const char *lo) { return Lang::pickIn(language, th, en, lo); };
     c.kindName = kind == 2 ? p("ขายโดยภาษีมูลค่าเพิ่ม", "Sale with VAT", "ຂາຍໂດຍອາກອນມູນຄ່າເພີ່ມ")
                            : p("ขายโดยภาษีเหมาจ่าย", "Sale with flat-rate tax", "ຂາຍໂດຍອາກອນເໝົາຈ່າຍ");
     c.windowTitle = QStringLiteral("Rankha P.O.S  -  ") + c.kindName;
@@ -254,7 +244,7 @@ Captions captions(const QString &language, int kind)
 
 DetailedCaptions detailedCaptions(const QString &language)
 {
-    auto p = [&language](const char *th, const char *en, const char *lo) { return pick(language, th, en, lo); };
+    auto p = [&language](const char *th, const char *en, const char *lo) { return Lang::pickIn(language, th, en, lo); };
     DetailedCaptions c;
     c.windowTitle = QStringLiteral("Rankha P.O.S  -  ") + p("ขายหน้าร้านแบบละเอียด", "Detailed P.O.S", "ຂາຍໜ້າຮ້ານແບບລະອຽດ");
     c.customerName = p("ชื่อลูกค้า", "Customer", "ຊື່ລູກຄ້າ");
@@ -274,7 +264,7 @@ DetailedCaptions detailedCaptions(const QString &language)
 
 QString detailedPrintQuestion(const QString &language)
 {
-    return pick(language, "ต้องการพิมพ์ หรือไม่", "Print Bill ?", "ຕ້ອງການພຶມບຶລຫຮືອໄມ່ ");
+    return Lang::pickIn(language, "ต้องการพิมพ์ หรือไม่", "Print Bill ?", "ຕ້ອງການພຶມບຶລຫຮືອໄມ່ ");
 }
 
 QString detailedCustomerNotFound()
@@ -289,17 +279,17 @@ QString detailedCashError()
 
 QString noOpenBills(const QString &language)
 {
-    return pick(language, "ไม่มีบิลค้าง", "No open bills", "ບໍ່ມີບິນຄ້າງ");
+    return Lang::pickIn(language, "ไม่มีบิลค้าง", "No open bills", "ບໍ່ມີບິນຄ້າງ");
 }
 
 QString deleteOpenBillQuestion(const QString &language, const QString &billNo)
 {
-    return pick(language, "ยืนยันการลบใบสำคัญ .. ", "Confirm delete Bill .. ", "ຍືນຍັນລບບຶລນີ້ ") + billNo;
+    return Lang::pickIn(language, "ยืนยันการลบใบสำคัญ .. ", "Confirm delete Bill .. ", "ຍືນຍັນລບບຶລນີ້ ") + billNo;
 }
 
 QString heldBillGone(const QString &language)
 {
-    return pick(language, "ไม่พบบิลที่พักไว้", "The held bill is no longer there", "ບໍ່ພົບບິນທີ່ພັກໄວ້");
+    return Lang::pickIn(language, "ไม่พบบิลที่พักไว้", "The held bill is no longer there", "ບໍ່ພົບບິນທີ່ພັກໄວ້");
 }
 
 PaymentCaptions paymentCaptions(const QString &language, ShopCurrency::Currency own)

@@ -20,15 +20,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace {
-
-QString pick3(const char *th, const char *en, const char *lo)
-{
-    return Lang::pick(QString::fromUtf8(th), QString::fromUtf8(en), QString::fromUtf8(lo));
-}
-
-} // namespace
-
 ProductSearchWindow::ProductSearchWindow(QWidget *parent)
     : QWidget(parent)
     , m_db(std::make_unique<Database>(AppContext::instance().databasePath))
@@ -132,19 +123,19 @@ void ProductSearchWindow::build()
 
 void ProductSearchWindow::applyLanguage()
 {
-    setWindowTitle(pick3(" ค้นหาสินค้า", " Search Product", " ຄົ້ນຫາສິນຄ້າ"));
+    setWindowTitle(Lang::pick(" ค้นหาสินค้า", " Search Product", " ຄົ້ນຫາສິນຄ້າ"));
     const char *const th[] = {"ยี่ห้อ (Brand)", "รุ่น (Type)", "ใช้งานกับ", "ชื่ออะไหล่ / สินค้า", "รหัสอะไหล่ / สินค้า"};
     const char *const en[] = {"Brand", "Model (Type)", "Use with", "Part / product name", "Part / product code"};
     const char *const lo[] = {"ຍີ່ຫໍ້ (Brand)", "ລຸ້ນ (Type)", "ໃຊ້ກັບ", "ຊື່ອາໄຫຼ່ / ສິນຄ້າ", "ລະຫັດອາໄຫຼ່ / ສິນຄ້າ"};
     for (int i = 0; i < m_captions.size(); ++i)
-        m_captions[i]->setText(pick3(th[i], en[i], lo[i]));
-    m_condition->setTitle(pick3("   เงื่อนไขการค้นหา   ", " Condition ", " ເງື່ອນໄຂການຄົ້ນຫາ "));
-    m_and->setText(pick3("และ", "And", "ແລະ"));
-    m_or->setText(pick3("หรือ", "Or", "ຫຼື"));
-    m_search->setText(pick3("ค้&นหา", "&Search", "ຄົ້ນຫາ"));
-    m_copy->setText(pick3("&คัดลอกรหัส", "&Copy code", "ສຳເນົາລະຫັດ"));
-    m_exit->setText(pick3("เลิก", "E&xit", "ເລີກ"));
-    m_model_->setHorizontalHeaderLabels({pick3("รหัสสินค้า", "Product No", "ລະຫັດສິນຄ້າ"), pick3("ชื่อสินค้า", "Product Name", "ຊື່ສິນຄ້າ")});
+        m_captions[i]->setText(Lang::pick(th[i], en[i], lo[i]));
+    m_condition->setTitle(Lang::pick("   เงื่อนไขการค้นหา   ", " Condition ", " ເງື່ອນໄຂການຄົ້ນຫາ "));
+    m_and->setText(Lang::pick("และ", "And", "ແລະ"));
+    m_or->setText(Lang::pick("หรือ", "Or", "ຫຼື"));
+    m_search->setText(Lang::pick("ค้&นหา", "&Search", "ຄົ້ນຫາ"));
+    m_copy->setText(Lang::pick("&คัดลอกรหัส", "&Copy code", "ສຳເນົາລະຫັດ"));
+    m_exit->setText(Lang::pick("เลิก", "E&xit", "ເລີກ"));
+    m_model_->setHorizontalHeaderLabels({Lang::pick("รหัสสินค้า", "Product No", "ລະຫັດສິນຄ້າ"), Lang::pick("ชื่อสินค้า", "Product Name", "ຊື່ສິນຄ້າ")});
 }
 
 ProductSearchQuery ProductSearchWindow::query() const
