@@ -254,6 +254,9 @@ private slots:
         QTest::newRow("no customer") << "15/07/2024" << 0 << "Somchai" << "" << "0" << int(S::NoCustomer);
         QTest::newRow("no term, no customer") << "15/07/2024" << -1 << "Somchai" << "" << "0" << int(S::NoTermNoCustomer);
         QTest::newRow("discount not a number") << "15/07/2024" << 0 << "Somchai" << "C01" << "ten" << int(S::NotNumber);
+        // A comma groups thousands and stands nowhere else.
+        QTest::newRow("discount with a decimal comma") << "15/07/2024" << 0 << "Somchai" << "C01" << "1,00" << int(S::NotNumber);
+        QTest::newRow("discount with a comma first") << "15/07/2024" << 0 << "Somchai" << "C01" << ",5" << int(S::NotNumber);
     }
     void saveRefusals()
     {
