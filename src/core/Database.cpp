@@ -4,7 +4,9 @@
 #include "AppContext.h"
 #include "Lang.h"
 #include "IndexUpkeep.h"
+#include "PostgreSqlDialect.h"
 #include "Schema.h"
+#include "SqliteDialect.h"
 
 #include <QAtomicInteger>
 #include <QFile>
@@ -17,8 +19,6 @@
 #include <QSqlError>
 #include <QUrl>
 #include <QUrlQuery>
-
-#include <sqlite3.h>
 
 namespace {
 QAtomicInteger<quint64> g_connectionCounter;
@@ -110,7 +110,7 @@ bool Database::openImpl(QString *error, bool mustExist)
             *error = QStringLiteral("The database file %1 does not exist.").arg(m_path);
         return false;
     }
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+    QSqlDatabase db = QSqlDatabase::addDatabase(m_dialect->driverName(), m_name);
     db.setDatabaseName(m_path);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
     if (!db.open()) {
@@ -120,19 +120,19 @@ bool Database::openImpl(QString *error, bool mustExist)
         QSqlDatabase::removeDatabase(m_name);
         return false;
     }
-    if (mustExist) {
-        try {
+    try {
+        m_dialect->onOpen(*this);
+        if (mustExist) {
             // A file that is not a database fails on its first read.
             scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
             applyJournal();
-            m_dialect->onOpen(*this);
             ensureIndexes();
-        } catch (const DbError &e) {
-            if (error)
-                *error = e.message;
-            close();
-            return false;
         }
+    } catch (const DbError &e) {
+        if (error)
+            *error = e.message;
+        close();
+        return false;
     }
     return true;
 }
@@ -163,7 +163,7 @@ bool Database::openServer(QString *error, bool existing)
 
     const QString uriKey = displayName(m_path);
     auto attempt = [&](const QString &password, QString *message) {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
+        QSqlDatabase db = QSqlDatabase::addDatabase(m_dialect->driverName(), m_name);
         if (!url.host().isEmpty())
             db.setHostName(url.host());
         if (url.port() > 0)
@@ -285,23 +285,13 @@ SqlStatement &Database::statement(const QString &sql)
                 i = m_statements.erase(i);
         }
     }
-    auto made = std::make_unique<SqlStatement>(*this, sql);
+    std::unique_ptr<SqlStatement> made = m_dialect->prepare(*this, sql);
     return *m_statements.emplace(sql, std::move(made)).first->second;
-}
-
-sqlite3 *Database::sqliteHandle() const
-{
-    if (isServer() || !QSqlDatabase::contains(m_name))
-        return nullptr;
-    const QVariant v = handle().driver()->handle();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(v.constData());
 }
 
 void Database::runCached(const QString &sql)
 {
-    if (isServer()) {
+    if (!m_dialect->keepsTransactionControl()) {
         // Transaction control cannot be prepared on the server; a plain statement costs one trip.
         QSqlQuery q(handle());
         if (!q.exec(sql))
@@ -403,14 +393,17 @@ qlonglong Database::insertReturningKey(const QString &insertSql, const QVariantL
     return q.lastInsertId().toLongLong();
 }
 
+qint64 Database::insertKeptReturningKey(const QString &insertSql, const QVariantList &binds, const QString &keyColumn)
+{
+    const QString returning = m_dialect->returningClause(keyColumn);
+    SqlStatement &q = statement(returning.isEmpty() ? insertSql : insertSql + returning);
+    q.exec(binds);
+    return q.lastInsertId();
+}
+
 bool Database::inTransaction() const
 {
-    if (m_transactionDepth > 0)
-        return true;
-    if (isServer() || !isOpen())
-        return false;
-    sqlite3 *h = sqliteHandle();
-    return h && sqlite3_get_autocommit(h) == 0;
+    return m_transactionDepth > 0 || m_dialect->transactionOpen(*this);
 }
 
 qlonglong Database::insertReturningKey(const QString &insertSql, const QVariantMap &binds, const QString &keyColumn)
@@ -527,7 +520,7 @@ void Database::applyJournal()
 
 bool Database::isBusy(const QSqlError &error)
 {
-    return SqlDialect().isBusy(error) || PostgreSqlDialect().isBusy(error);
+    return SqliteDialect().isBusy(error) || PostgreSqlDialect().isBusy(error);
 }
 
 QString Database::lockMessage()

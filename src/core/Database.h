@@ -13,7 +13,6 @@
 #include "SqlDialect.h"
 
 class SqlStatement;
-struct sqlite3;
 
 // A failed statement. `busy` is set when another connection holds the lock the statement
 // needed (SQLITE_BUSY or SQLITE_LOCKED after the busy timeout; on PostgreSQL a lock wait that
@@ -84,6 +83,10 @@ public:
     // The same with named (":name") binds.
     qlonglong insertReturningKey(const QString &insertSql, const QVariantMap &binds,
                                  const QString &keyColumn = QStringLiteral("AUTO"));
+    // The same on a statement kept for the life of the connection (see statement()): for an
+    // insert run again and again, such as a counter's sale line.
+    qint64 insertKeptReturningKey(const QString &insertSql, const QVariantList &positionalBinds,
+                                  const QString &keyColumn = QStringLiteral("AUTO"));
 
     // A prepared statement kept for the life of the connection, keyed by its text: for hot
     // paths that run the same statement again and again. Bind values and exec() on the
@@ -97,9 +100,6 @@ public:
     // per text: running it again starts it over, so a loop over its rows must not run the same
     // text inside it.
     SqlStatement &statement(const QString &sql);
-
-    // The engine's handle of an open file (nullptr on a server or when closed).
-    sqlite3 *sqliteHandle() const;
 
     // True between a Transaction's start and its commit or rollback on this connection (on
     // SQLite also when a transaction was begun by hand).

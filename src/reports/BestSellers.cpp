@@ -23,7 +23,6 @@ BestSellers::Result BestSellers::run(const Query &q)
     const bool sold = m_mode == Mode::Sold;
     // Summed by the engine in exact ten-thousandths per line (as Money rounds each stored
     // value), so both engines rank alike and only one row per product comes back.
-    StockModel::installFunctions(m_db);
     const SqlDialect &d = m_db.dialect();
     const QString sql = QStringLiteral(
         "SELECT PRO_NO, MAX(PRO_NAME), %3, %4, %5 FROM %1"
