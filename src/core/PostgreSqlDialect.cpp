@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 #include <QSqlError>
+#include <QThread>
 
 std::unique_ptr<SqlStatement> PostgreSqlDialect::prepare(Database &db, const QString &sql) const
 {
@@ -37,6 +38,75 @@ bool PostgreSqlDialect::isBusy(const QSqlError &e) const
 {
     const QString code = e.nativeErrorCode();
     return code == QLatin1String("55P03") || code == QLatin1String("40P01") || code == QLatin1String("40001");
+}
+
+bool PostgreSqlDialect::isConnectionLost(const QSqlError &e) const
+{
+    const QString code = e.nativeErrorCode();
+    if (code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01") || code == QLatin1String("57P02")
+        || code == QLatin1String("57P03"))
+        return true;
+    if (!code.isEmpty())
+        return false;
+    // The client library reports a broken socket without an SQLSTATE.
+    const QString text = e.databaseText().toLower();
+    static const char *const gone[] = {"server closed the connection", "no connection to the server",
+                                       "could not send data", "could not receive data", "connection to server",
+                                       "terminating connection", "ssl syscall", "ssl connection has been closed",
+                                       "broken pipe", "connection reset"};
+    for (const char *g : gone) {
+        if (text.contains(QLatin1String(g)))
+            return true;
+    }
+    return false;
+}
+
+QString PostgreSqlDialect::sessionName(Database &db) const
+{
+    return db.scalar(QStringLiteral("SELECT pg_backend_pid() || '/' || CAST(backend_start AS text)"
+                                    " FROM pg_stat_activity WHERE pid = pg_backend_pid()"))
+        .toString();
+}
+
+void PostgreSqlDialect::endSession(Database &db, const QString &name) const
+{
+    const qsizetype slash = name.indexOf(QLatin1Char('/'));
+    if (slash <= 0)
+        return;
+    try {
+        db.scalar(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity"
+                                 " WHERE pid = :p AND CAST(backend_start AS text) = :s"),
+                  {{QStringLiteral("p"), name.left(slash).toInt()}, {QStringLiteral("s"), name.mid(slash + 1)}});
+    } catch (const DbError &e) {
+        // Another role's session, or the server refused: it ends when the server notices.
+        if (e.lost)
+            throw;
+    }
+}
+
+QString PostgreSqlDialect::transactionId(Database &db) const
+{
+    return db.scalar(QStringLiteral("SELECT CAST(pg_current_xact_id() AS text)")).toString();
+}
+
+std::optional<bool> PostgreSqlDialect::transactionCommitted(Database &db, const QString &id) const
+{
+    if (id.isEmpty())
+        return std::nullopt;
+    // The old session may still be finishing its commit for a moment; a bounded wait.
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        const QString status = db.scalar(QStringLiteral("SELECT pg_xact_status(CAST(:x AS xid8))"),
+                                         {{QStringLiteral("x"), id}})
+                                   .toString();
+        if (status == QLatin1String("committed"))
+            return true;
+        if (status == QLatin1String("aborted"))
+            return false;
+        if (status != QLatin1String("in progress"))
+            return std::nullopt; // too old for the server to tell
+        QThread::msleep(100);
+    }
+    return std::nullopt;
 }
 
 QString PostgreSqlDialect::sumUnits(const QString &expr) const

@@ -17,6 +17,11 @@ public:
     void lockAllWriters(Database &db) const override;
     void setLockWait(Database &db, int milliseconds) const override;
     bool isBusy(const QSqlError &error) const override;
+    bool isConnectionLost(const QSqlError &error) const override;
+    QString sessionName(Database &db) const override;
+    void endSession(Database &db, const QString &name) const override;
+    QString transactionId(Database &db) const override;
+    std::optional<bool> transactionCommitted(Database &db, const QString &id) const override;
     QString sumUnits(const QString &expr) const override;
     QString likeInsensitive(const QString &lhs, const QString &rhs) const override;
     QString castText(const QString &expr) const override { return QStringLiteral("CAST(") + expr + QStringLiteral(" AS VARCHAR)"); }

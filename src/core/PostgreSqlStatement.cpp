@@ -42,17 +42,29 @@ void PostgreSqlStatement::prepare()
     m_query->setForwardOnly(false);
     if (!m_query->prepare(m_sql)) {
         const QSqlError e = m_query->lastError();
-        throw DbError(e.text(), m_sql, m_db.dialect().isBusy(e));
+        m_query.reset(); // prepared again at the next run
+        m_db.fail(e, m_sql);
     }
 }
 
-void PostgreSqlStatement::run()
+void PostgreSqlStatement::connectionReplaced()
 {
-    if (!m_query->exec()) {
-        const QSqlError e = m_query->lastError();
-        throw DbError(e.text(), m_sql, m_db.dialect().isBusy(e));
-    }
-    m_active = m_query->isSelect();
+    // The old connection is already closed: the query lets go of nothing on the new one.
+    m_active = false;
+    m_query.reset();
+}
+
+void PostgreSqlStatement::run(const std::function<void(QSqlQuery &)> &bind)
+{
+    // A read that found the connection gone runs again on the new one (Database::retrying).
+    m_db.retrying(m_sql, [&] {
+        if (!m_query)
+            prepare();
+        bind(*m_query);
+        if (!m_query->exec())
+            m_db.fail(m_query->lastError(), m_sql);
+        m_active = m_query->isSelect();
+    });
 }
 
 void PostgreSqlStatement::exec(const QVariantList &binds)
@@ -61,19 +73,21 @@ void PostgreSqlStatement::exec(const QVariantList &binds)
     if (binds.size() != m_parameters)
         throw DbError(QStringLiteral("%1 values bound to a statement of %2 parameters").arg(binds.size()).arg(m_parameters),
                       m_sql, false);
-    for (int i = 0; i < binds.size(); ++i)
-        m_query->bindValue(i, binds.at(i));
-    run();
+    run([&](QSqlQuery &q) {
+        for (int i = 0; i < binds.size(); ++i)
+            q.bindValue(i, binds.at(i));
+    });
 }
 
 void PostgreSqlStatement::exec(const QVariantMap &binds)
 {
     m_active = false;
-    for (auto it = binds.cbegin(); it != binds.cend(); ++it) {
-        const QString key = it.key().startsWith(QLatin1Char(':')) ? it.key() : QLatin1Char(':') + it.key();
-        m_query->bindValue(key, it.value());
-    }
-    run();
+    run([&](QSqlQuery &q) {
+        for (auto it = binds.cbegin(); it != binds.cend(); ++it) {
+            const QString key = it.key().startsWith(QLatin1Char(':')) ? it.key() : QLatin1Char(':') + it.key();
+            q.bindValue(key, it.value());
+        }
+    });
 }
 
 bool PostgreSqlStatement::next()
@@ -114,7 +128,8 @@ bool PostgreSqlStatement::isNull(int column) const
 void PostgreSqlStatement::finish() noexcept
 {
     m_active = false;
-    m_query->finish();
+    if (m_query)
+        m_query->finish();
 }
 
 qint64 PostgreSqlStatement::lastInsertId()

@@ -3,6 +3,7 @@
 #include "SqlStatement.h"
 
 #include <QSqlQuery>
+#include <functional>
 #include <optional>
 
 // A kept statement on a server: a query prepared once on the connection through the Qt driver.
@@ -21,10 +22,11 @@ public:
     bool isNull(int column) const override;
     void finish() noexcept override;
     qint64 lastInsertId() override;
+    void connectionReplaced() override;
 
 private:
     void prepare();
-    void run();
+    void run(const std::function<void(QSqlQuery &)> &bind);
 
     std::optional<QSqlQuery> m_query;
     int m_parameters = 0; // the "?" placeholders

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 class Database;
 class QSqlError;
@@ -42,6 +43,24 @@ public:
     // True when the engine itself has a transaction open on the connection (one begun by hand
     // counts too).
     virtual bool transactionOpen(const Database &) const { return false; }
+
+    // --- a connection that goes away --------------------------------------------------------------
+    // True when the error means the connection to the server is gone (PostgreSQL: a broken
+    // socket, SQLSTATE class 08, 57P01 administrator shutdown, 57P02 crash shutdown, 57P03 cannot
+    // connect now). A file never loses its connection.
+    virtual bool isConnectionLost(const QSqlError &) const { return false; }
+    // True when the error means the database file itself cannot be used (it cannot be read or
+    // written: removed media, a full disk, a damaged file).
+    virtual bool isFileUnusable(const QSqlError &) const { return false; }
+    // The server's name for the connection's session; endSession ends such a session left over
+    // from a connection that went away (after a cut network the server may not have noticed yet,
+    // and would hold the session's row locks until it does).
+    virtual QString sessionName(Database &) const { return QString(); }
+    virtual void endSession(Database &, const QString &) const {}
+    // Inside a transaction: the server's id of it, to ask after a lost commit answer whether it
+    // was committed (transactionCommitted: true, false, or nothing when the server cannot tell).
+    virtual QString transactionId(Database &) const { return QString(); }
+    virtual std::optional<bool> transactionCommitted(Database &, const QString &) const { return std::nullopt; }
 
     // --- transactions and locks -------------------------------------------------------------
     // The statement Transaction starts with. SQLite: BEGIN IMMEDIATE, which already takes the

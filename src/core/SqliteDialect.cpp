@@ -112,6 +112,24 @@ bool SqliteDialect::isBusy(const QSqlError &e) const
     return text.contains(QLatin1String("locked")) || text.contains(QLatin1String("busy"));
 }
 
+bool SqliteDialect::isFileUnusable(const QSqlError &e) const
+{
+    const QString code = e.nativeErrorCode();
+    if (code.isEmpty() || code.size() >= 5)
+        return false;
+    switch (code.toInt() & 0xff) {
+    case SQLITE_IOERR:
+    case SQLITE_CORRUPT:
+    case SQLITE_FULL:
+    case SQLITE_CANTOPEN:
+    case SQLITE_NOTADB:
+    case SQLITE_READONLY:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QStringList SqliteDialect::tableNames(Database &db) const
 {
     QStringList names;

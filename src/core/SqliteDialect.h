@@ -16,6 +16,7 @@ public:
     bool transactionOpen(const Database &db) const override;
     void setLockWait(Database &db, int milliseconds) const override;
     bool isBusy(const QSqlError &error) const override;
+    bool isFileUnusable(const QSqlError &error) const override;
     QStringList tableNames(Database &db) const override;
     QSet<QString> indexNames(Database &db, const QStringList &tables) const override;
 

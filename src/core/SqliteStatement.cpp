@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "SqliteDialect.h"
 
+#include <QSqlError>
 #include <sqlite3.h>
 
 SqliteStatement::SqliteStatement(Database &db, const QString &sql)
@@ -18,7 +19,7 @@ SqliteStatement::SqliteStatement(Database &db, const QString &sql)
         const QString message = QString::fromUtf8(sqlite3_errmsg(h));
         sqlite3_finalize(m_stmt);
         m_stmt = nullptr;
-        throw DbError(message, sql, SqliteDialect::isBusyCode(rc));
+        db.fail(QSqlError(QString(), message, QSqlError::StatementError, QString::number(rc)), sql);
     }
 }
 
@@ -34,7 +35,7 @@ void SqliteStatement::fail(int rc)
     sqlite3_reset(m_stmt);
     m_active = false;
     m_rowReady = false;
-    throw DbError(message, m_sql, SqliteDialect::isBusyCode(rc));
+    m_db.fail(QSqlError(QString(), message, QSqlError::StatementError, QString::number(rc)), m_sql);
 }
 
 void SqliteStatement::exec(const QVariantList &binds)
