@@ -5,6 +5,7 @@
 #include "Lang.h"
 #include "IndexUpkeep.h"
 #include "PostgreSqlDialect.h"
+#include "Prompter.h"
 #include "Schema.h"
 #include "SqliteDialect.h"
 
@@ -381,9 +382,11 @@ bool Database::reconnect()
     if (!m_dialect->isServer() || m_reconnecting)
         return false;
     m_reconnecting = true;
-    const ReconnectNotice notice = reconnectNotice();
-    if (notice)
-        notice(reconnectingNote());
+    // The note is shown through the hook when one is set, otherwise as the Prompter's progress
+    // note (a small window painted at once).
+    const ReconnectNotice hook = reconnectNotice();
+    const ReconnectNotice notice = hook ? hook : [](const QString &note) { Prompter::instance().progress(note); };
+    notice(reconnectingNote());
     // The old connection goes first, and what was prepared on it goes with it, so nothing of
     // the old session is ever sent on the new one.
     {
@@ -416,9 +419,16 @@ bool Database::reconnect()
                 m_dialect->endSession(*this, previous);
                 back = true;
             } catch (const DbError &) {
+                // Cut again while it was being set up: this one goes as the old one did.
                 m_lost = true;
-                QSqlDatabase::database(m_name, false).close();
+                {
+                    QSqlDatabase cut = QSqlDatabase::database(m_name, false);
+                    cut.close();
+                }
                 QSqlDatabase::removeDatabase(m_name);
+                m_cache.clear();
+                for (auto &entry : m_statements)
+                    entry.second->connectionReplaced();
             }
         }
         if (back || clock.elapsed() + pause > window)
@@ -431,8 +441,7 @@ bool Database::reconnect()
     else
         m_lost = true;
     m_reconnecting = false;
-    if (notice)
-        notice(QString());
+    notice(QString());
     return back;
 }
 

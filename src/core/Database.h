@@ -159,7 +159,8 @@ public:
     static void setReconnectWindow(int milliseconds);
     static int reconnectWindow();
     // Called with a note in the screen language ("reconnecting to the server...") when a round of
-    // retries starts and with an empty text when it ends; the program shows the note.
+    // retries starts and with an empty text when it ends. Without a hook the note goes to the
+    // Prompter's progress note, which the program shows as a small window.
     using ReconnectNotice = std::function<void(const QString &note)>;
     static void setReconnectNotice(ReconnectNotice notice);
     // host:port of the server (empty for a file), as the messages name it.
@@ -262,13 +263,15 @@ auto Database::retrying(const QString &sql, Run &&run) -> decltype(run())
 {
     if (m_lost || m_transactionBroken)
         ensureConnection(sql);
-    try {
-        return run();
-    } catch (const DbError &e) {
-        if (!mayRunAgain(e, sql))
-            throw;
+    // A connection cut again right after it came back gets a few more tries.
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return run();
+        } catch (const DbError &e) {
+            if (attempt >= 3 || !mayRunAgain(e, sql))
+                throw;
+        }
     }
-    return run();
 }
 
 // Starts a write transaction on construction (SQLite: BEGIN IMMEDIATE, which takes the file's

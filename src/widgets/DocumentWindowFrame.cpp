@@ -310,7 +310,7 @@ bool DocumentWindowFrame::guarded(const std::function<void()> &action)
         action();
         return true;
     } catch (const DbError &e) {
-        Prompter::instance().info(e.busy ? Database::lockMessage() : Database::lockMessage() + QLatin1Char('\n') + e.message);
+        Prompter::instance().info(Database::failureMessage(e, Database::lockMessage() + QLatin1Char('\n') + e.message));
     } catch (const std::exception &e) {
         Prompter::instance().info(QString::fromUtf8(e.what()));
     }

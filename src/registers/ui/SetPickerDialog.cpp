@@ -102,7 +102,7 @@ void SetPickerDialog::useSet()
     case S::EmptySet:
         return;
     case S::Failed:
-        Prompter::instance().info(out.busy ? Database::lockMessage() : ProductSetPicker::failedMessage());
+        Prompter::instance().info(Database::failureMessage(out.busy, ProductSetPicker::failedMessage()));
         return;
     }
 }
