@@ -89,7 +89,23 @@ void StatementOnLiveConnection(benchmark::State &state)
         runProbe(probe);
 }
 
+// For comparison: a new Database opened on the server and the same statement run once (what a
+// window does when it opens; it also looks up the indexes).
+void OpenNewConnection(benchmark::State &state)
+{
+    for (auto _ : state) {
+        Database db(serverUri());
+        QString error;
+        if (!db.open(&error)) {
+            state.SkipWithError(qPrintable(error));
+            return;
+        }
+        runProbe(db.statement(probeSql));
+    }
+}
+
 BENCHMARK(ReconnectAfterCut)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenNewConnection)->Unit(benchmark::kMillisecond);
 BENCHMARK(StatementOnLiveConnection)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -58,8 +58,12 @@ Database::ReconnectNotice reconnectNotice()
     return g_reconnectNotice;
 }
 
+QAtomicInteger<int> g_commitHookSet = 0;
+
 Database::CommitHook commitHook()
 {
+    if (!g_commitHookSet.loadRelaxed())
+        return {};
     QMutexLocker lock(&g_hookMutex);
     return g_commitHook;
 }
@@ -464,6 +468,7 @@ void Database::setReconnectNotice(ReconnectNotice notice)
 void Database::setCommitHook(CommitHook hook)
 {
     QMutexLocker lock(&g_hookMutex);
+    g_commitHookSet.storeRelaxed(hook ? 1 : 0);
     g_commitHook = std::move(hook);
 }
 

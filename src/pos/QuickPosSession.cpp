@@ -633,20 +633,19 @@ QuickPosSession::AddOutcome QuickPosSession::addProduct(const QString &code, con
                                                         " discount = ?, tax = ?, sum_total = ? WHERE inv_no = ?");
         cached(headerSql, {text(ctx.salesNo), text(ctx.salesName), totals.total.toDouble(), totals.discount.toDouble(),
                 totals.tax.toDouble(), totals.sumTotal.toDouble(), m_billNo});
-        // Should the commit's answer be lost with the server, the line's key tells whether it
-        // was saved.
-        const QString billNo = m_billNo;
+        // Should the commit's answer be lost with the server, the line's key (never given
+        // twice) tells whether it was saved.
         try {
-            transaction.commit([lineAuto, billNo](Database &db) {
-                return db.scalar(QStringLiteral("SELECT count(*) FROM invoice1 WHERE auto = :a AND inv_no = :b"),
-                                 {{QStringLiteral("a"), lineAuto}, {QStringLiteral("b"), billNo}})
+            transaction.commit([lineAuto](Database &db) {
+                return db.scalar(QStringLiteral("SELECT count(*) FROM invoice1 WHERE auto = :a"),
+                                 {{QStringLiteral("a"), lineAuto}})
                            .toInt()
                        == 1;
             });
         } catch (const DbError &e) {
             if (e.inDoubt) {
                 InDoubt work;
-                work.billNo = billNo;
+                work.billNo = m_billNo;
                 work.lines = m_lines;
                 work.shares = shares;
                 work.totals = totals;
