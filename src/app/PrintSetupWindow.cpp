@@ -204,8 +204,8 @@ void PrintSetupWindow::save()
             (out.status == S::BadTop ? m_top : m_left)->setFocus();
             return;
         case S::Failed:
-            Prompter::instance().info(out.busy ? Database::lockMessage()
-                                               : QStringLiteral("ไม่สามารถบันทึกข้อมูลได้  ต้องดำเนินการใหม่อีกครั้ง..."));
+            Prompter::instance().info(Database::failureMessage(
+                out.busy, QStringLiteral("ไม่สามารถบันทึกข้อมูลได้  ต้องดำเนินการใหม่อีกครั้ง...")));
             return;
         case S::Saved:
             break;

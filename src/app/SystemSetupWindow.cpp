@@ -259,7 +259,7 @@ void SystemSetupWindow::save()
             m_prefixes.value(out.prefixIndex)->setFocus();
             return;
         case S::Failed:
-            p.info(out.busy ? Database::lockMessage() : SystemSetup::saveFailedMessage());
+            p.info(Database::failureMessage(out.busy, SystemSetup::saveFailedMessage()));
             return;
         case S::FileFailed:
             // The row is saved; the window stays in editing so that Save can write the file again.
@@ -274,7 +274,7 @@ void SystemSetupWindow::save()
         m_form->setEditing(false);
         SettingsForm::endProgram(this);
     } catch (const DbError &e) {
-        Prompter::instance().info(e.busy ? Database::lockMessage() : SystemSetup::saveFailedMessage());
+        Prompter::instance().info(Database::failureMessage(e, SystemSetup::saveFailedMessage()));
     } catch (const std::exception &e) {
         Prompter::instance().info(QString::fromUtf8(e.what()));
     }

@@ -23,7 +23,7 @@ QString messageFor(std::exception_ptr error)
         std::rethrow_exception(error);
     } catch (const DbError &e) {
         qWarning("rankha: a database error ended an action: %s", qPrintable(e.message));
-        return e.busy ? Database::lockMessage() : failedMessage();
+        return Database::failureMessage(e, failedMessage());
     } catch (const MoneyOverflow &e) {
         qWarning("rankha: a number out of range ended an action: %s", e.what());
         return AmountLimit::numberMessage();

@@ -18,25 +18,6 @@ namespace {
 
 constexpr int kNumbersShown = 20;
 
-// Names (lower case) of the indexes that exist on the given tables. The one place where the
-// engines are asked differently.
-QSet<QString> existingIndexNames(Database &db, const QStringList &tables)
-{
-    QSet<QString> names;
-    if (db.handle().driverName() == QLatin1String("QPSQL")) {
-        QSqlQuery q = db.exec(QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = current_schema()"));
-        while (q.next())
-            names.insert(q.value(0).toString().toLower());
-        return names;
-    }
-    for (const QString &table : tables) {
-        QSqlQuery q = db.exec(QStringLiteral("PRAGMA index_list(\"%1\")").arg(table));
-        while (q.next())
-            names.insert(q.value(1).toString().toLower());
-    }
-    return names;
-}
-
 bool tryExec(Database &db, const QString &sql)
 {
     QSqlQuery q(db.handle());
@@ -134,7 +115,7 @@ Outcome apply(Database &db, const QString &script, qint64 largeTableRows)
         if (!t.isEmpty() && !scriptTables.contains(t))
             scriptTables << t;
     }
-    const QSet<QString> existing = existingIndexNames(db, scriptTables);
+    const QSet<QString> existing = db.dialect().indexNames(db, scriptTables);
 
     QList<IndexStatement> missing;
     for (const IndexStatement &s : statements) {

@@ -171,8 +171,9 @@ NumberSeries::Next NumberSeries::next(Database &db, int kind)
         }
         result.number = *n;
         result.valid = isValidRunningPart(running);
-    } catch (const DbError &) {
-        prompter.info(cannotProcessMessage());
+    } catch (const DbError &e) {
+        // A lost server connection says so; any other failure keeps the series' own message.
+        prompter.info(Database::failureMessage(e, cannotProcessMessage()));
         result = Next();
     }
     return result;
@@ -212,6 +213,7 @@ NumberSeries::Issue NumberSeries::insertHeaderWithNextNumber(Database &db, int k
         binds.insert(QStringLiteral("c%1").arg(binds.size()), it.value());
     }
 
+    QString number;
     try {
         std::unique_ptr<Transaction> own = ownTransaction(db);
         db.dialect().lockNumbering(db);
@@ -253,7 +255,7 @@ NumberSeries::Issue NumberSeries::insertHeaderWithNextNumber(Database &db, int k
             issue.status = Issue::Status::SeriesFull;
             return issue;
         }
-        const QString number = seriesHead + runningText(running);
+        number = seriesHead + runningText(running);
 
         recordIssued(db, kind, number);
         columns.prepend(QStringLiteral("INV_TYPE"));
@@ -272,7 +274,8 @@ NumberSeries::Issue NumberSeries::insertHeaderWithNextNumber(Database &db, int k
     } catch (const DbError &e) {
         issue.status = e.busy ? Issue::Status::Busy : Issue::Status::Failed;
         issue.error = e.message;
-        issue.number.clear();
+        issue.inDoubt = e.inDoubt;
+        issue.number = e.inDoubt ? number : QString();
     }
     return issue;
 }

@@ -56,6 +56,9 @@ public:
         Status status = Status::Failed;
         QString number;
         QString error;
+        // Failed because the answer to its own commit was lost while the server could not be
+        // reached: the header may be stored under `number` (Database::commitInDoubt).
+        bool inDoubt = false;
         bool ok() const { return status == Status::Issued; }
     };
 

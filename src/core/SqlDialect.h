@@ -1,16 +1,20 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 class Database;
 class QSqlError;
+class SqlStatement;
 
 // What differs between the two engines the program runs on. Every statement is written once
 // in the SQL both share; the few spots where they part ways ask the dialect of their Database
-// (`db.dialect()`). The base class holds the SQLite behaviour; PostgreSqlDialect overrides what
-// the server does differently.
+// (`db.dialect()`), and only the dialects and the statements they make talk to an engine.
+// The base class holds the defaults (for the SQL texts, the file's); SqliteDialect and
+// PostgreSqlDialect each add what their engine does differently. forDriver() picks one.
 class SqlDialect
 {
 public:
@@ -21,10 +25,42 @@ public:
     // The dialect for a Qt SQL driver name ("QSQLITE", "QPSQL").
     static std::unique_ptr<SqlDialect> forDriver(const QString &driverName);
 
-    virtual Engine engine() const { return Engine::SQLite; }
+    virtual Engine engine() const = 0;
     bool isServer() const { return engine() == Engine::PostgreSQL; }
     // "QSQLITE" or "QPSQL".
-    virtual QString driverName() const { return QStringLiteral("QSQLITE"); }
+    virtual QString driverName() const = 0;
+
+    // --- connection ----------------------------------------------------------------------------
+    // Engine-specific set-up run every time a connection opens (SQLite: the rankha_units
+    // function; PostgreSQL: the lock wait and the notice level).
+    virtual void onOpen(Database &db) const = 0;
+    // A statement kept for the life of the connection (Database::statement), of this engine's
+    // kind. Prepares it; throws DbError.
+    virtual std::unique_ptr<SqlStatement> prepare(Database &db, const QString &sql) const = 0;
+    // True when transaction control (BEGIN, COMMIT, SAVEPOINT ...) can run as a kept statement;
+    // otherwise Database sends it as a plain statement (one trip to a server).
+    virtual bool keepsTransactionControl() const { return true; }
+    // True when the engine itself has a transaction open on the connection (one begun by hand
+    // counts too).
+    virtual bool transactionOpen(const Database &) const { return false; }
+
+    // --- a connection that goes away --------------------------------------------------------------
+    // True when the error means the connection to the server is gone (PostgreSQL: a broken
+    // socket, SQLSTATE class 08, 57P01 administrator shutdown, 57P02 crash shutdown, 57P03 cannot
+    // connect now). A file never loses its connection.
+    virtual bool isConnectionLost(const QSqlError &) const { return false; }
+    // True when the error means the database file itself cannot be used (it cannot be read or
+    // written: removed media, a full disk, a damaged file).
+    virtual bool isFileUnusable(const QSqlError &) const { return false; }
+    // The server's name for the connection's session; endSession ends such a session left over
+    // from a connection that went away (after a cut network the server may not have noticed yet,
+    // and would hold the session's row locks until it does).
+    virtual QString sessionName(Database &) const { return QString(); }
+    virtual void endSession(Database &, const QString &) const {}
+    // Inside a transaction: the server's id of it, to ask after a lost commit answer whether it
+    // was committed (transactionCommitted: true, false, or nothing when the server cannot tell).
+    virtual QString transactionId(Database &) const { return QString(); }
+    virtual std::optional<bool> transactionCommitted(Database &, const QString &) const { return std::nullopt; }
 
     // --- transactions and locks -------------------------------------------------------------
     // The statement Transaction starts with. SQLite: BEGIN IMMEDIATE, which already takes the
@@ -41,15 +77,15 @@ public:
     // locks every table in EXCLUSIVE mode, which still lets others read).
     virtual void lockAllWriters(Database &db) const;
     // Sets how long a statement waits for another connection's lock before failing as busy.
-    virtual void setLockWait(Database &db, int milliseconds) const;
+    virtual void setLockWait(Database &db, int milliseconds) const = 0;
     // True when the error means another connection holds a lock (SQLite busy/locked; PostgreSQL
     // SQLSTATE 55P03 lock not available, 40P01 deadlock, 40001 serialisation failure).
-    virtual bool isBusy(const QSqlError &error) const;
+    virtual bool isBusy(const QSqlError &error) const = 0;
 
     // --- expressions ------------------------------------------------------------------------
     // `expr` (a REAL quantity or amount) as an exact whole number of ten-thousandths, rounded as
     // Money::fromDouble rounds. Both engines have the function rankha_units(x): SQLite gets it
-    // from StockModel at open, PostgreSQL from the schema.
+    // from its dialect when the connection opens, PostgreSQL from the schema.
     QString units(const QString &expr) const { return QStringLiteral("rankha_units(") + expr + QLatin1Char(')'); }
     // sum(units(expr)) as a 64-bit integer on both engines (PostgreSQL sums bigint as numeric).
     virtual QString sumUnits(const QString &expr) const;
@@ -90,41 +126,11 @@ public:
     // PRECISION, INTEGER PRIMARY KEY as an identity column, plus the rankha_units function).
     virtual QString tablesDdl(const QString &sqliteScript) const { return sqliteScript; }
     // Tables of the open database, lower-case names.
-    virtual QStringList tableNames(Database &db) const;
+    virtual QStringList tableNames(Database &db) const = 0;
+    // Names (lower case) of the indexes that exist on the given tables (as the database names
+    // them).
+    virtual QSet<QString> indexNames(Database &db, const QStringList &tables) const = 0;
     // After rows with explicit keys were copied in: moves each identity sequence past the
     // highest key (PostgreSQL only).
     virtual void resetKeySequences(Database &) const {}
-
-    // Engine-specific statements run once at every open (SQLite: journal mode and sync).
-    virtual void onOpen(Database &db) const;
-};
-
-class PostgreSqlDialect : public SqlDialect
-{
-public:
-    Engine engine() const override { return Engine::PostgreSQL; }
-    QString driverName() const override { return QStringLiteral("QPSQL"); }
-    QString beginStatement() const override { return QStringLiteral("BEGIN"); }
-    void lockNumbering(Database &db) const override;
-    void lockProduct(Database &db, const QString &proNo) const override;
-    void lockAllWriters(Database &db) const override;
-    void setLockWait(Database &db, int milliseconds) const override;
-    bool isBusy(const QSqlError &error) const override;
-    QString sumUnits(const QString &expr) const override;
-    QString sumUnitsRound2(const QString &expr) const override;
-    QString likeInsensitive(const QString &lhs, const QString &rhs) const override;
-    QString castText(const QString &expr) const override { return QStringLiteral("CAST(") + expr + QStringLiteral(" AS VARCHAR)"); }
-    QString castInteger(const QString &expr) const override { return QStringLiteral("CAST(") + expr + QStringLiteral(" AS BIGINT)"); }
-    QString digitsOnly(const QString &expr, int count) const override;
-    QString greatest(const QString &a, const QString &b) const override;
-    QString least(const QString &a, const QString &b) const override;
-    QString rowIdColumn() const override { return QStringLiteral("rankha_row"); }
-    QString returningClause(const QString &keyColumn) const override;
-    QString tablesDdl(const QString &sqliteScript) const override;
-    QStringList tableNames(Database &db) const override;
-    void resetKeySequences(Database &db) const override;
-    void onOpen(Database &db) const override;
-
-    // The SQL that creates rankha_units on a server database.
-    static QString unitsFunctionDdl();
 };

@@ -1,19 +1,16 @@
 #pragma once
 
-#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
-#include <optional>
 
 class Database;
-struct sqlite3_stmt;
 
 // One prepared statement kept by a Database for its life (see Database::statement): the hot
-// paths of the counter and the stock guard run through it. On a file it drives the engine's
-// own statement on the connection's handle: no result record or row cache is built, a value
-// is converted only when it is read, and text is bound and read as UTF-8, the file's own
-// encoding. On a server it is a prepared QSqlQuery.
+// paths of the counter and the stock guard run through it. Each engine has its own kind, made
+// by the connection's dialect (SqlDialect::prepare): on a file it drives the engine's own
+// statement on the connection's handle (no result record or row cache is built, a value is
+// converted only when it is read); on a server it is a prepared query of the Qt driver.
 //
 //     SqlStatement &s = db.statement(sql);
 //     s.exec({code, lot});
@@ -25,47 +22,45 @@ struct sqlite3_stmt;
 class SqlStatement
 {
 public:
-    SqlStatement(Database &db, const QString &sql); // prepares; throws DbError
-    ~SqlStatement();
+    virtual ~SqlStatement();
     SqlStatement(const SqlStatement &) = delete;
     SqlStatement &operator=(const SqlStatement &) = delete;
 
     // Binds the values in order ("?" placeholders; a null QVariant is NULL), runs the statement
     // and positions it before its first row. Throws DbError (busy when another connection holds
     // the lock) on failure, leaving the statement reset.
-    void exec(const QVariantList &binds = {});
+    virtual void exec(const QVariantList &binds = {}) = 0;
     // The same with named (":name") placeholders; the keys may leave out the colon.
-    void exec(const QVariantMap &binds);
+    virtual void exec(const QVariantMap &binds) = 0;
     // Moves to the next row; false after the last (the statement is then reset).
-    bool next();
+    virtual bool next() = 0;
     // The current row's values (0-based columns).
-    QVariant value(int column) const;
-    double real(int column) const;
-    qint64 integer(int column) const;
-    QString text(int column) const;
-    bool isNull(int column) const;
+    virtual QVariant value(int column) const = 0;
+    virtual double real(int column) const = 0;
+    virtual qint64 integer(int column) const = 0;
+    virtual QString text(int column) const = 0;
+    virtual bool isNull(int column) const = 0;
     // Ends the use before the last row; the statement releases its read and can run again.
-    void finish() noexcept;
-    // The key of the row the last INSERT on this connection wrote (file), or the first column
-    // of the row a RETURNING clause gives back (server).
-    qint64 lastInsertId();
+    virtual void finish() noexcept = 0;
+    // The key of the row the INSERT just run wrote: the first column of the row its RETURNING
+    // clause gives back, or (without one) the key the engine reports for the connection's last
+    // insert. Add the clause through SqlDialect::returningClause.
+    virtual qint64 lastInsertId() = 0;
+    // The connection under the statement was opened again (after a lost server connection):
+    // what was prepared on the old one is dropped, and the statement is prepared on the new one
+    // when it runs next.
+    virtual void connectionReplaced() {}
 
     // True between exec() and the end of its rows.
     bool isActive() const { return m_active; }
     const QString &sql() const { return m_sql; }
 
-private:
-    [[noreturn]] void failFile(int rc);
-    void bindFile(int index, const QVariant &value);
-    void stepFirst();
+protected:
+    SqlStatement(Database &db, const QString &sql);
 
     Database &m_db;
     QString m_sql;
-    sqlite3_stmt *m_stmt = nullptr;   // the file
-    std::optional<QSqlQuery> m_query; // the server
-    int m_parameters = 0;             // the server statement's placeholders
-    bool m_active = false;            // rows may follow
-    bool m_rowReady = false;          // exec() stepped onto the first row; next() hands it out
+    bool m_active = false; // rows may follow
 };
 
 // Finishes a statement when the scope ends, however it ends (a value that cannot be read throws

@@ -147,6 +147,23 @@ QuickPosSession::OpenOutcome QuickPosSession::openBill(const QDateTime &now)
         out.status = OpenOutcome::Status::NotNumbered;
         return out;
     }
+    const bool openingInDoubt = m_inDoubt && m_inDoubt->opening;
+    switch (settleInDoubt(&out.error)) {
+    case Settled::Unreachable:
+        out.status = OpenOutcome::Status::Locked;
+        return out;
+    case Settled::Saved:
+        if (openingInDoubt) {
+            out.status = OpenOutcome::Status::Opened;
+            out.number = m_billNo;
+            out.earlierSaved = true;
+            return out;
+        }
+        break;
+    case Settled::Nothing:
+    case Settled::NotSaved:
+        break;
+    }
     const NumberSeries::Next next = NumberSeries::next(m_db, m_kind);
     if (!next.valid) {
         out.status = OpenOutcome::Status::NotNumbered;
@@ -208,6 +225,16 @@ QuickPosSession::OpenOutcome QuickPosSession::openBill(const QDateTime &now)
     case NumberSeries::Issue::Status::Failed:
         out.status = OpenOutcome::Status::Locked;
         out.error = issue.error;
+        if (issue.inDoubt) {
+            InDoubt work;
+            work.opening = true;
+            work.billNo = issue.number;
+            work.billDate = billDate;
+            work.billTime = billTime;
+            work.customer = m_customer;
+            work.dueDate = m_dueDate;
+            m_inDoubt = work;
+        }
         return out;
     }
     m_billNo = issue.number;
@@ -221,6 +248,53 @@ QuickPosSession::OpenOutcome QuickPosSession::openBill(const QDateTime &now)
     out.status = OpenOutcome::Status::Opened;
     out.number = m_billNo;
     return out;
+}
+
+QuickPosSession::Settled QuickPosSession::settleInDoubt(QString *error)
+{
+    if (!m_inDoubt)
+        return Settled::Nothing;
+    if (!m_db.commitInDoubt()) {
+        // Nothing is in doubt on the connection any more.
+        m_inDoubt.reset();
+        return Settled::Nothing;
+    }
+    bool saved = false;
+    try {
+        saved = m_db.settleCommitInDoubt();
+    } catch (const DbError &e) {
+        if (error)
+            *error = e.message;
+        return Settled::Unreachable;
+    }
+    InDoubt work = std::move(*m_inDoubt);
+    m_inDoubt.reset();
+    if (!saved)
+        return Settled::NotSaved;
+    if (work.opening) {
+        m_customer = work.customer;
+        m_dueDate = work.dueDate;
+        m_billNo = work.billNo;
+        m_billDate = work.billDate;
+        m_billTime = work.billTime;
+        m_lines.clear();
+        m_shares = BillTotals::Share();
+        m_totals = BillTotals();
+        m_cashDiscount = Money();
+        m_lineCounter = 0;
+    } else if (work.billNo == m_billNo) {
+        m_lines = work.lines;
+        m_shares = work.shares;
+        m_totals = work.totals;
+        m_lineCounter = work.lineCounter;
+    }
+    m_earlierSaved = true;
+    return Settled::Saved;
+}
+
+bool QuickPosSession::takeEarlierSaved()
+{
+    return std::exchange(m_earlierSaved, false);
 }
 
 void QuickPosSession::resetBill()
@@ -386,6 +460,22 @@ QuickPosSession::AddOutcome QuickPosSession::addProduct(const QString &code, con
     AddEntry entry;
     if (!readEntry(code, quantityText, discountText, entry, out))
         return out;
+    // The entry before may have been written already: it is not written twice.
+    const QList<int> rowsInDoubt = m_inDoubt ? m_inDoubt->changedRows : QList<int>();
+    switch (settleInDoubt(&out.error)) {
+    case Settled::Unreachable:
+        out.status = Status::Locked;
+        return out;
+    case Settled::Saved:
+        out.status = Status::Added;
+        out.earlierSaved = true;
+        out.changedRows = rowsInDoubt;
+        m_earlierSaved = false;
+        return out;
+    case Settled::Nothing:
+    case Settled::NotSaved:
+        break;
+    }
     try {
         ProductRow row;
         if (!readProduct(entry.proNo, row, out))
@@ -608,7 +698,28 @@ void QuickPosSession::writeLine(const SaleLineValues &line, AddOutcome &out)
                                                     " discount = ?, tax = ?, sum_total = ? WHERE inv_no = ?");
     cached(headerSql, {text(ctx.salesNo), text(ctx.salesName), totals.total.toDouble(), totals.discount.toDouble(),
             totals.tax.toDouble(), totals.sumTotal.toDouble(), m_billNo});
-    transaction.commit();
+    // Should the commit's answer be lost with the server, the line's key (never given twice)
+    // tells whether it was saved.
+    try {
+        transaction.commit([lineAuto](Database &db) {
+            return db.scalar(QStringLiteral("SELECT count(*) FROM invoice1 WHERE auto = :a"),
+                             {{QStringLiteral("a"), lineAuto}})
+                       .toInt()
+                   == 1;
+        });
+    } catch (const DbError &e) {
+        if (e.inDoubt) {
+            InDoubt work;
+            work.billNo = m_billNo;
+            work.lines = m_lines;
+            work.shares = shares;
+            work.totals = totals;
+            work.lineCounter = m_lineCounter + 1;
+            work.changedRows = changedRows;
+            m_inDoubt = std::move(work);
+        }
+        throw;
+    }
     restore.armed = false;
 
     m_shares = shares;
@@ -627,6 +738,10 @@ QuickPosSession::ChangeOutcome QuickPosSession::setCashDiscount(const QString &t
         return out;
     if (!hasBill())
         return out;
+    if (settleInDoubt(&out.error) == Settled::Unreachable) {
+        out.status = Status::Locked;
+        return out;
+    }
     // The discount is taken off the bill total: it cannot make the bill negative.
     if (d < Money() || d > m_totals.total) {
         out.status = Status::OutOfRange;
@@ -665,6 +780,10 @@ QuickPosSession::ChangeOutcome QuickPosSession::applyPercentToAll(const QString 
     }
     if (!hasBill() || m_lines.isEmpty())
         return out;
+    if (settleInDoubt(&out.error) == Settled::Unreachable) {
+        out.status = Status::Locked;
+        return out;
+    }
     try {
         Transaction transaction(m_db);
         m_db.exec(QStringLiteral("UPDATE invoice1 SET discount = :p WHERE inv_no = :b"),
@@ -698,6 +817,10 @@ QuickPosSession::ChangeOutcome QuickPosSession::deleteLine(qint64 lineAuto)
     ChangeOutcome out;
     if (!hasBill())
         return out;
+    if (settleInDoubt(&out.error) == Settled::Unreachable) {
+        out.status = Status::Locked;
+        return out;
+    }
     int row = -1;
     for (int i = 0; i < m_lines.size() && row < 0; ++i) {
         if (m_lines.at(i).lineAuto == lineAuto)
@@ -738,6 +861,8 @@ QuickPosSession::DeleteBillOutcome QuickPosSession::deleteBill()
 {
     DeleteBillOutcome out;
     if (!hasBill())
+        return out;
+    if (settleInDoubt(&out.error) == Settled::Unreachable)
         return out;
     try {
         Transaction transaction(m_db);
@@ -794,6 +919,20 @@ QuickPosSession::FinishOutcome QuickPosSession::finish(const QString &cashText, 
     if (!m_payment.accepted() || QuickPosPayment::readNumber(cashText) != std::optional<Money>(m_payment.cash())) {
         out.status = Status::CashError;
         return out;
+    }
+    // A line whose commit's answer was lost may turn out saved: the bill then changed after the
+    // cash was checked, and is paid again.
+    switch (settleInDoubt(&out.error)) {
+    case Settled::Unreachable:
+        out.status = Status::Locked;
+        return out;
+    case Settled::Saved:
+        m_payment.start(net());
+        out.status = Status::CashError;
+        return out;
+    case Settled::Nothing:
+    case Settled::NotSaved:
+        break;
     }
     const Money cash = m_payment.cash();
     const Money change = m_payment.change();

@@ -102,6 +102,9 @@ public:
         Status status = Status::Locked;
         QString number;
         QString error;
+        // Opened: the bill opened before the server went, whose commit's answer was lost, turned
+        // out saved; it is the bill opened now.
+        bool earlierSaved = false;
     };
     // Creates the bill header for the customer taken, with the next number of the window's
     // series, in one transaction with the counter.
@@ -121,6 +124,15 @@ public:
     // Forgets the bill (not the database rows): no bill, no lines, totals 0, cash discount 0,
     // line counter 0, customer cleared.
     void resetBill();
+
+    // A line or a bill whose commit's answer was lost while the server could not be reached
+    // waits to be told saved or not. Every action that writes the bill first asks the server
+    // (reconnecting); while it cannot be reached the action fails with the server's message.
+    // When the work turns out saved the bill in memory takes it, and takeEarlierSaved() is true
+    // once, so that the window shows the bill again and says so; when it was not, the action
+    // goes on as usual.
+    bool hasWorkInDoubt() const { return m_inDoubt.has_value(); }
+    bool takeEarlierSaved();
 
     // --- lines --------------------------------------------------------------------------------
     struct AddOutcome
@@ -145,6 +157,9 @@ public:
         // Rows (of lines()) whose price the group repricing changed, besides the new last row.
         QList<int> changedRows;
         QString error;
+        // Added: the line of the entry before, whose commit's answer was lost with the server,
+        // turned out saved; it is the new last row, and this entry was not written again.
+        bool earlierSaved = false;
     };
     // One entry: the product with the trimmed code, the quantity and line-discount texts of
     // their boxes. Adds a new line (never merged) with the stock guard, the entry price, the
@@ -268,6 +283,26 @@ private:
     SqlStatement &cached(const QString &sql, const QVariantList &binds);
     StockModel &stock();
 
+    // Work whose commit's answer was lost while the server could not be reached: the bill as it
+    // is with that work, kept until the server says whether it was saved.
+    struct InDoubt
+    {
+        bool opening = false; // the bill's header itself; otherwise a line of billNo
+        QString billNo;
+        QString billDate;
+        QString billTime;
+        std::optional<QuickPosCustomer> customer;
+        QString dueDate;
+        QList<QuickPosLine> lines;
+        BillTotals::Share shares;
+        BillTotals totals;
+        int lineCounter = 0;
+        QList<int> changedRows;
+    };
+    enum class Settled { Nothing, Saved, NotSaved, Unreachable };
+    // Asks the server about the work in doubt; *error gets the message when it cannot be reached.
+    Settled settleInDoubt(QString *error);
+
     Database &m_db;
     QuickPosSettings m_settings;
     int m_kind;
@@ -285,6 +320,8 @@ private:
     BillTotals::Share m_shares; // the sum of the lines' shares, kept with m_lines
     Money m_cashDiscount;
     int m_lineCounter = 0;
+    std::optional<InDoubt> m_inDoubt;
+    bool m_earlierSaved = false;
 
     QuickPosPayment m_payment;
     HeldBills m_held;

@@ -32,6 +32,16 @@ QString lineLock(const QString &language)
                         "Cannot post bill now ...  another user in used.   Please do in again ... ");
 }
 
+QString earlierWorkSaved(const QString &language)
+{
+    return pick(language, "รายการที่ป้อนไว้ก่อนการเชื่อมต่อกับเซิร์ฟเวอร์ขาดหาย ได้บันทึกไว้แล้ว และแสดงอยู่ในบิลแล้ว"
+                          " กรุณาตรวจดูบิลก่อนป้อนซ้ำ",
+                "What was entered before the connection to the server was lost had been saved; the bill now"
+                " shows it. Check the bill before entering it again.",
+                "ລາຍການທີ່ປ້ອນໄວ້ກ່ອນການເຊື່ອມຕໍ່ກັບເຊີບເວີຂາດຫາຍ ໄດ້ບັນທຶກໄວ້ແລ້ວ ແລະ ສະແດງຢູ່ໃນບິນແລ້ວ"
+                " ກະລຸນາກວດເບິ່ງບິນກ່ອນປ້ອນຊ້ຳ");
+}
+
 QString quantityNotNumber(const QString &language)
 {
     return Lang::pickIn(language, "จำนวนสินค้าต้องเป็นตัวเลข เช่น 1 หรือ 2.5", "The quantity must be a number, e.g. 1 or 2.5",

@@ -15,6 +15,9 @@ QString customerGone(const QString &language);
 QString productNotFound(const QString &language);
 QString billLock();                                // creating a bill (Thai on every screen)
 QString lineLock(const QString &language);        // adding, changing or deleting lines
+// Work entered before the connection to the server was lost (its saving could not be confirmed)
+// turned out saved; the bill now shows it.
+QString earlierWorkSaved(const QString &language);
 QString quantityNotNumber(const QString &language);
 QString discountNotNumber(const QString &language);
 QString quantityNotPositive(const QString &language);

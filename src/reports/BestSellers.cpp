@@ -24,7 +24,6 @@ BestSellers::Result BestSellers::run(const Query &q)
     // Summed by the engine in exact ten-thousandths per line (as Money rounds each stored
     // value), so both engines rank alike and only one row per product comes back. The value is
     // what each line charged: its total, VAT included, rounded to two places.
-    StockModel::installFunctions(m_db);
     const SqlDialect &d = m_db.dialect();
     const QString sql = QStringLiteral(
         "SELECT PRO_NO, MAX(PRO_NAME), %3, %4 FROM %1"

@@ -18,6 +18,7 @@
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <utility>
 
 namespace {
 
@@ -346,6 +347,27 @@ SalesDocumentSession::SaveResult SalesDocumentSession::save(SalesHeader &header,
     if (*depositTyped < Money())
         next.depositText = QStringLiteral("0");
 
+    if (!header.stored && !m_numberInDoubt.isEmpty()) {
+        // The same document saved before the server went may be stored already: never twice.
+        if (m_db.commitInDoubt()) {
+            bool saved = false;
+            try {
+                saved = m_db.settleCommitInDoubt();
+            } catch (const DbError &e) {
+                r.status = SaveStatus::Failed;
+                r.error = e.message;
+                return r;
+            }
+            if (saved) {
+                if (auto stored = load(std::exchange(m_numberInDoubt, QString())))
+                    header = *stored;
+                r.status = SaveStatus::Saved;
+                return r;
+            }
+        }
+        m_numberInDoubt.clear();
+    }
+    QString issued;
     try {
         if (!header.stored) {
             // The number the series proposes (a series that has not started asks for its first
@@ -373,6 +395,7 @@ SalesDocumentSession::SaveResult SalesDocumentSession::save(SalesHeader &header,
                 }
                 return r;
             }
+            issued = issue.number;
             tx.commit();
             next.invNo = issue.number;
         } else {
@@ -406,6 +429,8 @@ SalesDocumentSession::SaveResult SalesDocumentSession::save(SalesHeader &header,
     } catch (const DbError &e) {
         r.status = e.busy ? SaveStatus::Busy : SaveStatus::Failed;
         r.error = e.message;
+        if (e.inDoubt)
+            m_numberInDoubt = issued;
         return r;
     } catch (const MoneyOverflow &) {
         // Stored lines whose sum leaves what an amount holds.

@@ -265,4 +265,7 @@ private:
     std::array<Money, 5> m_thresholds{};
     std::unique_ptr<StockModel> m_stock;
     const SalesHeader *m_open = nullptr;
+    // A new document whose commit's answer was lost while the server could not be reached: the
+    // number it was saved under, if it was (asked before the document is saved again).
+    QString m_numberInDoubt;
 };

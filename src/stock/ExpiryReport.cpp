@@ -43,7 +43,6 @@ QDate ExpiryReport::readDate(const QString &text)
 ReportRows ExpiryReport::run(int search, const QString &typed, const QDate &bound, int order)
 {
     using ReportSql::Match;
-    StockModel::installFunctions(m_db);
     QString column;
     Match mode = Match::Equals;
     switch (search) {

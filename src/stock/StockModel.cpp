@@ -1,62 +1,9 @@
 #include "StockModel.h"
 #include "core/SqlStatement.h"
 
-#include <QSqlDriver>
-#include <QSqlError>
-#include <cmath>
 #include <optional>
-#include <sqlite3.h>
 
 namespace {
-
-// rankha_units(x): x as a whole number of ten-thousandths, rounded as Money::fromDouble rounds.
-// NULL stays NULL (sum() skips it); a value out of range fails the statement.
-void unitsSqlFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
-{
-    sqlite3_value *v = argv[0];
-    switch (sqlite3_value_numeric_type(v)) {
-    case SQLITE_NULL:
-        sqlite3_result_null(ctx);
-        return;
-    case SQLITE_INTEGER: {
-        const sqlite3_int64 i = sqlite3_value_int64(v);
-        sqlite3_int64 out;
-        if (__builtin_mul_overflow(i, sqlite3_int64(Money::Scale), &out)) {
-            sqlite3_result_error(ctx, "quantity out of range", -1);
-            return;
-        }
-        sqlite3_result_int64(ctx, out);
-        return;
-    }
-    default: {
-        const double d = sqlite3_value_double(v);
-        // Quantities and prices are stored with at most four places, so d x 10 000 lies next to a
-        // whole number; away from a half that number is what rounding the decimal value of d
-        // gives. Anything near a half, or large, takes the exact decimal route.
-        if (std::fabs(d) < 1e6) {
-            const double scaled = d * double(Money::Scale);
-            const double nearest = std::nearbyint(scaled);
-            if (std::fabs(scaled - nearest) < 0.49) {
-                sqlite3_result_int64(ctx, sqlite3_int64(nearest));
-                return;
-            }
-        }
-        try {
-            sqlite3_result_int64(ctx, Money::fromDouble(d).units());
-        } catch (const std::exception &) {
-            sqlite3_result_error(ctx, "quantity out of range", -1);
-        }
-    }
-    }
-}
-
-sqlite3 *rawHandle(Database &db)
-{
-    const QVariant v = db.handle().driver()->handle();
-    if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0)
-        return *static_cast<sqlite3 *const *>(v.constData());
-    return nullptr;
-}
 
 // A lot or code bound as text; a null QString becomes the empty text, never SQL NULL.
 QVariant text(const QString &s)
@@ -114,29 +61,9 @@ const char *const receiptCostSql =
 StockModel::StockModel(Database &db)
     : m_db(db)
 {
-    installFunctions(db);
 }
 
 StockModel::~StockModel() = default;
-
-void StockModel::installFunctions(Database &db)
-{
-    if (db.isServer())
-        return; // the server database carries rankha_units from its schema
-    sqlite3 *h = rawHandle(db);
-    if (!h)
-        throw DbError(QStringLiteral("not an SQLite connection"), QString(), false);
-    // Registering again would expire the connection's prepared statements, so look first.
-    sqlite3_stmt *probe = nullptr;
-    const int rc = sqlite3_prepare_v2(h, "SELECT rankha_units(0)", -1, &probe, nullptr);
-    sqlite3_finalize(probe);
-    if (rc == SQLITE_OK)
-        return;
-    if (sqlite3_create_function_v2(h, unitsFunction, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                   unitsSqlFunction, nullptr, nullptr, nullptr)
-        != SQLITE_OK)
-        throw DbError(QString::fromUtf8(sqlite3_errmsg(h)), QString(), false);
-}
 
 Money StockModel::lotBalance(const QString &proNo, const QString &lot, LineCount count)
 {

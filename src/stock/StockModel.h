@@ -34,8 +34,8 @@ struct ProductQuantity
 // tables.
 //
 // Fixed-point figures convert every pro_qty to a whole number of ten-thousandths (nearest,
-// halves to even) inside SQLite, so the sums are exact integers; double figures are plain
-// floating-point sums.
+// halves to even) inside the engine (rankha_units, which every connection has), so the sums are
+// exact integers; double figures are plain floating-point sums.
 //
 // A StockModel keeps prepared statements on the connection it was given: it must not outlive
 // that Database.
@@ -75,10 +75,8 @@ public:
     QList<ProductQuantity> onHandList(LotScope scope = LotScope::DefaultLot,
                                       LineCount count = LineCount::Posted, bool withKeyed = true);
 
-    // Makes the fixed-point conversion function available on db's connection (done by the
-    // constructor; exposed for code that writes its own statements over line rows).
-    static void installFunctions(Database &db);
-    // Name of that SQL function: rankha_units(x) is x as a whole number of ten-thousandths.
+    // Name of the fixed-point conversion function every connection has (from its dialect):
+    // rankha_units(x) is x as a whole number of ten-thousandths.
     static constexpr const char *unitsFunction = "rankha_units";
 
 private:

@@ -1,7 +1,6 @@
 #include "StockPosting.h"
 #include "core/SqlStatement.h"
 
-#include <QSqlDriver>
 #include <QSqlError>
 #include <stdexcept>
 
@@ -58,14 +57,6 @@ const char *const insertSql =
     " v_status, price, s_price, fg_bill, p_bill, tax_rate, tax, total, cut_stock, stk_post)"
     " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 
-// The insert as the engine runs it: a server gives the new key back through a RETURNING clause.
-const QString &insertSqlFor(const Database &db)
-{
-    static const QString file = QLatin1String(insertSql);
-    static const QString server = QLatin1String(insertSql) + PostgreSqlDialect().returningClause(QStringLiteral("auto"));
-    return db.isServer() ? server : file;
-}
-
 } // namespace
 
 SalePostOutcome insertSaleLineGuarded(Database &db, const SaleLineValues &line, SaleBasis basis)
@@ -91,10 +82,8 @@ SalePostOutcome insertSaleLineGuarded(StockModel &stock, const SaleLineValues &l
         return outcome;
     QVariantList binds{text(line.invNo)};
     binds += valuesAfterInvNo(line);
-    SqlStatement &q = db.statement(insertSqlFor(db));
-    q.exec(binds);
-    outcome.lineAuto = db.isServer() ? (q.next() ? q.integer(0) : 0) : q.lastInsertId();
-    q.finish();
+    static const QString sql = QLatin1String(insertSql);
+    outcome.lineAuto = db.insertKeptReturningKey(sql, binds, QStringLiteral("auto"));
     return outcome;
 }
 

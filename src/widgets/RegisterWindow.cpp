@@ -491,7 +491,7 @@ bool RegisterWindow::fieldLeft(QWidget *)
 
 void RegisterWindow::reportDbFailure(bool busy, const QString &text)
 {
-    Prompter::instance().info(busy ? Database::lockMessage() : text);
+    Prompter::instance().info(Database::failureMessage(busy, text));
 }
 
 QWidget *RegisterWindow::enterOwner(QObject *watched) const

@@ -200,7 +200,7 @@ private slots:
         QFETCH(double, value);
         TestShop shop;
         auto db = shop.connect();
-        StockModel::installFunctions(*db);
+        // Every connection has the function from the moment it opens.
         const QVariant units = db->scalar(QStringLiteral("SELECT rankha_units(:v)"), {{"v", value}});
         QCOMPARE(units.toLongLong(), Money::fromDouble(value).units());
     }

@@ -754,6 +754,20 @@ void QuickPosWindow::tell(const QString &text)
         Prompter::instance().info(text);
 }
 
+QString QuickPosWindow::lockText() const
+{
+    return Database::failureMessage(false, QuickPosTexts::lineLock(m_language));
+}
+
+bool QuickPosWindow::showEarlierSaved()
+{
+    if (!m_session || !m_session->takeEarlierSaved())
+        return false;
+    refreshBill();
+    tell(QuickPosTexts::earlierWorkSaved(m_language));
+    return true;
+}
+
 void QuickPosWindow::act(const std::function<void()> &step)
 {
     try {
@@ -1000,12 +1014,14 @@ void QuickPosWindow::continueWithCustomer()
     switch (opened.status) {
     case QuickPosSession::OpenOutcome::Status::Opened:
         showBillOpened();
+        if (opened.earlierSaved)
+            tell(QuickPosTexts::earlierWorkSaved(m_language));
         return;
     case QuickPosSession::OpenOutcome::Status::SeriesFull:
         tell(NumberSeries::seriesFullMessage(m_session->seriesHead()));
         break;
     case QuickPosSession::OpenOutcome::Status::Locked:
-        tell(QuickPosTexts::billLock());
+        tell(Database::failureMessage(false, QuickPosTexts::billLock()));
         break;
     case QuickPosSession::OpenOutcome::Status::NotNumbered:
         break;
@@ -1038,6 +1054,8 @@ void QuickPosWindow::addProductCode(const QString &code)
         m_edQuantity->setText(QStringLiteral("1"));
         m_edProduct->clear();
         showAddedLine(out.changedRows);
+        if (out.earlierSaved)
+            tell(QuickPosTexts::earlierWorkSaved(m_language));
         focusProductCode();
         return;
     case Status::NoBill:
@@ -1080,7 +1098,7 @@ void QuickPosWindow::addProductCode(const QString &code)
         focusProductCode();
         return;
     case Status::Locked:
-        tell(QuickPosTexts::lineLock(m_language));
+        tell(lockText());
         focusProductCode();
         return;
     }
@@ -1210,13 +1228,14 @@ void QuickPosWindow::enterCashDiscount()
         m_edCashDiscount->selectAll();
         return;
     case Status::Locked:
-        tell(QuickPosTexts::lineLock(m_language));
+        tell(lockText());
         m_edCashDiscount->setText(QuickPosPayment::plain(m_session->cashDiscount()));
         break;
     case Status::Done:
     case Status::Ignored:
         break;
     }
+    showEarlierSaved();
     showTotals();
     focusProductCode();
 }
@@ -1236,7 +1255,7 @@ void QuickPosWindow::applyPercentKey()
         tell(QuickPosTexts::numberTooLarge(m_language));
         break;
     case Status::Locked:
-        tell(QuickPosTexts::lineLock(m_language));
+        tell(lockText());
         break;
     case Status::Done:
         refreshBill();
@@ -1244,6 +1263,7 @@ void QuickPosWindow::applyPercentKey()
     case Status::Ignored:
         break;
     }
+    showEarlierSaved();
     focusProductCode();
 }
 
@@ -1276,10 +1296,11 @@ void QuickPosWindow::deleteLineKey()
     if (answer == Prompter::Answer::Yes) {
         const QuickPosSession::ChangeOutcome out = m_session->deleteLine(lineAuto);
         if (out.status == Status::Locked)
-            tell(QuickPosTexts::lineLock(m_language));
+            tell(lockText());
         else if (out.status == Status::TooLarge)
             tell(QuickPosTexts::numberTooLarge(m_language));
         refreshBill();
+        showEarlierSaved();
     } else if (answer == Prompter::Answer::No) {
         tell(QuickPosTexts::deleteLineCancelled(m_language));
         m_session->recomputeTotals();
@@ -1298,7 +1319,9 @@ void QuickPosWindow::deleteBillKey()
         return;
     const QuickPosSession::DeleteBillOutcome out = m_session->deleteBill();
     if (!out.deleted) {
-        tell(out.counterFailed ? NumberSeries::rebuildFailedMessage() : QuickPosTexts::cannotProcess(m_language));
+        tell(out.counterFailed ? NumberSeries::rebuildFailedMessage()
+                               : Database::failureMessage(false, QuickPosTexts::cannotProcess(m_language)));
+        showEarlierSaved();
         return;
     }
     tell(QuickPosTexts::billDeleted(m_language));
@@ -1590,12 +1613,18 @@ void QuickPosWindow::checkCash()
 void QuickPosWindow::finishBill()
 {
     const QuickPosSession::FinishOutcome out = m_session->finish(m_paymentPage->cashText(), m_paymentPage->changeText());
+    if (showEarlierSaved()) {
+        // The bill changed after the cash was checked: back to the bill, to be paid again.
+        paymentBack();
+        return;
+    }
     switch (out.status) {
     case QuickPosSession::FinishOutcome::Status::CashError:
         tell(QuickPosTexts::cashError());
         return;
     case QuickPosSession::FinishOutcome::Status::Locked:
-        tell(detailed() ? QuickPosTexts::detailedCashError() : QuickPosTexts::lineLock(m_language));
+        tell(Database::failureMessage(false, detailed() ? QuickPosTexts::detailedCashError()
+                                                        : QuickPosTexts::lineLock(m_language)));
         return;
     case QuickPosSession::FinishOutcome::Status::Finished:
         finishingStep(out.hasLines, out.slip);

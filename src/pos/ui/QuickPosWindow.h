@@ -177,6 +177,12 @@ protected:
     void keypadFor(KeypadTarget target);
 
     void tell(const QString &text);
+    // The message of a write that failed: the lock message, or what happened to the server
+    // connection when that was the cause.
+    QString lockText() const;
+    // After a session step: work whose saving was in doubt turned out saved; the bill is shown
+    // again and the cashier told. True when it was.
+    bool showEarlierSaved();
     QString slipCaller() const;
 
     // Runs one window action: a database failure or any other exception is shown through the

@@ -282,7 +282,7 @@ void ButtonAssignWindow::save()
             return;
         case S::BadButton:
         case S::Failed:
-            Prompter::instance().info(out.busy ? Database::lockMessage() : ButtonAssignment::saveFailedMessage());
+            Prompter::instance().info(Database::failureMessage(out.busy, ButtonAssignment::saveFailedMessage()));
             return;
         case S::Saved:
             break;

@@ -432,12 +432,18 @@ void CustomerRegisterWindow::saveCustomer()
         tell(CustomerRegister::codeZeroEditMessage());
         m_code->setText(m_keyBefore);
         return;
-    default:
+    default: {
+        // The server could not be reached or the connection went: nothing was saved, and what
+        // was typed stays for another try.
+        const bool keep = Database::failureKeepsScreen();
+        tell(Database::failureMessage(out.busy, CustomerRegister::saveFailedMessage()));
+        if (keep)
+            return;
         // The write was rolled back; the window goes back to browsing the list as it was.
-        tell(out.busy ? Database::lockMessage() : CustomerRegister::saveFailedMessage());
         setMode(RegisterMode::Normal);
         showCurrent();
         return;
+    }
     }
 }
 

@@ -142,7 +142,7 @@ void ExchangeRateRegisterWindow::saveRate()
         tell(RegisterStore::goneMessage(m_keyBefore));
         return;
     case S::Failed:
-        tell(out.busy ? Database::lockMessage() : ExchangeRateRegister::saveFailedMessage());
+        tell(Database::failureMessage(out.busy, ExchangeRateRegister::saveFailedMessage()));
         return;
     }
 }

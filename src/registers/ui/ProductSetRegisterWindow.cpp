@@ -282,7 +282,7 @@ void ProductSetRegisterWindow::saveSet()
         refuseDuplicateCode(ProductSetRegister::duplicateMessage());
         return;
     default:
-        tell(out.busy ? Database::lockMessage() : ProductSetRegister::lineMessage(ProductSetRegister::LineOutcome::Status::Failed));
+        tell(Database::failureMessage(out.busy, ProductSetRegister::lineMessage(ProductSetRegister::LineOutcome::Status::Failed)));
         return;
     }
 }
@@ -403,7 +403,7 @@ void ProductSetRegisterWindow::saveLine()
     const ProductSetRegister::LineOutcome out =
         m_logic->saveLine(cursor().code(), m_lineAuto, m_productNo, m_quantity->text(), m_price->text());
     if (out.status != S::Saved) {
-        tell(out.busy ? Database::lockMessage() : ProductSetRegister::lineMessage(out));
+        tell(Database::failureMessage(out.busy, ProductSetRegister::lineMessage(out)));
         if (out.status == S::BadQuantity || (out.status == S::TooLarge && out.field != AmountLimit::Field::UnitPrice))
             m_quantity->setFocus();
         else if (out.status == S::BadPrice || out.status == S::TooLarge)

@@ -189,7 +189,7 @@ void SalesPersonRegisterWindow::savePerson()
         return;
     default:
         // Rolled back; the window stays in its mode with the typed values.
-        tell(out.busy ? Database::lockMessage() : SalesPersonRegister::saveFailedMessage());
+        tell(Database::failureMessage(out.busy, SalesPersonRegister::saveFailedMessage()));
         return;
     }
 }

@@ -107,7 +107,7 @@ void SetPickerDialog::useSet()
         Prompter::instance().info(AmountLimit::message(AmountLimit::Field::Total));
         return;
     case S::Failed:
-        Prompter::instance().info(out.busy ? Database::lockMessage() : ProductSetPicker::failedMessage());
+        Prompter::instance().info(Database::failureMessage(out.busy, ProductSetPicker::failedMessage()));
         return;
     }
 }

@@ -239,7 +239,7 @@ void ShopDataWindow::save()
         }
         if (out.status == S::Failed) {
             // Rolled back; what was typed stays in the fields for another try.
-            p.info(out.busy ? Database::lockMessage() : ShopData::saveFailedMessage());
+            p.info(Database::failureMessage(out.busy, ShopData::saveFailedMessage()));
             return;
         }
         p.info(ShopData::closingMessage());

@@ -238,7 +238,7 @@ void SupplierRegisterWindow::saveSupplier()
         return;
     default:
         // Rolled back; the window stays in its mode with the typed values.
-        tell(out.busy ? Database::lockMessage() : SupplierRegister::saveFailedMessage());
+        tell(Database::failureMessage(out.busy, SupplierRegister::saveFailedMessage()));
         return;
     }
 }

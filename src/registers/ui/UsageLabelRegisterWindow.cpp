@@ -184,7 +184,7 @@ void UsageLabelRegisterWindow::saveLabel()
         refuseDuplicateCode(UsageLabelRegister::duplicateMessage());
         return;
     default:
-        tell(out.busy ? Database::lockMessage() : UsageLabelRegister::saveFailedMessage());
+        tell(Database::failureMessage(out.busy, UsageLabelRegister::saveFailedMessage()));
         return;
     }
 }

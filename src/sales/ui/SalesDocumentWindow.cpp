@@ -940,8 +940,7 @@ void SalesDocumentWindow::quickAddSave()
              : out.status == S::EmptyCode ? CustomerRegister::emptyCodeMessage()
              : out.status == S::BadCredit ? CustomerRegister::creditMessage()
              : out.status == S::BadGrade  ? CustomerRegister::gradeMessage()
-             : out.busy                   ? Database::lockMessage()
-                                          : CustomerRegister::saveFailedMessage());
+                                          : Database::failureMessage(out.busy, CustomerRegister::saveFailedMessage()));
         m_qaCode->setFocus();
         return;
     }
