@@ -564,259 +564,337 @@ QString ReceiptSession::warrantyEnd(const QString &warnTerm, const QDate &today)
     return WarrantyEndDate(DateToThaiText(today), warnTerm.trimmed());
 }
 
+struct ReceiptSession::LineInput
+{
+    QString proNo;
+    bool freeLine = false;
+    Money qty;
+    Money unit;
+    Money disc;
+    std::array<Money, 5> sell{};
+    QString expDate;  // dd/MM/yyyy, Gregorian year; empty when none was typed
+    QString warnDate; // Buddhist-era year; empty when none was typed
+    QString lot;
+    QString attrib2;
+    QString freeName; // a free line's name and unit
+    QString freeUnit;
+};
+
+struct ReceiptSession::LinePlan
+{
+    std::optional<ReceiptProduct> prod;
+    std::optional<ReceiptLine> old; // the stored line being edited
+    bool newRow = true;             // a new row: no stored line, or its product or lot changed
+    QString warnDate;
+    bool updateProduct = false;
+    std::array<Money, 6> productPrices{};
+    QString lotDefault;
+    bool lotDefaultChanged = false;
+    QVariantList values; // the line's columns, in lineColumns order
+};
+
+namespace {
+
+ReceiptSession::LineOutcome refusedLine(ReceiptSession::LineOutcome::Status status, const QString &message)
+{
+    if (!message.isEmpty())
+        Prompter::instance().info(message);
+    ReceiptSession::LineOutcome out;
+    out.status = status;
+    return out;
+}
+
+} // namespace
+
 ReceiptSession::LineOutcome ReceiptSession::acceptLine(const QString &invNo, const ReceiptLineDraft &d,
                                                        const QDate &today)
 {
-    Prompter &prompter = Prompter::instance();
-    using Status = LineOutcome::Status;
     LineOutcome out;
-    auto refuse = [&](Status st, const QString &message) {
-        if (!message.isEmpty())
-            prompter.info(message);
-        out.status = st;
+    LineInput in;
+    if (!readLine(d, in, out))
         return out;
-    };
+    try {
+        LinePlan plan;
+        if (!loadLine(invNo, d, in, today, plan, out))
+            return out;
+        if (auto refused = guardLine(in, plan))
+            return *refused;
+        settleProduct(in, plan);
+        if (!priceLine(invNo, in, plan, out))
+            return out;
+        writeLine(invNo, in, plan, out);
+        return out;
+    } catch (const DbError &) {
+        return refusedLine(LineOutcome::Status::Locked, lockMessage());
+    } catch (const MoneyOverflow &) {
+        return refusedLine(LineOutcome::Status::BadNumber, AmountLimit::message(AmountLimit::Field::Total));
+    }
+}
 
-    const QString proNo = d.proNo.trimmed();
-    const bool freeLine = proNo.isEmpty();
-    if (freeLine && d.freeName.trimmed().isEmpty())
+bool ReceiptSession::readLine(const ReceiptLineDraft &d, LineInput &in, LineOutcome &out)
+{
+    using Status = LineOutcome::Status;
+    auto refuse = [&](Status st, const QString &message) {
+        out = refusedLine(st, message);
+        return false;
+    };
+    in.proNo = d.proNo.trimmed();
+    in.freeLine = in.proNo.isEmpty();
+    if (in.freeLine && d.freeName.trimmed().isEmpty())
         return refuse(Status::NoProduct, noProductMessage());
 
     // Numbers: a quantity above 0, prices and the discount not negative.
     const std::optional<Money> qty = Money::fromText(d.quantity);
     const std::optional<Money> unit = Money::fromText(d.unitPrice);
     const std::optional<Money> disc = Money::fromText(d.discount.trimmed().isEmpty() ? QStringLiteral("0") : d.discount);
-    std::array<Money, 5> sell{};
     bool numbersOk = qty && unit && disc && *qty > Money() && *unit >= Money() && *disc >= Money()
         && *disc <= Money::fromUnits(100 * Money::Scale);
     for (int i = 0; i < 5 && numbersOk; ++i) {
         const std::optional<Money> v = Money::fromText(d.sell[i].trimmed().isEmpty() ? QStringLiteral("0") : d.sell[i]);
         numbersOk = v && *v >= Money();
         if (numbersOk)
-            sell[i] = *v;
+            in.sell[i] = *v;
     }
     if (!numbersOk)
         return refuse(Status::BadNumber, numberMessage());
+    in.qty = *qty;
+    in.unit = *unit;
+    in.disc = *disc;
     // A value beyond the bound is never written: the line could not be read back, nor its
     // product sold at the selling prices it gives the product.
     auto tooLarge = [&](AmountLimit::Field field) { return refuse(Status::BadNumber, AmountLimit::message(field)); };
-    if (!AmountLimit::fits(*qty))
+    if (!AmountLimit::fits(in.qty))
         return tooLarge(AmountLimit::Field::Quantity);
-    if (!AmountLimit::fits(*unit))
+    if (!AmountLimit::fits(in.unit))
         return tooLarge(AmountLimit::Field::UnitPrice);
-    if (!std::all_of(sell.begin(), sell.end(), [](Money m) { return AmountLimit::fits(m); }))
+    if (!std::all_of(in.sell.begin(), in.sell.end(), [](Money m) { return AmountLimit::fits(m); }))
         return tooLarge(AmountLimit::Field::SellingPrice);
-    if (!AmountLimit::product(*qty, *unit))
+    if (!AmountLimit::product(in.qty, in.unit))
         return tooLarge(AmountLimit::Field::QuantityTimesPrice);
 
     // Dates: either era typed, the expiry stored with the Gregorian year (the expiry list
     // compares it with a Gregorian bound), the warranty end with the Buddhist-era year as every
     // line's warranty date is.
-    QString expDate;
     if (!d.expDate.trimmed().isEmpty()) {
         const std::optional<QDate> e = readDate(d.expDate);
         if (!e)
             return refuse(Status::BadDate, dateMessage());
-        expDate = e->toString(QStringLiteral("dd/MM/yyyy"));
+        in.expDate = e->toString(QStringLiteral("dd/MM/yyyy"));
     }
-    QString warnDate;
     if (!d.warnDate.trimmed().isEmpty()) {
         const std::optional<QDate> w = readDate(d.warnDate);
         if (!w)
             return refuse(Status::BadDate, dateMessage());
-        warnDate = DateToThaiText(*w);
+        in.warnDate = DateToThaiText(*w);
     }
+    in.lot = d.lot.trimmed().left(20);
+    in.attrib2 = d.attrib2.left(40);
+    in.freeName = d.freeName.trimmed().left(50);
+    in.freeUnit = d.freeUnit.trimmed().left(10);
+    return true;
+}
 
-    const QString lot = d.lot.trimmed().left(20);
-    const QString attrib2 = d.attrib2.left(40);
-    try {
-        if (!header(invNo))
-            return refuse(Status::NotFound, notFoundMessage());
-        std::optional<ReceiptProduct> prod;
-        if (!freeLine) {
-            prod = product(proNo);
-            if (!prod)
-                return refuse(Status::NotFound, notFoundMessage());
+bool ReceiptSession::loadLine(const QString &invNo, const ReceiptLineDraft &d, const LineInput &in, const QDate &today,
+                              LinePlan &plan, LineOutcome &out)
+{
+    using Status = LineOutcome::Status;
+    if (!header(invNo)) {
+        out = refusedLine(Status::NotFound, notFoundMessage());
+        return false;
+    }
+    if (!in.freeLine) {
+        plan.prod = product(in.proNo);
+        if (!plan.prod) {
+            out = refusedLine(Status::NotFound, notFoundMessage());
+            return false;
         }
-        if (warnDate.isEmpty())
-            warnDate = warrantyEnd(prod ? prod->warnTerm : QString(), today);
-
-        std::optional<ReceiptLine> old;
-        if (d.editAuto) {
-            QSqlQuery q = m_db.exec(QStringLiteral("SELECT * FROM order1 WHERE auto = :a AND inv_no = :n"),
-                                    {{QStringLiteral("a"), d.editAuto}, {QStringLiteral("n"), invNo}});
-            if (!q.next())
-                return refuse(Status::NotFound, notFoundMessage());
-            old = lineOf(rowOf(q));
+    }
+    plan.warnDate = in.warnDate.isEmpty() ? warrantyEnd(plan.prod ? plan.prod->warnTerm : QString(), today) : in.warnDate;
+    if (d.editAuto) {
+        QSqlQuery q = m_db.exec(QStringLiteral("SELECT * FROM order1 WHERE auto = :a AND inv_no = :n"),
+                                {{QStringLiteral("a"), d.editAuto}, {QStringLiteral("n"), invNo}});
+        if (!q.next()) {
+            out = refusedLine(Status::NotFound, notFoundMessage());
+            return false;
         }
-        // A changed product or lot is the removal of the stored line and the adding of a new one.
-        const bool newRow = !old || old->proNo != proNo || old->attrib.trimmed() != lot;
-        const double stkPost = freeLine ? 0.0 : 2.0;
+        plan.old = lineOf(rowOf(q));
+    }
+    // A changed product or lot is the removal of the stored line and the adding of a new one.
+    plan.newRow = !plan.old || plan.old->proNo != in.proNo || plan.old->attrib.trimmed() != in.lot;
+    return true;
+}
 
-        // The guards; run when the line is confirmed and again inside the write.
-        auto guard = [&]() -> std::optional<LineOutcome> {
-            if (old && newRow) {
-                if (auto shortOf = StockGuard::receiptDelete(*m_stock, old->proNo, old->attrib, old->quantity, old->stkPost)) {
-                    prompter.info(deleteShortMessage());
-                    LineOutcome o;
-                    o.status = Status::QuantityShort;
-                    o.available = shortOf->available;
-                    return o;
-                }
-            }
-            if (!freeLine && newRow) {
-                if (StockGuard::receiptAdd(*m_stock, proNo, lot)) {
-                    prompter.info(duplicateMessage(proNo, lot));
-                    LineOutcome o;
-                    o.status = Status::DuplicateLot;
-                    return o;
-                }
-            }
-            if (!freeLine && old && !newRow && old->stkPost == 2.0) {
-                if (auto shortOf = StockGuard::receiptEdit(*m_stock, proNo, lot, old->quantity, *qty)) {
-                    prompter.info(quantityShortMessage());
-                    LineOutcome o;
-                    o.status = Status::QuantityShort;
-                    o.available = shortOf->available;
-                    return o;
-                }
-            }
-            return std::nullopt;
-        };
-        if (auto refused = guard())
-            return *refused;
-
-        // The product takes the line's prices when the line is new or is its newest receipt.
-        bool updateProduct = false;
-        if (!freeLine) {
-            updateProduct = newRow;
-            if (!updateProduct) {
-                const qlonglong newest = m_db.scalar(QStringLiteral("SELECT MAX(auto) FROM order1 WHERE pro_no = :p"),
-                                                     {{QStringLiteral("p"), proNo}})
-                                             .toLongLong();
-                updateProduct = newest == old->lineAuto;
-            }
+std::optional<ReceiptSession::LineOutcome> ReceiptSession::guardLine(const LineInput &in, const LinePlan &plan)
+{
+    using Status = LineOutcome::Status;
+    const std::optional<ReceiptLine> &old = plan.old;
+    if (old && plan.newRow) {
+        if (auto shortOf = StockGuard::receiptDelete(*m_stock, old->proNo, old->attrib, old->quantity, old->stkPost)) {
+            LineOutcome o = refusedLine(Status::QuantityShort, deleteShortMessage());
+            o.available = shortOf->available;
+            return o;
         }
-        std::array<Money, 6> productPrices{*unit, sell[0], sell[1], sell[2], sell[3], sell[4]};
-        const bool anyZero = std::any_of(sell.begin(), sell.end(), [](Money m) { return m.isZero(); }) || unit->isZero();
-        if (anyZero) {
-            bool wouldClear = false;
-            if (updateProduct) {
-                const std::array<Money, 6> current{prod->buyPrice, prod->sell[0], prod->sell[1], prod->sell[2],
-                                                   prod->sell[3], prod->sell[4]};
+    }
+    if (!in.freeLine && plan.newRow) {
+        if (StockGuard::receiptAdd(*m_stock, in.proNo, in.lot))
+            return refusedLine(Status::DuplicateLot, duplicateMessage(in.proNo, in.lot));
+    }
+    if (!in.freeLine && old && !plan.newRow && old->stkPost == 2.0) {
+        if (auto shortOf = StockGuard::receiptEdit(*m_stock, in.proNo, in.lot, old->quantity, in.qty)) {
+            LineOutcome o = refusedLine(Status::QuantityShort, quantityShortMessage());
+            o.available = shortOf->available;
+            return o;
+        }
+    }
+    return std::nullopt;
+}
+
+void ReceiptSession::settleProduct(const LineInput &in, LinePlan &plan)
+{
+    Prompter &prompter = Prompter::instance();
+    // The product takes the line's prices when the line is new or is its newest receipt.
+    if (!in.freeLine) {
+        plan.updateProduct = plan.newRow;
+        if (!plan.updateProduct) {
+            const qlonglong newest = m_db.scalar(QStringLiteral("SELECT MAX(auto) FROM order1 WHERE pro_no = :p"),
+                                                 {{QStringLiteral("p"), in.proNo}})
+                                         .toLongLong();
+            plan.updateProduct = newest == plan.old->lineAuto;
+        }
+    }
+    plan.productPrices = {in.unit, in.sell[0], in.sell[1], in.sell[2], in.sell[3], in.sell[4]};
+    const bool anyZero = std::any_of(in.sell.begin(), in.sell.end(), [](Money m) { return m.isZero(); }) || in.unit.isZero();
+    if (anyZero) {
+        bool wouldClear = false;
+        if (plan.updateProduct) {
+            const ReceiptProduct &prod = *plan.prod;
+            const std::array<Money, 6> current{prod.buyPrice, prod.sell[0], prod.sell[1], prod.sell[2], prod.sell[3], prod.sell[4]};
+            for (int i = 0; i < 6; ++i)
+                wouldClear = wouldClear || (plan.productPrices[i].isZero() && !current[i].isZero());
+            if (wouldClear && prompter.ask(priceZeroQuestion()) != Prompter::Answer::Yes) {
                 for (int i = 0; i < 6; ++i)
-                    wouldClear = wouldClear || (productPrices[i].isZero() && !current[i].isZero());
-                if (wouldClear && prompter.ask(priceZeroQuestion()) != Prompter::Answer::Yes) {
-                    for (int i = 0; i < 6; ++i)
-                        if (productPrices[i].isZero())
-                            productPrices[i] = current[i];
-                }
+                    if (plan.productPrices[i].isZero())
+                        plan.productPrices[i] = current[i];
             }
-            if (!wouldClear)
-                prompter.info(priceZeroMessage());
         }
-
-        QString lotDefault = prod ? prod->lotDefault : QString();
-        bool lotDefaultChanged = false;
-        if (!freeLine && newRow && lot != prod->lotDefault.trimmed()
-            && prompter.ask(lotDefaultQuestion()) == Prompter::Answer::Yes) {
-            lotDefault = lot;
-            lotDefaultChanged = true;
-        }
-
-        const std::optional<ReceiptHeader> h = header(invNo);
-        const Money taxRate = freeLine ? Money::fromDouble(AppContext::instance().vatRate) : prod->taxRate;
-        const ReceiptLineAmounts a = ReceiptTotals::line(m_kind, m_typeVat, *qty, *unit, *disc, taxRate);
-        if (!AmountLimit::fits(a.price) || !AmountLimit::fits(a.total))
-            return tooLarge(AmountLimit::Field::QuantityTimesPrice);
-
-        QVariantList values{invNo,
-                            h->ofNo.isEmpty() ? m_officeNo : h->ofNo,
-                            h->invDate,
-                            h->invTime,
-                            h->custNo,
-                            proNo,
-                            freeLine ? d.freeName.trimmed().left(50) : prod->proName,
-                            freeLine ? d.freeUnit.trimmed().left(10) : prod->proUnit,
-                            lot,
-                            attrib2,
-                            qty->toDouble(),
-                            unit->toDouble(),
-                            disc->toDouble(),
-                            prod ? prod->typePrice : QString(),
-                            sell[0].toDouble(),
-                            sell[1].toDouble(),
-                            sell[2].toDouble(),
-                            sell[3].toDouble(),
-                            sell[4].toDouble(),
-                            a.price.toDouble(),
-                            taxRate.toDouble(),
-                            a.tax.toDouble(),
-                            a.total.toDouble(),
-                            warnDate,
-                            expDate,
-                            prod ? prod->cutStock : QString(),
-                            stkPost,
-                            1.0,
-                            QStringLiteral("0"),
-                            0.0,
-                            qlonglong(0),
-                            QString()};
-
-        Transaction tx(m_db);
-        // The guards again, with the products' rows held where the engine locks rows.
-        StockGuard::lockProducts(m_db, {old ? old->proNo : QString(), proNo});
-        if (auto refused = guard())
-            return *refused;
-        const QString insert = QStringLiteral("INSERT INTO order1 (") + QLatin1String(lineColumns)
-            + QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                             "?, ?, ?, ?, ?)");
-        if (old && newRow) {
-            m_db.exec(QStringLiteral("DELETE FROM order1 WHERE auto = :a"), {{QStringLiteral("a"), old->lineAuto}});
-            out.lineAuto = m_db.insertReturningKey(insert, values);
-        } else if (old) {
-            const QStringList cols = QString::fromLatin1(lineColumns).split(QStringLiteral(", "));
-            QString sql = QStringLiteral("UPDATE order1 SET ");
-            for (int i = 1; i < cols.size(); ++i) // every column but inv_no
-                sql += (i > 1 ? QStringLiteral(", ") : QString()) + cols.at(i) + QStringLiteral(" = ?");
-            sql += QStringLiteral(" WHERE auto = ?");
-            QVariantList binds = values.mid(1);
-            binds << old->lineAuto;
-            m_db.execPositional(sql, binds);
-            out.lineAuto = old->lineAuto;
-        } else {
-            out.lineAuto = m_db.insertReturningKey(insert, values);
-        }
-        if (updateProduct) {
-            m_db.exec(QStringLiteral("UPDATE product SET lot_default = :ld, pro_bprice = :b, pro_sprice = :s1, "
-                                     "pro_sp2 = :s2, pro_sp3 = :s3, pro_sp4 = :s4, pro_sp5 = :s5, type_price = :tp "
-                                     "WHERE pro_no = :p"),
-                      {{QStringLiteral("ld"), lotDefault},
-                       {QStringLiteral("b"), productPrices[0].toDouble()},
-                       {QStringLiteral("s1"), productPrices[1].toDouble()},
-                       {QStringLiteral("s2"), productPrices[2].toDouble()},
-                       {QStringLiteral("s3"), productPrices[3].toDouble()},
-                       {QStringLiteral("s4"), productPrices[4].toDouble()},
-                       {QStringLiteral("s5"), productPrices[5].toDouble()},
-                       {QStringLiteral("tp"), prod->typePrice},
-                       {QStringLiteral("p"), proNo}});
-        } else if (lotDefaultChanged) {
-            m_db.exec(QStringLiteral("UPDATE product SET lot_default = :ld WHERE pro_no = :p"),
-                      {{QStringLiteral("ld"), lotDefault}, {QStringLiteral("p"), proNo}});
-        }
-        if (!writeHeaderTotals(invNo))
-            return tooLarge(AmountLimit::Field::Total);
-        tx.commit();
-        out.productUpdated = updateProduct;
-        out.status = Status::Written;
-        if (lotDefaultChanged)
-            prompter.info(lotDefaultMessage(lot));
-        return out;
-    } catch (const DbError &) {
-        return refuse(Status::Locked, lockMessage());
-    } catch (const MoneyOverflow &) {
-        return tooLarge(AmountLimit::Field::Total);
+        if (!wouldClear)
+            prompter.info(priceZeroMessage());
     }
+
+    plan.lotDefault = plan.prod ? plan.prod->lotDefault : QString();
+    if (!in.freeLine && plan.newRow && in.lot != plan.prod->lotDefault.trimmed()
+        && prompter.ask(lotDefaultQuestion()) == Prompter::Answer::Yes) {
+        plan.lotDefault = in.lot;
+        plan.lotDefaultChanged = true;
+    }
+}
+
+bool ReceiptSession::priceLine(const QString &invNo, const LineInput &in, LinePlan &plan, LineOutcome &out)
+{
+    const std::optional<ReceiptHeader> h = header(invNo);
+    if (!h) {
+        out = refusedLine(LineOutcome::Status::NotFound, notFoundMessage());
+        return false;
+    }
+    const std::optional<ReceiptProduct> &prod = plan.prod;
+    const Money taxRate = in.freeLine ? Money::fromDouble(AppContext::instance().vatRate) : prod->taxRate;
+    const ReceiptLineAmounts a = ReceiptTotals::line(m_kind, m_typeVat, in.qty, in.unit, in.disc, taxRate);
+    if (!AmountLimit::fits(a.price) || !AmountLimit::fits(a.total)) {
+        out = refusedLine(LineOutcome::Status::BadNumber, AmountLimit::message(AmountLimit::Field::QuantityTimesPrice));
+        return false;
+    }
+    plan.values = {invNo,
+                   h->ofNo.isEmpty() ? m_officeNo : h->ofNo,
+                   h->invDate,
+                   h->invTime,
+                   h->custNo,
+                   in.proNo,
+                   in.freeLine ? in.freeName : prod->proName,
+                   in.freeLine ? in.freeUnit : prod->proUnit,
+                   in.lot,
+                   in.attrib2,
+                   in.qty.toDouble(),
+                   in.unit.toDouble(),
+                   in.disc.toDouble(),
+                   prod ? prod->typePrice : QString(),
+                   in.sell[0].toDouble(),
+                   in.sell[1].toDouble(),
+                   in.sell[2].toDouble(),
+                   in.sell[3].toDouble(),
+                   in.sell[4].toDouble(),
+                   a.price.toDouble(),
+                   taxRate.toDouble(),
+                   a.tax.toDouble(),
+                   a.total.toDouble(),
+                   plan.warnDate,
+                   in.expDate,
+                   prod ? prod->cutStock : QString(),
+                   in.freeLine ? 0.0 : 2.0,
+                   1.0,
+                   QStringLiteral("0"),
+                   0.0,
+                   qlonglong(0),
+                   QString()};
+    return true;
+}
+
+bool ReceiptSession::writeLine(const QString &invNo, const LineInput &in, const LinePlan &plan, LineOutcome &out)
+{
+    const std::optional<ReceiptLine> &old = plan.old;
+    Transaction tx(m_db);
+    // The guards again, with the products' rows held where the engine locks rows.
+    StockGuard::lockProducts(m_db, {old ? old->proNo : QString(), in.proNo});
+    if (auto refused = guardLine(in, plan)) {
+        out = *refused;
+        return false;
+    }
+    const QString insert = QStringLiteral("INSERT INTO order1 (") + QLatin1String(lineColumns)
+        + QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                         "?, ?, ?, ?, ?)");
+    if (old && plan.newRow) {
+        m_db.exec(QStringLiteral("DELETE FROM order1 WHERE auto = :a"), {{QStringLiteral("a"), old->lineAuto}});
+        out.lineAuto = m_db.insertReturningKey(insert, plan.values);
+    } else if (old) {
+        const QStringList cols = QString::fromLatin1(lineColumns).split(QStringLiteral(", "));
+        QString sql = QStringLiteral("UPDATE order1 SET ");
+        for (int i = 1; i < cols.size(); ++i) // every column but inv_no
+            sql += (i > 1 ? QStringLiteral(", ") : QString()) + cols.at(i) + QStringLiteral(" = ?");
+        sql += QStringLiteral(" WHERE auto = ?");
+        QVariantList binds = plan.values.mid(1);
+        binds << old->lineAuto;
+        m_db.execPositional(sql, binds);
+        out.lineAuto = old->lineAuto;
+    } else {
+        out.lineAuto = m_db.insertReturningKey(insert, plan.values);
+    }
+    const std::array<Money, 6> &prices = plan.productPrices;
+    if (plan.updateProduct) {
+        m_db.exec(QStringLiteral("UPDATE product SET lot_default = :ld, pro_bprice = :b, pro_sprice = :s1, "
+                                 "pro_sp2 = :s2, pro_sp3 = :s3, pro_sp4 = :s4, pro_sp5 = :s5, type_price = :tp "
+                                 "WHERE pro_no = :p"),
+                  {{QStringLiteral("ld"), plan.lotDefault},
+                   {QStringLiteral("b"), prices[0].toDouble()},
+                   {QStringLiteral("s1"), prices[1].toDouble()},
+                   {QStringLiteral("s2"), prices[2].toDouble()},
+                   {QStringLiteral("s3"), prices[3].toDouble()},
+                   {QStringLiteral("s4"), prices[4].toDouble()},
+                   {QStringLiteral("s5"), prices[5].toDouble()},
+                   {QStringLiteral("tp"), plan.prod->typePrice},
+                   {QStringLiteral("p"), in.proNo}});
+    } else if (plan.lotDefaultChanged) {
+        m_db.exec(QStringLiteral("UPDATE product SET lot_default = :ld WHERE pro_no = :p"),
+                  {{QStringLiteral("ld"), plan.lotDefault}, {QStringLiteral("p"), in.proNo}});
+    }
+    if (!writeHeaderTotals(invNo)) {
+        out = refusedLine(LineOutcome::Status::BadNumber, AmountLimit::message(AmountLimit::Field::Total));
+        return false;
+    }
+    tx.commit();
+    out.productUpdated = plan.updateProduct;
+    out.status = LineOutcome::Status::Written;
+    if (plan.lotDefaultChanged)
+        Prompter::instance().info(lotDefaultMessage(in.lot));
+    return true;
 }
 
 Money ReceiptSession::storedBillDiscount(const QString &invNo)

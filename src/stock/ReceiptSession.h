@@ -203,6 +203,20 @@ public:
     static QString authorityGrantedCaption();
 
 private:
+    // The steps of acceptLine: read the typed values, load what the line changes, settle the
+    // product's prices and lot, price the line, write it. A step that refuses has told the user
+    // and set the outcome's status.
+    struct LineInput;
+    struct LinePlan;
+    static bool readLine(const ReceiptLineDraft &draft, LineInput &in, LineOutcome &out);
+    bool loadLine(const QString &invNo, const ReceiptLineDraft &draft, const LineInput &in, const QDate &today,
+                  LinePlan &plan, LineOutcome &out);
+    // The stock guards, run when the line is confirmed and again inside the write.
+    std::optional<LineOutcome> guardLine(const LineInput &in, const LinePlan &plan);
+    void settleProduct(const LineInput &in, LinePlan &plan);
+    bool priceLine(const QString &invNo, const LineInput &in, LinePlan &plan, LineOutcome &out);
+    bool writeLine(const QString &invNo, const LineInput &in, const LinePlan &plan, LineOutcome &out);
+
     Money storedBillDiscount(const QString &invNo);
     // Rewrites the header totals from the stored lines; false (nothing written) when a total
     // would leave AmountLimit.
