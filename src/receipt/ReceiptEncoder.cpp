@@ -167,8 +167,6 @@ QImage render(const ReceiptSlip &slip, const ReceiptProfile &p)
     painter.setPen(Qt::black);
     const QFont normal = slipFont(cell * 2, false);
     const QFont bold = slipFont(cell * 2, true);
-    const QFont tallNormal = slipFont(cell * 4, false);
-    const QFont tallBold = slipFont(cell * 4, true);
     int y = cell;
     for (const SlipLine &l : slip.lines) {
         if (l.kind == SlipLine::Kind::Qr) {
@@ -178,15 +176,21 @@ QImage render(const ReceiptSlip &slip, const ReceiptProfile &p)
             continue;
         }
         const int h = lineHeight(p, l.tall);
-        painter.setFont(l.tall ? (l.bold ? tallBold : tallNormal) : (l.bold ? bold : normal));
+        painter.setFont(l.bold ? bold : normal);
+        // A tall line is the normal letters drawn twice as high, as the printer does it.
+        painter.save();
+        painter.translate(0, y);
+        if (l.tall)
+            painter.scale(1, 2);
         // Every cell drawn in its own box, so columns stand as they do on a text printer.
         const QStringList cells = SlipCells::clusters(l.text);
         for (int i = 0; i < cells.size(); ++i) {
             if (cells.at(i) == QLatin1String(" "))
                 continue;
-            const QRect box(p.leftMargin + i * cell - cell / 2, y, cell * 2, h);
+            const QRect box(p.leftMargin + i * cell - cell / 2, 0, cell * 2, lineHeight(p, false));
             painter.drawText(box, Qt::AlignHCenter | Qt::AlignVCenter, cells.at(i));
         }
+        painter.restore();
         y += h;
     }
     painter.end();

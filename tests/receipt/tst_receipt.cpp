@@ -142,6 +142,9 @@ private slots:
             QVERIFY(r.lines.isEmpty());
             QCOMPARE(r.rasters.size(), 1);
             QCOMPARE(r.rasters.first().width(), p.dots());
+            // RANKHA_SLIP_PNG=DIR keeps the pictures to look at.
+            if (qEnvironmentVariableIsSet("RANKHA_SLIP_PNG"))
+                r.rasters.first().save(QStringLiteral("%1/slip-%2mm-%3.png").arg(qEnvironmentVariable("RANKHA_SLIP_PNG")).arg(roll).arg(lines));
             QVERIFY(r.rasters.first().height() > slipTexts(slip).size() * p.cellDots() * 3);
             QCOMPARE(readQr(r.rasters.first()), payload);
             return;
@@ -232,6 +235,8 @@ private slots:
         QVERIFY(r.lines.isEmpty());
         QCOMPARE(r.rasters.size(), 1);
         QCOMPARE(r.rasters.first().width(), 576);
+        if (qEnvironmentVariableIsSet("RANKHA_SLIP_PNG"))
+            r.rasters.first().save(QStringLiteral("%1/slip-lao-%2.png").arg(qEnvironmentVariable("RANKHA_SLIP_PNG"), QTest::currentDataTag()));
     }
 
     void qrInsideTheRaster()
