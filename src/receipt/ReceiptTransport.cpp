@@ -10,9 +10,13 @@
 
 #include <cerrno>
 #include <cstring>
+#ifdef Q_OS_WIN
+#include <QFile>
+#else
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
+#endif
 
 namespace ReceiptTransport {
 
@@ -83,6 +87,38 @@ SendOutcome writeAll(QIODevice &d, const QByteArray &bytes)
     return outcome(SendOutcome::Status::Sent, QString(), done);
 }
 
+#ifdef Q_OS_WIN
+// Windows has no non-blocking open of a printer port: the file is written as it is.
+bool deviceOpens(const ReceiptProfile &p, QString *why)
+{
+    QFile f(p.device);
+    const bool ok = f.open(QIODevice::WriteOnly | QIODevice::Append);
+    *why = f.errorString();
+    return ok;
+}
+
+SendOutcome viaDevice(const ReceiptProfile &p, const QByteArray &bytes)
+{
+    QFile f(p.device);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+        return outcome(SendOutcome::Status::CannotOpen, f.errorString());
+    const qint64 n = f.write(bytes);
+    if (n != bytes.size() || !f.flush())
+        return outcome(SendOutcome::Status::WriteFailed, f.errorString(), std::max<qint64>(0, n));
+    return outcome(SendOutcome::Status::Sent, QString(), n);
+}
+#else
+bool deviceOpens(const ReceiptProfile &p, QString *why)
+{
+    const int fd = ::open(p.device.toLocal8Bit().constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        *why = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
+
 SendOutcome viaDevice(const ReceiptProfile &p, const QByteArray &bytes)
 {
     const QByteArray path = p.device.toLocal8Bit();
@@ -123,6 +159,7 @@ SendOutcome viaDevice(const ReceiptProfile &p, const QByteArray &bytes)
     result.written = done;
     return result;
 }
+#endif
 
 SendOutcome viaSerial(const ReceiptProfile &p, const QByteArray *bytes)
 {
@@ -239,10 +276,9 @@ SendOutcome ask(const ReceiptProfile &p)
     case ReceiptProfile::Connection::Network:
         return viaNetwork(p, nullptr);
     case ReceiptProfile::Connection::Device: {
-        const int fd = ::open(p.device.toLocal8Bit().constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0)
-            return outcome(SendOutcome::Status::CannotOpen, QString::fromLocal8Bit(std::strerror(errno)));
-        ::close(fd);
+        QString why;
+        if (!deviceOpens(p, &why))
+            return outcome(SendOutcome::Status::CannotOpen, why);
         return outcome(SendOutcome::Status::Sent);
     }
     case ReceiptProfile::Connection::Queue:
