@@ -105,13 +105,6 @@ int lineHeight(const ReceiptProfile &p, bool tall)
     return p.cellDots() * 3 * (tall ? 2 : 1);
 }
 
-int qrSide(const QString &payload, const ReceiptProfile &p)
-{
-    const Barcode::Result code = Barcode::encode(BarcodeType::Qr, payload);
-    const int modules = code.ok() ? code.symbol->modules : 25;
-    return (modules + 8) * qrModuleDots(payload, p);
-}
-
 } // namespace
 
 ReceiptProfile::ThaiMode modeFor(const ReceiptProfile &profile, const ReceiptSlip &slip)
@@ -153,13 +146,35 @@ QImage renderQr(const QString &payload, int width)
     return img;
 }
 
+QImage renderPicture(const QImage &picture, int width)
+{
+    if (picture.isNull() || width <= 0)
+        return QImage();
+    const int side = std::min(width / 2, std::max(picture.width(), picture.height()) * 2);
+    const QImage scaled = picture.convertToFormat(QImage::Format_Grayscale8)
+                              .scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QImage strip(width, scaled.height() + 16, QImage::Format_Grayscale8);
+    strip.fill(255);
+    QPainter painter(&strip);
+    painter.drawImage((width - scaled.width()) / 2, 8, scaled);
+    painter.end();
+    return strip;
+}
+
 QImage render(const ReceiptSlip &slip, const ReceiptProfile &p)
 {
     const int width = p.dots();
     const int cell = p.cellDots();
     int height = cell; // a little paper above the first line
-    for (const SlipLine &l : slip.lines)
-        height += l.kind == SlipLine::Kind::Qr ? qrSide(l.qr, p) : lineHeight(p, l.tall);
+    QList<QImage> codes; // each QR and picture drawn once
+    for (const SlipLine &l : slip.lines) {
+        if (l.kind == SlipLine::Kind::Text) {
+            height += lineHeight(p, l.tall);
+            continue;
+        }
+        codes << (l.kind == SlipLine::Kind::Qr ? renderQr(l.qr, width) : renderPicture(l.picture, width));
+        height += codes.last().height();
+    }
     QImage img(width, height, QImage::Format_Grayscale8);
     img.fill(255);
     QPainter painter(&img);
@@ -168,11 +183,12 @@ QImage render(const ReceiptSlip &slip, const ReceiptProfile &p)
     const QFont normal = slipFont(cell * 2, false);
     const QFont bold = slipFont(cell * 2, true);
     int y = cell;
+    int nextCode = 0;
     for (const SlipLine &l : slip.lines) {
-        if (l.kind == SlipLine::Kind::Qr) {
-            const QImage code = renderQr(l.qr, width);
+        if (l.kind != SlipLine::Kind::Text) {
+            const QImage &code = codes.at(nextCode++);
             painter.drawImage(0, y, code);
-            y += qrSide(l.qr, p);
+            y += code.height();
             continue;
         }
         const int h = lineHeight(p, l.tall);
@@ -208,6 +224,10 @@ QByteArray slip(const ReceiptSlip &s, const ReceiptProfile &p, bool kickDrawer)
     }
     QByteArray out = start(p, kickDrawer, true);
     for (const SlipLine &l : s.lines) {
+        if (l.kind == SlipLine::Kind::Picture) {
+            out += EscPos::raster(renderPicture(l.picture, p.dots() - p.leftMargin));
+            continue;
+        }
         if (l.kind == SlipLine::Kind::Qr) {
             if (p.qr == ReceiptProfile::QrMode::Printer) {
                 out += EscPos::align(1);

@@ -20,6 +20,9 @@ QByteArray slip(const ReceiptSlip &slip, const ReceiptProfile &profile, bool kic
 QImage render(const ReceiptSlip &slip, const ReceiptProfile &profile);
 // The QR of payload as a picture `width` dots wide, the code centred, modules of whole dots.
 QImage renderQr(const QString &payload, int width);
+// A picture scaled to half of `width` (never enlarged past twice its size), centred on a white
+// strip `width` dots wide.
+QImage renderPicture(const QImage &picture, int width);
 // The dots of one QR module for a code of payload on this roll.
 int qrModuleDots(const QString &payload, const ReceiptProfile &profile);
 

@@ -11,7 +11,9 @@ QString ReceiptSlip::plainText() const
 {
     QStringList out;
     for (const SlipLine &l : lines)
-        out << (l.kind == SlipLine::Kind::Qr ? QStringLiteral("[") + l.qr + QStringLiteral("]") : l.text);
+        out << (l.kind == SlipLine::Kind::Qr        ? QStringLiteral("[") + l.qr + QStringLiteral("]")
+                : l.kind == SlipLine::Kind::Picture ? QStringLiteral("[picture]")
+                                                    : l.text);
     return out.join(QLatin1Char('\n'));
 }
 
@@ -105,8 +107,9 @@ ReceiptSlip counterSlip(const DocumentPrintData &d, int cells)
     w.centred(c.shopName.trimmed());
     w.centred(QStringLiteral("Tel. ") + s.ofTel);
     const QString number = pick("เลขที่ : ", "Bill No : ", "ເລກບິນ : ") + field(d.header, QStringLiteral("INV_NO"));
-    const QString date = s.dateShown() ? pick("วันที่ : ", "Date : ", "ວັນທີ່ : ") + field(d.header, QStringLiteral("INV_DATE"))
-                                       : QString();
+    // The date's caption stands also when the date itself is not printed.
+    const QString date = pick("วันที่ : ", "Date : ", "ວັນທີ່ : ")
+                         + (s.dateShown() ? field(d.header, QStringLiteral("INV_DATE")) : QString());
     w.pair(number, date);
     const QString customer = field(d.header, QStringLiteral("CUST_NAME"));
     if (!customer.isEmpty())
@@ -167,8 +170,18 @@ ReceiptSlip counterSlip(const DocumentPrintData &d, int cells)
                              + SlipCells::padLeft(totals.at(i).second, valueWidth);
         w.text(line, i == totalRow);
     }
-    if (!c.paymentQr.isEmpty())
+    if (!c.paymentQr.isEmpty()) {
         w.qr(c.paymentQr);
+    } else {
+        // The fixed picture of the page slip; a missing or unreadable one leaves no place.
+        const QImage picture(DocumentLayouts::qrCodePath());
+        if (!picture.isNull()) {
+            SlipLine l;
+            l.kind = SlipLine::Kind::Picture;
+            l.picture = picture;
+            slip.lines << l;
+        }
+    }
     return slip;
 }
 

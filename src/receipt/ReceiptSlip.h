@@ -2,6 +2,7 @@
 
 #include "print/PrintContext.h"
 
+#include <QImage>
 #include <QList>
 #include <QString>
 
@@ -9,12 +10,13 @@
 // line, before it becomes printer bytes.
 struct SlipLine
 {
-    enum class Kind { Text, Qr };
+    enum class Kind { Text, Qr, Picture };
     Kind kind = Kind::Text;
     QString text;      // the line's cells from the left; no trailing blanks
     bool bold = false;
     bool tall = false; // double height
     QString qr;        // Qr: the payload
+    QImage picture;    // Picture: the shop's fixed QR picture, printed about half the roll wide
 };
 
 struct ReceiptSlip
@@ -31,7 +33,8 @@ namespace ReceiptLayout {
 
 // The counter slip of a bill: title, shop, number and date, customer, the lines (quantity,
 // name wrapped in its column, amount whole and right-aligned), discount and total, the payment
-// of a bill just finished, and the payment QR when the bill has one.
+// of a bill just finished, and the payment QR when the bill has one (otherwise the shop's fixed
+// QR picture, when there is one that can be read).
 ReceiptSlip counterSlip(const DocumentPrintData &data, int cells);
 
 // The test page's lines: both fonts are the encoder's business; this is the code page sample.

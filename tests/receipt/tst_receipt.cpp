@@ -3,12 +3,15 @@
 
 #include "core/AppContext.h"
 #include "core/FormatFloat.h"
+#include "core/Paths.h"
+#include "print/DocumentLayouts.h"
 #include "receipt/EscPos.h"
 #include "receipt/ReceiptEncoder.h"
 #include "receipt/ReceiptProfile.h"
 #include "receipt/ReceiptSlip.h"
 #include "receipt/SlipCells.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -341,6 +344,54 @@ private slots:
             QCOMPARE(r.qrs, QList<QByteArray>{QStringLiteral("RANKHA TEST %1 mm").arg(roll).toUtf8()});
         }
         QCOMPARE(r.cuts, 1);
+    }
+
+    // Without a PromptPay ID the slip carries the shop's fixed QR picture, as the page slip
+    // does, when there is one; a missing one leaves no place.
+    void fixedPictureWithoutPromptPay_data()
+    {
+        QTest::addColumn<bool>("pictureFile");
+        QTest::addColumn<ReceiptProfile::ThaiMode>("mode");
+        QTest::newRow("picture, code page") << true << ReceiptProfile::ThaiMode::Native;
+        QTest::newRow("picture, picture mode") << true << ReceiptProfile::ThaiMode::Image;
+        QTest::newRow("no picture") << false << ReceiptProfile::ThaiMode::Native;
+    }
+    void fixedPictureWithoutPromptPay()
+    {
+        QFETCH(bool, pictureFile);
+        QFETCH(ReceiptProfile::ThaiMode, mode);
+        QTemporaryDir root;
+        const QString before = Paths::root();
+        Paths::setRoot(root.path());
+        QDir(root.path()).mkpath(QStringLiteral("ruvozera8"));
+        if (pictureFile)
+            QVERIFY(ReceiptEncoder::renderQr(QStringLiteral("SHOP FIXED QR"), 200).save(DocumentLayouts::qrCodePath()));
+        DocumentPrintData bill = fixtureBill(3);
+        bill.context.paymentQr.clear();
+        ReceiptProfile p = ReceiptProfile::forRoll(80);
+        p.thaiMode = mode;
+        const ReceiptSlip slip = ReceiptLayout::counterSlip(bill, p.cells());
+        Paths::setRoot(before);
+        const EscPosReader r(ReceiptEncoder::slip(slip, p));
+        QVERIFY(r.errors.isEmpty());
+        QVERIFY(r.qrs.isEmpty());
+        if (!pictureFile) {
+            QVERIFY(r.rasters.isEmpty());
+            return;
+        }
+        QCOMPARE(r.rasters.size(), 1);
+        QCOMPARE(r.rasters.first().width(), 576);
+        QCOMPARE(readQr(r.rasters.first()), QStringLiteral("SHOP FIXED QR"));
+    }
+
+    // The date's caption stands also when the date is not printed.
+    void hiddenDate()
+    {
+        DocumentPrintData bill = fixtureBill(3);
+        bill.settings.hideDate = QStringLiteral("0");
+        const QString text = ReceiptLayout::counterSlip(bill, 48).plainText();
+        QVERIFY(text.contains(QStringLiteral("วันที่ :")));
+        QVERIFY(!text.contains(QStringLiteral("03/03/2024")));
     }
 
     void profileRoundTrip()
