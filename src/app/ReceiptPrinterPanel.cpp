@@ -92,6 +92,19 @@ ReceiptPrinterPanel::ReceiptPrinterPanel(SettingsForm &form, QWidget *parent) : 
     m_queue = new QLineEdit(leftBox);
     m_queue->setObjectName(QStringLiteral("edReceiptQueue"));
     m_askStatus = new QCheckBox(leftBox);
+    // Created in the order Tab goes: the left column down, then the right one.
+    m_kick = new QCheckBox(leftBox);
+    m_pin = new QComboBox(leftBox);
+    m_pin->setObjectName(QStringLiteral("cbReceiptPin"));
+    m_pin->addItem(QStringLiteral("2"), 2);
+    m_pin->addItem(QStringLiteral("5"), 5);
+    m_onMs = spin(2, 510, leftBox);
+    m_offMs = spin(2, 510, leftBox);
+    auto *pulse = new QWidget(leftBox);
+    auto *pulseRow = new QHBoxLayout(pulse);
+    pulseRow->setContentsMargins(0, 0, 0, 0);
+    pulseRow->addWidget(m_onMs);
+    pulseRow->addWidget(m_offMs);
     m_roll = new QComboBox(rightBox);
     m_roll->setObjectName(QStringLiteral("cbReceiptRoll"));
     m_roll->addItem(QStringLiteral("58 mm (384)"), 58);
@@ -106,17 +119,6 @@ ReceiptPrinterPanel::ReceiptPrinterPanel(SettingsForm &form, QWidget *parent) : 
     m_codePage = spin(0, 255, rightBox);
     m_cut = new QComboBox(rightBox);
     m_qr = new QComboBox(rightBox);
-    m_kick = new QCheckBox(leftBox);
-    m_pin = new QComboBox(leftBox);
-    m_pin->addItem(QStringLiteral("2"), 2);
-    m_pin->addItem(QStringLiteral("5"), 5);
-    m_onMs = spin(2, 510, leftBox);
-    m_offMs = spin(2, 510, leftBox);
-    auto *pulse = new QWidget(leftBox);
-    auto *pulseRow = new QHBoxLayout(pulse);
-    pulseRow->setContentsMargins(0, 0, 0, 0);
-    pulseRow->addWidget(m_onMs);
-    pulseRow->addWidget(m_offMs);
 
     auto addRow = [this](QFormLayout *f, QWidget *field) {
         auto *label = new QLabel(field->parentWidget());

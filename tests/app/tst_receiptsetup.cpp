@@ -7,6 +7,7 @@
 #include "receipt/ReceiptProfile.h"
 #include "widgets/SettingsForm.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -127,6 +128,40 @@ private slots:
         QTest::mouseClick(w.receiptPanel()->testButton(), Qt::LeftButton);
         QCOMPARE(shop.prompter.texts().size(), 1);
         QVERIFY2(shop.prompter.texts().first().contains(words), qPrintable(shop.prompter.texts().first()));
+    }
+
+    // Tab goes down the left column (connection, then the drawer), then down the right one
+    // to the two buttons.
+    void keyboardOrder()
+    {
+        TestShop shop;
+        PrintSetupWindow w;
+        w.findChild<QTabWidget *>(QStringLiteral("tabsPrint"))->setCurrentIndex(1);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::mouseClick(w.form().editButton(), Qt::LeftButton);
+        w.receiptPanel()->connectionBox()->setCurrentIndex(int(ReceiptProfile::Connection::Network));
+        w.receiptPanel()->connectionBox()->setFocus();
+        QStringList seen;
+        for (int i = 0; i < 30; ++i) {
+            QWidget *f = QApplication::focusWidget();
+            if (!f)
+                break;
+            if (!f->objectName().isEmpty() && !seen.contains(f->objectName()))
+                seen << f->objectName();
+            QTest::keyClick(f, Qt::Key_Tab);
+        }
+        const auto at = [&seen](const char *name) { return seen.indexOf(QString::fromLatin1(name)); };
+        QVERIFY(at("cbReceiptConnection") >= 0);
+        QVERIFY(at("edReceiptHost") > at("cbReceiptConnection"));
+        QVERIFY(at("cbReceiptRoll") > at("edReceiptHost"));
+        QVERIFY(at("cbReceiptThai") > at("cbReceiptRoll"));
+        QVERIFY(at("btReceiptTest") > at("cbReceiptThai"));
+        QVERIFY(at("btReceiptDrawer") > at("btReceiptTest"));
+        // The drawer's fields come before the right column.
+        QVERIFY(at("cbReceiptPin") > at("edReceiptHost"));
+        QVERIFY(at("cbReceiptPin") < at("cbReceiptRoll"));
     }
 
     // The receipt page fits 1024 x 768 in each language; with RANKHA_SHOT_DIR set its picture
