@@ -96,6 +96,7 @@ QFont slipFont(int pixels, bool bold)
     f.setPixelSize(std::max(6, pixels));
     f.setBold(bold);
     f.setHintingPreference(QFont::PreferFullHinting);
+    f.setStyleStrategy(QFont::NoAntialias);
     return f;
 }
 
@@ -177,9 +178,7 @@ QImage render(const ReceiptSlip &slip, const ReceiptProfile &p)
     QImage img(width, height, QImage::Format_Grayscale8);
     img.fill(255);
     QPainter painter(&img);
-    // Grey edges, cut at the middle grey when the picture becomes dots: steadier strokes than
-    // letters drawn without smoothing.
-    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
     painter.setPen(Qt::black);
     const QFont normal = slipFont(cell * 2, false);
     const QFont bold = slipFont(cell * 2, true);
