@@ -91,6 +91,35 @@ private slots:
         QCOMPARE(SlipCells::wrap(text, cells), lines);
     }
 
+    // The three-pass lines: letters, the first mark above, a tone over an upper vowel, the marks
+    // below, each in the cell of its letter.
+    void markLines_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("top");
+        QTest::addColumn<QString>("upper");
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("lower");
+        QTest::newRow("tone over upper vowel") << "ที่นี่" << "่่" << "ีี" << "ทน" << "  ";
+        QTest::newRow("tone alone") << "ก่อน" << "   " << "่  " << "กอน" << "   ";
+        QTest::newRow("lower vowel and tone") << "ปู่ กุ้ง" << "    " << "่ ้ " << "ป กง" << "ู ุ ";
+        QTest::newRow("sara am") << "น้ำ" << "  " << "้ " << "นำ" << "  ";
+        QTest::newRow("latin") << "A 1" << "   " << "   " << "A 1" << "   ";
+    }
+    void markLines()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, top);
+        QFETCH(QString, upper);
+        QFETCH(QString, base);
+        QFETCH(QString, lower);
+        const SlipCells::MarkLines m = SlipCells::splitMarks(text);
+        QCOMPARE(m.top, top);
+        QCOMPARE(m.upper, upper);
+        QCOMPARE(m.base, base);
+        QCOMPARE(m.lower, lower);
+    }
+
     void thaiCodeRoundTrip()
     {
         QString all;
