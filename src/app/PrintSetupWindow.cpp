@@ -5,6 +5,7 @@
 #include "core/Lang.h"
 #include "core/Paths.h"
 #include "core/Prompter.h"
+#include "ReceiptPrinterPanel.h"
 #include "widgets/SettingsForm.h"
 
 #include <QGridLayout>
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -86,11 +88,18 @@ void PrintSetupWindow::build()
     connect(m_form, &SettingsForm::cancelRequested, this, &PrintSetupWindow::cancelEdit);
     connect(m_form, &SettingsForm::saveRequested, this, &PrintSetupWindow::save);
 
-    auto *grid = new QGridLayout;
-    layout->addLayout(grid, 1);
+    // The documents' settings on the first page, this workstation's receipt printer on the second.
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("tabsPrint"));
+    layout->addWidget(m_tabs, 1);
+    auto *documents = new QWidget(m_tabs);
+    auto *grid = new QGridLayout(documents);
+    m_tabs->addTab(documents, QString());
+    m_receipt = new ReceiptPrinterPanel(*m_form, m_tabs);
+    m_tabs->addTab(m_receipt, QString());
     int n = 0;
     for (const SetupChoice &c : PrintSetup::choices()) {
-        SettingsChoice *choice = m_form->addChoice(QString::fromLatin1(c.column), c.count, c.fallback, this);
+        SettingsChoice *choice = m_form->addChoice(QString::fromLatin1(c.column), c.count, c.fallback, documents);
         // The counter's form and default print are kept as read, out of sight.
         if (choice->column() == QLatin1String("LINE6") || choice->column() == QLatin1String("POS_PRINT")) {
             choice->hide();
@@ -100,7 +109,7 @@ void PrintSetupWindow::build()
         ++n;
     }
 
-    auto *offsets = new QGroupBox(this);
+    auto *offsets = new QGroupBox(documents);
     offsets->setObjectName(QStringLiteral("gbPosition"));
     m_offsetBox = offsets;
     auto *og = new QGridLayout(offsets);
@@ -122,7 +131,7 @@ void PrintSetupWindow::build()
     grid->addWidget(offsets, n / 3, n % 3);
     ++n;
 
-    auto *help = new QLabel(this);
+    auto *help = new QLabel(documents);
     help->setObjectName(QStringLiteral("imHelp"));
     help->setMaximumSize(220, 160);
     help->setScaledContents(true);
@@ -149,6 +158,9 @@ void PrintSetupWindow::applyLanguage()
     static_cast<QGroupBox *>(m_offsetBox)->setTitle(pickSetup(" ระยะการพิมพ์บิล ", " Position print bill "));
     m_topLabel->setText(pickSetup("ตั้งระยะพิมพ์กั้นบน  ( 0.00-50.00 )", "Print Top  0.00-50.00"));
     m_leftLabel->setText(pickSetup("ตั้งระยะพิมพ์กั้นซ้าย ( 0.00-30.00 )", "Print Left 0.00-30.00"));
+    m_tabs->setTabText(0, Lang::pick("ใบสำคัญ", "Documents", "ໃບສຳຄັນ"));
+    m_tabs->setTabText(1, Lang::pick("เครื่องพิมพ์ใบเสร็จ", "Receipt printer", "ເຄື່ອງພິມໃບບິນ"));
+    m_receipt->applyLanguage();
 }
 
 PrintSetupValues PrintSetupWindow::values() const
@@ -171,6 +183,7 @@ void PrintSetupWindow::reload()
         m_left->setText(v.left);
         m_chequeTop = v.chequeTop;
         m_chequeLeft = v.chequeLeft;
+        m_receipt->setProfile(ReceiptProfile::load());
     } catch (const DbError &e) {
         Prompter::instance().info(e.busy ? Database::lockMessage() : e.message);
     } catch (const std::exception &e) {
@@ -196,6 +209,13 @@ void PrintSetupWindow::save()
         return;
     try {
         using S = PrintSetup::SaveOutcome::Status;
+        // The receipt printer is checked before anything is written.
+        const ReceiptProfile receipt = m_receipt->profile();
+        if (const std::optional<QString> problem = receipt.problem()) {
+            m_tabs->setCurrentWidget(m_receipt);
+            Prompter::instance().info(*problem);
+            return;
+        }
         const PrintSetup::SaveOutcome out = PrintSetup::save(*m_db, values());
         switch (out.status) {
         case S::BadTop:
@@ -209,6 +229,10 @@ void PrintSetupWindow::save()
             return;
         case S::Saved:
             break;
+        }
+        if (const std::optional<QString> failed = receipt.save()) {
+            Prompter::instance().info(*failed);
+            return;
         }
         m_form->setEditing(false);
         reload();

@@ -8,6 +8,8 @@
 class Database;
 class QLabel;
 class QLineEdit;
+class QTabWidget;
+class ReceiptPrinterPanel;
 class SettingsForm;
 
 // The print setup `Ref_print`: how documents are printed. A save holds from the next print on
@@ -23,6 +25,7 @@ public:
     QLineEdit *topField() const { return m_top; }
     QLineEdit *leftField() const { return m_left; }
     PrintSetupValues values() const;
+    ReceiptPrinterPanel *receiptPanel() const { return m_receipt; }
 
 public slots:
     void startEdit();
@@ -41,6 +44,8 @@ private:
     QLabel *m_topLabel = nullptr;
     QLabel *m_leftLabel = nullptr;
     QWidget *m_offsetBox = nullptr;
+    QTabWidget *m_tabs = nullptr;
+    ReceiptPrinterPanel *m_receipt = nullptr;
     double m_chequeTop = 0;
     double m_chequeLeft = 0;
 };

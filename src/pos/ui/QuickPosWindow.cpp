@@ -27,6 +27,7 @@
 #include "pos/ui/ShowProductDialog.h"
 #include "pos/ShowProductList.h"
 #include "pos/ui/VirtualKeyboardDialog.h"
+#include "receipt/CounterSlip.h"
 #include "stock/StockGuard.h"
 
 #include <QAbstractButton>
@@ -1651,7 +1652,7 @@ void QuickPosWindow::finishingStep(bool hasLines, const SettledBill &bill)
             payment.due = bill.due.toDouble();
             payment.cash = bill.cash.toDouble();
             payment.change = bill.change.toDouble();
-            PrintSlip(*m_db, bill.billNo, payment, slipCaller());
+            PrintCounterSlip(*m_db, bill.billNo, payment, slipCaller());
         }
     }
     m_btnReprint->setEnabled(true);
@@ -1818,7 +1819,7 @@ void QuickPosWindow::reprintChosen()
         return;
     }
     // A reprint carries no payment: cash and change print as 0.
-    PrintSlip(*m_db, bill, SlipPayment(), slipCaller());
+    PrintCounterSlip(*m_db, bill, SlipPayment(), slipCaller());
 }
 
 void QuickPosWindow::closeReprint()
