@@ -311,8 +311,7 @@ bool DocumentWindowFrame::guarded(const std::function<void()> &action)
         action();
         return true;
     } catch (const DbError &e) {
-        Prompter::instance().info(Database::failureMessage(e, Database::lockMessage() + QLatin1Char('
-') + e.message));
+        Prompter::instance().info(Database::failureMessage(e, Database::lockMessage() + QLatin1Char('\n') + e.message));
     } catch (...) {
         // Never the error's own text: the user is told in the screen language.
         ActionError::report(std::current_exception());
