@@ -34,7 +34,7 @@ QString lineLock(const QString &language)
 
 QString earlierWorkSaved(const QString &language)
 {
-    return pick(language, "รายการที่ป้อนไว้ก่อนการเชื่อมต่อกับเซิร์ฟเวอร์ขาดหาย ได้บันทึกไว้แล้ว และแสดงอยู่ในบิลแล้ว"
+    return Lang::pickIn(language, "รายการที่ป้อนไว้ก่อนการเชื่อมต่อกับเซิร์ฟเวอร์ขาดหาย ได้บันทึกไว้แล้ว และแสดงอยู่ในบิลแล้ว"
                           " กรุณาตรวจดูบิลก่อนป้อนซ้ำ",
                 "What was entered before the connection to the server was lost had been saved; the bill now"
                 " shows it. Check the bill before entering it again.",
