@@ -399,7 +399,11 @@ QString ProductRegister::numberMessage()
 
 QString ProductRegister::stockHint()
 {
-    return QStringLiteral("สินค้าทีเลือกตัดสต๊อค (1) แก้ไขราคาซื้อ หรือราคาขายได้ที่ เมนู ซื้อ -  รับสินค้าเข้าสต๊อค เท่านั้น");
+    return Lang::pick(QStringLiteral("สินค้าทีเลือกตัดสต๊อค (1) แก้ไขราคาซื้อ หรือราคาขายได้ที่ เมนู ซื้อ -  รับสินค้าเข้าสต๊อค เท่านั้น"),
+                      QStringLiteral("Stock-counted product (1): its purchase and selling prices come from the stock receipt"
+                                     " (menu Back Office › In - Buy)"),
+                      QStringLiteral("ສິນຄ້າທີ່ຕັດສະຕ່ອກ (1): ລາຄາຊື້ ແລະ ລາຄາຂາຍ ມາຈາກໃບຮັບສິນຄ້າເຂົ້າ"
+                                     " (ເມນູ ຫລັງຮ້ານ Back Office › ນຳສິນຄ້າເຂ້າສະຕ່ອກ)"));
 }
 
 QString ProductRegister::stockOnMessage()
