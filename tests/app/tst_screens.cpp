@@ -210,6 +210,9 @@ private slots:
             for (QWidget *w : opened) {
                 QVERIFY(QTest::qWaitForWindowExposed(w));
                 const QString who = item + QLatin1Char('/') + w->objectName();
+                // Placed on purpose: a window left to the window manager may land anywhere.
+                if (!w->testAttribute(Qt::WA_Moved))
+                    faults << QStringLiteral("%1: not placed on the screen").arg(who);
                 const QRect frame = ScreenFit::frameOf(w->pos(), w->size());
                 if (!ScreenFit::fits(frame))
                     faults << QStringLiteral("%1: frame %2,%3 %4x%5 outside 1024x768")
