@@ -419,10 +419,13 @@ QString ProductRegister::stockOffMessage()
 
 QStringList ProductRegister::stockItems()
 {
-    return {QStringLiteral("0 = ไม่นับ Stock"), QStringLiteral("1 =  นับ Stock")};
+    return {Lang::pick(QStringLiteral("0 = ไม่นับ Stock"), QStringLiteral("0 = no stock count"), QStringLiteral("0 = ບໍ່ນັບ Stock")),
+            Lang::pick(QStringLiteral("1 =  นับ Stock"), QStringLiteral("1 = stock counted"), QStringLiteral("1 =  ນັບ Stock"))};
 }
 
 QStringList ProductRegister::typePriceItems()
 {
-    return {QStringLiteral("0 = ราคาตามจำนวน"), QStringLiteral("1 = ราคาตามเกรดลูกค้า")};
+    return {Lang::pick(QStringLiteral("0 = ราคาตามจำนวน"), QStringLiteral("0 = price by quantity"), QStringLiteral("0 = ລາຄາຕາມຈຳນວນ")),
+            Lang::pick(QStringLiteral("1 = ราคาตามเกรดลูกค้า"), QStringLiteral("1 = price by customer grade"),
+                       QStringLiteral("1 = ລາຄາຕາມເກຣດລູກຄ້າ"))};
 }

@@ -113,9 +113,21 @@ class TestStockInWindow : public QObject
 private slots:
     // The line panel names the chosen product, and the expiry and warranty dates are shown in
     // one era (the Gregorian year) in the panel and in the grid, whatever era is stored.
+    void linePanelNamesTheProductAndShowsOneEra_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("expiryTitle");
+        QTest::addColumn<QString>("warrantyTitle");
+        QTest::newRow("th") << "0" << "วันสิ้นอายุ" << "ระยะประกัน";
+        QTest::newRow("en") << "1" << "Expire Date" << "Warn Date";
+        QTest::newRow("lo") << "2" << "ວັນໝົດອາຍຸ" << "ໄລຍະຮັບປະກັນ";
+    }
     void linePanelNamesTheProductAndShowsOneEra()
     {
-        Shop shop;
+        QFETCH(QString, language);
+        QFETCH(QString, expiryTitle);
+        QFETCH(QString, warrantyTitle);
+        Shop shop(language);
         shop.db->exec(QStringLiteral("UPDATE product SET warn_term = '1 ด.'"));
         StockInWindow w;
         w.resize(1024, 768);
@@ -132,6 +144,8 @@ private slots:
         QVERIFY(name);
         QCOMPARE(name->text(), QStringLiteral("น้ำดื่ม 600 มล."));
         QVERIFY(name->isVisible());
+        // the code beside it stays whole
+        QVERIFY(w.field("edLookup")->width() >= w.field("edLookup")->fontMetrics().horizontalAdvance(kCode) + 8);
         const QDate warranty = QDate::fromString(w.field("edWarnDate")->text(), QStringLiteral("dd/MM/yyyy"));
         QVERIFY2(warranty.isValid() && qAbs(warranty.daysTo(QDate::currentDate())) < 40, qPrintable(w.field("edWarnDate")->text()));
 
@@ -148,14 +162,25 @@ private slots:
         QString shownExpiry, shownWarranty;
         for (int c = 0; c < grid->model()->columnCount(); ++c) {
             const QString header = grid->model()->headerData(c, Qt::Horizontal).toString();
-            if (header == QStringLiteral("วันสิ้นอายุ"))
+            if (header == expiryTitle)
                 shownExpiry = grid->model()->index(0, c).data().toString();
-            else if (header == QStringLiteral("ระยะประกัน"))
+            else if (header == warrantyTitle)
                 shownWarranty = grid->model()->index(0, c).data().toString();
         }
         QCOMPARE(shownExpiry, QStringLiteral("31/12/2027"));
         QCOMPARE(shownWarranty, warranty.toString(QStringLiteral("dd/MM/yyyy")));
         QVERIFY(name->text().isEmpty()); // the panel waits for the next line
+        // Editing the line shows both stored dates in the same era.
+        QTest::keyClick(focused(), Qt::Key_Escape);
+        Users::setDocumentEditPermission(true);
+        w.selectLine(0);
+        QTest::keyClick(&w, Qt::Key_F4);
+        QCOMPARE(w.lineMode(), DocumentWindowFrame::LineMode::Edit);
+        QCOMPARE(name->text(), QStringLiteral("น้ำดื่ม 600 มล."));
+        QCOMPARE(w.field("edExpDate")->text(), QStringLiteral("31/12/2027"));
+        QCOMPARE(w.field("edWarnDate")->text(), warranty.toString(QStringLiteral("dd/MM/yyyy")));
+        if (const QString dir = qEnvironmentVariable("RANKHA_SCREENSHOTS"); !dir.isEmpty())
+            w.grab().save(QStringLiteral("%1/stockin-line-%2.png").arg(dir, language));
     }
 
     // Goods received by keys count into stock at once, print on the receipt and sell at the counter.

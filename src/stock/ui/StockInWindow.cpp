@@ -294,9 +294,11 @@ void StockInWindow::buildLinePanel()
 
     auto *lookRow = new QHBoxLayout;
     lookRow->addWidget(m_lookupBy);
+    // A 13-digit code shows whole; the chosen product's name takes the rest of the row.
+    m_lookup->setMinimumWidth(m_lookup->fontMetrics().horizontalAdvance(QStringLiteral("8888888888888")) + 16);
     lookRow->addWidget(m_lookup, 1);
     lookRow->addWidget(m_productRefresh);
-    lookRow->addWidget(m_productName, 2);
+    lookRow->addWidget(m_productName, 1);
     g->addWidget(caption(pick("รหัสสินค้า ", "Product Id. ", "ລະຫັດສິນຄ້າ ")), 0, 0);
     g->addLayout(lookRow, 0, 1, 1, 3);
     g->addWidget(m_marker, 0, 4, 1, 2);
