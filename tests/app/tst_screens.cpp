@@ -17,6 +17,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -84,7 +85,8 @@ Allowed readAllowed(const QString &language)
     return a;
 }
 
-// The captions a user sees in a window: title, labels, buttons, group boxes, tabs, grid headers.
+// The captions a user sees in a window: title, labels, buttons, group boxes, list choices, tabs,
+// grid headers.
 QList<QPair<QString, QString>> visibleCaptions(QWidget *window)
 {
     QList<QPair<QString, QString>> out;
@@ -99,6 +101,11 @@ QList<QPair<QString, QString>> visibleCaptions(QWidget *window)
             out << qMakePair(name, b->text());
         else if (auto *g = qobject_cast<QGroupBox *>(w))
             out << qMakePair(name, g->title());
+        else if (auto *c = qobject_cast<QComboBox *>(w); c && !c->isEditable()) {
+            // the choices of a list (an editable list holds typed data)
+            for (int i = 0; i < c->count(); ++i)
+                out << qMakePair(name + QStringLiteral(" item"), c->itemText(i));
+        }
         if (auto *t = qobject_cast<QTabWidget *>(w)) {
             for (int i = 0; i < t->count(); ++i) {
                 if (t->isTabVisible(i))
