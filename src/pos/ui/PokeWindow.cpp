@@ -11,8 +11,7 @@ PokeWindow::PokeWindow(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("poke"));
-    setWindowTitle(Lang::pick(QStringLiteral("เปิดลิ้นชักเก็บเงิน"), QStringLiteral("Open CashDrawer"),
-                              QStringLiteral("ເປີດລີ້ນຊັກເກັບເງິນ")));
+    setWindowTitle(Lang::pick(QStringLiteral("เปิดลิ้นชักเก็บเงิน"), QStringLiteral("Open CashDrawer")));
     m_open = new QPushButton(QStringLiteral("Open Cashdrawer"), this);
     m_open->setObjectName(QStringLiteral("btnOpen"));
     m_open->setMinimumSize(320, 120);

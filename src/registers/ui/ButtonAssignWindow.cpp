@@ -145,7 +145,7 @@ void ButtonAssignWindow::build()
 
 void ButtonAssignWindow::applyLanguage()
 {
-    setWindowTitle(Lang::pick(" กำหนด ปุ่มขายด่วน สำหรับสินค้า", " Hot Button Sale ", " ກຳນົດ ປຸ່ມຂາຍດ່ວນ ສຳລັບສິນຄ້າ"));
+    setWindowTitle(Lang::pick(" กำหนด ปุ่มขายด่วน สำหรับสินค้า", " Hot Button Sale "));
     m_assign->setText(Lang::pick("&กำหนดสินค้าให้ ปุ่ม", "&Assign product", "&ກຳນົດສິນຄ້າໃຫ້ປຸ່ມ"));
     m_empty->setText(Lang::pick("กำหนดให้เป็นว่าง", "Make &empty", "ກຳນົດໃຫ້ເປັນວ່າງ"));
     m_exit->setText(Lang::pick("เลิก", "E&xit", "ເລີກ"));
