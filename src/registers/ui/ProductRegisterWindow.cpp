@@ -485,7 +485,7 @@ void ProductRegisterWindow::buildMixPage()
 
 void ProductRegisterWindow::applyLanguage()
 {
-    setWindowTitle(Lang::pick(" ทะเบียน สินค้า อะไหล่ และค่าบริการ", " Reference Product", " ທະບຽນ ສິນຄ້າ ອາໄຫຼ່ ແລະ ຄ່າບໍລິການ"));
+    setWindowTitle(Lang::pick(" ทะเบียน สินค้า อะไหล่ และค่าบริการ", " Reference Product"));
     for (const Caption &c : kCaptions) {
         if (QLabel *l = m_captions.value(QString::fromLatin1(c.key)))
             l->setText(Lang::pick(c.th, c.en, c.lo));
