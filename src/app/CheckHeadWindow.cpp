@@ -33,7 +33,7 @@ CheckHeadWindow::CheckHeadWindow(QWidget *parent)
     , m_db(std::make_unique<Database>())
 {
     setObjectName(QStringLiteral("check_head"));
-    setWindowTitle(QStringLiteral("กำหนดเลขใบสำคัญ"));
+    setWindowTitle(Lang::pick("กำหนดเลขใบสำคัญ", "Fix Head Bill", "ກຳຫນົດເລກໃບສຳຄັນ"));
     m_db->open();
 
     auto *layout = new QVBoxLayout(this);

@@ -8,10 +8,13 @@
 #include "core/Backup.h"
 #include "core/Paths.h"
 #include "core/Prompter.h"
+#include "widgets/ScreenFit.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QMenuBar>
 #include <QProgressDialog>
 #include <QUrl>
@@ -29,6 +32,12 @@ MainWindow::MainWindow(QWidget *parent)
     AppContext &ctx = AppContext::instance();
     setWindowTitle(MenuTable::banner(QStringLiteral("0")));
     buildMenu();
+    // Until somebody logs in, the strip says where the login is and which key opens it.
+    m_loginNote = new QLabel(this);
+    m_loginNote->setObjectName(QStringLiteral("lblLoginNote"));
+    m_loginNote->setContentsMargins(8, 0, 8, 0);
+    menuBar()->setCornerWidget(m_loginNote, Qt::TopRightCorner);
+    m_items.value(QStringLiteral("mmlogin1"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
     move(1, 1);
     resize(1007, 30);
     disableStartList();
@@ -81,6 +90,16 @@ void MainWindow::setMenuLanguage(const QString &language)
         if (QMenu *m = m_menus.value(QString::fromLatin1(e.name)))
             m->setTitle(text);
     }
+    const QString loginPath = m_items.value(QStringLiteral("mmlogin"))->text() + QStringLiteral(" › ")
+                              + m_items.value(QStringLiteral("mmlogin1"))->text();
+    const QString key = m_items.value(QStringLiteral("mmlogin1"))->shortcut().toString(QKeySequence::NativeText);
+    m_loginNote->setText(Lang::pickIn(language, QStringLiteral("เข้าระบบ: เมนู %1 หรือกด %2"),
+                                      QStringLiteral("To log in: menu %1, or press %2"),
+                                      QStringLiteral("ເຂົ້າລະບົບ: ເມນູ %1 ຫຼື ກົດ %2"))
+                             .arg(loginPath, key));
+    // The platform adds the application's display name to every window title that does not end
+    // with it; the main window's title is the banner of the screen language, so both agree.
+    QGuiApplication::setApplicationDisplayName(MenuTable::banner(language));
     setWindowTitle(MenuTable::banner(language));
 }
 
@@ -91,12 +110,14 @@ void MainWindow::applyRights(const UserRights &rights)
         for (const QString &name : names)
             setItemEnabled(name, rights.has(n));
     }
+    m_loginNote->hide();
 }
 
 void MainWindow::disableStartList()
 {
     for (const QString &name : MenuRights::startDisabledItems())
         setItemEnabled(name, false);
+    m_loginNote->show();
 }
 
 void MainWindow::setItemEnabled(const QString &name, bool enabled)
@@ -167,6 +188,7 @@ void MainWindow::openWindow(const QString &item)
         return;
     w->setWindowFlag(Qt::Window, true);
     w->setAttribute(Qt::WA_DeleteOnClose, true);
+    ScreenFit::place(w);
     w->show();
     w->raise();
     w->activateWindow();
@@ -187,6 +209,7 @@ void MainWindow::openDocumentWindow(const QString &item, int mode, bool *openFla
     connect(w, &QObject::destroyed, this, [openFlag] { *openFlag = false; });
     w->setWindowFlag(Qt::Window, true);
     w->setAttribute(Qt::WA_DeleteOnClose, true);
+    ScreenFit::place(w);
     w->show();
     w->raise();
     w->activateWindow();

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 
 class QAction;
+class QLabel;
 class QMenu;
 
 // The frame window: a bar that holds the main menu; every other window opens above it.
@@ -24,6 +25,8 @@ public:
     // Whether the rights enable the item. A hidden item reports itself disabled to Qt, so its
     // state under the rights is kept beside it.
     bool isItemEnabled(const QString &name) const;
+    // The note beside the menu that tells how to log in; shown while nobody is logged in.
+    QLabel *loginNote() const { return m_loginNote; }
 
     // Sets the captions for a screen language ("0", "1", "2"; anything else keeps the design).
     void setMenuLanguage(const QString &language);
@@ -51,5 +54,6 @@ private:
 
     QHash<QString, QAction *> m_items;
     QHash<QString, QMenu *> m_menus;
+    QLabel *m_loginNote = nullptr;
     bool m_closing = false;
 };

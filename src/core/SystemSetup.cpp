@@ -166,9 +166,10 @@ QString badPrefixMessage()
 
 QString prefixChangedMessage()
 {
-    const QString en = QStringLiteral("Goto Menu Fix Bill No. and process it... ");
+    // Names the menu items as the menu shows them.
     return Lang::pick(QStringLiteral("มีการเปลี่ยนหมวด ต้องกำหนดเลขที่ใบสำคัญใหม่ที่ เมนู / เริ่ม-เลิก/กำหนดเลขที่ใบสำคัญ / ปรับปัจจุบัน ... "),
-                      en, en);
+                      QStringLiteral("Goto Menu Start - End / Fix Head Bill and process it... "),
+                      QStringLiteral("ມີການປ່ຽນຫມວດ ຕ້ອງກຳຫນົດເລກໃບສຳຄັນໃໝ່ທີ່ ເມນູ ເລິ່ມ-ເລິກ / ກຳຫນົດເລກໃບສຳຄັນ ... "));
 }
 
 QString closingMessage()

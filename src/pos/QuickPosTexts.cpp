@@ -192,7 +192,7 @@ Captions captions(const QString &language, int kind)
                            : p("ขายโดยภาษีเหมาจ่าย", "Sale with flat-rate tax", "ຂາຍໂດຍອາກອນເໝົາຈ່າຍ");
     c.windowTitle = QStringLiteral("Rankha P.O.S  -  ") + c.kindName;
     c.customerCode = p("รหัสลูกค้า", "Customer No", "ລະຫັດລູກຄ້າ");
-    c.walkIn = QStringLiteral("สด ");
+    c.walkIn = p("สด ", "Cash ", "ສົດ ");
     c.productCode = p("รหัสสินค้า", "Product No", "ລະຫັດສິນຄ້າ");
     c.quantity = p("F9, * จำนวน", "F9 Qty", "F9, * ຈຳນວນ");
     c.lineDiscount = p("F11, - ส่วนลด %", "F11 Discount %", "F11, - ສ່ວນຫຼຸດ %");

@@ -244,10 +244,10 @@ std::unique_ptr<Report> fullPage(const DocumentPrintData &d)
 
     // The customer captions share one right edge, so they are right-aligned there; the edge sits at
     // x 58 (not 54) so that the longest caption keeps inside the paper.
-    if (TextItem *t = h.caption(-3, 168, 61, QStringLiteral("รหัสลูกค้า"), QStringLiteral("รหัสลูกค้า"), QStringLiteral("ລະຫັດ")))
+    if (TextItem *t = h.caption(-3, 168, 61, QStringLiteral("รหัสลูกค้า"), QStringLiteral("Cust. No."), QStringLiteral("ລະຫັດ")))
         t->alignRight();
     h.header(63, 177, 120, QStringLiteral("CUST_NO")).named(QStringLiteral("customerCode"));
-    h.caption(234, 168, 130, QStringLiteral("เลขประจำตัวผู้เสียภาษี"), QStringLiteral("เลขประจำตัวผู้เสียภาษี"),
+    h.caption(234, 168, 130, QStringLiteral("เลขประจำตัวผู้เสียภาษี"), QStringLiteral("Tax ID"),
               QStringLiteral("ເລກເສັຍອາກອນ"));
     h.header(372, 177, 120, QStringLiteral("CUST_CARD")).named(QStringLiteral("customerTaxId"));
     if (TextItem *t = h.caption(-3, 195, 61, QStringLiteral("ชื่อลูกค้า"), QStringLiteral("Cust."), QStringLiteral("ຊື່ລູກຄ້າ")))
@@ -419,8 +419,9 @@ std::unique_ptr<Report> halfPage(const DocumentPrintData &d)
               numbered ? QStringLiteral("Item") : QStringLiteral("Code"), numbered ? QStringLiteral("ທີ່") : QStringLiteral("ລະຫັດ"));
     h.caption(152, 153, 0, QStringLiteral("รายการ"), QStringLiteral("Descript"), QStringLiteral("ລາຍການ"));
     // The quantity and unit-price captions print on pre-printed forms too.
-    h.text(519, 153, 0, QStringLiteral("จำนวน")).named(QStringLiteral("qtyCaption"));
-    h.text(568, 153, 0, QStringLiteral("ราคา/หน่วย")).named(QStringLiteral("unitPriceCaption"));
+    h.text(519, 153, 0, h.pick(QStringLiteral("จำนวน"), QStringLiteral("QTY"), QStringLiteral("ຈຳນວນ"))).named(QStringLiteral("qtyCaption"));
+    h.text(568, 153, 0, h.pick(QStringLiteral("ราคา/หน่วย"), QStringLiteral("Unit Price"), QStringLiteral("ລາຄາ/ຫົວໜ່ວຍ")))
+        .named(QStringLiteral("unitPriceCaption"));
     // Amount caption: right-aligned on the amount column's right edge (718).
     if (TextItem *t = h.caption(646, 153, 72, QStringLiteral("เป็นเงิน"), QStringLiteral("Price"), QStringLiteral("ລວມ")))
         t->alignRight();
@@ -457,7 +458,7 @@ std::unique_ptr<Report> halfPage(const DocumentPrintData &d)
     TextItem &words = fb.addMemo(7, 28, 270, 46, amountInWords(PrintText::number(d.header, QStringLiteral("SUM_TOTAL")), lang))
                           .px(13)
                           .named(QStringLiteral("words"));
-    TextItem *amountCaption = f.fixedCaption(277, 29, 0, QStringLiteral("เป็นเงิน"));
+    TextItem *amountCaption = f.caption(277, 29, 0, QStringLiteral("เป็นเงิน"), QStringLiteral("Amount"), QStringLiteral("ເປັນເງິນ"));
     TextItem &after = f.header(324, 27, 58, QStringLiteral("AFTER_DISCOUNT"), MoneyMask).named(QStringLiteral("afterDiscount"));
     // Right edge 503 as laid out, widened to the left so that the Thai caption is not cut.
     TextItem &vatCaption = f.text(383, 28, 120, Lang::pickIn(lang, QStringLiteral("ภาษีมูลค่าเพิ่ม 7 % "), QStringLiteral("Tax"),
@@ -474,13 +475,21 @@ std::unique_ptr<Report> halfPage(const DocumentPrintData &d)
                           .named(QStringLiteral("grandTotal"));
     if (receipt) {
         f.text(6, 76, width - 6,
-               QStringLiteral("ชำระโดย     O  เงินสด                   O  โอนเงิน                   O  เช็คธนาคาร "
-                              "................................  เลขที่เช็ค .............................. ลงวันที่ "
-                              "........................."))
+               f.pick(QStringLiteral("ชำระโดย     O  เงินสด                   O  โอนเงิน                   O  เช็คธนาคาร "
+                                     "................................  เลขที่เช็ค .............................. ลงวันที่ "
+                                     "........................."),
+                      QStringLiteral("Paid by     O  Cash                   O  Transfer                   O  Cheque, bank "
+                                     "................................  Cheque No. .............................. Date "
+                                     "........................."),
+                      QStringLiteral("ຊຳລະໂດຍ     O  ເງິນສົດ                   O  ໂອນເງິນ                   O  ເຊັກທະນາຄານ "
+                                     "................................  ເລກທີ່ເຊັກ .............................. ລົງວັນທີ "
+                                     ".........................")))
             .px(11)
             .named(QStringLiteral("paymentLine"));
         f.text(279, 101, width - 279,
-               QStringLiteral("กรณีชำระด้วยเช็ค ใบเสร็จรับเงินฉบับนี้จะสมบูรณ์เมื่อเรียกเก็บเงินตามเช็คได้เรียบร้อยแล้ว"))
+               f.pick(QStringLiteral("กรณีชำระด้วยเช็ค ใบเสร็จรับเงินฉบับนี้จะสมบูรณ์เมื่อเรียกเก็บเงินตามเช็คได้เรียบร้อยแล้ว"),
+                      QStringLiteral("Paid by cheque, this receipt is valid once the cheque has been cleared"),
+                      QStringLiteral("ກໍລະນີຊຳລະດ້ວຍເຊັກ ໃບຮັບເງິນສະບັບນີ້ຈະສົມບູນເມື່ອເກັບເງິນຕາມເຊັກໄດ້ແລ້ວ")))
             .px(13)
             .named(QStringLiteral("chequeNote"));
     }
@@ -494,10 +503,12 @@ std::unique_ptr<Report> halfPage(const DocumentPrintData &d)
     // below the second line of words and above the payment line at y 76.
     f.rule(0, 18, width);
     f.rule(0, 72, width);
-    fb.onBeforePrint([&words, amountCaption, &after, &vatCaption, &tax, grandCaption, &grand](BandContext &ctx) {
+    const QString continued = Lang::pickIn(lang, QStringLiteral("หน้า %1  (ยังมีต่อ...)"), QStringLiteral("Page %1  (continued...)"),
+                                           QStringLiteral("ໜ້າ %1  (ຍັງມີຕໍ່...)"));
+    fb.onBeforePrint([&words, amountCaption, &after, &vatCaption, &tax, grandCaption, &grand, continued](BandContext &ctx) {
         if (ctx.isLastPage())
             return;
-        ctx.setText(words, QStringLiteral("หน้า ") + QString::number(ctx.page()) + QStringLiteral("  (ยังมีต่อ...)"));
+        ctx.setText(words, continued.arg(ctx.page()));
         hideAll(ctx, {amountCaption, &after, &vatCaption, &tax, grandCaption, &grand});
     });
     return r;
@@ -602,7 +613,10 @@ std::unique_ptr<Report> stockIn(const DocumentPrintData &d)
     Band &hb = r->pageHeader();
     hb.setHeight(287);
     BandWriter h(hb, lang, s.captions());
-    h.text(189, 7, 400, QStringLiteral("ใบส่งสินค้า")).alignCenter().px(24).named(QStringLiteral("title"));
+    h.text(189, 7, 400, h.pick(QStringLiteral("ใบส่งสินค้า"), QStringLiteral("Stock Receipt"), QStringLiteral("ໃບຮັບສິນຄ້າ")))
+        .alignCenter()
+        .px(24)
+        .named(QStringLiteral("title"));
     const bool logo = s.logo();
     if (logo)
         hb.addPicture(8, 30, 46, 46, logoPath()).named(QStringLiteral("logo"));
@@ -615,7 +629,7 @@ std::unique_ptr<Report> stockIn(const DocumentPrintData &d)
         t->alignRight();
     if (s.dateShown())
         h.text(676, 35, 100, c.date).named(QStringLiteral("date"));
-    if (TextItem *t = h.caption(0, 144, 58, QStringLiteral("ผู้ขาย"), QStringLiteral("Supplier")))
+    if (TextItem *t = h.caption(0, 144, 58, QStringLiteral("ผู้ขาย"), QStringLiteral("Supplier"), QStringLiteral("ຜູ້ຂາຍ")))
         t->alignRight();
     h.text(63, 144, 294, c.customerName).named(QStringLiteral("supplierName"));
     if (TextItem *t = h.caption(0, 169, 58, QStringLiteral("ที่อยู่"), QStringLiteral("Addr."), QStringLiteral("ທີ່ຍູ່")))
@@ -691,7 +705,7 @@ std::unique_ptr<Report> stockIn(const DocumentPrintData &d)
         t->bold();
     if (TextItem *t = f.caption(263, 158, 0, QStringLiteral("ผู้ส่งของ"), QStringLiteral("Sender"), QStringLiteral("ຜູ້ສົ່ງສິນຄ້າ")))
         t->bold();
-    if (TextItem *t = f.caption(649, 158, 0, QStringLiteral("ผู้อนุมัติ"), QStringLiteral("Approver")))
+    if (TextItem *t = f.caption(649, 158, 0, QStringLiteral("ผู้อนุมัติ"), QStringLiteral("Approver"), QStringLiteral("ຜູ້ອະນຸມັດ")))
         t->bold();
     for (double x : {34.0, 224.0, 423.0, 606.0})
         f.rule(x, 225, 138);

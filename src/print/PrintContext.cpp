@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/DateRoutines.h"
+#include "core/Lang.h"
 #include "print/ReportDataSource.h"
 
 #include <QSqlQuery>
@@ -107,28 +108,32 @@ QString shopSecondLine(const PrintSettings &s)
 {
     QStringList parts{s.ofAdd4, s.ofZip};
     if (!s.ofTel.isEmpty())
-        parts << QStringLiteral(" โทร.") << s.ofTel;
+        parts << Lang::pickIn(s.langBill, QStringLiteral(" โทร."), QStringLiteral(" Tel."), QStringLiteral(" ໂທ.")) << s.ofTel;
     if (!s.ofTaxId.isEmpty())
-        parts << QStringLiteral(" เลขประจำตัวผู้เสียภาษี  ") << s.ofTaxId;
+        parts << Lang::pickIn(s.langBill, QStringLiteral(" เลขประจำตัวผู้เสียภาษี  "), QStringLiteral(" Tax ID  "),
+                              QStringLiteral(" ເລກປະຈຳຕົວຜູ້ເສຍພາສີ  "))
+              << s.ofTaxId;
     return joinParts(parts);
 }
 
-QString customerAddressLine(const QVariantMap &c)
+QString customerAddressLine(const QVariantMap &c, const QString &billLanguage)
 {
     QString text = joinParts({field(c, QStringLiteral("CUST_ADD1")), field(c, QStringLiteral("CUST_ADD2")),
                               field(c, QStringLiteral("CUST_ADD4")), field(c, QStringLiteral("CUST_ZIP"))});
     const QString tel = field(c, QStringLiteral("CUST_TEL"));
     if (!tel.isEmpty())
-        text += QStringLiteral("  โทร. ") + tel;
+        text += Lang::pickIn(billLanguage, QStringLiteral("  โทร. "), QStringLiteral("  Tel. "), QStringLiteral("  ໂທ. ")) + tel;
     const QString fax = field(c, QStringLiteral("CUST_FAX"));
     if (!fax.isEmpty())
         text = joinParts({text, fax});
     return text.trimmed();
 }
 
-QString customerBranchLine(const QVariantMap &c)
+QString customerBranchLine(const QVariantMap &c, const QString &billLanguage)
 {
-    return field(c, QStringLiteral("CUST_ATTN")) + QStringLiteral("   ") + QStringLiteral(" เลขประจำตัวผู้เสียภาษี  ")
+    return field(c, QStringLiteral("CUST_ATTN")) + QStringLiteral("   ")
+           + Lang::pickIn(billLanguage, QStringLiteral(" เลขประจำตัวผู้เสียภาษี  "), QStringLiteral(" Tax ID  "),
+                          QStringLiteral(" ເລກປະຈຳຕົວຜູ້ເສຍພາສີ  "))
            + field(c, QStringLiteral("CUST_CARD"));
 }
 
@@ -165,7 +170,7 @@ PrintContext MakeDocumentContext(const PrintSettings &settings, const QVariantMa
     c.shopAddress = shopAddressLine(settings);
     c.shopSecondLine = shopSecondLine(settings);
     c.customerName = field(header, QStringLiteral("CUST_NAME"));
-    c.customerAddress = customerAddressLine(customer);
-    c.customerBranch = customerBranchLine(customer);
+    c.customerAddress = customerAddressLine(customer, settings.langBill);
+    c.customerBranch = customerBranchLine(customer, settings.langBill);
     return c;
 }

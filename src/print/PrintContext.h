@@ -109,9 +109,10 @@ QString shopNameLine(const PrintSettings &s);
 QString shopAddressLine(const PrintSettings &s);
 QString shopSecondLine(const PrintSettings &s);
 
-// Customer (or supplier) lines of a back-office document from the register row (CUST_ADD1 ...).
-QString customerAddressLine(const QVariantMap &customer);
-QString customerBranchLine(const QVariantMap &customer);
+// Customer (or supplier) lines of a back-office document from the register row (CUST_ADD1 ...),
+// their captions in the bill language.
+QString customerAddressLine(const QVariantMap &customer, const QString &billLanguage = QStringLiteral("0"));
+QString customerBranchLine(const QVariantMap &customer, const QString &billLanguage = QStringLiteral("0"));
 
 // Non-empty parts joined by single blanks.
 QString joinParts(const QStringList &parts);

@@ -46,7 +46,8 @@ CustomerEntry CustomerRegister::newEntry(const QDate &today, const QString &lang
     e.grade = QStringLiteral("A");
     e.credit = CreditTerms::listFor(language).value(0);
     e.start = today.toString(QStringLiteral("dd/MM/yyyy"));
-    e.expire = e.start;
+    // A membership runs one year from its start unless the clerk types another end.
+    e.expire = today.addYears(1).toString(QStringLiteral("dd/MM/yyyy"));
     return e;
 }
 

@@ -399,7 +399,11 @@ QString ProductRegister::numberMessage()
 
 QString ProductRegister::stockHint()
 {
-    return QStringLiteral("สินค้าทีเลือกตัดสต๊อค (1) แก้ไขราคาซื้อ หรือราคาขายได้ที่ เมนู ซื้อ -  รับสินค้าเข้าสต๊อค เท่านั้น");
+    return Lang::pick(QStringLiteral("สินค้าทีเลือกตัดสต๊อค (1) แก้ไขราคาซื้อ หรือราคาขายได้ที่ เมนู ซื้อ -  รับสินค้าเข้าสต๊อค เท่านั้น"),
+                      QStringLiteral("Stock-counted product (1): its purchase and selling prices come from the stock receipt"
+                                     " (menu Back Office › In - Buy)"),
+                      QStringLiteral("ສິນຄ້າທີ່ຕັດສະຕ່ອກ (1): ລາຄາຊື້ ແລະ ລາຄາຂາຍ ມາຈາກໃບຮັບສິນຄ້າເຂົ້າ"
+                                     " (ເມນູ ຫລັງຮ້ານ Back Office › ນຳສິນຄ້າເຂ້າສະຕ່ອກ)"));
 }
 
 QString ProductRegister::stockOnMessage()
@@ -415,10 +419,13 @@ QString ProductRegister::stockOffMessage()
 
 QStringList ProductRegister::stockItems()
 {
-    return {QStringLiteral("0 = ไม่นับ Stock"), QStringLiteral("1 =  นับ Stock")};
+    return {Lang::pick(QStringLiteral("0 = ไม่นับ Stock"), QStringLiteral("0 = no stock count"), QStringLiteral("0 = ບໍ່ນັບ Stock")),
+            Lang::pick(QStringLiteral("1 =  นับ Stock"), QStringLiteral("1 = stock counted"), QStringLiteral("1 =  ນັບ Stock"))};
 }
 
 QStringList ProductRegister::typePriceItems()
 {
-    return {QStringLiteral("0 = ราคาตามจำนวน"), QStringLiteral("1 = ราคาตามเกรดลูกค้า")};
+    return {Lang::pick(QStringLiteral("0 = ราคาตามจำนวน"), QStringLiteral("0 = price by quantity"), QStringLiteral("0 = ລາຄາຕາມຈຳນວນ")),
+            Lang::pick(QStringLiteral("1 = ราคาตามเกรดลูกค้า"), QStringLiteral("1 = price by customer grade"),
+                       QStringLiteral("1 = ລາຄາຕາມເກຣດລູກຄ້າ"))};
 }

@@ -564,6 +564,14 @@ QString ReceiptSession::warrantyEnd(const QString &warnTerm, const QDate &today)
     return WarrantyEndDate(DateToThaiText(today), warnTerm.trimmed());
 }
 
+QString ReceiptSession::dateOnScreen(const QString &stored)
+{
+    if (stored.trimmed().isEmpty())
+        return stored;
+    const std::optional<QDate> d = readDate(stored.trimmed());
+    return d ? d->toString(QStringLiteral("dd/MM/yyyy")) : stored;
+}
+
 struct ReceiptSession::LineInput
 {
     QString proNo;
@@ -1057,7 +1065,7 @@ void ReceiptSession::revokeAuthority()
 QString ReceiptSession::title() const
 {
     if (m_kind == 4)
-        return s("ซื้อสินค้า/วัตถุดิบ โดยภาษีมูลค่าเพิ่ม");
+        return Lang::pick(s("ซื้อสินค้า/วัตถุดิบ โดยภาษีมูลค่าเพิ่ม"), QStringLiteral("Buy VAT  "), s("ຊື້ສິນຄ້າໂດຍພາສີມູນຄ່າເພີ່ມ"));
     return Lang::pick(s("ซื้อสินค้า/วัตถุดิบ โดยภาษีเหมาจ่าย"), QStringLiteral("Buy No VAT  "), s("ຊື້ສິນຄ້າໂດຍພາສີເຫມາຈ່າຍ"));
 }
 

@@ -158,6 +158,9 @@ public:
     QList<Money> oldPrices(const QString &proNo, const QString &custNo);
     // The warranty end date of a term from today, Buddhist-era year.
     static QString warrantyEnd(const QString &warnTerm, const QDate &today = QDate::currentDate());
+    // A line's stored date (either era) as the screen shows it: "dd/mm/yyyy" with the Gregorian
+    // year, as the expiry date is; a text that is no date is shown as it is.
+    static QString dateOnScreen(const QString &stored);
 
     struct LineOutcome
     {

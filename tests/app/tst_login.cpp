@@ -644,7 +644,7 @@ private slots:
         QTest::addColumn<QString>("grant");
         QTest::newRow("Thai") << "0" << "เข้าที่ทำงาน" << "กำหนดเลขใบสำคัญ" << "เปิดลิ้นชักเก็บเงิน"
                               << "1 ADMIN ผู้ดูแลระบบ " << "การอนุญาตให้ใช้งานเมนูต่าง ๆ";
-        QTest::newRow("English") << "1" << "GO" << "Bill" << "" << "Admin (Super user)" << "Grant";
+        QTest::newRow("English") << "1" << "GO" << "Bill" << "Open Cash Drawer" << "Admin (Super user)" << "Grant";
         QTest::newRow("Lao") << "2" << "เข้าที่ทำงาน" << "กำหนดเลขใบสำคัญ" << "เปิดลิ้นชักเก็บเงิน"
                              << "1 ADMIN ผู้ดูแลระบบ " << "การอนุญาตให้ใช้งานเมนูต่าง ๆ";
     }
@@ -665,6 +665,10 @@ private slots:
         QCOMPARE(child<QRadioButton>(*w, "rbAdmin")->text(), admin);
         QCOMPARE(child<QGroupBox>(*w, "gbGrant")->title(), grant);
         QCOMPARE(child<QGroupBox>(*w, "rgTypeUser")->title(), QStringLiteral(" ประเภท USER "));
+        // every right has a caption
+        for (int n = 1; n <= 30; ++n)
+            QVERIFY2(!child<QCheckBox>(*w, QStringLiteral("cbAC%1").arg(n).toLatin1().constData())->text().trimmed().isEmpty(),
+                     qPrintable(QString::number(n)));
     }
 
     // Screenshots for a look at the window as a user sees it.

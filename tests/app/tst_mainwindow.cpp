@@ -1,4 +1,5 @@
 #include "app/MainWindow.h"
+#include "app/MenuTable.h"
 #include "app/WindowRegistry.h"
 #include "core/AppContext.h"
 #include "core/Database.h"
@@ -10,6 +11,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,7 +39,12 @@ private slots:
         QTest::newRow("th exit keeps design") << "0" << "mmEXIT" << "เ&ลิกการทำงาน ( EXIT )";
         QTest::newRow("en pos") << "1" << "mmpos" << "P.O.S";
         QTest::newRow("en quick") << "1" << "mmpos_quick" << "P.O.S quick";
-        QTest::newRow("en dash keeps design") << "1" << "mmpos_include" << "P.O.S โดยภาษีเหมาจ่าย";
+        QTest::newRow("en flat-rate counter") << "1" << "mmpos_include" << "P.O.S flat-rate tax";
+        QTest::newRow("en VAT counter") << "1" << "pos_tax" << "P.O.S VAT";
+        QTest::newRow("en flat-rate purchase") << "1" << "mminstocknovat" << "Buy, flat-rate tax";
+        QTest::newRow("en VAT sale") << "1" << "mmsale_tax" << "Sell, VAT";
+        QTest::newRow("lo VAT purchase") << "2" << "mminstockvat" << "ຊື້ ໂດຍພາສີມູນຄ່າເພີ່ມ";
+        QTest::newRow("th flat-rate counter") << "0" << "mmpos_include" << "P.O.S โดยภาษีเหมาจ่าย";
         QTest::newRow("en vendor") << "1" << "mmref_supply" << "Vendor";
         QTest::newRow("en heading") << "1" << "mmrep_m_bs" << "-----BUY - SELL";
         QTest::newRow("en about") << "1" << "mmabout_about" << "About ME";
@@ -59,6 +67,65 @@ private slots:
         QCOMPARE(w.item(item)->text(), caption);
         if (QMenu *m = w.submenu(item))
             QCOMPARE(m->title(), caption);
+    }
+
+    // The title names the banner once: the platform adds the application's display name to a
+    // title that does not already end with it.
+    void titleNamesTheBannerOnce_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("th") << "0";
+        QTest::newRow("en") << "1";
+        QTest::newRow("lo") << "2";
+    }
+    void titleNamesTheBannerOnce()
+    {
+        QFETCH(QString, language);
+        QGuiApplication::setApplicationDisplayName(MenuTable::banner(QStringLiteral("0"))); // as at start
+        AppContext::instance().screenLanguage = language;
+        MainWindow w;
+        QCOMPARE(w.windowTitle(), MenuTable::banner(language));
+        QVERIFY2(w.windowTitle().endsWith(QGuiApplication::applicationDisplayName()), qPrintable(w.windowTitle()));
+        QCOMPARE(w.windowTitle().count(QStringLiteral("Rankha developers")), 1);
+    }
+
+    // Before anybody logs in the strip says, in the screen language, where the login is and
+    // which key opens it; the key does open it, and the note goes once rights are applied.
+    void loginNoteBeforeLogin_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("th") << "0" << "เข้าระบบ: เมนู เริ่ม - เลิก › Login / Logout หรือกด Ctrl+L";
+        QTest::newRow("en") << "1" << "To log in: menu Start - End › Login / Logout, or press Ctrl+L";
+        QTest::newRow("lo") << "2" << "ເຂົ້າລະບົບ: ເມນູ ເລິ່ມ-ເລິກ › Login / Logout ຫຼື ກົດ Ctrl+L";
+    }
+    void loginNoteBeforeLogin()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, note);
+        AppContext::instance().screenLanguage = language;
+        int opened = 0;
+        const WindowFactory login = WindowRegistry::find(QStringLiteral("mmlogin1"));
+        WindowRegistry::set(QStringLiteral("mmlogin1"), [&opened](QWidget *parent, MenuRightsTarget *) {
+            ++opened;
+            return new QWidget(parent);
+        });
+        MainWindow w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(w.loginNote());
+        QCOMPARE(w.loginNote()->text(), note);
+        QVERIFY(w.loginNote()->isVisible());
+        // The note fits the strip beside the menu.
+        QVERIFY(w.loginNote()->geometry().right() < w.width());
+        QTest::keyClick(&w, Qt::Key_L, Qt::ControlModifier);
+        QCOMPARE(opened, 1);
+        w.applyRights(UserRights::all());
+        QVERIFY(!w.loginNote()->isVisible());
+        w.disableStartList();
+        QVERIFY(w.loginNote()->isVisible());
+        WindowRegistry::set(QStringLiteral("mmlogin1"), login);
     }
 
     void layoutAndHiddenItems()
@@ -256,8 +323,9 @@ private slots:
         for (const QString &language : {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")}) {
             AppContext::instance().screenLanguage = language;
             MainWindow w;
-            w.applyRights(UserRights::all());
             w.show();
+            QVERIFY(w.grab().save(dir + QStringLiteral("/main-%1-before-login.png").arg(language)));
+            w.applyRights(UserRights::all());
             QVERIFY(w.grab().save(dir + QStringLiteral("/main-%1.png").arg(language)));
             for (const char *name : {"mmlogin", "mmpos", "mmback", "mmref", "mmreport"}) {
                 QMenu *m = w.submenu(QString::fromLatin1(name));

@@ -1,6 +1,7 @@
 #include "TestShop.h"
 
 #include "app/MainWindow.h"
+#include "app/MenuTable.h"
 #include "app/PrintSetupWindow.h"
 #include "app/SystemSetupWindow.h"
 #include "app/WindowRegistry.h"
@@ -113,6 +114,26 @@ private slots:
         auto db = shop.connect();
         QCOMPARE(setting(*db, "TOUCH"), QStringLiteral("1"));
         QCOMPARE(setting(*db, "COM_PORT"), QStringLiteral("3"));
+    }
+
+    // The message after a prefix change names the menu items as the menu of the screen
+    // language shows them.
+    void prefixMessageNamesTheMenuItems_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << "1";
+        QTest::newRow("Lao") << "2";
+    }
+    void prefixMessageNamesTheMenuItems()
+    {
+        QFETCH(QString, language);
+        AppContext::instance().screenLanguage = language;
+        const QString message = SystemSetup::prefixChangedMessage();
+        for (const MenuEntry &e : MenuTable::entries()) {
+            if (QByteArray(e.name) == "mmlogin" || QByteArray(e.name) == "mmCheck_Head")
+                QVERIFY2(message.contains(MenuTable::caption(e, language)), qPrintable(message));
+        }
+        QVERIFY2(!message.contains(QStringLiteral("Fix Bill No.")), qPrintable(message));
     }
 
     void shortPrefixKeepsEditing()

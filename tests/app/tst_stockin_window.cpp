@@ -9,6 +9,7 @@
 #include "pos/QuickPosSettings.h"
 #include "print/Report.h"
 #include "print/ReportOutput.h"
+#include "stock/ReceiptSession.h"
 #include "stock/ui/StockInWindow.h"
 #include "stock/StockModel.h"
 
@@ -110,6 +111,78 @@ class TestStockInWindow : public QObject
 {
     Q_OBJECT
 private slots:
+    // The line panel names the chosen product, and the expiry and warranty dates are shown in
+    // one era (the Gregorian year) in the panel and in the grid, whatever era is stored.
+    void linePanelNamesTheProductAndShowsOneEra_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("expiryTitle");
+        QTest::addColumn<QString>("warrantyTitle");
+        QTest::newRow("th") << "0" << "วันสิ้นอายุ" << "ระยะประกัน";
+        QTest::newRow("en") << "1" << "Expire Date" << "Warn Date";
+        QTest::newRow("lo") << "2" << "ວັນໝົດອາຍຸ" << "ໄລຍະຮັບປະກັນ";
+    }
+    void linePanelNamesTheProductAndShowsOneEra()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, expiryTitle);
+        QFETCH(QString, warrantyTitle);
+        Shop shop(language);
+        shop.db->exec(QStringLiteral("UPDATE product SET warn_term = '1 ด.'"));
+        StockInWindow w;
+        w.resize(1024, 768);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);
+        QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(w.mode(), RegisterMode::Normal);
+        shop.shop.prompter.answers = {Prompter::Answer::No};
+        QTest::keyClick(&w, Qt::Key_Insert);
+        QTest::keyClicks(focused(), kCode);
+        enter(focused());
+        auto *name = w.findChild<QLabel *>("lblProductName");
+        QVERIFY(name);
+        QCOMPARE(name->text(), QStringLiteral("น้ำดื่ม 600 มล."));
+        QVERIFY(name->isVisible());
+        // the code beside it stays whole
+        QVERIFY(w.field("edLookup")->width() >= w.field("edLookup")->fontMetrics().horizontalAdvance(kCode) + 8);
+        const QDate warranty = QDate::fromString(w.field("edWarnDate")->text(), QStringLiteral("dd/MM/yyyy"));
+        QVERIFY2(warranty.isValid() && qAbs(warranty.daysTo(QDate::currentDate())) < 40, qPrintable(w.field("edWarnDate")->text()));
+
+        typeInto(w.field("edExpDate"), QStringLiteral("31/12/2570"));
+        typeInto(w.field("edQty"), QStringLiteral("2"));
+        QTest::keyClick(w.field("edSell5"), Qt::Key_Return);
+        for (int i = 0; i < 20 && w.findChild<QTableView *>("lineGrid")->model()->rowCount() == 0; ++i)
+            enter(focused());
+        // stored as before: the warranty with the Buddhist-era year
+        const QString stored = shop.db->scalar(QStringLiteral("SELECT warn_date FROM order1")).toString();
+        QCOMPARE(stored, ReceiptSession::warrantyEnd(QStringLiteral("1 ด.")));
+        auto *grid = w.findChild<QTableView *>("lineGrid");
+        QCOMPARE(grid->model()->rowCount(), 1);
+        QString shownExpiry, shownWarranty;
+        for (int c = 0; c < grid->model()->columnCount(); ++c) {
+            const QString header = grid->model()->headerData(c, Qt::Horizontal).toString();
+            if (header == expiryTitle)
+                shownExpiry = grid->model()->index(0, c).data().toString();
+            else if (header == warrantyTitle)
+                shownWarranty = grid->model()->index(0, c).data().toString();
+        }
+        QCOMPARE(shownExpiry, QStringLiteral("31/12/2027"));
+        QCOMPARE(shownWarranty, warranty.toString(QStringLiteral("dd/MM/yyyy")));
+        QVERIFY(name->text().isEmpty()); // the panel waits for the next line
+        // Editing the line shows both stored dates in the same era.
+        QTest::keyClick(focused(), Qt::Key_Escape);
+        Users::setDocumentEditPermission(true);
+        w.selectLine(0);
+        QTest::keyClick(&w, Qt::Key_F4);
+        QCOMPARE(w.lineMode(), DocumentWindowFrame::LineMode::Edit);
+        QCOMPARE(name->text(), QStringLiteral("น้ำดื่ม 600 มล."));
+        QCOMPARE(w.field("edExpDate")->text(), QStringLiteral("31/12/2027"));
+        QCOMPARE(w.field("edWarnDate")->text(), warranty.toString(QStringLiteral("dd/MM/yyyy")));
+        if (const QString dir = qEnvironmentVariable("RANKHA_SCREENSHOTS"); !dir.isEmpty())
+            w.grab().save(QStringLiteral("%1/stockin-line-%2.png").arg(dir, language));
+    }
+
     // Goods received by keys count into stock at once, print on the receipt and sell at the counter.
     void receiveByKeysPrintAndSell()
     {

@@ -28,6 +28,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QTableView>
+#include <QHeaderView>
 #include <QTest>
 #include <QScreen>
 #include <QTimer>
@@ -562,6 +563,58 @@ private slots:
         QVERIFY(c.shop.prompter.texts().isEmpty());
     }
 
+    // The name column takes what the code, quantity and amounts leave: with few picture
+    // buttons in use the empty ones give their room to the bill, and a long name shows whole.
+    void billNamesGetTheRoomOfUnusedButtons_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("assigned");
+        QTest::addColumn<bool>("nameWhole");
+        QTest::newRow("en none") << "1" << 0 << true;
+        QTest::newRow("en three") << "1" << 3 << true;
+        QTest::newRow("lo three") << "2" << 3 << true;
+        QTest::newRow("th seven") << "0" << 7 << true;
+        QTest::newRow("en all") << "1" << 28 << false;
+    }
+    void billNamesGetTheRoomOfUnusedButtons()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, assigned);
+        QFETCH(bool, nameWhole);
+        Counter c(1, language);
+        const QString name = QStringLiteral("Drinking water 600 ml bottle, pack of twelve");
+        addProduct(*c.db, {"P9", name, 1234.5});
+        c.db->exec(QStringLiteral("UPDATE declare_product SET de_pro_no = 'P1', de_aliase = 'Coffee' WHERE CAST(de_no AS INTEGER) <= :n"),
+                   {{QStringLiteral("n"), assigned}});
+        QuickPosWindow *w = c.open();
+        c.type("0");
+        c.type("P9");
+        QCOMPARE(w->session().lines().size(), 1);
+        QApplication::processEvents();
+        auto *panel = c.find<QuickButtonsPanel>("quickButtons");
+        QCOMPARE(panel->shownCount(), assigned);
+        auto *grid = c.find<QTableView>("grdLines");
+        const int nameColumn = 1;
+        // Every column but the name shows its value and its title whole.
+        int others = 0;
+        for (int col = 0; col < grid->model()->columnCount(); ++col) {
+            const QString title = grid->model()->headerData(col, Qt::Horizontal).toString();
+            QVERIFY2(grid->columnWidth(col) >= grid->horizontalHeader()->fontMetrics().horizontalAdvance(title),
+                     qPrintable(title));
+            if (col == nameColumn)
+                continue;
+            const QString value = grid->model()->index(0, col).data().toString();
+            QVERIFY2(grid->columnWidth(col) >= grid->fontMetrics().horizontalAdvance(value), qPrintable(value));
+            others += grid->columnWidth(col);
+        }
+        // The name column has the rest of the grid.
+        QVERIFY(grid->columnWidth(nameColumn) >= grid->viewport()->width() - others - 2);
+        const int needed = grid->fontMetrics().horizontalAdvance(name) + 8;
+        QCOMPARE(grid->columnWidth(nameColumn) >= needed, nameWhole);
+        if (const QString dir = qEnvironmentVariable("RANKHA_SCREENSHOTS"); !dir.isEmpty())
+            w->grab().save(QStringLiteral("%1/counter-%2-%3.png").arg(dir, language).arg(assigned));
+    }
+
     void pictureButtonsSellTheirOwnCode()
     {
         Counter c;
@@ -577,20 +630,23 @@ private slots:
         QCOMPARE(panel->button(2)->text(), QStringLiteral("3  ว่าง"));
         QVERIFY(!panel->button(3)->text().contains(QStringLiteral("Coffee")));
         QVERIFY(panel->button(4)->text().contains(QStringLiteral("Coffee")));
+        // Empty buttons leave their room to the bill; pressed anyhow they sell nothing.
+        QVERIFY(panel->button(2)->isHidden() && panel->button(3)->isHidden());
+        QVERIFY(panel->button(4)->isVisible());
         c.shop.prompter.clear();
-        QTest::mouseClick(panel->button(2), Qt::LeftButton);
+        panel->button(2)->click();
         QCOMPARE(c.shop.prompter.texts(), QStringList{QStringLiteral("ไม่พบรหัสนี้... ")});
         c.shop.prompter.clear();
-        QTest::mouseClick(panel->button(3), Qt::LeftButton);
+        panel->button(3)->click();
         QCOMPARE(c.shop.prompter.texts(), QStringList{QStringLiteral("ไม่พบรหัสนี้... ")});
         QVERIFY(w->session().lines().isEmpty());
         QTest::mouseClick(panel->button(4), Qt::LeftButton);
         QCOMPARE(w->session().lines().size(), 1);
         QCOMPARE(w->session().lines().first().proNo, QStringLiteral("P1"));
         QCOMPARE(c.edit("edProduct"), QString());
-        // F6 puts the keyboard on the first button.
+        // F6 puts the keyboard on the first button in use.
         c.key(Qt::Key_F6);
-        QCOMPARE(Counter::focus(), static_cast<QWidget *>(panel->button(0)));
+        QCOMPARE(Counter::focus(), static_cast<QWidget *>(panel->button(4)));
     }
 
     void banknotePictures()

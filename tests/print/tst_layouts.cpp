@@ -809,6 +809,82 @@ private slots:
         QVERIFY(last.contains(QStringLiteral("เจ็ดพันห้าร้อยสามสิบบาทถ้วน")));
     }
 
+    // English and Lao paper carries no Thai caption: every Thai text on a page of a document
+    // whose data is all Latin is a caption left in Thai.
+    void paperInEnglishAndLaoHasNoThaiCaptions_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << "1";
+        QTest::newRow("Lao") << "2";
+    }
+    void paperInEnglishAndLaoHasNoThaiCaptions()
+    {
+        QFETCH(QString, language);
+        TestShop shop(language);
+        auto db = shop.connect();
+        setShop(*db);
+        addCustomer(*db);
+        db->exec(QStringLiteral("insert into supply (cust_no, cust_name, cust_add1, cust_add4, cust_tel) values "
+                                "('C001', 'Good Supply Ltd', '7 Phetchaburi Road', 'Bangkok', '02-999-0000')"));
+        const QString receiptNo = QStringLiteral("RCVN3000001");
+        const QString vatReceiptNo = QStringLiteral("RCVV4000001");
+        for (const QString &no : {FlatNo, VatNo, receiptNo, vatReceiptNo})
+            addDocument(*db, no, 2, {{QStringLiteral("L01"), QStringLiteral("red")}});
+        // Latin data only
+        db->exec(QStringLiteral("update tanisys set of_name = 'Rung Shop', of_add1 = '99/1 Sukhumvit Road', "
+                                "of_add2 = 'Khlong Toei', of_add4 = 'Bangkok'"));
+        db->exec(QStringLiteral("update customer set cust_name = 'Somwang Co', cust_attn = 'Head office', "
+                                "cust_add1 = '12 Rama 4 Road', cust_add2 = 'Silom', cust_add4 = 'Bangkok'"));
+        for (const QString &t : {QStringLiteral("invoice"), QStringLiteral("order0")})
+            db->exec(QStringLiteral("update %1 set cust_name = 'Somwang Co', sale_name = 'Somchai'").arg(t));
+        for (const QString &t : {QStringLiteral("invoice1"), QStringLiteral("order1")})
+            db->exec(QStringLiteral("update %1 set pro_name = 'Test product', pro_unit = 'pc'").arg(t));
+
+        DocumentPrinter printer(*db);
+        QStringList faults;
+        auto check = [&faults, language](const QString &what, std::unique_ptr<Report> r) {
+            QVERIFY(r);
+            r->prepare();
+            for (int page = 0; page < r->pageCount(); ++page) {
+                for (const PreparedItem &i : r->pages().at(page).items) {
+                    // Lao paper names the payment term with the Thai labels of the credit list.
+                    if (language == QLatin1String("2") && i.item && i.item->name() == QLatin1String("paymentTerm"))
+                        continue;
+                    for (const QString &text : QStringList{i.text} + i.lines) {
+                        bool thai = false;
+                        for (const QChar c : text)
+                            thai = thai || (c.unicode() >= 0x0E00 && c.unicode() <= 0x0E7F);
+                        if (thai)
+                            faults << QStringLiteral("%1 %2: %3").arg(what, i.item ? i.item->name() : QString(), text);
+                    }
+                }
+            }
+        };
+        for (const QString &no : {FlatNo, VatNo}) {
+            for (int kind : {PrintKind::DocumentSet, PrintKind::DeliveryNote, PrintKind::Receipt}) {
+                std::optional<DocumentPrintData> d = printer.load(no, kind);
+                QVERIFY(d);
+                check(QStringLiteral("full page"), DocumentLayouts::fullPage(*d));
+                check(QStringLiteral("half page"), DocumentLayouts::halfPage(*d));
+                check(QStringLiteral("narrow"), DocumentLayouts::narrow(*d));
+                d->context.caller = QStringLiteral("pos_quick");
+                d->context.cashPayment = true;
+                d->context.cash = 1000;
+                d->context.change = 10;
+                check(QStringLiteral("slip"), DocumentLayouts::narrow(*d));
+            }
+        }
+        for (const QString &no : {receiptNo, vatReceiptNo}) {
+            std::optional<DocumentPrintData> s = printer.load(no, 1);
+            QVERIFY(s);
+            check(QStringLiteral("stock receipt"), DocumentLayouts::stockIn(*s));
+        }
+        faults.removeDuplicates();
+        for (const QString &f : faults)
+            qWarning("%s", qPrintable(f));
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 Thai texts").arg(faults.size())));
+    }
+
     void startupForms()
     {
         const QList<DocumentLayouts::LayoutForm> forms = DocumentLayouts::startupForms();

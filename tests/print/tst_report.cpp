@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QLabel>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -695,6 +697,36 @@ private slots:
         QVERIFY(preview.height() + 40 <= 768);
         QVERIFY(preview.minimumSizeHint().width() <= 1024);
         QVERIFY(preview.minimumSizeHint().height() + 40 <= 768);
+    }
+
+    // The preview opens at page width: a wide page shows whole, without scrolling sideways.
+    void previewOpensAtPageWidth_data()
+    {
+        QTest::addColumn<bool>("landscape");
+        QTest::newRow("portrait A4") << false;
+        QTest::newRow("landscape A4") << true;
+    }
+    void previewOpensAtPageWidth()
+    {
+        QFETCH(bool, landscape);
+        Report r;
+        basicLayout(r);
+        if (landscape)
+            r.setOrientation(Report::Orientation::Landscape);
+        r.setRows(makeRows(5));
+        ReportPreview preview(r);
+        preview.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        auto *zoom = preview.findChild<QComboBox *>(QStringLiteral("zoom"));
+        QCOMPARE(zoom->currentIndex(), zoom->count() - 1);
+        auto *scroll = preview.findChild<QScrollArea *>(QStringLiteral("pageScroll"));
+        const auto *view = preview.findChild<QLabel *>(QStringLiteral("pageView"));
+        QCoreApplication::processEvents();
+        QVERIFY2(view->pixmap().deviceIndependentSize().width() <= scroll->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(view->pixmap().deviceIndependentSize().width()).arg(scroll->viewport()->width())));
+        QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
+        // and fills most of it
+        QVERIFY(view->pixmap().deviceIndependentSize().width() > scroll->viewport()->width() - 60);
     }
 
     void pdfPagesHaveThePaperSize_data()

@@ -102,9 +102,29 @@ private slots:
         QCOMPARE(e.credit, QStringLiteral("สด"));
         // Gregorian year, not the Buddhist era.
         QCOMPARE(e.start, QStringLiteral("29/02/2024"));
-        QCOMPARE(e.expire, QStringLiteral("29/02/2024"));
+        QCOMPARE(e.expire, QStringLiteral("28/02/2025"));
         QVERIFY(e.code.isEmpty());
         QCOMPARE(CustomerRegister::newEntry(QDate(2024, 1, 5), QStringLiteral("1")).credit, QStringLiteral("Cash"));
+    }
+
+    // A new member's membership ends a year after it starts, not on the day it starts.
+    void newMembershipRunsOneYear_data()
+    {
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("expire");
+        QTest::newRow("ordinary day") << QDate(2024, 3, 1) << "01/03/2024" << "01/03/2025";
+        QTest::newRow("leap day") << QDate(2024, 2, 29) << "29/02/2024" << "28/02/2025";
+        QTest::newRow("year end") << QDate(2026, 12, 31) << "31/12/2026" << "31/12/2027";
+    }
+    void newMembershipRunsOneYear()
+    {
+        QFETCH(QDate, today);
+        QFETCH(QString, start);
+        QFETCH(QString, expire);
+        const CustomerEntry e = CustomerRegister::newEntry(today, QStringLiteral("0"));
+        QCOMPARE(e.start, start);
+        QCOMPARE(e.expire, expire);
     }
 
     void creditByLanguage_data()

@@ -369,6 +369,50 @@ private slots:
         QCOMPARE(w.keyedEdit()->isEnabled(), !pricesReadOnly);
     }
 
+    // The prices of a stock-counted product look read-only (not only refuse typing), and a note
+    // in the screen language says where they come from.
+    void trackedPricesLookReadOnly_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("th") << "0" << "สินค้าทีเลือกตัดสต๊อค (1) แก้ไขราคาซื้อ หรือราคาขายได้ที่ เมนู ซื้อ -  รับสินค้าเข้าสต๊อค เท่านั้น";
+        QTest::newRow("en") << "1"
+                            << "Stock-counted product (1): its purchase and selling prices come from the stock receipt"
+                               " (menu Back Office › In - Buy)";
+        QTest::newRow("lo") << "2"
+                            << "ສິນຄ້າທີ່ຕັດສະຕ່ອກ (1): ລາຄາຊື້ ແລະ ລາຄາຂາຍ ມາຈາກໃບຮັບສິນຄ້າເຂົ້າ"
+                               " (ເມນູ ຫລັງຮ້ານ Back Office › ນຳສິນຄ້າເຂ້າສະຕ່ອກ)";
+    }
+    void trackedPricesLookReadOnly()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, note);
+        TestShop shop(language);
+        ProductRegisterWindow w;
+        showActive(w);
+        click(w.button(RegisterWindow::Add));
+        auto background = [](QLineEdit *e) {
+            const QImage image = e->grab().toImage();
+            return image.pixelColor(4, image.height() / 2);
+        };
+        QVERIFY(!w.priceNote()->isVisible());
+        QCOMPARE(background(w.priceEdit(0)), background(w.nameEdit()));
+
+        w.stockList()->setCurrentIndex(1);
+        emit w.stockList()->activated(1);
+        QVERIFY(w.priceEdit(0)->isReadOnly());
+        QVERIFY(w.priceNote()->isVisible());
+        QCOMPARE(w.priceNote()->text(), note);
+        QCOMPARE(w.priceEdit(0)->toolTip(), note);
+        for (QLineEdit *e : {w.purchaseEdit(), w.priceEdit(0), w.priceEdit(4)})
+            QVERIFY(background(e) != background(w.nameEdit()));
+
+        w.stockList()->setCurrentIndex(0);
+        emit w.stockList()->activated(0);
+        QVERIFY(!w.priceNote()->isVisible());
+        QCOMPARE(background(w.priceEdit(0)), background(w.nameEdit()));
+    }
+
     void stockListTellsWhereToKeyPrices()
     {
         TestShop shop;

@@ -453,6 +453,46 @@ private slots:
         QCOMPARE(q.value(1).toString(), storedWarranty);
     }
 
+    // Stored dates of either era shown with the Gregorian year; anything else as it is.
+    void dateOnScreen_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("Buddhist era") << "30/06/2570" << "30/06/2027";
+        QTest::newRow("Gregorian") << "31/12/2026" << "31/12/2026";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("no date") << "soon" << "soon";
+    }
+    void dateOnScreen()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        QCOMPARE(ReceiptSession::dateOnScreen(stored), shown);
+    }
+
+    // Both kinds of receipt are named in the screen language.
+    void titleInTheScreenLanguage_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("flat th") << 3 << "0" << "ซื้อสินค้า/วัตถุดิบ โดยภาษีเหมาจ่าย";
+        QTest::newRow("vat th") << 4 << "0" << "ซื้อสินค้า/วัตถุดิบ โดยภาษีมูลค่าเพิ่ม";
+        QTest::newRow("flat en") << 3 << "1" << "Buy No VAT  ";
+        QTest::newRow("vat en") << 4 << "1" << "Buy VAT  ";
+        QTest::newRow("vat lo") << 4 << "2" << "ຊື້ສິນຄ້າໂດຍພາສີມູນຄ່າເພີ່ມ";
+    }
+    void titleInTheScreenLanguage()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, language);
+        QFETCH(QString, title);
+        Shop shop;
+        AppContext::instance().screenLanguage = language;
+        ReceiptSession s(*shop.db, kind);
+        QCOMPARE(s.title(), title);
+    }
+
     void warrantyFromTerm()
     {
         QCOMPARE(ReceiptSession::warrantyEnd(QStringLiteral("1 ด."), QDate(2026, 1, 15)), QStringLiteral("14/02/2569"));

@@ -163,10 +163,11 @@ void CounterBillGrid::setLanguage(const QString &language)
 void CounterBillGrid::setHeaders(const QStringList &headers)
 {
     m_model->setHeaders(headers);
-    // The name takes what the other columns leave; those hold a 13-digit barcode, a discount
-    // of "100.00" and usual amounts, and grow when a longer value arrives.
+    // The name takes what the other columns leave; those hold a shop's own 8-digit code, a
+    // discount of "100.00" and usual amounts, and grow when a longer value (a 13-digit barcode)
+    // arrives, so that a bill of short codes leaves the room to the names.
     CounterWidgets::fitColumns(m_grid,
-                               {{QuickPosLineModel::Code, QStringLiteral("8888888888888")},
+                               {{QuickPosLineModel::Code, QStringLiteral("88888888")},
                                 {QuickPosLineModel::Quantity, QStringLiteral("99.00")},
                                 {QuickPosLineModel::Unit, QStringLiteral("ABCD")},
                                 {QuickPosLineModel::UnitPrice, QStringLiteral("9,999.00")},

@@ -1,5 +1,7 @@
 #include "QuickButtonsPanel.h"
 
+#include "core/Lang.h"
+
 #include <QGridLayout>
 #include <QIcon>
 #include <QLabel>
@@ -11,6 +13,7 @@
 QuickButtonsPanel::QuickButtonsPanel(QWidget *parent, int count, int perPage, int columns)
     : QWidget(parent)
     , m_perPage(qMax(1, perPage))
+    , m_columns(qMax(1, columns))
 {
     setObjectName(QStringLiteral("quickButtons"));
     auto *v = new QVBoxLayout(this);
@@ -75,15 +78,71 @@ void QuickButtonsPanel::showPage(int page)
 
 QToolButton *QuickButtonsPanel::firstOfPage() const
 {
-    return m_buttons.value(currentPage() * m_perPage);
+    const int first = currentPage() * m_perPage;
+    for (int i = first; i < qMin(first + m_perPage, int(m_buttons.size())); ++i) {
+        if (!m_buttons.at(i)->isHidden())
+            return m_buttons.at(i);
+    }
+    return m_buttons.value(first);
+}
+
+int QuickButtonsPanel::shownCount() const
+{
+    if (isHidden())
+        return 0;
+    int n = 0;
+    for (QToolButton *b : m_buttons)
+        n += b->isHidden() ? 0 : 1;
+    return n;
+}
+
+void QuickButtonsPanel::arrange(const QList<bool> &used)
+{
+    // Only a panel of one page narrows; the paged panel keeps its fixed places.
+    if (pageCount() != 1)
+        return;
+    auto *grid = qobject_cast<QGridLayout *>(m_pages->widget(0)->layout());
+    if (!grid)
+        return;
+    if (m_fullWidth < 0)
+        m_fullWidth = maximumWidth() < QWIDGETSIZE_MAX ? maximumWidth() : sizeHint().width();
+    const int inUse = int(used.count(true));
+    const bool all = inUse == int(m_buttons.size());
+    const int rows = (int(m_buttons.size()) + m_columns - 1) / m_columns;
+    const int columns = all ? m_columns : qBound(1, (inUse + rows - 1) / rows, m_columns);
+    for (QToolButton *b : m_buttons)
+        grid->removeWidget(b);
+    int place = 0;
+    for (int i = 0; i < m_buttons.size(); ++i) {
+        QToolButton *b = m_buttons.at(i);
+        const bool show = all || used.value(i);
+        b->setVisible(show);
+        if (!show)
+            continue;
+        grid->addWidget(b, place / columns, place % columns);
+        ++place;
+    }
+    // The buttons keep their height when fewer rows are filled.
+    for (int r = 0; r < rows; ++r) {
+        grid->setRowMinimumHeight(r, 48);
+        grid->setRowStretch(r, 1);
+    }
+    const int spacing = grid->horizontalSpacing();
+    const int buttonWidth = (m_fullWidth - (m_columns - 1) * spacing) / m_columns;
+    setFixedWidth(columns * buttonWidth + (columns - 1) * spacing);
+    setVisible(inUse > 0);
 }
 
 void QuickButtonsPanel::setFaces(const QList<QuickButtonFace> &faces)
 {
+    QList<bool> used;
     for (int i = 0; i < m_buttons.size(); ++i) {
         QToolButton *b = m_buttons.at(i);
         const QuickButtonFace face = faces.value(i);
-        const QString name = face.label.trimmed();
+        QString name = face.label.trimmed();
+        used << (!name.isEmpty() && name != QuickButtonsTable::emptyLabel());
+        if (name == QuickButtonsTable::emptyLabel())
+            name = Lang::pick(name, QStringLiteral("Empty"), QStringLiteral("ວ່າງ"));
         const QString text = name.isEmpty() ? QString::number(i + 1) : QStringLiteral("%1  %2").arg(i + 1).arg(name);
         b->setToolTip(text);
         QPixmap picture;
@@ -100,4 +159,5 @@ void QuickButtonsPanel::setFaces(const QList<QuickButtonFace> &faces)
             b->setText(text);
         }
     }
+    arrange(used);
 }

@@ -22,7 +22,12 @@ public:
     explicit QuickButtonsPanel(QWidget *parent = nullptr, int count = QuickButtonsTable::Count,
                                int perPage = QuickButtonsTable::Count, int columns = Columns);
 
+    // Shows the faces. On a panel of one page the empty buttons (no row, or the row named
+    // "ว่าง") are left out and the panel narrows to the columns the others need, giving the
+    // room to the bill beside it; with no button in use the panel is not shown.
     void setFaces(const QList<QuickButtonFace> &faces);
+    // How many buttons show (are in use).
+    int shownCount() const;
     QToolButton *button(int index) const { return m_buttons.value(index); }
     int count() const { return int(m_buttons.size()); }
 
@@ -30,7 +35,7 @@ public:
     int currentPage() const;
     // Shows page `page` (0 based) and its caption "n (Fx)".
     void showPage(int page);
-    // The first button of the page shown.
+    // The first button of the page shown that is in use.
     QToolButton *firstOfPage() const;
 
 signals:
@@ -38,8 +43,12 @@ signals:
     void sell(const QString &code);
 
 private:
+    void arrange(const QList<bool> &used);
+
     QList<QToolButton *> m_buttons;
     int m_perPage;
+    int m_columns;
+    int m_fullWidth = -1; // the width the window gave the panel for every button
     QStackedWidget *m_pages;
     QLabel *m_caption;
 };

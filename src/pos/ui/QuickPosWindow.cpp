@@ -29,6 +29,7 @@
 #include "pos/ui/VirtualKeyboardDialog.h"
 #include "receipt/CounterSlip.h"
 #include "stock/StockGuard.h"
+#include "widgets/ScreenFit.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -89,7 +90,7 @@ QuickPosWindow::QuickPosWindow(Variant variant, QWidget *parent)
     buildPages();
     m_pages->setCurrentWidget(m_loadingPage);
 
-    resize(1024, 738);
+    resize(ScreenFit::largestClient());
     setMinimumSize(1000, 700);
     styleWindow();
     load();

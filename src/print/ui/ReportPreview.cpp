@@ -111,6 +111,10 @@ ReportPreview::ReportPreview(Report &report, QWidget *parent)
     // With its title bar and frame (up to 40 pixels) the window fits a 1024 x 768 screen.
     resize(kPreferredWidth, kPreferredHeight);
     m_report.pageCount(); // prepares the report when it has not been prepared
+    // Opens at page width, so that a wide page shows its right-hand columns; the zoom follows
+    // the window until another zoom is chosen.
+    m_fitWidth = true;
+    m_zoomBox->setCurrentIndex(m_zoomBox->count() - 1);
     render();
 }
 
@@ -226,6 +230,13 @@ void ReportPreview::keyPressEvent(QKeyEvent *event)
         break;
     }
     QDialog::keyPressEvent(event);
+}
+
+void ReportPreview::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_fitWidth)
+        fitWidth();
 }
 
 void ReportPreview::resizeEvent(QResizeEvent *event)

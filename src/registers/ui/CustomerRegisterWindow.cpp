@@ -36,16 +36,16 @@ const CaptionText kCaptions[] = {
     {"name", "ชื่อลูกค้า", "Name", "ຊື່ລູກຄ້າ"},
     {"add1", "ที่อยู่", "Address", "ທີ່ຍຼ່"},
     {"add4", "จังหวัด", "Province", "ແຂວງ"},
-    {"zip", "รหัสไปรษณีย์", "รหัสไปรษณีย์", nullptr},
-    {"tel", "โทร.", "โทร.", nullptr},
+    {"zip", "รหัสไปรษณีย์", "Post Code", "ລະຫັດໄປສະນີ"},
+    {"tel", "โทร.", "Tel.", "ໂທ."},
     {"fax", "FAX", "FAX", nullptr},
     {"email", "Email", "Email", nullptr},
     {"credit", "เครดิต", "Credit", nullptr},
     {"disc", "ส่วนลด %", "Discount Percent", "ຫລຸດ%"},
     {"grade", "เกรด", "Grade", nullptr},
     {"favorite", "สิ่งที่ชอบ/สนใจ", "Favorite", "ຊອບ"},
-    {"start", "วันเริ่มต้นสมาชิก", "วันเริ่มต้นสมาชิก", nullptr},
-    {"expire", "วันสิ้นสุดสมาชิก", "วันสิ้นสุดสมาชิก", nullptr},
+    {"start", "วันเริ่มต้นสมาชิก", "Member since", "ວັນເລີ່ມຕົ້ນສະມາຊິກ"},
+    {"expire", "วันสิ้นสุดสมาชิก", "Member until", "ວັນສິ້ນສຸດສະມາຊິກ"},
 };
 
 } // namespace
@@ -225,7 +225,10 @@ void CustomerRegisterWindow::applyLanguage()
     button(AddAuto)->setText(Lang::pick("เ&พิ่มรหัส AUTO", "Add Auto"));
     button(Search)->setText(QStringLiteral("?"));
     m_cardButton->setText(Lang::pick("พิมพ์บัตรสมาชิก", "Letter"));
-    m_envelopeButton->setText(QStringLiteral("พิมพ์จ่าหน้าซอง"));
+    m_envelopeButton->setText(Lang::pick("พิมพ์จ่าหน้าซอง", "Print envelope", "ພິມໜ້າຊອງ"));
+    m_photoButton->setText(Lang::pick("รูปภาพ", "Photo", "ຮູບພາບ"));
+    m_photoBack->setText(Lang::pick("กลับ", "Back", "ກັບ"));
+    m_photoUse->setText(Lang::pick("กลับ / ใช้งาน", "Back / Use", "ກັບ / ໃຊ້ງານ"));
     // The toolbar's buttons may narrow to their captions: at the style's wider least width the
     // row of fourteen buttons made the window wider than a 1024-pixel screen.
     for (int i = 0; i < toolbar()->count(); ++i) {

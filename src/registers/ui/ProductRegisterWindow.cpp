@@ -36,40 +36,41 @@ struct Caption {
     const char *key;
     const char *th;
     const char *en;
+    const char *lo = nullptr; // nullptr: the Thai text stays
 };
 
 const Caption kCaptions[] = {
-    {"code", "รหัสสินค้า", "Product Id."},
-    {"name", "ชื่อสินค้า", "Product Name"},
-    {"unit", "หน่วยนับ", "Unit"},
-    {"group", "กลุ่มสินค้า", "Group"},
-    {"tax", "อัตราภาษี %", "Tax rate"},
-    {"stock", "การตัด STOCK", "Auto Stock"},
-    {"typePrice", "ราคาสินค้าขึ้นอยู่กับ", "ราคาสินค้าขึ้นอยู่กับ"},
-    {"brand", "ยี่ห้อ", "Brand"},
-    {"model", "รุ่น", "Model"},
-    {"store", "ที่จัดเก็บ", "Store"},
-    {"useFor", "ใช้งานกับ", "Use for"},
-    {"warnTerm", "เวลารับประกัน", "เวลารับประกัน"},
-    {"purchase", "ราคาซื้อ(สุดท้าย)", "Purchase Price"},
-    {"sell1", "ราคาขาย", "Sell Price"},
-    {"sell2", "ราคาขาย", "Sell Price"},
-    {"sell3", "ราคาขาย", "Sell Price"},
-    {"sell4", "ราคาขาย", "Sell Price"},
-    {"sell5", "ราคาขาย", "Sell Price"},
-    {"reorder", "จำนวนต่ำสุด", "low limit"},
-    {"keyed", "จำนวนที่นำเข้า (คีย์สด)", "Import Manually"},
-    {"allLot", "รวมทั้งหมดทุก LOT", "All Lot"},
-    {"oneLot", "เฉพาะ Lot No. - S/N", "Default Lot No"},
-    {"lotDefault", " ค่าปริยายที่เลือกใช้ในการขาย", "Lot Default"},
-    {"howNo", "วิธีใช้งาน", "How to use"},
-    {"how1", "ระดับ 1", "ระดับ 1"},
-    {"how2", "ระดับ 2", "ระดับ 2"},
-    {"how3", "ระดับ 3", "ระดับ 3"},
-    {"mixGroup", "รหัสกลุ่มสินค้าที่ขายแบบคละชิ้น", "Promotion code"},
-    {"mixPrice1", "ราคา", "Price"},
-    {"mixPrice2", "ราคา", "Price"},
-    {"mixPrice3", "ราคา", "Price"},
+    {"code", "รหัสสินค้า", "Product Id.", "ລະຫັດສິນຄ້າ"},
+    {"name", "ชื่อสินค้า", "Product Name", "ຊື່ສິນຄ້າ"},
+    {"unit", "หน่วยนับ", "Unit", "ຫົວໜ່ວຍ"},
+    {"group", "กลุ่มสินค้า", "Group", "ກຸ່ມສິນຄ້າ"},
+    {"tax", "อัตราภาษี %", "Tax rate", "ອັດຕາພາສີ %"},
+    {"stock", "การตัด STOCK", "Auto Stock", "ການຕັດ STOCK"},
+    {"typePrice", "ราคาสินค้าขึ้นอยู่กับ", "Price depends on", "ລາຄາສິນຄ້າຂຶ້ນກັບ"},
+    {"brand", "ยี่ห้อ", "Brand", "ຍີ່ຫໍ້"},
+    {"model", "รุ่น", "Model", "ລຸ້ນ"},
+    {"store", "ที่จัดเก็บ", "Store", "ບ່ອນເກັບ"},
+    {"useFor", "ใช้งานกับ", "Use for", "ໃຊ້ງານກັບ"},
+    {"warnTerm", "เวลารับประกัน", "Warranty", "ເວລາຮັບປະກັນ"},
+    {"purchase", "ราคาซื้อ(สุดท้าย)", "Purchase Price", "ລາຄາຊື້(ສຸດທ້າຍ)"},
+    {"sell1", "ราคาขาย", "Sell Price", "ລາຄາຂາຍ"},
+    {"sell2", "ราคาขาย", "Sell Price", "ລາຄາຂາຍ"},
+    {"sell3", "ราคาขาย", "Sell Price", "ລາຄາຂາຍ"},
+    {"sell4", "ราคาขาย", "Sell Price", "ລາຄາຂາຍ"},
+    {"sell5", "ราคาขาย", "Sell Price", "ລາຄາຂາຍ"},
+    {"reorder", "จำนวนต่ำสุด", "low limit", "ຈຳນວນຕ່ຳສຸດ"},
+    {"keyed", "จำนวนที่นำเข้า (คีย์สด)", "Import Manually", "ຈຳນວນທີ່ນຳເຂົ້າ (ປ້ອນເອງ)"},
+    {"allLot", "รวมทั้งหมดทุก LOT", "All Lot", "ລວມທັງໝົດທຸກ LOT"},
+    {"oneLot", "เฉพาะ Lot No. - S/N", "Default Lot No", "ສະເພາະ Lot No. - S/N"},
+    {"lotDefault", " ค่าปริยายที่เลือกใช้ในการขาย", "Lot Default", " ຄ່າເລີ່ມຕົ້ນທີ່ໃຊ້ໃນການຂາຍ"},
+    {"howNo", "วิธีใช้งาน", "How to use", "ວິທີໃຊ້ງານ"},
+    {"how1", "ระดับ 1", "Level 1", "ລະດັບ 1"},
+    {"how2", "ระดับ 2", "Level 2", "ລະດັບ 2"},
+    {"how3", "ระดับ 3", "Level 3", "ລະດັບ 3"},
+    {"mixGroup", "รหัสกลุ่มสินค้าที่ขายแบบคละชิ้น", "Promotion code", "ລະຫັດກຸ່ມສິນຄ້າທີ່ຂາຍແບບຄະລະ"},
+    {"mixPrice1", "ราคา", "Price", "ລາຄາ"},
+    {"mixPrice2", "ราคา", "Price", "ລາຄາ"},
+    {"mixPrice3", "ราคา", "Price", "ລາຄາ"},
 };
 
 void setPicture(QLabel *label, const QString &file)
@@ -272,6 +273,12 @@ void ProductRegisterWindow::buildDetailPage()
         right->addWidget(m_levelCaptions[i], row, 1);
         right->addWidget(m_prices[i], row++, 2);
     }
+    m_priceNote = new QLabel(ProductRegister::stockHint(), m_detail);
+    m_priceNote->setObjectName(QStringLiteral("lblPriceNote"));
+    m_priceNote->setWordWrap(true);
+    m_priceNote->setStyleSheet(QStringLiteral("color: #1a4d8f;"));
+    m_priceNote->hide();
+    right->addWidget(m_priceNote, row++, 0, 1, 4);
     right->addWidget(caption("reorder"), row, 0);
     right->addWidget(m_reorder, row, 2);
     right->addWidget(unitLabel(), row++, 3);
@@ -481,7 +488,7 @@ void ProductRegisterWindow::applyLanguage()
     setWindowTitle(Lang::pick(" ทะเบียน สินค้า อะไหล่ และค่าบริการ", " Reference Product"));
     for (const Caption &c : kCaptions) {
         if (QLabel *l = m_captions.value(QString::fromLatin1(c.key)))
-            l->setText(Lang::pick(c.th, c.en));
+            l->setText(Lang::pick(c.th, c.en, c.lo));
     }
     // The toolbar takes its English captions on English and Lao screens alike.
     auto tool = [](const char *th, const char *en) { return Lang::pick(th, en, en); };
@@ -490,26 +497,27 @@ void ProductRegisterWindow::applyLanguage()
     button(Edit)->setText(tool("แ&ก้ไข", "&Edit"));
     button(Delete)->setText(tool("ล&บ", "&Delete"));
     button(Refresh)->setText(QStringLiteral("Refresh"));
-    button(Search)->setText(QStringLiteral("ค้นหา"));
+    button(Search)->setText(Lang::pick("ค้นหา", "Search", "ຄົ້ນຫາ"));
     button(Cancel)->setText(tool("&ยกเลิก", "&Cancel"));
     button(Save)->setText(tool("บัน&ทึก", "&Post"));
     button(Exit)->setText(tool("เ&ลิก", "E&xit"));
-    m_howButton->setText(QStringLiteral("วิธีใช้งาน"));
-    m_pictureHowTo->setText(QStringLiteral("เพิ่ม / แก้ไขรูปสินค้า"));
-    m_barcodeButton->setText(QStringLiteral("พิมพ์บาร์โค๊ด"));
-    m_mixButton->setText(QStringLiteral("การขายแบบคละชิ้น"));
-    pages()->widget(DetailPage)->setWindowTitle(QStringLiteral("สินค้า / การขายแบบมีจำนวน"));
+    m_howButton->setText(Lang::pick("วิธีใช้งาน", "How to use", "ວິທີໃຊ້ງານ"));
+    m_pictureHowTo->setText(Lang::pick("เพิ่ม / แก้ไขรูปสินค้า", "Add / change the product picture", "ເພີ່ມ / ແກ້ໄຂຮູບສິນຄ້າ"));
+    m_barcodeButton->setText(Lang::pick("พิมพ์บาร์โค๊ด", "Print barcodes", "ພິມບາໂຄ້ດ"));
+    m_mixButton->setText(Lang::pick("การขายแบบคละชิ้น", "Mixed-item sale", "ການຂາຍແບບຄະລະ"));
+    pages()->widget(DetailPage)->setWindowTitle(Lang::pick("สินค้า / การขายแบบมีจำนวน", "Product / sale by quantity",
+                                                           "ສິນຄ້າ / ການຂາຍແບບມີຈຳນວນ"));
 
-    searchPanel()->setTitle(Lang::pick("ค้นหาโดย", " Search By "));
-    searchPanel()->setBackCaption(QStringLiteral("กลับ"));
+    searchPanel()->setTitle(Lang::pick("ค้นหาโดย", " Search By ", "ຄົ້ນຫາໂດຍ"));
+    searchPanel()->setBackCaption(Lang::pick("กลับ", "Back", "ກັບ"));
     searchPanel()->searchText()->setMaxLength(40);
     searchPanel()->configure(m_db.get(), QStringLiteral("product"), QStringLiteral("pro_no"),
-                             {{QStringLiteral("pro_no"), QStringLiteral("รหัส")},
-                              {QStringLiteral("pro_name"), QStringLiteral("ชื่อ")},
-                              {QStringLiteral("pro_group"), QStringLiteral("กลุ่ม")}},
-                             {{QStringLiteral("รหัส"), QStringLiteral("pro_no"), QString()},
-                              {QStringLiteral("ชื่อ"), QStringLiteral("pro_name"), QString()},
-                              {QStringLiteral("กลุ่ม"), QStringLiteral("pro_group"), QString()}},
+                             {{QStringLiteral("pro_no"), Lang::pick("รหัส", "Code", "ລະຫັດ")},
+                              {QStringLiteral("pro_name"), Lang::pick("ชื่อ", "Name", "ຊື່")},
+                              {QStringLiteral("pro_group"), Lang::pick("กลุ่ม", "Group", "ກຸ່ມ")}},
+                             {{Lang::pick("รหัส", "Code", "ລະຫັດ"), QStringLiteral("pro_no"), QString()},
+                              {Lang::pick("ชื่อ", "Name", "ຊື່"), QStringLiteral("pro_name"), QString()},
+                              {Lang::pick("กลุ่ม", "Group", "ກຸ່ມ"), QStringLiteral("pro_group"), QString()}},
                              0);
     searchPanel()->setEnterMovesTo(SearchPanel::EnterMovesTo::BackButton);
 }
@@ -679,8 +687,13 @@ void ProductRegisterWindow::applyStockRule()
 {
     const bool tracked = m_stock->text() == QLatin1String("1");
     const bool editing = mode() != RegisterMode::Normal;
-    for (QLineEdit *e : {m_purchase, m_prices[0], m_prices[1], m_prices[2], m_prices[3], m_prices[4]})
+    // The prices of a stock-counted product are kept through stock receipts: they look read-only
+    // and a note says where they come from.
+    for (QLineEdit *e : {m_purchase, m_prices[0], m_prices[1], m_prices[2], m_prices[3], m_prices[4]}) {
         e->setReadOnly(!editing || tracked);
+        e->setStyleSheet(tracked ? QStringLiteral("QLineEdit { background: #e4e4e4; color: #505050; }") : QString());
+    }
+    m_priceNote->setVisible(tracked);
     m_keyed->setEnabled(!tracked);
     m_keyed->setReadOnly(!editing);
 }

@@ -46,6 +46,7 @@ public:
     QLabel *levelCaption(int level) const { return m_levelCaptions.at(level); }
     QLineEdit *reorderEdit() const { return m_reorder; }
     QLineEdit *keyedEdit() const { return m_keyed; }
+    QLabel *priceNote() const { return m_priceNote; }
     QComboBox *lotList() const { return m_lotList; }
     QLabel *allLotBalance() const { return m_allLot; }
     QLabel *lotBalance() const { return m_lotBalance; }
@@ -136,6 +137,7 @@ private:
     QLineEdit *m_keyed = nullptr;
     QList<QLabel *> m_unitLabels;
     QLabel *m_allLot = nullptr;
+    QLabel *m_priceNote = nullptr; // says where the prices of a stock-counted product come from
     QLabel *m_lotBalance = nullptr;
     QLabel *m_lotBalanceCaption = nullptr;
     QComboBox *m_lotList = nullptr;

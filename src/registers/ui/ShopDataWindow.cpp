@@ -36,9 +36,9 @@ const FieldDef kFields[] = {
     {"add1", "edOfAdd1", 80, "ที่อยู่", "Address"},
     {"add2", "edOfAdd2", 80, "ต./แขวง  อ./เขต", "Address2"},
     {"add4", "edOfAdd4", 40, "จังหวัด", "Province"},
-    {"zip", "edOfZip", 5, "รหัสไปรษณีย์", "รหัสไปรษณีย์"},
-    {"tel", "edOfTel", 25, "โทร.", "โทร."},
-    {"fax", "edOfFax", 25, "แฟกซ์", "แฟกซ์"},
+    {"zip", "edOfZip", 5, "รหัสไปรษณีย์", "Post Code"},
+    {"tel", "edOfTel", 25, "โทร.", "Tel."},
+    {"fax", "edOfFax", 25, "แฟกซ์", "Fax"},
     {"email", "edOfEmail", 50, "E-Mail", "Email"},
     {"promptPay", "edPromptPay", 20, "พร้อมเพย์ (เบอร์มือถือ หรือ เลขผู้เสียภาษี)", "PromptPay ID (mobile or tax ID)"},
 };

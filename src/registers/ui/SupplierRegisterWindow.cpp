@@ -27,13 +27,13 @@ const CaptionText kCaptions[] = {
     {"name", "ชื่อผู้ขาย", "Name"},
     {"add1", "ที่อยู่", "Address"},
     {"add4", "จังหวัด", "Province"},
-    {"zip", "รหัสไปรษณีย์", "รหัสไปรษณีย์"},
-    {"tel", "โทร.", "โทร."},
+    {"zip", "รหัสไปรษณีย์", "Post Code", "ລະຫັດໄປສະນີ"},
+    {"tel", "โทร.", "Tel.", "ໂທ."},
     {"fax", "FAX", "FAX"},
     {"credit", "เครดิต", "Credit"},
     {"disc", "ส่วนลดรวม %", "Discount Percent"},
     {"group", "กลุ่ม", "Grade"},
-    {"groupNote", "( 3 หลัก )", "( 3 หลัก )"},
+    {"groupNote", "( 3 หลัก )", "(3 Digits)", "( 3 ຫຼັກ )"},
 };
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "registers/ui/CustomerRegisterWindow.h"
 #include "registers/ui/SalesPersonRegisterWindow.h"
 #include "rows/DocumentLinesModel.h"
+#include "widgets/ScreenFit.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -116,7 +117,7 @@ SalesDocumentWindow::SalesDocumentWindow(QWidget *parent, int kind)
     setWindowTitle(m_kind == 2 ? L("ขายสินค้าโดย ใบกำกับภาษี  TAX INVOICE ", "TAX INVOICE ", "ຂາຍສິນຄ້າໂດຍ ໃບກຳກັບພາສີ  TAX INVOICE ")
                                : L("ขายสินค้าโดย ใบส่งของ ชั่วคราว  DELIVERY  ORDER", "Temp  DELIVERY  ORDER",
                                    "ຂາຍສິນຄ້າໂດຍ ໃບສົ່ງເຄື່ອງ ຊົ່ວຄາວ  DELIVERY  ORDER"));
-    resize(1024, 740);
+    resize(ScreenFit::largestClient());
     buildHeader();
     buildLinePanel();
     buildTotals();

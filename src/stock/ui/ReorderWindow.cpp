@@ -18,13 +18,19 @@ ReorderWindow::ReorderWindow(QWidget *parent)
     processButton()->setText(Lang::pick("&สินค้าทั้งหมด", "&All products", "&All products"));
     disconnect(processButton(), nullptr, this, nullptr);
     connect(processButton(), &QPushButton::clicked, this, [this] { run(false); });
-    m_atReorder = addButton(QStringLiteral("atReorder"), QStringLiteral("&เฉพาะที่ถึงจุดสั่งซื้อ"), [this] { run(true); });
+    m_atReorder = addButton(QStringLiteral("atReorder"),
+                            Lang::pick("&เฉพาะที่ถึงจุดสั่งซื้อ", "&At reorder point only", "&ສະເພາະທີ່ເຖິງຈຸດສັ່ງຊື້"),
+                            [this] { run(true); });
     reportButton()->setText(Lang::pick("&พิมพ์", "&Print", "&Print"));
-    // Grid and printed headings are the Thai ones in every screen language.
-    setColumns({col("PRO_NO", "รหัสสินค้า"), col("PRO_NAME", "ชื่อสินค้า"),
-                col("MPRO_RORDER", "จำนวนต่ำสุดที่ต้องสั่งซื้อ").masked("#,##0.00"),
-                col("MPRO_TOTAL", "จำนวนที่มี").masked("#,##0.00")});
+    setColumns(columns());
     setCsvName({"สินค้าถึงจุดสั่งซื้อ.csv", "Report_Product_Lower_Limit.csv", ""});
+}
+
+QList<ReportColumn> ReorderWindow::columns()
+{
+    return {col("PRO_NO", "รหัสสินค้า", "Product No.", "ລະຫັດສິນຄ້າ"), col("PRO_NAME", "ชื่อสินค้า", "Product Name", "ຊື່ສິນຄ້າ"),
+            col("MPRO_RORDER", "จำนวนต่ำสุดที่ต้องสั่งซื้อ", "Reorder quantity", "ຈຳນວນຕ່ຳສຸດທີ່ຕ້ອງສັ່ງຊື້").masked("#,##0.00"),
+            col("MPRO_TOTAL", "จำนวนที่มี", "On hand", "ຈຳນວນທີ່ມີ").masked("#,##0.00")};
 }
 
 bool ReorderWindow::run(bool onlyAtReorder)
@@ -43,10 +49,12 @@ std::unique_ptr<Report> ReorderWindow::buildReport()
 {
     ListReportSpec def;
     def.title = windowTitle().trimmed();
-    def.filter = m_only ? QStringLiteral("เฉพาะที่ถึงจุดสั่งซื้อ")
+    def.filter = m_only ? Lang::pick("เฉพาะที่ถึงจุดสั่งซื้อ", "At reorder point only", "ສະເພາະທີ່ເຖິງຈຸດສັ່ງຊື້")
                          : Lang::pick("สินค้าทั้งหมด", "All products", "All products");
-    def.columns = {col("PRO_NO", "รหัสสินค้า").wide(120), col("PRO_NAME", "ชื่อสินค้า"),
-                    col("MPRO_RORDER", "จำนวนต่ำสุดที่ต้องสั่งซื้อ").masked("#,##0.00").wide(150),
-                    col("MPRO_TOTAL", "จำนวนที่มี").masked("#,##0.00").wide(110)};
+    QList<ReportColumn> columns = ReorderWindow::columns();
+    columns[0].wide(120);
+    columns[2].wide(150);
+    columns[3].wide(110);
+    def.columns = columns;
     return ListReport::build(def, model()->rows());
 }

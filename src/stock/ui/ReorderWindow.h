@@ -1,6 +1,9 @@
 #pragma once
 
+#include "rows/ReportColumn.h"
 #include "widgets/ReportWindow.h"
+
+#include <QList>
 
 // The reorder-point window (form Point): every product or only those at their reorder point,
 // with the reorder balance beside the reorder quantity.
@@ -19,6 +22,9 @@ protected:
     std::unique_ptr<Report> buildReport() override;
 
 private:
+    // The grid's and the printed list's columns.
+    static QList<ReportColumn> columns();
+
     QPushButton *m_atReorder;
     bool m_only = false;
 };

@@ -8,6 +8,7 @@
 #include "print/DocumentPrinter.h"
 #include "stock/StockGuard.h"
 #include "widgets/SearchPanel.h"
+#include "widgets/ScreenFit.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -115,18 +116,18 @@ StockInWindow::StockInWindow(QWidget *parent, int kind)
     linesModel()->setColumns({
         {QStringLiteral("pro_no"), pick("รหัสสินค้า", "Product Id.", "ລະຫັດສິນຄ້າ"), DocumentLinesModel::Format::Text},
         {QStringLiteral("pro_name"), pick("ชื่อสินค้า", "Product Name", "ຊື່ສິນຄ້າ"), DocumentLinesModel::Format::Text},
-        {QStringLiteral("attrib"), pick("รายละเอียด / SN", "Lot / SN"), DocumentLinesModel::Format::Text},
+        {QStringLiteral("attrib"), pick("รายละเอียด / SN", "Lot / SN", "ລາຍລະອຽດ / SN"), DocumentLinesModel::Format::Text},
         {QStringLiteral("exp_date"), pick("วันสิ้นอายุ", "Expire Date", "ວັນໝົດອາຍຸ"), DocumentLinesModel::Format::Text},
         {QStringLiteral("pro_qty"), pick("จำนวน", "Qty", "ຈຳນວນ"), DocumentLinesModel::Format::Quantity},
         {QStringLiteral("pro_unit"), pick("หน่วยนับ", "Unit", "ຫົວໜ່ວຍ"), DocumentLinesModel::Format::Text},
         {QStringLiteral("unit_price"), pick("ราคา/หน่วย", "Unit Price", "ລາຄາ/ຫົວໜ່ວຍ"), DocumentLinesModel::Format::Amount},
         {QStringLiteral("discount"), pick("ลด%", "Disc.%", "ຫຼຸດ%"), DocumentLinesModel::Format::Quantity},
         {QStringLiteral("price"), pick("เป็นเงิน", "Amount", "ເປັນເງິນ"), DocumentLinesModel::Format::Amount},
-        {QStringLiteral("warn_date"), pick("ระยะประกัน", "Warn Date"), DocumentLinesModel::Format::Text, true},
-        {QStringLiteral("attrib2"), pick("รายละเอียด 2", "Descript"), DocumentLinesModel::Format::Text, true},
+        {QStringLiteral("warn_date"), pick("ระยะประกัน", "Warn Date", "ໄລຍະຮັບປະກັນ"), DocumentLinesModel::Format::Text, true},
+        {QStringLiteral("attrib2"), pick("รายละเอียด 2", "Descript", "ລາຍລະອຽດ 2"), DocumentLinesModel::Format::Text, true},
         {QStringLiteral("ctrl_stk"), QStringLiteral("CT"), DocumentLinesModel::Format::Text, true},
     });
-    resize(1024, 740);
+    resize(ScreenFit::largestClient());
     start();
 }
 
@@ -276,6 +277,10 @@ void StockInWindow::buildLinePanel()
     m_attrib2 = makeEdit("edAttrib2", 40);
     m_warnTerm = new QLabel;
     m_warnTerm->setObjectName(QStringLiteral("lblWarnTerm"));
+    m_productName = new QLabel;
+    m_productName->setObjectName(QStringLiteral("lblProductName"));
+    m_productName->setStyleSheet(QStringLiteral("font-weight: bold; color: #1a4d8f;"));
+    m_productName->setMinimumWidth(120);
     m_warnDate = makeEdit("edWarnDate", 10);
     m_expDate = makeEdit("edExpDate", 10);
     m_balance = new QLabel;
@@ -289,8 +294,11 @@ void StockInWindow::buildLinePanel()
 
     auto *lookRow = new QHBoxLayout;
     lookRow->addWidget(m_lookupBy);
+    // A 13-digit code shows whole; the chosen product's name takes the rest of the row.
+    m_lookup->setMinimumWidth(m_lookup->fontMetrics().horizontalAdvance(QStringLiteral("8888888888888")) + 16);
     lookRow->addWidget(m_lookup, 1);
     lookRow->addWidget(m_productRefresh);
+    lookRow->addWidget(m_productName, 1);
     g->addWidget(caption(pick("รหัสสินค้า ", "Product Id. ", "ລະຫັດສິນຄ້າ ")), 0, 0);
     g->addLayout(lookRow, 0, 1, 1, 3);
     g->addWidget(m_marker, 0, 4, 1, 2);
@@ -671,13 +679,13 @@ void StockInWindow::reloadLines(int select)
         r.insert(QStringLiteral("pro_no"), l.proNo);
         r.insert(QStringLiteral("pro_name"), l.proName);
         r.insert(QStringLiteral("attrib"), l.attrib);
-        r.insert(QStringLiteral("exp_date"), l.expDate);
+        r.insert(QStringLiteral("exp_date"), ReceiptSession::dateOnScreen(l.expDate));
         r.insert(QStringLiteral("pro_qty"), l.quantity.toDouble());
         r.insert(QStringLiteral("pro_unit"), l.proUnit);
         r.insert(QStringLiteral("unit_price"), l.unitPrice.toDouble());
         r.insert(QStringLiteral("discount"), l.discount.toDouble());
         r.insert(QStringLiteral("price"), l.price.toDouble());
-        r.insert(QStringLiteral("warn_date"), l.warnDate);
+        r.insert(QStringLiteral("warn_date"), ReceiptSession::dateOnScreen(l.warnDate));
         r.insert(QStringLiteral("attrib2"), l.attrib2);
         r.insert(QStringLiteral("ctrl_stk"), l.cutStock);
         rows << r;
@@ -771,6 +779,7 @@ void StockInWindow::clearLinePanel()
     m_freeLine = false;
     m_freeName->setEnabled(false);
     m_warnTerm->clear();
+    m_productName->clear();
     m_balance->clear();
     m_marker->clear();
     m_editAuto = 0;
@@ -834,10 +843,12 @@ void StockInWindow::loadProduct(const QString &code, const QString &lot)
     m_freeName->clear();
     m_freeName->setEnabled(false);
     m_lookup->setText(p->proNo);
+    m_productName->setText(p->proName);
+    m_productName->setToolTip(p->proName);
     m_unit->setText(p->proUnit);
     m_price->setText(plain(p->buyPrice));
     m_warnTerm->setText(p->warnTerm);
-    m_warnDate->setText(ReceiptSession::warrantyEnd(p->warnTerm));
+    m_warnDate->setText(ReceiptSession::dateOnScreen(ReceiptSession::warrantyEnd(p->warnTerm)));
     for (int i = 0; i < 5; ++i)
         m_sell[i]->setText(plain(p->sell[i]));
     setPriceLabels(p->typePrice);
@@ -857,6 +868,7 @@ void StockInWindow::startFreeLine()
         e->setText(QStringLiteral("0"));
     m_unit->clear();
     m_warnTerm->clear();
+    m_productName->clear();
     m_warnDate->clear();
     setStockMarker(false);
     showBalance();
@@ -978,8 +990,8 @@ bool StockInWindow::editLine(int row)
     m_qty->setText(plain(line->quantity));
     m_price->setText(plain(line->unitPrice));
     m_discount->setText(plain(line->discount));
-    m_expDate->setText(line->expDate);
-    m_warnDate->setText(line->warnDate);
+    m_expDate->setText(ReceiptSession::dateOnScreen(line->expDate));
+    m_warnDate->setText(ReceiptSession::dateOnScreen(line->warnDate));
     for (int i = 0; i < 5; ++i)
         m_sell[i]->setText(plain(line->sell[i]));
     m_editAuto = lineAuto;

@@ -126,6 +126,7 @@ private:
     QLineEdit *m_lot = nullptr;
     QLineEdit *m_attrib2 = nullptr;
     QLabel *m_warnTerm = nullptr;
+    QLabel *m_productName = nullptr; // name of the product chosen for the line
     QLineEdit *m_warnDate = nullptr;
     QLineEdit *m_expDate = nullptr;
     QLineEdit *m_sell[5] = {};
