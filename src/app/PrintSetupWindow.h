@@ -22,6 +22,7 @@ public:
     SettingsForm &form() const { return *m_form; }
     QLineEdit *topField() const { return m_top; }
     QLineEdit *leftField() const { return m_left; }
+    QLineEdit *posIdField() const { return m_posId; }
     PrintSetupValues values() const;
 
 public slots:
@@ -40,6 +41,8 @@ private:
     QLineEdit *m_left = nullptr;
     QLabel *m_topLabel = nullptr;
     QLabel *m_leftLabel = nullptr;
+    QLineEdit *m_posId = nullptr;
+    QLabel *m_posIdLabel = nullptr;
     QWidget *m_offsetBox = nullptr;
     double m_chequeTop = 0;
     double m_chequeLeft = 0;
