@@ -726,14 +726,14 @@ std::unique_ptr<Report> narrow(const DocumentPrintData &d)
         // The VAT of the bill apart from its total, below the code and the payment rows; the
         // counter's slip adds that its prices include VAT.
         const QString rate = FormatFloat(QStringLiteral("#,##0"), PrintText::number(d.header, QStringLiteral("TAX_RATE")));
-        m.text(3, 110, 151, Lang::pickIn(lang, QStringLiteral("ภาษีมูลค่าเพิ่ม %1 %"), QStringLiteral("VAT %1 %"),
+        m.text(3, 117, 151, Lang::pickIn(lang, QStringLiteral("ภาษีมูลค่าเพิ่ม %1 %"), QStringLiteral("VAT %1 %"),
                                          QStringLiteral("ອາກອນມູນຄ່າເພີ່ມ %1 %"))
                                 .arg(rate))
             .alignRight()
             .named(QStringLiteral("vatCaption"));
-        m.header(157, 110, 86, QStringLiteral("TAX"), MoneyMask).alignRight().named(QStringLiteral("vat"));
+        m.header(157, 117, 86, QStringLiteral("TAX"), MoneyMask).alignRight().named(QStringLiteral("vat"));
         if (c.isCounter())
-            m.text(3, 130, 240, vatIncludedWords(lang)).alignCenter().px(11).named(QStringLiteral("vatIncluded"));
+            m.text(3, 135, 240, vatIncludedWords(lang)).alignCenter().px(11).named(QStringLiteral("vatIncluded"));
     }
     int modules = 21; // the smallest QR and so the widest quiet zone, for a picture of unknown make
     if (!c.paymentQr.isEmpty()) {
