@@ -3,6 +3,7 @@
 
 #include "core/AmountWords.h"
 #include "core/Paths.h"
+#include "core/SchemaUpkeep.h"
 #include "print/DocumentLayouts.h"
 #include "print/DocumentPrinter.h"
 #include "print/PictureItem.h"
@@ -770,6 +771,29 @@ private slots:
         QVERIFY(!out.pages.at(2).contains(mark)); // another document's first print
         QCOMPARE(db->scalar(QStringLiteral("select prn_count from invoice where inv_no = :no"), {{QStringLiteral(":no"), VatNo}}).toInt(), 2);
         QVERIFY(shop.prompter.shown.isEmpty());
+    }
+
+    // A database from before the print count opens with the column added, and its documents
+    // print as originals first and copies after.
+    void olderDatabaseGetsThePrintCount()
+    {
+        TestShop shop;
+        {
+            auto db = shop.connect();
+            setShop(*db);
+            addDocument(*db, VatNo, 1);
+            db->exec(QStringLiteral("ALTER TABLE invoice DROP COLUMN PRN_COUNT"));
+            QVERIFY(!SchemaUpkeep::hasColumn(*db, QStringLiteral("invoice"), QStringLiteral("PRN_COUNT")));
+        }
+        auto db = shop.connect();
+        QVERIFY(SchemaUpkeep::hasColumn(*db, QStringLiteral("invoice"), QStringLiteral("PRN_COUNT")));
+        RecordingOutput out;
+        ReportOutputGuard guard(&out);
+        DocumentPrinter printer(*db);
+        QCOMPARE(printer.printSale(VatNo, PrintKind::Receipt), PrintOutcome::Previewed);
+        QCOMPARE(printer.printSale(VatNo, PrintKind::Receipt), PrintOutcome::Previewed);
+        QVERIFY(!out.pages.at(0).contains(QStringLiteral("สำเนา")));
+        QVERIFY(out.pages.at(1).contains(QStringLiteral("สำเนา")));
     }
 
     // A tax invoice of a shop whose tax id is missing or fails its check digit: the user is told
