@@ -255,6 +255,11 @@ private slots:
         QCOMPARE(w.posIdField()->text(), QStringLiteral("E0511234"));
         // The window fits the screen with the new field.
         QVERIFY(w.sizeHint().width() <= 1024 && w.sizeHint().height() <= 768);
+        const QString keep = qEnvironmentVariable("RANKHA_KEEP_PRINTS");
+        if (!keep.isEmpty()) {
+            w.resize(w.sizeHint());
+            w.grab().save(QDir(keep).filePath(QStringLiteral("print-setup.png")));
+        }
     }
 
     void shopTaxIdWarning_data()
