@@ -4,6 +4,7 @@
 #include "core/Database.h"
 #include "core/Lang.h"
 #include "core/Paths.h"
+#include "core/PosId.h"
 #include "core/Prompter.h"
 #include "ReceiptPrinterPanel.h"
 #include "widgets/SettingsForm.h"
@@ -128,6 +129,15 @@ void PrintSetupWindow::build()
     og->addWidget(m_top, 0, 1);
     og->addWidget(m_leftLabel, 1, 0);
     og->addWidget(m_left, 1, 1);
+    // The counter's number on its abbreviated tax invoices: this workstation's own setting.
+    m_posIdLabel = new QLabel(offsets);
+    m_posId = new QLineEdit(offsets);
+    m_posId->setObjectName(QStringLiteral("edPosId"));
+    m_posId->setMaxLength(PosId::MaxLength);
+    m_posId->setFixedWidth(180);
+    m_form->addEditField(m_posId);
+    og->addWidget(m_posIdLabel, 2, 0);
+    og->addWidget(m_posId, 2, 1);
     grid->addWidget(offsets, n / 3, n % 3);
     ++n;
 
@@ -161,6 +171,8 @@ void PrintSetupWindow::applyLanguage()
     m_tabs->setTabText(0, Lang::pick("ใบสำคัญ", "Documents", "ໃບສຳຄັນ"));
     m_tabs->setTabText(1, Lang::pick("เครื่องพิมพ์ใบเสร็จ", "Receipt printer", "ເຄື່ອງພິມໃບບິນ"));
     m_receipt->applyLanguage();
+    m_posIdLabel->setText(Lang::pick(QStringLiteral("POS ID (เครื่องนี้)"), QStringLiteral("POS ID (this workstation)"),
+                                     QStringLiteral("POS ID (ເຄື່ອງນີ້)")));
 }
 
 PrintSetupValues PrintSetupWindow::values() const
@@ -169,6 +181,7 @@ PrintSetupValues PrintSetupWindow::values() const
     v.choices = m_form->values();
     v.top = m_top->text();
     v.left = m_left->text();
+    v.posId = m_posId->text();
     v.chequeTop = m_chequeTop;
     v.chequeLeft = m_chequeLeft;
     return v;
@@ -181,6 +194,7 @@ void PrintSetupWindow::reload()
         m_form->setValues(v.choices);
         m_top->setText(v.top);
         m_left->setText(v.left);
+        m_posId->setText(v.posId);
         m_chequeTop = v.chequeTop;
         m_chequeLeft = v.chequeLeft;
         m_receipt->setProfile(ReceiptProfile::load());
@@ -223,6 +237,14 @@ void PrintSetupWindow::save()
             Prompter::instance().info(PrintSetup::badOffsetMessage(out.status));
             (out.status == S::BadTop ? m_top : m_left)->setFocus();
             return;
+        case S::BadPosId:
+            Prompter::instance().info(PrintSetup::badPosIdMessage());
+            m_posId->setFocus();
+            return;
+        case S::FileFailed:
+            // The settings row is saved; only the workstation's file is missing.
+            Prompter::instance().info(PrintSetup::posIdFileMessage(out.error));
+            break;
         case S::Failed:
             Prompter::instance().info(Database::failureMessage(
                 out.busy, QStringLiteral("ไม่สามารถบันทึกข้อมูลได้  ต้องดำเนินการใหม่อีกครั้ง...")));

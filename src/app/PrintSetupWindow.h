@@ -24,6 +24,7 @@ public:
     SettingsForm &form() const { return *m_form; }
     QLineEdit *topField() const { return m_top; }
     QLineEdit *leftField() const { return m_left; }
+    QLineEdit *posIdField() const { return m_posId; }
     PrintSetupValues values() const;
     ReceiptPrinterPanel *receiptPanel() const { return m_receipt; }
 
@@ -43,6 +44,8 @@ private:
     QLineEdit *m_left = nullptr;
     QLabel *m_topLabel = nullptr;
     QLabel *m_leftLabel = nullptr;
+    QLineEdit *m_posId = nullptr;
+    QLabel *m_posIdLabel = nullptr;
     QWidget *m_offsetBox = nullptr;
     QTabWidget *m_tabs = nullptr;
     ReceiptPrinterPanel *m_receipt = nullptr;

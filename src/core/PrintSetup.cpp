@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/Lang.h"
+#include "core/PosId.h"
 #include "core/SettingsRow.h"
 #include "core/TextRoutines.h"
 
@@ -55,6 +56,7 @@ PrintSetupValues read(Database &db)
     v.left = offsetText(row.value(QStringLiteral("PRN_LEFT")));
     v.chequeTop = chequeOffset(row.value(QStringLiteral("PRN_C_TOP")));
     v.chequeLeft = chequeOffset(row.value(QStringLiteral("PRN_C_LEFT")));
+    v.posId = PosId::read();
     return v;
 }
 
@@ -77,6 +79,11 @@ SaveOutcome save(Database &db, const PrintSetupValues &values)
     const std::optional<double> left = offset(values.left, LeftLimit);
     if (!left) {
         out.status = SaveOutcome::Status::BadLeft;
+        return out;
+    }
+    const std::optional<QString> posId = PosId::checked(values.posId);
+    if (!posId) {
+        out.status = SaveOutcome::Status::BadPosId;
         return out;
     }
     QStringList sets;
@@ -105,6 +112,12 @@ SaveOutcome save(Database &db, const PrintSetupValues &values)
         out.status = SaveOutcome::Status::Failed;
         out.busy = e.busy;
         out.error = e.message;
+        return out;
+    }
+    QString error;
+    if (!PosId::write(*posId, &error)) {
+        out.status = SaveOutcome::Status::FileFailed;
+        out.error = error;
     }
     return out;
 }
@@ -118,6 +131,20 @@ QString badOffsetMessage(SaveOutcome::Status which)
     return Lang::pick(QStringLiteral("ระยะกั้นซ้ายต้องเป็นตัวเลข 0.00 - 30.00"),
                       QStringLiteral("Print Left must be a number 0.00 - 30.00"),
                       QStringLiteral("Print Left must be a number 0.00 - 30.00"));
+}
+
+QString badPosIdMessage()
+{
+    return Lang::pick(QStringLiteral("POS ID ต้องเป็นตัวอักษรอังกฤษ ตัวเลข - หรือ / ไม่เกิน 20 ตัว"),
+                      QStringLiteral("The POS ID must be up to 20 letters, digits, - or /."),
+                      QStringLiteral("POS ID ຕ້ອງເປັນຕົວອັກສອນອັງກິດ ຕົວເລກ - ຫຼື / ບໍ່ເກີນ 20 ຕົວ"));
+}
+
+QString posIdFileMessage(const QString &error)
+{
+    const QString en = QStringLiteral("The settings are saved, but App_PosId.txt could not be written: ") + error;
+    return Lang::pick(QStringLiteral("บันทึกค่าแล้ว แต่เขียนแฟ้ม App_PosId.txt ไม่ได้: ") + error, en,
+                      QStringLiteral("ບັນທຶກຄ່າແລ້ວ ແຕ່ຂຽນແຟ້ມ App_PosId.txt ບໍ່ໄດ້: ") + error);
 }
 
 } // namespace PrintSetup

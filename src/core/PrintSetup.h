@@ -17,6 +17,8 @@ struct PrintSetupValues
     QString left;
     double chequeTop = 0;
     double chequeLeft = 0;
+    // This workstation's POS ID (App_PosId.txt in the program folder, not the settings row).
+    QString posId;
 };
 
 // The rules of the print setup: how documents are printed, kept in the settings row. The
@@ -38,7 +40,9 @@ struct SaveOutcome
         Saved,
         BadTop,  // the top offset is not a number in 0 ... TopLimit; nothing written
         BadLeft, // the left offset is not a number in 0 ... LeftLimit; nothing written
+        BadPosId, // the POS ID is not up to 20 letters, digits, '-' or '/'; nothing written
         Failed,  // the database refused; rolled back
+        FileFailed, // the settings row is saved, but App_PosId.txt could not be written (error)
     };
     Status status = Status::Saved;
     bool busy = false;
@@ -49,9 +53,12 @@ struct SaveOutcome
 // NaN or an infinity), or none.
 std::optional<double> offset(const QString &text, double limit);
 
-// Checks the offsets and updates the settings row in one transaction; POS_PRINT is written "0".
+// Checks the offsets and the POS ID, updates the settings row in one transaction (POS_PRINT is
+// written "0"), then writes the workstation's POS ID file.
 SaveOutcome save(Database &db, const PrintSetupValues &values);
 
 QString badOffsetMessage(SaveOutcome::Status which);
+QString badPosIdMessage();
+QString posIdFileMessage(const QString &error);
 
 } // namespace PrintSetup

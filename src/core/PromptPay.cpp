@@ -4,6 +4,7 @@
 #include "core/Lang.h"
 
 #include "core/SchemaUpkeep.h"
+#include "core/TaxId.h"
 
 namespace PromptPay {
 
@@ -28,14 +29,10 @@ QString onlyDigits(const QString &typed, bool *plus)
     return digits;
 }
 
-// The check digit of a 13-digit Thai tax or national id: the first twelve digits weighted 13
-// down to 2, the sum taken modulo 11, subtracted from 11, last digit of that.
+// The check digit of a 13-digit Thai tax or national id (TaxId::valid).
 bool taxIdCheckDigitRight(const QString &digits)
 {
-    int sum = 0;
-    for (int i = 0; i < 12; ++i)
-        sum += digits.at(i).digitValue() * (13 - i);
-    return (11 - sum % 11) % 10 == digits.at(12).digitValue();
+    return TaxId::valid(digits);
 }
 
 QString amountText(Money amount)

@@ -17,6 +17,7 @@ struct AddedColumn {
 // Newest last. The installer's table script holds them too.
 constexpr AddedColumn kAdded[] = {
     {"tanisys", "PROMPTPAY_ID", "VARCHAR(20)"}, // the shop's PromptPay ID for payment QR codes
+    {"invoice", "PRN_COUNT", "INTEGER"},        // how often a sales document was printed: a reprint is a copy
 };
 
 // True when the statement runs; a failed probe leaves nothing behind on either engine (no

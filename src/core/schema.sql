@@ -395,7 +395,8 @@ CREATE TABLE invoice (
     FG_BYE         VARCHAR(1),
     CASH           REAL,
     MON_TYPE       TEXT,
-    MON_VAL        REAL
+    MON_VAL        REAL,
+    PRN_COUNT      INTEGER
 );
 
 -- Stock receipt headers (kinds 3 and 4).

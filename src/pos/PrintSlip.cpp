@@ -1,6 +1,7 @@
 #include "PrintSlip.h"
 
 #include "core/Database.h"
+#include "core/PosId.h"
 #include "core/PromptPay.h"
 #include "core/TextRoutines.h"
 #include "print/DocumentLayouts.h"
@@ -27,6 +28,11 @@ PrintContext MakeSlipContext(const PrintSettings &s, const QVariantMap &header, 
                                               field(customer, QStringLiteral("CUST_ADD4")), field(customer, QStringLiteral("CUST_ZIP")),
                                               field(customer, QStringLiteral("CUST_TEL"))});
     c.documentKind = s.haveVat != QLatin1String("0") ? 2 : 1;
+    // The slip of a VAT bill is the abbreviated tax invoice: the seller's tax id and branch and
+    // this counter's POS ID. A reprint is a copy.
+    c.sellerTaxLine = PrintText::sellerTaxLine(s);
+    c.posId = PosId::read();
+    c.copy = !payment.justFinished;
     // The counter's default print form: "0" delivery note, "1" receipt, "2" document set.
     if (s.posPrint == QLatin1String("1"))
         c.printKind = PrintKind::Receipt;
@@ -76,11 +82,14 @@ std::unique_ptr<Report> BuildSlip(Database &db, const QString &billNo, const Sli
 
 PrintOutcome PrintSlip(Database &db, const QString &billNo, const SlipPayment &payment, const QString &caller)
 {
-    const QString view1 = PrintSettings::read(db).view1;
+    const PrintSettings settings = PrintSettings::read(db);
+    const QString view1 = settings.view1;
     if (view1 != QLatin1String("0") && view1 != QLatin1String("1"))
         return PrintOutcome::NotPrinted;
     const std::unique_ptr<Report> report = BuildSlip(db, billNo, payment, caller);
     if (!report)
         return PrintOutcome::NotFound;
+    if (!DocumentPrinter::shopTaxIdAccepted(settings, PrintText::vatDocumentFlag(billNo) == QLatin1String("1")))
+        return PrintOutcome::Stopped;
     return DocumentPrinter::output(*report, view1);
 }

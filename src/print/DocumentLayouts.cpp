@@ -81,6 +81,24 @@ void hideAll(BandContext &ctx, std::initializer_list<ReportItem *> items)
     }
 }
 
+// The largest type, from px down, at which the text keeps inside width.
+double fittingPx(const Report &r, const QString &text, double px, double width, bool bold)
+{
+    FontSpec spec;
+    spec.px = px;
+    spec.bold = bold ? 1 : 0;
+    while (spec.px > 8 && TextItem::textWidth(text, spec.over(r.defaultFont())) > width)
+        spec.px -= 1;
+    return spec.px;
+}
+
+// The copy mark of a reprint, at the top left of the page.
+void addCopyMark(Band &band, double x, double y, double px, const PrintContext &c, const QString &lang)
+{
+    if (c.copy)
+        band.addText(x, y, 0, PrintText::copyMark(lang)).px(px).bold().named(QStringLiteral("copyMark"));
+}
+
 std::unique_ptr<Report> newReport(const DocumentPrintData &d, double widthMm, double heightMm, double rightMm,
                                   double bottomMm)
 {
@@ -99,6 +117,92 @@ QString lotText(const QVariantMap &row)
 {
     return PrintText::joinParts({PrintText::field(row, QStringLiteral("ATTRIB")),
                                  PrintText::field(row, QStringLiteral("ATTRIB2"))});
+}
+
+// The title band of a narrow VAT document, one row under another: the tax invoice's title (the
+// counter's abbreviated one) with its English or Lao beside it, the copy mark, the seller with
+// tax id and head office or branch, the counter's POS ID, number and date, and the buyer. A
+// back-office print (a full tax invoice) also carries the seller's address and the buyer's
+// address, tax id and branch.
+void narrowTaxTitle(const Report &r, BandWriter &t, const DocumentPrintData &d)
+{
+    const PrintSettings &s = d.settings;
+    const PrintContext &c = d.context;
+    const QString &lang = s.langBill;
+    Band &tb = t.band();
+    const double width = 240;
+    double y = 2;
+    const QString title = narrowTitle(c, lang);
+    t.text(3, y, width, title).alignCenter().px(fittingPx(r, title, 17, width, true)).bold().named(QStringLiteral("title"));
+    y += 23;
+    const QString subtitle = narrowSubtitle(c, lang);
+    if (!subtitle.isEmpty()) {
+        t.text(3, y, width, subtitle).alignCenter().px(12).named(QStringLiteral("subtitle"));
+        y += 17;
+    }
+    if (c.copy) {
+        t.text(3, y, width, PrintText::copyMark(lang)).alignCenter().px(13).bold().named(QStringLiteral("copyMark"));
+        y += 18;
+    }
+    t.text(3, y, width, c.shopName).alignCenter().bold().named(QStringLiteral("shopName"));
+    y += 20;
+    if (!c.isCounter()) {
+        const QString address = PrintText::joinParts({s.ofAdd1, s.ofAdd2, s.ofAdd4, s.ofZip});
+        tb.addMemo(3, y, width, 34, address).px(11).alignCenter().named(QStringLiteral("shopAddress"));
+        y += 34;
+    }
+    // The tax id and the branch words on rows of their own, so that neither is cut.
+    t.text(3, y, width,
+           Lang::pickIn(lang, QStringLiteral("เลขประจำตัวผู้เสียภาษี "), QStringLiteral("Tax ID "),
+                        QStringLiteral("ເລກປະຈຳຕົວຜູ້ເສຍອາກອນ "))
+               + s.ofTaxId)
+        .alignCenter()
+        .px(12)
+        .named(QStringLiteral("shopTaxId"));
+    y += 17;
+    const QString office = s.ofNo.trimmed().isEmpty() ? QStringLiteral("000") : s.ofNo;
+    t.text(3, y, width, PrintText::branchLabel(office, lang)).alignCenter().px(12).named(QStringLiteral("shopBranch"));
+    y += 17;
+    if (!s.ofTel.isEmpty()) {
+        t.text(3, y, width, QStringLiteral("Tel. ") + s.ofTel).alignCenter().px(12).named(QStringLiteral("shopPhone"));
+        y += 17;
+    }
+    if (c.isCounter()) {
+        t.text(3, y, width, QStringLiteral("POS ID : ") + c.posId).px(12).named(QStringLiteral("posId"));
+        y += 17;
+    }
+    y += 2;
+    t.caption(5, y, 0, QStringLiteral("เลขที่ :"), QStringLiteral("Bill No : "), QStringLiteral("ເລກບິນ : "));
+    t.caption(157, y, 0, QStringLiteral("วันที่ :"), QStringLiteral("Date : "), QStringLiteral("ວັນທີ່ : "));
+    y += 18;
+    t.header(3, y, 150, QStringLiteral("INV_NO")).named(QStringLiteral("number"));
+    if (s.dateShown())
+        t.header(158, y, 87, QStringLiteral("INV_DATE")).named(QStringLiteral("date"));
+    y += 21;
+    t.header(4, y, width, QStringLiteral("CUST_NAME")).named(QStringLiteral("customer"));
+    y += 20;
+    if (!c.isCounter()) {
+        if (!c.customerAddress.isEmpty()) {
+            tb.addMemo(4, y, width, 34, c.customerAddress).px(11).named(QStringLiteral("customerAddress"));
+            y += 34;
+        }
+        if (!c.buyerTaxId.isEmpty()) {
+            t.text(4, y, width,
+                   Lang::pickIn(lang, QStringLiteral("เลขประจำตัวผู้เสียภาษี "), QStringLiteral("Tax ID "),
+                                QStringLiteral("ເລກປະຈຳຕົວຜູ້ເສຍອາກອນ "))
+                       + c.buyerTaxId)
+                .px(12)
+                .named(QStringLiteral("customerTaxId"));
+            y += 17;
+        }
+        if (!c.buyerBranch.isEmpty()) {
+            t.text(4, y, width, c.buyerBranch).px(12).named(QStringLiteral("customerBranch"));
+            y += 17;
+        }
+    }
+    // Below the last row, marks under its letters included.
+    tb.addHLine(2, y + 3.5, 241);
+    tb.setHeight(y + 6);
 }
 
 } // namespace
@@ -122,6 +226,7 @@ QString documentTitle(Layout layout, const QString &vatDocument, int printKind, 
     if (!full && requisition)
         return pick(QStringLiteral("ใบเบิก"), QStringLiteral("Lading"), QStringLiteral("ໃບເບິກ"));
     if (vatDocument != QLatin1String("1")) {
+        // A document without VAT never calls itself a tax invoice.
         switch (printKind) {
         case PrintKind::DeliveryNote:
             return pick(QStringLiteral("ใบส่งสินค้า"), QStringLiteral("Invoice"), QStringLiteral("ໃບສົ່ງສິນຄ້າ"));
@@ -129,29 +234,56 @@ QString documentTitle(Layout layout, const QString &vatDocument, int printKind, 
             return pick(QStringLiteral("ใบเสร็จรับเงิน"), full ? QStringLiteral("Recieve") : QStringLiteral("Reciept"),
                         QStringLiteral("ໃບຮັບເງິນ"));
         default:
-            return pick(full ? QStringLiteral("ใบส่งของ/ใบเสร็จ") : QStringLiteral("ใบกำกับภาษี"),
-                        full ? QStringLiteral("Inv/Recv") : QStringLiteral("Tax Invoice"), QStringLiteral("ໃບຮັບເງິນ"));
+            return pick(QStringLiteral("ใบส่งของ/ใบเสร็จ"), QStringLiteral("Inv/Recv"), QStringLiteral("ໃບຮັບເງິນ"));
         }
     }
+    // A VAT document is a tax invoice: its Thai title names it so in every bill language, and an
+    // English or Lao title stands beside the Thai words.
+    QString thai, other;
     switch (printKind) {
     case PrintKind::DeliveryNote:
-        return pick(QStringLiteral("ใบส่งสินค้า/ใบกำกับภาษี"),
-                    full ? QStringLiteral("Tax Invoice") : QStringLiteral("Reciept Tax Invoice"),
-                    full ? QStringLiteral("ໃບສົ່ງສິນຄ້າ/ໃບອາກອນ") : QStringLiteral("ໃບສົ່ງສິນຄ້າ"));
+        thai = QStringLiteral("ใบส่งสินค้า/ใบกำกับภาษี");
+        other = pick(thai, full ? QStringLiteral("Tax Invoice") : QStringLiteral("Reciept Tax Invoice"),
+                     full ? QStringLiteral("ໃບສົ່ງສິນຄ້າ/ໃບອາກອນ") : QStringLiteral("ໃບສົ່ງສິນຄ້າ"));
+        break;
     case PrintKind::Receipt:
-        return pick(QStringLiteral("ใบเสร็จรับเงิน/ใบกำกับภาษี"),
-                    full ? QStringLiteral("Recieve Tax Invoice") : QStringLiteral("Tax Invoice"),
-                    full ? QStringLiteral("ໃບຮັບເງິນ/ໃບອາກອນ") : QStringLiteral("ໃບຮັບເງິນ"));
+        thai = QStringLiteral("ใบเสร็จรับเงิน/ใบกำกับภาษี");
+        other = pick(thai, full ? QStringLiteral("Recieve Tax Invoice") : QStringLiteral("Tax Invoice"),
+                     full ? QStringLiteral("ໃບຮັບເງິນ/ໃບອາກອນ") : QStringLiteral("ໃບຮັບເງິນ"));
+        break;
     default:
-        // A VAT document set carries no title on the full page.
-        if (full)
-            return QString();
-        return pick(QStringLiteral("เอกสารชุด"), QStringLiteral("SUIT TAX"), QStringLiteral("ເອກສານຊູດ"));
+        thai = QStringLiteral("ใบกำกับภาษี");
+        other = pick(thai, full ? QStringLiteral("Tax Invoice") : QStringLiteral("SUIT TAX"),
+                     full ? QStringLiteral("ໃບອາກອນ") : QStringLiteral("ເອກສານຊູດ"));
+        break;
     }
+    if (other == thai)
+        return thai;
+    return taxInvoiceWords() + QStringLiteral(" / ") + other;
+}
+
+QString taxInvoiceWords()
+{
+    return QStringLiteral("ใบกำกับภาษี");
+}
+
+QString abbreviatedTaxInvoiceWords()
+{
+    return QStringLiteral("ใบกำกับภาษีอย่างย่อ");
+}
+
+QString vatIncludedWords(const QString &lang)
+{
+    return Lang::pickIn(lang, QStringLiteral("ราคารวมภาษีมูลค่าเพิ่มแล้ว"), QStringLiteral("ราคารวมภาษีมูลค่าเพิ่มแล้ว / VAT included"),
+                        QStringLiteral("ราคารวมภาษีมูลค่าเพิ่มแล้ว / ລວມອາກອນມູນຄ່າເພີ່ມແລ້ວ"));
 }
 
 QString narrowTitle(const PrintContext &c, const QString &lang)
 {
+    // A VAT document: the counter's slip is the abbreviated tax invoice, a back-office print the
+    // full one; both titles stay Thai (narrowSubtitle() gives the English or Lao beside them).
+    if (c.isVatDocument())
+        return c.isCounter() ? abbreviatedTaxInvoiceWords() : taxInvoiceWords();
     if (lang == QLatin1String("1")) {
         switch (c.printKind) {
         case PrintKind::DeliveryNote:
@@ -167,6 +299,15 @@ QString narrowTitle(const PrintContext &c, const QString &lang)
     if (!c.isCounter() && c.printKind == PrintKind::DeliveryNote)
         return QStringLiteral("ใบส่งสินค้า");
     return QStringLiteral("ใบเสร็จรับเงิน");
+}
+
+QString narrowSubtitle(const PrintContext &c, const QString &lang)
+{
+    if (!c.isVatDocument() || (lang != QLatin1String("1") && lang != QLatin1String("2")))
+        return QString();
+    if (c.isCounter())
+        return Lang::pickIn(lang, QString(), QStringLiteral("Abbreviated Tax Invoice"), QStringLiteral("ໃບອາກອນແບບຫຍໍ້"));
+    return Lang::pickIn(lang, QString(), QStringLiteral("Tax Invoice"), QStringLiteral("ໃບອາກອນ"));
 }
 
 QString otherCurrencyCaption(ShopCurrency::Currency own, const QString &choice)
@@ -229,12 +370,16 @@ std::unique_ptr<Report> fullPage(const DocumentPrintData &d)
     const QString title = documentTitle(Layout::FullPage, c.vatDocument, c.printKind, lang);
     // The title is centred on x 389 (336 + 106 / 2), in a box wide enough for the longest title.
     if (!title.isEmpty())
-        h.text(189, 7, 400, title).alignCenter().px(24).named(QStringLiteral("title"));
+        h.text(189, 7, 400, title).alignCenter().px(fittingPx(*r, title, 24, 400, false)).named(QStringLiteral("title"));
+    addCopyMark(hb, 7, 7, 18, c, lang);
     const bool logo = s.logo();
     if (logo)
         hb.addPicture(8, 30, 46, 46, logoPath()).named(QStringLiteral("logo"));
     h.text(logo ? 63 : 7, 46, logo ? 505 : 561, c.shopName).px(16).bold().named(QStringLiteral("shopName"));
     h.text(logo ? 62 : 7, 70, logo ? 707 : 762, c.shopAddress).named(QStringLiteral("shopAddress"));
+    // Province, post code, telephone and the tax id (on a tax invoice with the head office or
+    // branch words).
+    h.text(logo ? 62 : 7, 94, logo ? 707 : 762, c.shopSecondLine).named(QStringLiteral("shopSecondLine"));
     if (TextItem *t = h.caption(578, 19, 70, QStringLiteral("เลขที่"), QStringLiteral("Bill No."), QStringLiteral("ເລກບຶນ")))
         t->alignRight().bold();
     h.text(661, 16, 100, c.number).named(QStringLiteral("number"));
@@ -250,6 +395,8 @@ std::unique_ptr<Report> fullPage(const DocumentPrintData &d)
     h.caption(234, 168, 130, QStringLiteral("เลขประจำตัวผู้เสียภาษี"), QStringLiteral("Tax ID"),
               QStringLiteral("ເລກເສັຍອາກອນ"));
     h.header(372, 177, 120, QStringLiteral("CUST_CARD")).named(QStringLiteral("customerTaxId"));
+    if (!c.buyerBranch.isEmpty())
+        h.text(500, 177, 260, c.buyerBranch).named(QStringLiteral("customerBranch"));
     if (TextItem *t = h.caption(-3, 195, 61, QStringLiteral("ชื่อลูกค้า"), QStringLiteral("Cust."), QStringLiteral("ຊື່ລູກຄ້າ")))
         t->alignRight();
     h.text(63, 191, 706, c.customerName).named(QStringLiteral("customerName"));
@@ -378,11 +525,9 @@ std::unique_ptr<Report> halfPage(const DocumentPrintData &d)
     Band &hb = r->pageHeader();
     hb.setHeight(187);
     BandWriter h(hb, lang, s.captions());
-    h.text(253, 8, 292, documentTitle(Layout::HalfPage, c.vatDocument, c.printKind, lang, requisition))
-        .alignCenter()
-        .px(21)
-        .bold()
-        .named(QStringLiteral("title"));
+    const QString title = documentTitle(Layout::HalfPage, c.vatDocument, c.printKind, lang, requisition);
+    h.text(253, 8, 292, title).alignCenter().px(fittingPx(*r, title, 21, 292, true)).bold().named(QStringLiteral("title"));
+    addCopyMark(hb, 5, 4, 16, c, lang);
     if (s.logo())
         hb.addPicture(4, 26, 44, 44, logoPath()).named(QStringLiteral("logo"));
     h.text(51, 30, 495, c.shopName).bold().named(QStringLiteral("shopName"));
@@ -525,20 +670,25 @@ std::unique_ptr<Report> narrow(const DocumentPrintData &d)
     auto r = newReport(d, 75, 150, 5, 0);
 
     Band &tb = r->title();
-    tb.setHeight(134);
     // The slip is printed on plain roll paper: its captions always print.
     BandWriter t(tb, lang, true);
-    t.text(3, 2, 240, narrowTitle(c, lang)).alignCenter().px(17).named(QStringLiteral("title"));
-    t.text(3, 27, 240, c.shopName).alignCenter().named(QStringLiteral("shopName"));
-    t.text(3, 48, 240, QStringLiteral("Tel. ") + s.ofTel).alignCenter().named(QStringLiteral("shopPhone"));
-    t.caption(5, 67, 0, QStringLiteral("เลขที่ :"), QStringLiteral("Bill No : "), QStringLiteral("ເລກບິນ : "));
-    t.caption(157, 69, 0, QStringLiteral("วันที่ :"), QStringLiteral("Date : "), QStringLiteral("ວັນທີ່ : "));
-    t.header(3, 86, 150, QStringLiteral("INV_NO")).named(QStringLiteral("number"));
-    if (s.dateShown())
-        t.header(158, 86, 87, QStringLiteral("INV_DATE")).named(QStringLiteral("date"));
-    t.header(4, 109, 240, QStringLiteral("CUST_NAME")).named(QStringLiteral("customer"));
-    // Below the customer name, marks under its letters included.
-    tb.addHLine(2, 131.5, 241);
+    if (c.isVatDocument()) {
+        narrowTaxTitle(*r, t, d);
+    } else {
+        tb.setHeight(134);
+        t.text(3, 2, 240, narrowTitle(c, lang)).alignCenter().px(17).named(QStringLiteral("title"));
+        t.text(3, 27, 240, c.shopName).alignCenter().named(QStringLiteral("shopName"));
+        t.text(3, 48, 240, QStringLiteral("Tel. ") + s.ofTel).alignCenter().named(QStringLiteral("shopPhone"));
+        t.caption(5, 67, 0, QStringLiteral("เลขที่ :"), QStringLiteral("Bill No : "), QStringLiteral("ເລກບິນ : "));
+        t.caption(157, 69, 0, QStringLiteral("วันที่ :"), QStringLiteral("Date : "), QStringLiteral("ວັນທີ່ : "));
+        t.header(3, 86, 150, QStringLiteral("INV_NO")).named(QStringLiteral("number"));
+        if (s.dateShown())
+            t.header(158, 86, 87, QStringLiteral("INV_DATE")).named(QStringLiteral("date"));
+        t.header(4, 109, 240, QStringLiteral("CUST_NAME")).named(QStringLiteral("customer"));
+        // Below the customer name, marks under its letters included.
+        tb.addHLine(2, 131.5, 241);
+        addCopyMark(tb, 3, 2, 13, c, lang);
+    }
 
     Band &lb = r->detail();
     lb.setHeight(19);
@@ -583,6 +733,19 @@ std::unique_ptr<Report> narrow(const DocumentPrintData &d)
     // picture (a missing or unreadable one leaves its place empty). The code stands left of the
     // captions with a quiet zone of four modules on every side that no text or line enters (a
     // reader needs it to find the code): as large as that column allows.
+    if (c.isVatDocument()) {
+        // The VAT of the bill apart from its total, below the code and the payment rows; the
+        // counter's slip adds that its prices include VAT.
+        const QString rate = FormatFloat(QStringLiteral("#,##0"), PrintText::number(d.header, QStringLiteral("TAX_RATE")));
+        m.text(3, 117, 151, Lang::pickIn(lang, QStringLiteral("ภาษีมูลค่าเพิ่ม %1 %"), QStringLiteral("VAT %1 %"),
+                                         QStringLiteral("ອາກອນມູນຄ່າເພີ່ມ %1 %"))
+                                .arg(rate))
+            .alignRight()
+            .named(QStringLiteral("vatCaption"));
+        m.header(157, 117, 86, QStringLiteral("TAX"), MoneyMask).alignRight().named(QStringLiteral("vat"));
+        if (c.isCounter())
+            m.text(3, 135, 240, vatIncludedWords(lang)).alignCenter().px(11).named(QStringLiteral("vatIncluded"));
+    }
     int modules = 21; // the smallest QR and so the widest quiet zone, for a picture of unknown make
     if (!c.paymentQr.isEmpty()) {
         const Barcode::Result code = Barcode::encode(BarcodeType::Qr, c.paymentQr);

@@ -29,12 +29,21 @@ enum class Layout {
 std::optional<Layout> forSetting(const QString &line5);
 
 // Title of the full-page and half-page layouts by VAT document, print kind and bill language
-// (with the half page's requisition form when requisition is set). The full page prints no
-// title for a VAT document set: then the result is empty.
+// (with the half page's requisition form when requisition is set). A VAT document's title holds "ใบกำกับภาษี" in every bill language; an English or Lao title stands
+// beside the Thai words, never alone. A document without VAT is never called a tax invoice.
 QString documentTitle(Layout layout, const QString &vatDocument, int printKind, const QString &language,
                       bool requisition = false);
-// Title of the narrow layout.
+// Title of the narrow layout: for a VAT document the Thai words of the tax invoice (the counter's
+// abbreviated one), with narrowSubtitle() the English or Lao beside them (empty in Thai).
 QString narrowTitle(const PrintContext &context, const QString &language);
+QString narrowSubtitle(const PrintContext &context, const QString &language);
+
+// The words every tax invoice carries: "ใบกำกับภาษี", "ใบกำกับภาษีอย่างย่อ", and the note under
+// the total of an abbreviated tax invoice ("ราคารวมภาษีมูลค่าเพิ่มแล้ว", with "VAT included" or the
+// Lao beside it).
+QString taxInvoiceWords();
+QString abbreviatedTaxInvoiceWords();
+QString vatIncludedWords(const QString &language);
 // The narrow layout's currency text for the other-currency row: "= " and the code of the
 // payment-page choice ("1" or "2") in a shop of currency `own`; empty for choice "0".
 QString otherCurrencyCaption(ShopCurrency::Currency own, const QString &exchangeChoice);

@@ -1,6 +1,8 @@
 #include "DocumentPrinter.h"
 
 #include "core/Database.h"
+#include "core/Lang.h"
+#include "core/TaxId.h"
 #include "core/Prompter.h"
 #include "print/Report.h"
 #include "print/ReportDataSource.h"
@@ -76,6 +78,8 @@ std::optional<DocumentPrintData> DocumentPrinter::load(const QString &number, in
                       ? m_db.exec(QStringLiteral("select * from customer where cust_no = :no"), binds)
                       : m_db.exec(QStringLiteral("select * from supply where cust_no = :no"), binds);
     d.context = MakeDocumentContext(d.settings, d.header, firstRow(q), printKind);
+    // A sales document printed before prints as a copy.
+    d.context.copy = tablesOf(number) == Tables::Sales && PrintText::number(d.header, QStringLiteral("PRN_COUNT")) > 0;
     return d;
 }
 
@@ -106,6 +110,31 @@ PrintOutcome DocumentPrinter::output(Report &report, const QString &view1)
     return PrintOutcome::NotPrinted;
 }
 
+QString DocumentPrinter::shopTaxIdQuestion(const QString &taxId)
+{
+    if (taxId.trimmed().isEmpty())
+        return Lang::pick(QStringLiteral("ร้านยังไม่มีเลขประจำตัวผู้เสียภาษี (ข้อมูลสถานประกอบการ) ใบกำกับภาษีที่พิมพ์จะไม่ครบตามกฎหมาย "
+                                         "ต้องการพิมพ์หรือไม่ ?"),
+                          QStringLiteral("The shop has no tax ID (shop data): the tax invoice will not be complete. Print anyway?"),
+                          QStringLiteral("ຮ້ານຍັງບໍ່ມີເລກປະຈຳຕົວຜູ້ເສຍອາກອນ (ຂໍ້ມູນສະຖານປະກອບການ) ໃບເກັບເງິນອາກອນຈະບໍ່ຄົບ "
+                                         "ຕ້ອງການພິມບໍ່ ?"));
+    return Lang::pick(QStringLiteral("เลขประจำตัวผู้เสียภาษีของร้าน %1 ไม่ถูกต้อง (ต้องมี 13 หลัก และเลขตรวจสอบถูกต้อง) "
+                                     "ใบกำกับภาษีที่พิมพ์จะใช้ไม่ได้ ต้องการพิมพ์หรือไม่ ?")
+                          .arg(taxId.trimmed()),
+                      QStringLiteral("The shop's tax ID %1 is not valid (13 digits with a right check digit): the tax "
+                                     "invoice will not be valid. Print anyway?")
+                          .arg(taxId.trimmed()),
+                      QStringLiteral("ເລກປະຈຳຕົວຜູ້ເສຍອາກອນຂອງຮ້ານ %1 ບໍ່ຖືກຕ້ອງ ໃບເກັບເງິນອາກອນຈະໃຊ້ບໍ່ໄດ້ ຕ້ອງການພິມບໍ່ ?")
+                          .arg(taxId.trimmed()));
+}
+
+bool DocumentPrinter::shopTaxIdAccepted(const PrintSettings &settings, bool vatDocument)
+{
+    if (!vatDocument || TaxId::valid(settings.ofTaxId.trimmed()))
+        return true;
+    return Prompter::instance().ask(shopTaxIdQuestion(settings.ofTaxId)) == Prompter::Answer::Yes;
+}
+
 PrintOutcome DocumentPrinter::printSale(const QString &number, int printKind)
 {
     if (tablesOf(number) != Tables::Sales)
@@ -116,7 +145,21 @@ PrintOutcome DocumentPrinter::printSale(const QString &number, int printKind)
     const std::unique_ptr<Report> report = buildSale(*data);
     if (!report)
         return PrintOutcome::NotPrinted;
-    return output(*report, data->settings.view1);
+    const QString &view1 = data->settings.view1;
+    const bool prints = view1 == QLatin1String("0") || view1 == QLatin1String("1");
+    if (prints && !shopTaxIdAccepted(data->settings, data->context.isVatDocument()))
+        return PrintOutcome::Stopped;
+    const PrintOutcome outcome = output(*report, data->settings.view1);
+    if (outcome == PrintOutcome::Previewed || outcome == PrintOutcome::Printed) {
+        // Issued (a preview can be printed from): the next print is a copy. The paper is out
+        // already, so a database that cannot take the count now leaves the print as it was.
+        try {
+            m_db.exec(QStringLiteral("update invoice set prn_count = coalesce(prn_count, 0) + 1 where inv_no = :no"),
+                      {{QStringLiteral(":no"), number}});
+        } catch (const DbError &) {
+        }
+    }
+    return outcome;
 }
 
 PrintOutcome DocumentPrinter::printStockIn(const QString &number)

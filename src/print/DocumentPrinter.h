@@ -17,6 +17,7 @@ enum class PrintOutcome {
     Printed,    // sent to the default printer
     Failed,     // the printer could not be reached (the message has been shown)
     NotFound,   // no such document
+    Stopped,    // the user chose not to print a tax invoice without a valid shop tax id
 };
 
 // Prints sales documents (invoice / invoice1) and stock receipts (order0 / order1) through their
@@ -46,6 +47,12 @@ public:
 
     // Previews (view1 "0"), prints (view1 "1") or leaves the report (anything else).
     static PrintOutcome output(Report &report, const QString &view1);
+
+    // Before a VAT document (a tax invoice) is printed: a shop whose tax id is empty or fails its
+    // check digit is told so and asked whether to print anyway. True to go on (also for a
+    // document without VAT, which asks nothing).
+    static bool shopTaxIdAccepted(const PrintSettings &settings, bool vatDocument);
+    static QString shopTaxIdQuestion(const QString &taxId);
 
 private:
     Database &m_db;

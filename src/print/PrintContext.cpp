@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/DateRoutines.h"
 #include "core/Lang.h"
+#include "core/TaxId.h"
 #include "print/ReportDataSource.h"
 
 #include <QSqlQuery>
@@ -13,7 +14,7 @@ PrintSettings PrintSettings::read(Database &db)
     PrintSettings s;
     QSqlQuery q = db.exec(QStringLiteral(
         "select line1, line2, line4, line5, view1, view2, hide_date, fg_sn, prn_top, prn_left, lang_bill, "
-        "langque, have_vat, pos_print, of_name, of_add1, of_add2, of_add4, of_zip, of_tel, of_taxid "
+        "langque, have_vat, pos_print, of_name, of_add1, of_add2, of_add4, of_zip, of_tel, of_taxid, of_no "
         "from tanisys where of_id = 1"));
     if (!q.next())
         return s;
@@ -50,6 +51,7 @@ PrintSettings PrintSettings::read(Database &db)
     s.ofZip = text(18, QString());
     s.ofTel = text(19, QString());
     s.ofTaxId = text(20, QString());
+    s.ofNo = text(21, s.ofNo);
     return s;
 }
 
@@ -104,12 +106,12 @@ QString shopAddressLine(const PrintSettings &s)
     return s.ofAdd1 + QLatin1Char(' ') + s.ofAdd2;
 }
 
-QString shopSecondLine(const PrintSettings &s)
+QString shopSecondLine(const PrintSettings &s, bool withTaxId)
 {
     QStringList parts{s.ofAdd4, s.ofZip};
     if (!s.ofTel.isEmpty())
         parts << Lang::pickIn(s.langBill, QStringLiteral(" โทร."), QStringLiteral(" Tel."), QStringLiteral(" ໂທ.")) << s.ofTel;
-    if (!s.ofTaxId.isEmpty())
+    if (withTaxId && !s.ofTaxId.isEmpty())
         parts << Lang::pickIn(s.langBill, QStringLiteral(" เลขประจำตัวผู้เสียภาษี  "), QStringLiteral(" Tax ID  "),
                               QStringLiteral(" ເລກປະຈຳຕົວຜູ້ເສຍພາສີ  "))
               << s.ofTaxId;
@@ -129,12 +131,66 @@ QString customerAddressLine(const QVariantMap &c, const QString &billLanguage)
     return text.trimmed();
 }
 
-QString customerBranchLine(const QVariantMap &c, const QString &billLanguage)
+namespace {
+
+QString customerTaxId(const QVariantMap &customer, const QVariantMap &header)
 {
-    return field(c, QStringLiteral("CUST_ATTN")) + QStringLiteral("   ")
+    const QString onDocument = field(header, QStringLiteral("CUST_CARD"));
+    return onDocument.isEmpty() ? field(customer, QStringLiteral("CUST_CARD")) : onDocument;
+}
+
+QString taxIdCaption(const QString &language)
+{
+    return Lang::pickIn(language, QStringLiteral("เลขประจำตัวผู้เสียภาษี"), QStringLiteral("Tax ID"),
+                        QStringLiteral("ເລກປະຈຳຕົວຜູ້ເສຍພາສີ"));
+}
+
+} // namespace
+
+QString customerBranchLine(const QVariantMap &c, const QVariantMap &header, const QString &billLanguage)
+{
+    const QString attn = field(c, QStringLiteral("CUST_ATTN"));
+    const QString taxId = customerTaxId(c, header);
+    if (taxId.isEmpty())
+        return attn;
+    return attn + QStringLiteral("   ")
            + Lang::pickIn(billLanguage, QStringLiteral(" เลขประจำตัวผู้เสียภาษี  "), QStringLiteral(" Tax ID  "),
                           QStringLiteral(" ເລກປະຈຳຕົວຜູ້ເສຍພາສີ  "))
-           + field(c, QStringLiteral("CUST_CARD"));
+           + taxId;
+}
+
+QString branchLabel(const QString &officeCode, const QString &language)
+{
+    const QString words = TaxId::branchWords(officeCode);
+    const QString number = TaxId::branchNumber(officeCode);
+    if (words.isEmpty() || number.isEmpty() || (language != QLatin1String("1") && language != QLatin1String("2")))
+        return words;
+    const bool head = number == QLatin1String("00000");
+    const QString other = language == QLatin1String("1")
+                              ? (head ? QStringLiteral("Head Office") : QStringLiteral("Branch ") + number)
+                              : (head ? QStringLiteral("ສຳນັກງານໃຫຍ່") : QStringLiteral("ສາຂາ ") + number);
+    return words + QStringLiteral(" / ") + other;
+}
+
+QString sellerTaxLine(const PrintSettings &s)
+{
+    const QString office = s.ofNo.trimmed().isEmpty() ? QStringLiteral("000") : s.ofNo;
+    return joinParts({taxIdCaption(s.langBill), s.ofTaxId.trimmed(), QStringLiteral(" ") + branchLabel(office, s.langBill)});
+}
+
+QString buyerTaxLine(const QVariantMap &customer, const QVariantMap &header, const QString &language)
+{
+    const QString taxId = customerTaxId(customer, header);
+    if (taxId.isEmpty())
+        return QString();
+    return joinParts({taxIdCaption(language), taxId,
+                      QStringLiteral(" ") + branchLabel(field(customer, QStringLiteral("CUST_ATTN")), language)})
+        .trimmed();
+}
+
+QString copyMark(const QString &language)
+{
+    return Lang::pickIn(language, QStringLiteral("สำเนา"), QStringLiteral("Copy"), QStringLiteral("ສຳເນົາ"));
 }
 
 QString field(const QVariantMap &row, const QString &name)
@@ -171,6 +227,18 @@ PrintContext MakeDocumentContext(const PrintSettings &settings, const QVariantMa
     c.shopSecondLine = shopSecondLine(settings);
     c.customerName = field(header, QStringLiteral("CUST_NAME"));
     c.customerAddress = customerAddressLine(customer, settings.langBill);
-    c.customerBranch = customerBranchLine(customer, settings.langBill);
+    c.customerBranch = customerBranchLine(customer, header, settings.langBill);
+    c.sellerTaxLine = sellerTaxLine(settings);
+    c.buyerTaxLine = buyerTaxLine(customer, header, settings.langBill);
+    c.buyerTaxId = customerTaxId(customer, header);
+    if (!c.buyerTaxId.isEmpty())
+        c.buyerBranch = branchLabel(field(customer, QStringLiteral("CUST_ATTN")), settings.langBill);
+    if (c.isVatDocument()) {
+        // A tax invoice names the seller's tax id with its head office or branch, and the
+        // buyer's when the buyer has one.
+        c.shopSecondLine = joinParts({shopSecondLine(settings, false), QStringLiteral(" ") + c.sellerTaxLine});
+        if (!c.buyerTaxLine.isEmpty())
+            c.customerBranch = c.buyerTaxLine;
+    }
     return c;
 }

@@ -26,8 +26,10 @@ struct PrintSettings
     QString haveVat = QStringLiteral("0");
     QString posPrint = QStringLiteral("0");
 
-    // The shop as the settings row holds it.
+    // The shop as the settings row holds it; ofNo is its office code ("000" head office,
+    // another code the branch).
     QString ofName, ofAdd1, ofAdd2, ofAdd4, ofZip, ofTel, ofTaxId;
+    QString ofNo = QStringLiteral("000");
 
     double topMarginMm() const { return prnTop + 1; }
     double leftMarginMm() const { return prnLeft + 1; }
@@ -67,6 +69,16 @@ struct PrintContext
     QString customerName;
     QString customerAddress;
     QString customerBranch;
+    // Tax paper: the seller's tax id with its head-office or branch words, and the buyer's when
+    // the customer has a tax id (empty otherwise).
+    QString sellerTaxLine;
+    QString buyerTaxLine;
+    QString buyerTaxId;  // the customer's tax id (document header, else the register)
+    QString buyerBranch; // the buyer's head-office or branch words, only with a tax id
+    // A copy: a reprint of a document or slip already issued.
+    bool copy = false;
+    // The counter's own number (the workstation's POS ID); empty for back-office prints.
+    QString posId;
 
     // Set only by a counter settlement: the slip of a bill just finished carries the payment
     // (cashPayment on); a reprint and every back-office print have it off, with zero amounts.
@@ -107,12 +119,27 @@ QString paymentTerm(const QString &storedPosition, const QString &screenLanguage
 // Shop lines of a back-office document.
 QString shopNameLine(const PrintSettings &s);
 QString shopAddressLine(const PrintSettings &s);
-QString shopSecondLine(const PrintSettings &s);
+QString shopSecondLine(const PrintSettings &s, bool withTaxId = true);
 
 // Customer (or supplier) lines of a back-office document from the register row (CUST_ADD1 ...),
 // their captions in the bill language.
 QString customerAddressLine(const QVariantMap &customer, const QString &billLanguage = QStringLiteral("0"));
-QString customerBranchLine(const QVariantMap &customer, const QString &billLanguage = QStringLiteral("0"));
+// The customer's branch (CUST_ATTN), then its tax id: the tax id of the document header
+// (CUST_CARD) when it has one, else the register's. Without a tax id only the branch text.
+QString customerBranchLine(const QVariantMap &customer, const QVariantMap &header = QVariantMap(),
+                           const QString &billLanguage = QStringLiteral("0"));
+
+// Tax paper. The head-office or branch words of an office code ("สำนักงานใหญ่", "สาขาที่ 00001"),
+// followed in an English or Lao bill by the same in that language.
+QString branchLabel(const QString &officeCode, const QString &language);
+// "เลขประจำตัวผู้เสียภาษี" (English "Tax ID", Lao "ເລກປະຈຳຕົວຜູ້ເສຍພາສີ"), the shop's tax id and
+// its head-office or branch words (from OF_NO; an empty code is the head office).
+QString sellerTaxLine(const PrintSettings &s);
+// The same for the buyer: the customer's tax id (header CUST_CARD, else the register's) and
+// branch (CUST_ATTN); empty when the customer has no tax id.
+QString buyerTaxLine(const QVariantMap &customer, const QVariantMap &header, const QString &language);
+// The copy mark of a reprint: "สำเนา", "Copy", "ສຳເນົາ".
+QString copyMark(const QString &language);
 
 // Non-empty parts joined by single blanks.
 QString joinParts(const QStringList &parts);

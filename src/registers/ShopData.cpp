@@ -5,6 +5,7 @@
 #include "core/PromptPay.h"
 #include "core/SchemaUpkeep.h"
 #include "core/SettingsRow.h"
+#include "core/TaxId.h"
 
 namespace ShopData {
 
@@ -29,16 +30,19 @@ ShopEntry read(Database &db)
 
 bool taxIdValid(const QString &taxId)
 {
-    if (taxId.size() != 13)
-        return false;
-    int sum = 0;
-    for (int i = 0; i < 13; ++i) {
-        if (!taxId.at(i).isDigit() || taxId.at(i).unicode() > '9')
-            return false;
-        if (i < 12)
-            sum += (taxId.at(i).unicode() - '0') * (13 - i);
+    return TaxId::valid(taxId);
+}
+
+std::optional<QString> officeCode(const QString &typed)
+{
+    const QString t = typed.trimmed();
+    if (t.isEmpty() || t.size() > 3)
+        return std::nullopt;
+    for (const QChar c : t) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
     }
-    return (11 - sum % 11) % 10 == taxId.at(12).unicode() - '0';
+    return t.rightJustified(3, QLatin1Char('0'));
 }
 
 SaveOutcome save(Database &db, const ShopEntry &e, const QString &officeNo)
@@ -46,6 +50,11 @@ SaveOutcome save(Database &db, const ShopEntry &e, const QString &officeNo)
     SaveOutcome out;
     if (e.name.trimmed().isEmpty()) {
         out.status = SaveOutcome::Status::EmptyName;
+        return out;
+    }
+    const std::optional<QString> office = officeCode(officeNo);
+    if (!office) {
+        out.status = SaveOutcome::Status::BadOffice;
         return out;
     }
     QString promptPay; // as stored: the digits only
@@ -74,7 +83,7 @@ SaveOutcome save(Database &db, const ShopEntry &e, const QString &officeNo)
                           {QStringLiteral("tel"), e.tel},
                           {QStringLiteral("fax"), e.fax},
                           {QStringLiteral("email"), e.email},
-                          {QStringLiteral("office"), officeNo}};
+                          {QStringLiteral("office"), *office}};
         QString promptPaySet;
         if (hasPromptPay) {
             promptPaySet = QStringLiteral(", promptpay_id = :promptpay");
@@ -105,6 +114,13 @@ QString taxIdQuestion()
     const QString en = QStringLiteral("The tax ID is not 13 digits with a valid check digit. Save anyway?");
     return Lang::pick(QStringLiteral("เลขประจำตัวผู้เสียภาษีไม่ครบ 13 หลัก หรือเลขตรวจสอบไม่ถูกต้อง ต้องการบันทึกหรือไม่ ?"), en,
                       QStringLiteral("ເລກປະຈຳຕົວຜູ້ເສຍອາກອນບໍ່ຖືກຕ້ອງ ຕ້ອງການບັນທຶກບໍ່ ?"));
+}
+
+QString badOfficeMessage()
+{
+    return Lang::pick(QStringLiteral("รหัส สนง. / สาขา ต้องเป็นตัวเลข 1-3 หลัก (000 = สำนักงานใหญ่)"),
+                      QStringLiteral("The office / branch code must be 1 to 3 digits (000 = head office)."),
+                      QStringLiteral("ລະຫັດ ສຳນັກງານ / ສາຂາ ຕ້ອງເປັນຕົວເລກ 1-3 ຫຼັກ (000 = ສຳນັກງານໃຫຍ່)"));
 }
 
 QString saveFailedMessage()

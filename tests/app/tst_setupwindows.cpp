@@ -19,6 +19,7 @@
 #include "registers/ui/ProductSetRegisterWindow.h"
 #include "registers/ProductSetPicker.h"
 #include "registers/ui/SetPickerDialog.h"
+#include "core/PosId.h"
 #include "registers/ShopData.h"
 #include "registers/ui/ShopDataWindow.h"
 #include "registers/ui/UsageLabelRegisterWindow.h"
@@ -215,6 +216,71 @@ private slots:
         QCOMPARE(shop.prompter.texts().size(), 1);
         auto db = shop.connect();
         QCOMPARE(db->scalar(QStringLiteral("SELECT prn_top FROM tanisys WHERE of_id = 1")).toDouble(), 0.0);
+    }
+
+    // The office code is the shop's branch on its tax invoices: editable after Edit, stored padded
+    // to three digits; a code that is not 1 to 3 digits is refused with its message and nothing
+    // is written.
+    void shopOfficeCodeEditable_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored"); // empty: refused
+        QTest::newRow("branch 7") << "7" << "007";
+        QTest::newRow("head office") << "000" << "000";
+        QTest::newRow("letters") << "B7" << "";
+    }
+    void shopOfficeCodeEditable()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        TestShop shop;
+        EndWatch watch;
+        ShopDataWindow w;
+        QLineEdit *office = w.field(QStringLiteral("officeNo"));
+        QVERIFY(office->isReadOnly());
+        QTest::mouseClick(w.form().editButton(), Qt::LeftButton);
+        QVERIFY(!office->isReadOnly());
+        w.field(QStringLiteral("name"))->setText(QStringLiteral("Rung Ruang"));
+        office->setText(typed);
+        QTest::mouseClick(w.form().saveButton(), Qt::LeftButton);
+        auto db = shop.connect();
+        if (stored.isEmpty()) {
+            QCOMPARE(shop.prompter.texts(), QStringList{ShopData::badOfficeMessage()});
+            QCOMPARE(watch.ends, 0);
+            QVERIFY(w.form().editing());
+            QCOMPARE(setting(*db, "OF_NO"), QStringLiteral("000"));
+            QCOMPARE(setting(*db, "OF_NAME") == QLatin1String("Rung Ruang"), false);
+        } else {
+            QCOMPARE(watch.ends, 1);
+            QCOMPARE(setting(*db, "OF_NO"), stored);
+            QCOMPARE(setting(*db, "OF_BRANCH"), stored);
+        }
+    }
+
+    // The POS ID is typed in the print setup and kept for this workstation only.
+    void printSetupKeepsThePosId()
+    {
+        TestShop shop;
+        PrintSetupWindow w;
+        QVERIFY(w.posIdField()->isReadOnly());
+        QTest::mouseClick(w.form().editButton(), Qt::LeftButton);
+        w.posIdField()->setText(QStringLiteral("POS 1"));
+        QTest::mouseClick(w.form().saveButton(), Qt::LeftButton);
+        QCOMPARE(shop.prompter.texts(), QStringList{PrintSetup::badPosIdMessage()});
+        QVERIFY(w.form().editing());
+        QCOMPARE(PosId::read(), QString());
+        w.posIdField()->setText(QStringLiteral("E0511234"));
+        QTest::mouseClick(w.form().saveButton(), Qt::LeftButton);
+        QVERIFY(!w.form().editing());
+        QCOMPARE(PosId::read(), QStringLiteral("E0511234"));
+        QCOMPARE(w.posIdField()->text(), QStringLiteral("E0511234"));
+        // The window fits the screen with the new field.
+        QVERIFY(w.sizeHint().width() <= 1024 && w.sizeHint().height() <= 768);
+        const QString keep = qEnvironmentVariable("RANKHA_KEEP_PRINTS");
+        if (!keep.isEmpty()) {
+            w.resize(w.sizeHint());
+            w.grab().save(QDir(keep).filePath(QStringLiteral("print-setup.png")));
+        }
     }
 
     void shopTaxIdWarning_data()

@@ -68,7 +68,7 @@ QMap<QString, QString> expectedTables()
         {"suit1",
          "AUTO:key SUIT_NO:t15 PRO_NO:t15 PRO_NAME:t50 PRO_QTY:r PRO_UNIT:t10 PRO_GROUP:t5 EARN:r "
          "WARN_DATE:t10 UNIT_PRICE:r DISCOUNT:r SUM:r TAX_RATE:r TAX:r TOTAL:r CUT_STOCK:t1 STK_POST:r"},
-        {"invoice", header + " CASH:r MON_TYPE:t MON_VAL:r"},
+        {"invoice", header + " CASH:r MON_TYPE:t MON_VAL:r PRN_COUNT:i"},
         {"order0", header},
         {"Tmpord", header},
         {"Quotation", header},

@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/Paths.h"
+#include "core/PosId.h"
 #include "core/PrintSetup.h"
 #include "core/SettingsRow.h"
 #include "core/SystemSetup.h"
@@ -196,6 +197,44 @@ private slots:
         QCOMPARE(setting(*db, "POS_PRINT"), QStringLiteral("0"));
         QCOMPARE(setting(*db, "VIEW1"), QStringLiteral("2"));
         QCOMPARE(db->scalar(QStringLiteral("SELECT prn_top FROM tanisys WHERE of_id = 1")).toDouble(), 12.5);
+    }
+
+    // The POS ID belongs to the workstation: the print setup keeps it in App_PosId.txt beside
+    // the drawer port, never in the shared settings row; one that is not up to 20 letters,
+    // digits, '-' or '/' is refused and nothing is written.
+    void posIdPerWorkstation_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored"); // "<refused>": nothing written
+        QTest::newRow("registration number") << "E051234567890" << "E051234567890";
+        QTest::newRow("trimmed") << "  POS-01/2 " << "POS-01/2";
+        QTest::newRow("empty clears it") << "" << "";
+        QTest::newRow("twenty characters") << "ABCDEFGHIJ0123456789" << "ABCDEFGHIJ0123456789";
+        QTest::newRow("twenty-one characters") << "ABCDEFGHIJ01234567890" << "<refused>";
+        QTest::newRow("blank inside") << "POS 1" << "<refused>";
+        QTest::newRow("Thai letters") << QStringLiteral("เครื่อง1") << "<refused>";
+    }
+    void posIdPerWorkstation()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        TestShop shop;
+        auto db = shop.connect();
+        QVERIFY(PosId::write(QStringLiteral("OLD-1")));
+        const QVariantMap before = SettingsRow::read(*db);
+        PrintSetupValues v = PrintSetup::read(*db);
+        QCOMPARE(v.posId, QStringLiteral("OLD-1"));
+        v.posId = typed;
+        v.choices[QStringLiteral("LINE4")] = QStringLiteral("1");
+        const bool refused = stored == QLatin1String("<refused>");
+        using S = PrintSetup::SaveOutcome::Status;
+        QCOMPARE(int(PrintSetup::save(*db, v).status), int(refused ? S::BadPosId : S::Saved));
+        QCOMPARE(PosId::read(), refused ? QStringLiteral("OLD-1") : stored);
+        QCOMPARE(PrintSetup::read(*db).posId, refused ? QStringLiteral("OLD-1") : stored);
+        if (refused)
+            QCOMPARE(SettingsRow::read(*db), before);
+        else
+            QCOMPARE(setting(*db, "LINE4"), QStringLiteral("1"));
     }
 
     void printOffsets_data()

@@ -1,11 +1,17 @@
+#include "PdfText.h"
 #include "RecordingOutput.h"
 #include "TestShop.h"
+
+#include "core/PosId.h"
 
 #include "pos/PrintSlip.h"
 #include "print/Barcode.h"
 #include "print/Report.h"
 #include "print/ReportOutput.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -31,6 +37,26 @@ void addBill(Database &db, const QString &no = Bill)
     db.exec(QStringLiteral("insert into invoice1 (inv_no, pro_no, pro_name, pro_qty, unit_price, price, stk_post) values "
                            "(:no, 'A1', 'กาแฟเย็น', 1, 80, 80, 1), (:no, 'B2', 'ขนมปัง', 2, 25, 50, 1)"),
             {{QStringLiteral(":no"), no}});
+}
+
+const QString VatBill = QStringLiteral("POSV2000007");
+
+// A VAT shop (tax id valid, head office) and a counter bill of kind 2: 1 x 80.00 and 2 x 25.00,
+// 130.00 with VAT 8.50 included.
+void addVatBill(Database &db, const QString &taxId = QStringLiteral("0105551234567"))
+{
+    setSetting(db, QStringLiteral("HAVE_VAT"), QStringLiteral("1"));
+    setSetting(db, QStringLiteral("OF_NAME"), QStringLiteral("ร้านมีชัย"));
+    setSetting(db, QStringLiteral("OF_TAXID"), taxId);
+    setSetting(db, QStringLiteral("OF_TEL"), QStringLiteral("02-555-0101"));
+    setSetting(db, QStringLiteral("OF_NO"), QStringLiteral("000"));
+    db.exec(QStringLiteral("insert into invoice (inv_no, inv_type, inv_date, cust_no, cust_name, tax_rate, total, discount, "
+                           "after_discount, tax, sum_total, due_date, cust_cre) values (:no, '2', '03/03/2024', '0', "
+                           "'เงินสด', 7, 130, 0, 121.5, 8.5, 130, '03/03/2024', '0')"),
+            {{QStringLiteral(":no"), VatBill}});
+    db.exec(QStringLiteral("insert into invoice1 (inv_no, pro_no, pro_name, pro_qty, unit_price, price, stk_post) values "
+                           "(:no, 'A1', 'กาแฟเย็น', 1, 80, 80, 1), (:no, 'B2', 'ขนมปัง', 2, 25, 50, 1)"),
+            {{QStringLiteral(":no"), VatBill}});
 }
 
 } // namespace
@@ -236,6 +262,145 @@ private slots:
         if (!calls.isEmpty())
             QCOMPARE(out.pageSize.toSize(), QSizeF(Report::mmToUnits(75), Report::mmToUnits(150)).toSize());
         QVERIFY(shop.prompter.shown.isEmpty());
+    }
+
+    // The slip of a VAT shop is its abbreviated tax invoice: title words, the shop's name, tax id
+    // and head office, the counter's POS ID, number, date, the lines, and the VAT included with
+    // its amount; in the report's texts and in the PDF's text.
+    void abbreviatedTaxInvoice_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("office");
+        QTest::addColumn<QString>("branch");
+        QTest::addColumn<QStringList>("more");
+        QTest::newRow("th head office") << "0" << "000" << "สำนักงานใหญ่" << QStringList{QStringLiteral("เลขประจำตัวผู้เสียภาษี 0105551234567")};
+        QTest::newRow("th branch 7") << "0" << "007" << "สาขาที่ 00007" << QStringList();
+        QTest::newRow("en head office") << "1" << "000" << "สำนักงานใหญ่"
+                                        << QStringList{QStringLiteral("Abbreviated Tax Invoice"), QStringLiteral("VAT included"),
+                                                       QStringLiteral("Tax ID 0105551234567"), QStringLiteral("Head Office")};
+    }
+    void abbreviatedTaxInvoice()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, office);
+        QFETCH(QString, branch);
+        QFETCH(QStringList, more);
+        TestShop shop;
+        auto db = shop.connect();
+        addVatBill(*db);
+        setSetting(*db, QStringLiteral("OF_NO"), office);
+        setSetting(*db, QStringLiteral("LANG_BILL"), lang);
+        QVERIFY(PosId::write(QStringLiteral("E0511234")));
+        RecordingOutput out;
+        ReportOutputGuard guard(&out);
+        SlipPayment pay;
+        pay.justFinished = true;
+        pay.cash = 200;
+        pay.change = 70;
+        QCOMPARE(PrintSlip(*db, VatBill, pay), PrintOutcome::Previewed);
+        const QString texts = out.texts.join(QLatin1Char('|'));
+        QStringList wanted{QStringLiteral("ใบกำกับภาษีอย่างย่อ"), QStringLiteral("ร้านมีชัย"), QStringLiteral("0105551234567"),
+                           branch, QStringLiteral("POS ID : E0511234"), VatBill, QStringLiteral("03/03/2024"),
+                           QStringLiteral("กาแฟเย็น"), QStringLiteral("ขนมปัง"), QStringLiteral("50.00"), QStringLiteral("130.00"),
+                           QStringLiteral("ราคารวมภาษีมูลค่าเพิ่มแล้ว"), QStringLiteral("8.50")};
+        wanted << more;
+        for (const QString &w : wanted)
+            QVERIFY2(texts.contains(w), qPrintable(w + QStringLiteral(" not in ") + texts));
+        QVERIFY(!texts.contains(QStringLiteral("สำเนา")));
+        QVERIFY(shop.prompter.shown.isEmpty());
+
+        auto r = BuildSlip(*db, VatBill, pay);
+        QVERIFY(r);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("slip.pdf"));
+        QVERIFY(r->exportPdf(pdf));
+        // The reader puts blanks where the shaped Thai runs meet: compared without blanks.
+        const QString onPaper = readableThai(pdfPageText(pdf, 1)).remove(QLatin1Char(' '));
+        for (QString w : {QStringLiteral("ใบกำกับภาษีอย่างย่อ"), QStringLiteral("0105551234567"), branch,
+                          QStringLiteral("E0511234"), QStringLiteral("ราคารวมภาษีมูลค่าเพิ่มแล้ว"), QStringLiteral("8.50")})
+            QVERIFY2(onPaper.contains(w.remove(QLatin1Char(' '))), qPrintable(w + QStringLiteral(" not in the PDF: ") + onPaper));
+        const QString keep = qEnvironmentVariable("RANKHA_KEEP_PRINTS");
+        if (!keep.isEmpty())
+            QFile::copy(pdf, QDir(keep).filePath(QStringLiteral("slip-%1-%2.pdf").arg(lang, office)));
+    }
+
+    // A flat-rate shop's slip stays a receipt and says nothing of VAT.
+    void flatRateSlipSaysNothingOfVat_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::newRow("th") << "0";
+        QTest::newRow("en") << "1";
+    }
+    void flatRateSlipSaysNothingOfVat()
+    {
+        QFETCH(QString, lang);
+        TestShop shop;
+        auto db = shop.connect();
+        addBill(*db);
+        setSetting(*db, QStringLiteral("OF_TAXID"), QStringLiteral("0105551234567"));
+        setSetting(*db, QStringLiteral("LANG_BILL"), lang);
+        QVERIFY(PosId::write(QStringLiteral("E0511234")));
+        RecordingOutput out;
+        ReportOutputGuard guard(&out);
+        QCOMPARE(PrintSlip(*db, Bill), PrintOutcome::Previewed);
+        const QString texts = out.texts.join(QLatin1Char('|'));
+        for (const QString &w : {QStringLiteral("ภาษี"), QStringLiteral("VAT"), QStringLiteral("Tax"), QStringLiteral("POS ID"),
+                                 QStringLiteral("0105551234567")})
+            QVERIFY2(!texts.contains(w), qPrintable(w + QStringLiteral(" in ") + texts));
+        QVERIFY(texts.contains(lang == QLatin1String("0") ? QStringLiteral("ใบเสร็จรับเงิน") : QStringLiteral("Invoice")));
+    }
+
+    // A reprint of a slip is a copy; the slip of the bill just settled is not.
+    void reprintedSlipIsACopy_data()
+    {
+        QTest::addColumn<bool>("vat");
+        QTest::addColumn<bool>("justFinished");
+        QTest::newRow("vat, settled") << true << true;
+        QTest::newRow("vat, reprint") << true << false;
+        QTest::newRow("flat, reprint") << false << false;
+    }
+    void reprintedSlipIsACopy()
+    {
+        QFETCH(bool, vat);
+        QFETCH(bool, justFinished);
+        TestShop shop;
+        auto db = shop.connect();
+        if (vat)
+            addVatBill(*db);
+        else
+            addBill(*db);
+        SlipPayment pay;
+        pay.justFinished = justFinished;
+        RecordingOutput out;
+        ReportOutputGuard guard(&out);
+        QCOMPARE(PrintSlip(*db, vat ? VatBill : Bill, pay), PrintOutcome::Previewed);
+        QCOMPARE(out.texts.contains(QStringLiteral("สำเนา")), !justFinished);
+    }
+
+    // A VAT shop without a valid tax id is asked before its slip prints: Yes prints, No stops.
+    void vatSlipWithoutValidShopTaxId_data()
+    {
+        QTest::addColumn<QString>("taxId");
+        QTest::addColumn<bool>("answerYes");
+        QTest::newRow("empty, stop") << "" << false;
+        QTest::newRow("empty, print") << "" << true;
+        QTest::newRow("bad check digit, stop") << "0105551234568" << false;
+    }
+    void vatSlipWithoutValidShopTaxId()
+    {
+        QFETCH(QString, taxId);
+        QFETCH(bool, answerYes);
+        TestShop shop;
+        auto db = shop.connect();
+        addVatBill(*db, taxId);
+        shop.prompter.answers = {answerYes ? Prompter::Answer::Yes : Prompter::Answer::No};
+        RecordingOutput out;
+        ReportOutputGuard guard(&out);
+        QCOMPARE(PrintSlip(*db, VatBill), answerYes ? PrintOutcome::Previewed : PrintOutcome::Stopped);
+        QCOMPARE(out.calls.size(), answerYes ? 1 : 0);
+        QCOMPARE(shop.prompter.shown.size(), 1);
+        QCOMPARE(shop.prompter.shown.first().kind, ScriptedPrompter::Shown::Ask);
+        QCOMPARE(shop.prompter.shown.first().text, DocumentPrinter::shopTaxIdQuestion(taxId));
     }
 
     void unknownBill()

@@ -1,7 +1,9 @@
+#include "PdfText.h"
 #include "TestShop.h"
 
 #include "core/AmountWords.h"
 #include "core/Paths.h"
+#include "core/SchemaUpkeep.h"
 #include "print/DocumentLayouts.h"
 #include "print/DocumentPrinter.h"
 #include "print/PictureItem.h"
@@ -10,6 +12,7 @@
 #include "print/ui/ReportPreview.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -128,23 +131,6 @@ QList<PreparedItem> itemsNamed(Report &r, int page, const QString &name)
     return out;
 }
 
-// Shaped Thai text read back from a PDF: the font draws some marks with variant glyphs that a
-// reader finds under the private code points Thai fonts share for them (a lowered tone mark,
-// a vowel moved left, a letter without its tail); this gives them their characters back.
-QString readableThai(QString text)
-{
-    static const char16_t variants[] = {
-        u'\u0E10', u'\u0E34', u'\u0E35', u'\u0E36', u'\u0E37', u'\u0E48', u'\u0E49', u'\u0E4A', u'\u0E4B',
-        u'\u0E4C', u'\u0E48', u'\u0E49', u'\u0E4A', u'\u0E4B', u'\u0E4C', u'\u0E0D', u'\u0E31', u'\u0E4D',
-        u'\u0E47', u'\u0E48', u'\u0E49', u'\u0E4A', u'\u0E4B', u'\u0E4C', u'\u0E38', u'\u0E39', u'\u0E3A'};
-    for (QChar &c : text) {
-        const char16_t u = c.unicode();
-        if (u >= 0xF700 && u < 0xF700 + std::size(variants))
-            c = QChar(variants[u - 0xF700]);
-    }
-    return text;
-}
-
 // Every horizontal rule that runs through or touches a text of the same page, by item names.
 QStringList rulesClearOfText(Report &r)
 {
@@ -201,17 +187,6 @@ std::unique_ptr<Report> saleReport(Database &db, const QString &no, int printKin
     return r;
 }
 
-QString pdfPageText(const QString &pdf, int page)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
-                                          QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                                          QString::number(page), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(30000))
-        return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 } // namespace
 
 class TestLayouts : public QObject
@@ -233,17 +208,23 @@ private slots:
         QTest::newRow("flat receipt en full") << full << "0" << 2 << "1" << false << "Recieve";
         QTest::newRow("flat receipt en half") << half << "0" << 2 << "1" << false << "Reciept";
         QTest::newRow("flat set th full") << full << "0" << 0 << "0" << false << "ใบส่งของ/ใบเสร็จ";
-        QTest::newRow("flat set th half") << half << "0" << 0 << "0" << false << "ใบกำกับภาษี";
+        // A document without VAT is never called a tax invoice.
+        QTest::newRow("flat set th half") << half << "0" << 0 << "0" << false << "ใบส่งของ/ใบเสร็จ";
+        QTest::newRow("flat set en half") << half << "0" << 0 << "1" << false << "Inv/Recv";
         QTest::newRow("flat set lo") << full << "0" << 0 << "2" << false << "ໃບຮັບເງິນ";
-        QTest::newRow("vat delivery en full") << full << "1" << 1 << "1" << false << "Tax Invoice";
-        QTest::newRow("vat delivery en half") << half << "1" << 1 << "1" << false << "Reciept Tax Invoice";
-        QTest::newRow("vat delivery lo full") << full << "1" << 1 << "2" << false << "ໃບສົ່ງສິນຄ້າ/ໃບອາກອນ";
-        QTest::newRow("vat delivery lo half") << half << "1" << 1 << "2" << false << "ໃບສົ່ງສິນຄ້າ";
+        // A VAT document names itself "ใบกำกับภาษี" in every bill language, the English or Lao beside it.
+        QTest::newRow("vat delivery th full") << full << "1" << 1 << "0" << false << "ใบส่งสินค้า/ใบกำกับภาษี";
+        QTest::newRow("vat delivery en full") << full << "1" << 1 << "1" << false << "ใบกำกับภาษี / Tax Invoice";
+        QTest::newRow("vat delivery en half") << half << "1" << 1 << "1" << false << "ใบกำกับภาษี / Reciept Tax Invoice";
+        QTest::newRow("vat delivery lo full") << full << "1" << 1 << "2" << false << "ใบกำกับภาษี / ໃບສົ່ງສິນຄ້າ/ໃບອາກອນ";
+        QTest::newRow("vat delivery lo half") << half << "1" << 1 << "2" << false << "ใบกำกับภาษี / ໃບສົ່ງສິນຄ້າ";
         QTest::newRow("vat receipt th") << full << "1" << 2 << "0" << false << "ใบเสร็จรับเงิน/ใบกำกับภาษี";
-        QTest::newRow("vat receipt en half") << half << "1" << 2 << "1" << false << "Tax Invoice";
-        QTest::newRow("vat set full: none") << full << "1" << 0 << "0" << false << "";
-        QTest::newRow("vat set half en") << half << "1" << 0 << "1" << false << "SUIT TAX";
-        QTest::newRow("vat set half lo") << half << "1" << 0 << "2" << false << "ເອກສານຊູດ";
+        QTest::newRow("vat receipt en half") << half << "1" << 2 << "1" << false << "ใบกำกับภาษี / Tax Invoice";
+        QTest::newRow("vat set full th") << full << "1" << 0 << "0" << false << "ใบกำกับภาษี";
+        QTest::newRow("vat set full en") << full << "1" << 0 << "1" << false << "ใบกำกับภาษี / Tax Invoice";
+        QTest::newRow("vat set half th") << half << "1" << 0 << "0" << false << "ใบกำกับภาษี";
+        QTest::newRow("vat set half en") << half << "1" << 0 << "1" << false << "ใบกำกับภาษี / SUIT TAX";
+        QTest::newRow("vat set half lo") << half << "1" << 0 << "2" << false << "ใบกำกับภาษี / ເອກສານຊູດ";
         QTest::newRow("requisition th") << half << "1" << 2 << "0" << true << "ใบเบิก";
         QTest::newRow("requisition en") << half << "0" << 1 << "1" << true << "Lading";
         QTest::newRow("requisition only on half") << full << "0" << 1 << "0" << true << "ใบส่งสินค้า";
@@ -283,6 +264,49 @@ private slots:
         c.caller = caller;
         c.printKind = kind;
         QCOMPARE(DocumentLayouts::narrowTitle(c, lang), title);
+    }
+
+    void narrowTaxTitles_data()
+    {
+        QTest::addColumn<QString>("caller");
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("subtitle");
+        QTest::newRow("counter th") << "pos_quick" << "0" << "ใบกำกับภาษีอย่างย่อ" << "";
+        QTest::newRow("counter en") << "pos_quick" << "1" << "ใบกำกับภาษีอย่างย่อ" << "Abbreviated Tax Invoice";
+        QTest::newRow("counter lo") << "pos_sql" << "2" << "ใบกำกับภาษีอย่างย่อ" << "ໃບອາກອນແບບຫຍໍ້";
+        QTest::newRow("editor th") << "mobile" << "0" << "ใบกำกับภาษี" << "";
+        QTest::newRow("editor en") << "mobile" << "1" << "ใบกำกับภาษี" << "Tax Invoice";
+    }
+    void narrowTaxTitles()
+    {
+        QFETCH(QString, caller);
+        QFETCH(QString, lang);
+        QFETCH(QString, title);
+        QFETCH(QString, subtitle);
+        PrintContext c;
+        c.caller = caller;
+        c.vatDocument = QStringLiteral("1");
+        for (int kind : {PrintKind::DocumentSet, PrintKind::DeliveryNote, PrintKind::Receipt}) {
+            c.printKind = kind;
+            QCOMPARE(DocumentLayouts::narrowTitle(c, lang), title);
+            QCOMPARE(DocumentLayouts::narrowSubtitle(c, lang), subtitle);
+        }
+    }
+
+    // Every title of a VAT document holds the Thai words; no title of another document does.
+    void taxInvoiceWordsInEveryTitle()
+    {
+        for (auto layout : {DocumentLayouts::Layout::FullPage, DocumentLayouts::Layout::HalfPage}) {
+            for (int kind : {PrintKind::DocumentSet, PrintKind::DeliveryNote, PrintKind::Receipt}) {
+                for (const char *lang : {"0", "1", "2"}) {
+                    const QString vat = DocumentLayouts::documentTitle(layout, QStringLiteral("1"), kind, QString::fromLatin1(lang));
+                    const QString flat = DocumentLayouts::documentTitle(layout, QStringLiteral("0"), kind, QString::fromLatin1(lang));
+                    QVERIFY2(vat.contains(QStringLiteral("ใบกำกับภาษี")), qPrintable(vat));
+                    QVERIFY2(!flat.contains(QStringLiteral("ใบกำกับภาษี")) && !flat.contains(QStringLiteral("Tax")), qPrintable(flat));
+                }
+            }
+        }
     }
 
     void paymentTermText_data()
@@ -450,7 +474,7 @@ private slots:
         QTest::newRow("flat delivery") << FlatNo << 1 << "ใบส่งสินค้า" << true;
         QTest::newRow("flat set") << FlatNo << 0 << "ใบส่งของ/ใบเสร็จ" << false;
         QTest::newRow("vat receipt") << VatNo << 2 << "ใบเสร็จรับเงิน/ใบกำกับภาษี" << true;
-        QTest::newRow("vat set") << VatNo << 0 << "" << false;
+        QTest::newRow("vat set") << VatNo << 0 << "ใบกำกับภาษี" << false;
     }
     void titleAndSignatures()
     {
@@ -622,6 +646,201 @@ private slots:
         QVERIFY(itemsNamed(*r, 0, QStringLiteral("paymentLine")).isEmpty());
     }
 
+    // A VAT document on every layout and in Thai and English: the title words, the seller's tax
+    // id with its branch (office 003), the buyer's tax id with its branch (CUST_ATTN "2"), and the
+    // VAT apart from the total; read from the report's texts and from the PDF's text.
+    void taxInvoiceOnPaper_data()
+    {
+        QTest::addColumn<QString>("line5");
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<int>("kind");
+        for (const char *lang : {"0", "1"}) {
+            const QString l = QString::fromLatin1(lang);
+            QTest::addRow("full page, lang %s", lang) << "2" << l << int(PrintKind::DeliveryNote);
+            QTest::addRow("full page set, lang %s", lang) << "3" << l << int(PrintKind::DocumentSet);
+            QTest::addRow("half page, lang %s", lang) << "1" << l << int(PrintKind::Receipt);
+            QTest::addRow("narrow, lang %s", lang) << "0" << l << int(PrintKind::Receipt);
+        }
+    }
+    void taxInvoiceOnPaper()
+    {
+        QFETCH(QString, line5);
+        QFETCH(QString, lang);
+        QFETCH(int, kind);
+        TestShop shop;
+        auto db = shop.connect();
+        setShop(*db);
+        setSetting(*db, QStringLiteral("OF_NO"), QStringLiteral("003"));
+        setSetting(*db, QStringLiteral("LINE5"), line5);
+        setSetting(*db, QStringLiteral("LANG_BILL"), lang);
+        addCustomer(*db);
+        db->exec(QStringLiteral("update customer set cust_attn = '2' where cust_no = 'C001'"));
+        addDocument(*db, VatNo, 2); // 502.00 + VAT 35.14 = 537.14
+        auto r = saleReport(*db, VatNo, kind);
+        QVERIFY(r);
+        QCOMPARE(r->pageCount(), 1);
+        const QString texts = r->pageTexts(0).join(QLatin1Char('|'));
+        const QStringList wanted{QStringLiteral("ใบกำกับภาษี"), QStringLiteral("0105551234567"), QStringLiteral("สาขาที่ 00003"),
+                                 QStringLiteral("บริษัท สมหวัง จำกัด"), QStringLiteral("0105559999999"),
+                                 QStringLiteral("สาขาที่ 00002"), QStringLiteral("สินค้าทดสอบ 2"), QStringLiteral("35.14"),
+                                 QStringLiteral("537.14"), VatNo, QStringLiteral("15/01/2024")};
+        for (const QString &w : wanted)
+            QVERIFY2(texts.contains(w), qPrintable(w + QStringLiteral(" not in ") + texts));
+        if (lang == QLatin1String("1"))
+            QVERIFY2(texts.contains(QStringLiteral("Branch 00003")), qPrintable(texts));
+        QVERIFY(!texts.contains(QStringLiteral("สำเนา")));
+        // The buyer's address on the full tax invoice.
+        QVERIFY2(texts.contains(QStringLiteral("12 ถนนพระราม 4")), qPrintable(texts));
+
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("tax.pdf"));
+        QVERIFY(r->exportPdf(pdf));
+        const QString onPaper = readableThai(pdfPageText(pdf, 1));
+        for (const QString &w : {QStringLiteral("ใบกำกับภาษี"), QStringLiteral("0105551234567"), QStringLiteral("สาขาที่ 00003"),
+                                 QStringLiteral("0105559999999"), QStringLiteral("สาขาที่ 00002"), QStringLiteral("35.14"),
+                                 QStringLiteral("537.14")})
+            QVERIFY2(onPaper.contains(w), qPrintable(w + QStringLiteral(" not in the PDF: ") + onPaper));
+        // Kept for a look at the pages when asked for.
+        const QString keep = qEnvironmentVariable("RANKHA_KEEP_PRINTS");
+        if (!keep.isEmpty())
+            QFile::copy(pdf, QDir(keep).filePath(QStringLiteral("tax-%1-%2-%3.pdf").arg(line5, lang).arg(kind)));
+    }
+
+    // Without VAT no layout calls the document a tax invoice.
+    void flatDocumentIsNoTaxInvoice_data()
+    {
+        QTest::addColumn<QString>("line5");
+        QTest::addColumn<QString>("lang");
+        for (const char *line5 : {"0", "1", "2"}) {
+            for (const char *lang : {"0", "1"})
+                QTest::addRow("line5 %s lang %s", line5, lang) << QString::fromLatin1(line5) << QString::fromLatin1(lang);
+        }
+    }
+    void flatDocumentIsNoTaxInvoice()
+    {
+        QFETCH(QString, line5);
+        QFETCH(QString, lang);
+        TestShop shop;
+        auto db = shop.connect();
+        setShop(*db);
+        setSetting(*db, QStringLiteral("LINE5"), line5);
+        setSetting(*db, QStringLiteral("LANG_BILL"), lang);
+        addCustomer(*db);
+        addDocument(*db, FlatNo, 2);
+        for (int kind : {PrintKind::DocumentSet, PrintKind::DeliveryNote, PrintKind::Receipt}) {
+            auto r = saleReport(*db, FlatNo, kind);
+            QVERIFY(r);
+            const QString texts = r->pageTexts(0).join(QLatin1Char('|'));
+            QVERIFY2(!texts.contains(QStringLiteral("ใบกำกับภาษี")) && !texts.contains(QStringLiteral("Tax Invoice")),
+                     qPrintable(texts));
+        }
+    }
+
+    // The first print of a document is the original; every later one says it is a copy.
+    void reprintIsACopy_data()
+    {
+        QTest::addColumn<QString>("line5");
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("mark");
+        QTest::newRow("full th") << "2" << "0" << "สำเนา";
+        QTest::newRow("half en") << "1" << "1" << "Copy";
+        QTest::newRow("narrow th") << "0" << "0" << "สำเนา";
+    }
+    void reprintIsACopy()
+    {
+        QFETCH(QString, line5);
+        QFETCH(QString, lang);
+        QFETCH(QString, mark);
+        TestShop shop;
+        auto db = shop.connect();
+        setShop(*db);
+        setSetting(*db, QStringLiteral("LINE5"), line5);
+        setSetting(*db, QStringLiteral("LANG_BILL"), lang);
+        addCustomer(*db);
+        addDocument(*db, VatNo, 1);
+        addDocument(*db, FlatNo, 1);
+        RecordingOutput out;
+        ReportOutputGuard guard(&out);
+        DocumentPrinter printer(*db);
+        QCOMPARE(printer.printSale(VatNo, PrintKind::Receipt), PrintOutcome::Previewed);
+        QCOMPARE(printer.printSale(VatNo, PrintKind::Receipt), PrintOutcome::Previewed);
+        QCOMPARE(printer.printSale(FlatNo, PrintKind::Receipt), PrintOutcome::Previewed);
+        QCOMPARE(out.pages.size(), 3);
+        QVERIFY(!out.pages.at(0).contains(mark));
+        QVERIFY2(out.pages.at(1).contains(mark), qPrintable(out.pages.at(1).join(QLatin1Char('|'))));
+        QVERIFY(!out.pages.at(2).contains(mark)); // another document's first print
+        QCOMPARE(db->scalar(QStringLiteral("select prn_count from invoice where inv_no = :no"), {{QStringLiteral(":no"), VatNo}}).toInt(), 2);
+        QVERIFY(shop.prompter.shown.isEmpty());
+    }
+
+    // A database from before the print count opens with the column added, and its documents
+    // print as originals first and copies after.
+    void olderDatabaseGetsThePrintCount()
+    {
+        TestShop shop;
+        {
+            auto db = shop.connect();
+            setShop(*db);
+            addDocument(*db, VatNo, 1);
+            db->exec(QStringLiteral("ALTER TABLE invoice DROP COLUMN PRN_COUNT"));
+            QVERIFY(!SchemaUpkeep::hasColumn(*db, QStringLiteral("invoice"), QStringLiteral("PRN_COUNT")));
+        }
+        auto db = shop.connect();
+        QVERIFY(SchemaUpkeep::hasColumn(*db, QStringLiteral("invoice"), QStringLiteral("PRN_COUNT")));
+        RecordingOutput out;
+        ReportOutputGuard guard(&out);
+        DocumentPrinter printer(*db);
+        QCOMPARE(printer.printSale(VatNo, PrintKind::Receipt), PrintOutcome::Previewed);
+        QCOMPARE(printer.printSale(VatNo, PrintKind::Receipt), PrintOutcome::Previewed);
+        QVERIFY(!out.pages.at(0).contains(QStringLiteral("สำเนา")));
+        QVERIFY(out.pages.at(1).contains(QStringLiteral("สำเนา")));
+    }
+
+    // A tax invoice of a shop whose tax id is missing or fails its check digit: the user is told
+    // and chooses to print anyway or stop. A valid id, or a document without VAT, asks nothing.
+    void shopTaxIdCheckedBeforeATaxInvoice_data()
+    {
+        QTest::addColumn<QString>("taxId");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<bool>("answerYes");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<int>("outcome");
+        const int shown = int(PrintOutcome::Previewed);
+        const int stopped = int(PrintOutcome::Stopped);
+        QTest::newRow("valid: no question") << "0105551234567" << VatNo << false << false << shown;
+        QTest::newRow("empty, stop") << "" << VatNo << false << true << stopped;
+        QTest::newRow("empty, print anyway") << "" << VatNo << true << true << shown;
+        QTest::newRow("bad check digit, stop") << "0105551234568" << VatNo << false << true << stopped;
+        QTest::newRow("twelve digits, print anyway") << "010555123456" << VatNo << true << true << shown;
+        QTest::newRow("no VAT: no question") << "" << FlatNo << false << false << shown;
+    }
+    void shopTaxIdCheckedBeforeATaxInvoice()
+    {
+        QFETCH(QString, taxId);
+        QFETCH(QString, number);
+        QFETCH(bool, answerYes);
+        QFETCH(bool, asked);
+        QFETCH(int, outcome);
+        TestShop shop;
+        auto db = shop.connect();
+        setShop(*db);
+        setSetting(*db, QStringLiteral("OF_TAXID"), taxId);
+        addDocument(*db, number, 1);
+        RecordingOutput out;
+        ReportOutputGuard guard(&out);
+        shop.prompter.answers = {answerYes ? Prompter::Answer::Yes : Prompter::Answer::No};
+        QCOMPARE(int(DocumentPrinter(*db).printSale(number, PrintKind::Receipt)), outcome);
+        QCOMPARE(out.calls.size(), outcome == int(PrintOutcome::Previewed) ? 1 : 0);
+        QStringList questions;
+        for (const auto &sh : shop.prompter.shown) {
+            if (sh.kind == ScriptedPrompter::Shown::Ask)
+                questions << sh.text;
+        }
+        QCOMPARE(questions, asked ? QStringList{DocumentPrinter::shopTaxIdQuestion(taxId)} : QStringList());
+        if (asked)
+            QVERIFY(questions.first().contains(taxId.isEmpty() ? QStringLiteral("ยังไม่มีเลขประจำตัวผู้เสียภาษี") : taxId));
+    }
+
     void settingsChooseLayoutAndOutput_data()
     {
         QTest::addColumn<QString>("line5");
@@ -772,7 +991,8 @@ private slots:
         auto r = saleReport(*db, VatNo, PrintKind::DeliveryNote);
         QVERIFY(r);
         const QStringList texts = r->pageTexts(0);
-        QCOMPARE(itemsNamed(*r, 0, QStringLiteral("title")).first().text, QStringLiteral("Tax Invoice"));
+        // A tax invoice keeps the Thai words beside its English title.
+        QCOMPARE(itemsNamed(*r, 0, QStringLiteral("title")).first().text, QStringLiteral("ใบกำกับภาษี / Tax Invoice"));
         for (const QString &t : {QStringLiteral("Bill No."), QStringLiteral("Grand Total"), QStringLiteral("Reciever"),
                                  QStringLiteral("Code"), QStringLiteral("Unit Price"), QStringLiteral("30 d.")})
             QVERIFY2(texts.contains(t), qPrintable(t));

@@ -53,6 +53,36 @@ private slots:
         QCOMPARE(db->scalar(QStringLiteral("SELECT of_no FROM tanisys WHERE of_id = 2")).toString(), QStringLiteral("001"));
     }
 
+    // The office code is the shop's branch: one to three digits, stored padded to three in
+    // OF_NO and OF_BRANCH; anything else is refused and nothing is written.
+    void shopOfficeCode_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored"); // empty: refused
+        QTest::newRow("head office") << "000" << "000";
+        QTest::newRow("branch 1") << "1" << "001";
+        QTest::newRow("branch 12 with blanks") << " 12 " << "012";
+        QTest::newRow("branch 999") << "999" << "999";
+        QTest::newRow("four digits") << "0001" << "";
+        QTest::newRow("letters") << "B1" << "";
+        QTest::newRow("empty") << "" << "";
+    }
+    void shopOfficeCode()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        TestShop shop;
+        auto db = shop.connect();
+        db->exec(QStringLiteral("UPDATE tanisys SET of_no = '005', of_branch = '005' WHERE of_id = 1"));
+        ShopEntry e = ShopData::read(*db);
+        e.name = QStringLiteral("ร้านรุ่งเรือง");
+        const auto status = ShopData::save(*db, e, typed).status;
+        QCOMPARE(int(status), int(stored.isEmpty() ? ShopData::SaveOutcome::Status::BadOffice : ShopData::SaveOutcome::Status::Saved));
+        const QString expected = stored.isEmpty() ? QStringLiteral("005") : stored;
+        QCOMPARE(ShopData::read(*db).officeNo, expected);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT of_branch FROM tanisys WHERE of_id = 1")).toString(), expected);
+    }
+
     void shopEmptyNameRefused()
     {
         TestShop shop;

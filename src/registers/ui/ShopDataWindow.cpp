@@ -98,15 +98,14 @@ void ShopDataWindow::build()
         m_fields.insert(key, edit);
         m_captions.insert(key, label);
         if (key == QLatin1String("officeNo")) {
-            edit->setReadOnly(true);
+            // The office code is the branch number that tax invoices print ("000" head office).
             auto *note = new QLabel(this);
             note->setObjectName(QStringLiteral("lbl_officeNote"));
             grid->addWidget(note, row, 2);
             m_captions.insert(QStringLiteral("officeNote"), note);
-        } else {
-            m_form->addEditField(edit);
-            m_order << edit;
         }
+        m_form->addEditField(edit);
+        m_order << edit;
         ++row;
     }
     grid->setColumnStretch(2, 1);
@@ -196,7 +195,6 @@ void ShopDataWindow::reload()
 
 void ShopDataWindow::startEdit()
 {
-    m_fields.value(QStringLiteral("officeNo"))->setText(AppContext::instance().officeNo);
     m_form->setEditing(true);
     m_fields.value(QStringLiteral("name"))->setFocus();
 }
@@ -226,10 +224,15 @@ void ShopDataWindow::save()
             return;
         }
         using S = ShopData::SaveOutcome::Status;
-        const ShopData::SaveOutcome out = ShopData::save(*m_db, e, AppContext::instance().officeNo);
+        const ShopData::SaveOutcome out = ShopData::save(*m_db, e, e.officeNo);
         if (out.status == S::EmptyName) {
             p.info(ShopData::emptyNameMessage());
             m_fields.value(QStringLiteral("name"))->setFocus();
+            return;
+        }
+        if (out.status == S::BadOffice) {
+            p.info(ShopData::badOfficeMessage());
+            m_fields.value(QStringLiteral("officeNo"))->setFocus();
             return;
         }
         if (out.status == S::InvalidPromptPay) {

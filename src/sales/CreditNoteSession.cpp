@@ -1,0 +1,379 @@
+#include "sales/CreditNoteSession.h"
+
+#include "core/AppContext.h"
+#include "core/Database.h"
+#include "core/Lang.h"
+#include "core/SqlDialect.h"
+
+#include <QSqlQuery>
+
+#include <algorithm>
+
+namespace {
+
+const QString DefaultPrefix = QStringLiteral("CRNT");
+constexpr qint64 MaxRunning = 999999;
+
+QString text(const QSqlQuery &q, int i)
+{
+    return q.value(i).isNull() ? QString() : q.value(i).toString().trimmed();
+}
+
+Money money(const QSqlQuery &q, int i)
+{
+    return Money::fromDouble(q.value(i).toDouble());
+}
+
+bool isSale(const QString &number)
+{
+    const QString kind = number.mid(4, 1);
+    return kind == QLatin1String("1") || kind == QLatin1String("2");
+}
+
+struct OriginalHeader
+{
+    double sumTotal = 0;
+    double tax = 0;
+    double afterDiscount = 0;
+};
+
+// The original's header and lines, grouped by product and lot in the order of their first
+// line, with what earlier credit notes took back. The stock posting of each group is that of
+// its first line.
+struct Loaded
+{
+    CreditOriginal original;
+    OriginalHeader header;
+    QList<QString> stkPost;
+    QList<QString> cutStock;
+};
+
+std::optional<Loaded> loadOriginal(Database &db, const QString &number)
+{
+    if (!isSale(number))
+        return std::nullopt;
+    QSqlQuery h = db.exec(QStringLiteral("SELECT inv_no, inv_date, cust_no, cust_name, cust_card, tax_rate, total, tax, "
+                                         "sum_total, after_discount FROM invoice WHERE inv_no = :no"),
+                          {{QStringLiteral("no"), number}});
+    if (!h.next())
+        return std::nullopt;
+    Loaded l;
+    CreditOriginal &o = l.original;
+    o.number = text(h, 0);
+    o.date = text(h, 1);
+    o.custNo = text(h, 2);
+    o.custName = text(h, 3);
+    o.custCard = text(h, 4);
+    o.vat = number.mid(4, 1) == QLatin1String("2");
+    o.taxRate = h.value(5).toDouble();
+    o.total = money(h, 6);
+    l.header.tax = h.value(7).toDouble();
+    l.header.sumTotal = h.value(8).toDouble();
+    l.header.afterDiscount = h.value(9).toDouble();
+
+    QList<Money> amounts;
+    QSqlQuery lines = db.exec(QStringLiteral("SELECT pro_no, attrib, pro_name, pro_unit, pro_qty, price, stk_post, cut_stock "
+                                             "FROM invoice1 WHERE inv_no = :no ORDER BY auto"),
+                              {{QStringLiteral("no"), number}});
+    while (lines.next()) {
+        const QString proNo = text(lines, 0);
+        const QString attrib = text(lines, 1);
+        qsizetype at = -1;
+        for (qsizetype i = 0; i < o.lines.size(); ++i) {
+            if (o.lines.at(i).proNo == proNo && o.lines.at(i).attrib == attrib)
+                at = i;
+        }
+        if (at < 0) {
+            CreditableLine c;
+            c.proNo = proNo;
+            c.attrib = attrib;
+            c.proName = text(lines, 2);
+            c.unit = text(lines, 3);
+            o.lines << c;
+            amounts << Money();
+            l.stkPost << text(lines, 6);
+            l.cutStock << text(lines, 7);
+            at = o.lines.size() - 1;
+        }
+        o.lines[at].sold += money(lines, 4);
+        amounts[at] += money(lines, 5);
+    }
+    for (qsizetype i = 0; i < o.lines.size(); ++i) {
+        if (o.lines.at(i).sold > Money())
+            o.lines[i].unitValue = amounts.at(i) / o.lines.at(i).sold;
+    }
+
+    // Earlier credit notes: their lines carry the original's number and negative figures.
+    QSqlQuery earlier = db.exec(QStringLiteral("SELECT pro_no, attrib, pro_qty, price FROM invoice1 "
+                                               "WHERE inv_ref = :no AND substr(inv_no, 5, 1) = '9'"),
+                                {{QStringLiteral("no"), number}});
+    while (earlier.next()) {
+        o.creditedValue -= money(earlier, 3);
+        const QString proNo = text(earlier, 0);
+        const QString attrib = text(earlier, 1);
+        for (CreditableLine &c : o.lines) {
+            if (c.proNo == proNo && c.attrib == attrib) {
+                c.credited -= money(earlier, 2);
+                break;
+            }
+        }
+    }
+    return l;
+}
+
+qint64 runningOf(const QString &number, const QString &head)
+{
+    if (!number.startsWith(head) || number.size() != head.size() + 6)
+        return -1;
+    bool ok = false;
+    const qint64 n = number.mid(head.size()).toLongLong(&ok);
+    return ok ? n : -1;
+}
+
+double round2(double v)
+{
+    return Money::fromDouble(v).round2().toDouble();
+}
+
+} // namespace
+
+CreditNoteSession::CreditNoteSession(Database &db)
+    : m_db(db)
+{
+}
+
+std::optional<CreditOriginal> CreditNoteSession::load(const QString &original)
+{
+    const std::optional<Loaded> l = loadOriginal(m_db, original.trimmed());
+    if (!l)
+        return std::nullopt;
+    return l->original;
+}
+
+QString CreditNoteSession::seriesHead(Database &db)
+{
+    const QString prefix = db.scalar(QStringLiteral("SELECT prefix9 FROM tanisys WHERE of_id = 1")).toString();
+    return (prefix.size() == 4 ? prefix : DefaultPrefix) + QLatin1Char(KindDigit);
+}
+
+CreditNoteSession::Result CreditNoteSession::save(const CreditRequest &request)
+{
+    Result r;
+    // The quantities asked for, one entry per product and lot.
+    QList<CreditReturn> returns;
+    for (const CreditReturn &c : request.returns) {
+        if (c.qty <= Money())
+            continue;
+        bool merged = false;
+        for (CreditReturn &m : returns) {
+            if (m.proNo == c.proNo.trimmed() && m.attrib == c.attrib.trimmed()) {
+                m.qty += c.qty;
+                merged = true;
+            }
+        }
+        if (!merged)
+            returns << CreditReturn{c.proNo.trimmed(), c.attrib.trimmed(), c.qty};
+    }
+    const bool reduction = request.priceReduction > Money();
+    if (returns.isEmpty() && !reduction) {
+        r.status = Status::NothingCredited;
+        return r;
+    }
+    if (!returns.isEmpty() && reduction) {
+        r.status = Status::Mixed;
+        return r;
+    }
+    const QString reason = request.reason.trimmed();
+    if (reason.isEmpty()) {
+        r.status = Status::NoReason;
+        return r;
+    }
+    try {
+        Transaction t(m_db);
+        // Credit notes of one original are checked and written one at a time.
+        m_db.dialect().lockNumbering(m_db);
+        const std::optional<Loaded> loaded = loadOriginal(m_db, request.original.trimmed());
+        if (!loaded) {
+            r.status = Status::NotFound;
+            return r;
+        }
+        const CreditOriginal &o = loaded->original;
+
+        struct Written
+        {
+            qsizetype line;
+            Money qty;
+            Money amount;
+        };
+        QList<Written> written;
+        Money value;
+        for (const CreditReturn &c : returns) {
+            qsizetype at = -1;
+            for (qsizetype i = 0; i < o.lines.size(); ++i) {
+                if (o.lines.at(i).proNo == c.proNo && o.lines.at(i).attrib == c.attrib)
+                    at = i;
+            }
+            if (at < 0) {
+                r.status = Status::NotOnOriginal;
+                r.proNo = c.proNo;
+                r.attrib = c.attrib;
+                return r;
+            }
+            const CreditableLine &line = o.lines.at(at);
+            if (c.qty > line.left()) {
+                r.status = Status::TooMany;
+                r.proNo = c.proNo;
+                r.attrib = c.attrib;
+                r.left = line.left();
+                return r;
+            }
+            const Money amount = (c.qty * line.unitValue).round2();
+            written << Written{at, c.qty, amount};
+            value += amount;
+        }
+        if (reduction) {
+            if (request.priceReduction > o.valueLeft()) {
+                r.status = Status::TooMuch;
+                r.left = o.valueLeft();
+                return r;
+            }
+            value = request.priceReduction.round2();
+        }
+
+        // The number: after the higher of que and the highest credit note stored.
+        const QString head = seriesHead(m_db);
+        const QString stored = m_db.scalar(QStringLiteral("SELECT que_ret_v FROM que ORDER BY que_id LIMIT 1")).toString();
+        const QString highest = m_db.scalar(QStringLiteral("SELECT inv_no FROM invoice WHERE substr(inv_no, 1, 5) = :head "
+                                                           "AND length(inv_no) = 11 AND ")
+                                                + m_db.dialect().digitsOnly(QStringLiteral("substr(inv_no, 6, 6)"), 6)
+                                                + QStringLiteral(" ORDER BY inv_no DESC LIMIT 1"),
+                                            {{QStringLiteral("head"), head}})
+                                  .toString();
+        const qint64 running = std::max({qint64(1), runningOf(stored, head) + 1, runningOf(highest, head) + 1});
+        if (running > MaxRunning) {
+            r.status = Status::SeriesFull;
+            return r;
+        }
+        const QString number = head + QStringLiteral("%1").arg(running, 6, 10, QLatin1Char('0'));
+
+        // Header figures in the proportion of the credited line amounts, VAT included.
+        const double share = o.total > Money() ? value.toDouble() / o.total.toDouble() : 0.0;
+        const double sumTotal = round2(loaded->header.sumTotal * share);
+        const double tax = round2(loaded->header.tax * share);
+        const double afterDiscount = round2(loaded->header.afterDiscount * share);
+        const QString office = AppContext::instance().officeNo;
+        m_db.exec(QStringLiteral("INSERT INTO invoice (inv_no, of_no, ret_no, ref_bill, inv_type, inv_date, inv_time, "
+                                 "cust_no, cust_name, cust_card, ref_order, tax_rate, total, discount, after_discount, tax, "
+                                 "sum_total, due_date, cust_cre, fg_bill, fg_money, fg_ok) VALUES (:no, :office, '', "
+                                 ":original, '9', :date, :time, :cust, :name, :card, :reason, :rate, :total, :discount, "
+                                 ":after, :tax, :sum, :date, '0', 0, 0, 0)"),
+                  {{QStringLiteral("no"), number},
+                   {QStringLiteral("office"), office},
+                   {QStringLiteral("original"), o.number},
+                   {QStringLiteral("date"), request.date},
+                   {QStringLiteral("time"), request.time},
+                   {QStringLiteral("cust"), o.custNo},
+                   {QStringLiteral("name"), o.custName},
+                   {QStringLiteral("card"), o.custCard},
+                   {QStringLiteral("reason"), reason.left(50)},
+                   {QStringLiteral("rate"), o.taxRate},
+                   {QStringLiteral("total"), -value.toDouble()},
+                   {QStringLiteral("discount"), -(value.toDouble() - afterDiscount)},
+                   {QStringLiteral("after"), -afterDiscount},
+                   {QStringLiteral("tax"), -tax},
+                   {QStringLiteral("sum"), -sumTotal}});
+        const QString insertLine = QStringLiteral(
+            "INSERT INTO invoice1 (inv_no, of_no, inv_ref, inv_date, inv_time, cust_no, pro_no, pro_name, attrib, pro_qty, "
+            "pro_unit, unit_price, discount, price, tax_rate, total, cut_stock, stk_post) VALUES (:no, :office, :original, "
+            ":date, :time, :cust, :pro, :name, :lot, :qty, :unit, :unitprice, 0, :price, :rate, :price, :cut, :post)");
+        auto bindsOf = [&](const QString &pro, const QString &name, const QString &lot, Money qty, const QString &unit,
+                           Money unitValue, Money amount, const QString &cut, const QVariant &post) {
+            return QVariantMap{{QStringLiteral("no"), number},
+                               {QStringLiteral("office"), office},
+                               {QStringLiteral("original"), o.number},
+                               {QStringLiteral("date"), request.date},
+                               {QStringLiteral("time"), request.time},
+                               {QStringLiteral("cust"), o.custNo},
+                               {QStringLiteral("pro"), pro},
+                               {QStringLiteral("name"), name},
+                               {QStringLiteral("lot"), lot},
+                               {QStringLiteral("qty"), -qty.toDouble()},
+                               {QStringLiteral("unit"), unit},
+                               {QStringLiteral("unitprice"), unitValue.toDouble()},
+                               {QStringLiteral("price"), -amount.toDouble()},
+                               {QStringLiteral("rate"), o.taxRate},
+                               {QStringLiteral("cut"), cut},
+                               {QStringLiteral("post"), post}};
+        };
+        for (const Written &w : written) {
+            const CreditableLine &line = o.lines.at(w.line);
+            bool ok = false;
+            const double post = loaded->stkPost.at(w.line).toDouble(&ok);
+            m_db.exec(insertLine, bindsOf(line.proNo, line.proName, line.attrib, w.qty, line.unit, line.unitValue, w.amount,
+                                          loaded->cutStock.at(w.line), ok ? QVariant(post) : QVariant(1.0)));
+        }
+        if (reduction) {
+            // A price reduction moves no stock.
+            m_db.exec(insertLine, bindsOf(QString(), reason.left(50), QString(), Money(), QString(), Money(), value,
+                                          QStringLiteral("0"), QVariant(0.0)));
+        }
+        m_db.exec(QStringLiteral("UPDATE invoice SET ret_no = :no, ret_date = :date WHERE inv_no = :original"),
+                  {{QStringLiteral("no"), number}, {QStringLiteral("date"), request.date}, {QStringLiteral("original"), o.number}});
+        m_db.exec(QStringLiteral("UPDATE que SET que_ret_v = :no WHERE que_id = (SELECT MIN(que_id) FROM que)"),
+                  {{QStringLiteral("no"), number}});
+        t.commit();
+        r.status = Status::Saved;
+        r.number = number;
+    } catch (const DbError &e) {
+        r.status = e.busy ? Status::Busy : Status::Failed;
+        r.error = e.message;
+    }
+    return r;
+}
+
+QString CreditNoteSession::message(const Result &r)
+{
+    const QString left = QString::number(r.left.toDouble(), 'f', 2);
+    switch (r.status) {
+    case Status::Saved:
+        return Lang::pick(QStringLiteral("บันทึกใบลดหนี้ ") + r.number + QStringLiteral(" แล้ว"),
+                          QStringLiteral("Credit note ") + r.number + QStringLiteral(" saved"),
+                          QStringLiteral("ບັນທຶກໃບຫຼຸດໜີ້ ") + r.number + QStringLiteral(" ແລ້ວ"));
+    case Status::NotFound:
+        return Lang::pick(QStringLiteral("ไม่พบเอกสารขายหรือบิลขายที่อ้างถึง"), QStringLiteral("The original sale was not found."),
+                          QStringLiteral("ບໍ່ພົບເອກະສານຂາຍທີ່ອ້າງເຖິງ"));
+    case Status::NothingCredited:
+        return Lang::pick(QStringLiteral("ยังไม่ได้เลือกจำนวนที่รับคืน หรือจำนวนเงินที่ลดราคา"),
+                          QStringLiteral("Choose the quantities coming back or a price reduction."),
+                          QStringLiteral("ຍັງບໍ່ໄດ້ເລືອກຈຳນວນທີ່ຮັບຄືນ ຫຼື ຈຳນວນເງິນທີ່ຫຼຸດລາຄາ"));
+    case Status::Mixed:
+        return Lang::pick(QStringLiteral("ใบลดหนี้หนึ่งใบ รับคืนสินค้า หรือ ลดราคา อย่างใดอย่างหนึ่ง"),
+                          QStringLiteral("A credit note takes goods back or reduces the price, not both."),
+                          QStringLiteral("ໃບຫຼຸດໜີ້ໜຶ່ງໃບ ຮັບຄືນສິນຄ້າ ຫຼື ຫຼຸດລາຄາ ຢ່າງໃດຢ່າງໜຶ່ງ"));
+    case Status::NotOnOriginal:
+        return Lang::pick(QStringLiteral("สินค้า %1 %2 ไม่อยู่ในเอกสารที่อ้างถึง"), QStringLiteral("Product %1 %2 is not on the original."),
+                          QStringLiteral("ສິນຄ້າ %1 %2 ບໍ່ຢູ່ໃນເອກະສານທີ່ອ້າງເຖິງ"))
+            .arg(r.proNo, r.attrib);
+    case Status::TooMany:
+        return Lang::pick(QStringLiteral("สินค้า %1 %2 รับคืนได้อีกไม่เกิน %3"), QStringLiteral("Product %1 %2: at most %3 can come back."),
+                          QStringLiteral("ສິນຄ້າ %1 %2 ຮັບຄືນໄດ້ອີກບໍ່ເກີນ %3"))
+            .arg(r.proNo, r.attrib, left);
+    case Status::TooMuch:
+        return Lang::pick(QStringLiteral("ลดราคาได้อีกไม่เกิน %1"), QStringLiteral("The price can be reduced by at most %1."),
+                          QStringLiteral("ຫຼຸດລາຄາໄດ້ອີກບໍ່ເກີນ %1"))
+            .arg(left);
+    case Status::NoReason:
+        return Lang::pick(QStringLiteral("กรุณาระบุเหตุผลในการลดหนี้"), QStringLiteral("Give the reason for the credit note."),
+                          QStringLiteral("ກະລຸນາລະບຸເຫດຜົນໃນການຫຼຸດໜີ້"));
+    case Status::SeriesFull:
+        return Lang::pick(QStringLiteral("เลขที่ใบลดหนี้เต็มแล้ว"), QStringLiteral("The credit note series is full."),
+                          QStringLiteral("ເລກທີໃບຫຼຸດໜີ້ເຕັມແລ້ວ"));
+    case Status::Busy:
+        return Database::lockMessage();
+    case Status::Failed:
+        break;
+    }
+    return Lang::pick(QStringLiteral("ไม่สามารถบันทึกข้อมูลได้  ต้องดำเนินการใหม่อีกครั้ง..."),
+                      QStringLiteral("The credit note could not be saved: ") + r.error,
+                      QStringLiteral("ບໍ່ສາມາດບັນທຶກຂໍ້ມູນໄດ້ ") + r.error);
+}
