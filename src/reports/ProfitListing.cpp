@@ -1,11 +1,11 @@
 #include "reports/ProfitListing.h"
 
 #include "core/Database.h"
+#include "core/LotCost.h"
 #include "core/SqlStatement.h"
 #include "reports/ListingBasics.h"
 #include "rows/ReportSql.h"
 
-#include <QHash>
 #include <QSqlQuery>
 
 using ListingBasics::money;
@@ -37,46 +37,15 @@ ProfitListing::Result ProfitListing::run(const Query &q)
         binds.insert(QStringLiteral("lot"), ReportSql::matchValue(q.lot.trimmed(), ReportSql::Match::BeginsWith));
     }
 
-    // Receipt cost of one unit before VAT: the unit price scaled by what is left of the line's
-    // amount once its VAT is out (1 for lines whose VAT was added on top or that have none).
-    // One statement gives the cost of every product and lot sold in the range: the earliest
-    // receipt of each named lot, and the quantity and value of the receipts without a lot.
-    const QString costSql = QStringLiteral(
-        "WITH receipts AS ("
-        " SELECT o.PRO_NO, COALESCE(o.ATTRIB, '') AS LOT, COALESCE(o.PRO_QTY, 0) AS QTY,"
-        " CASE WHEN o.PRICE IS NULL OR o.PRICE = 0 THEN COALESCE(o.UNIT_PRICE, 0)"
-        " ELSE COALESCE(o.UNIT_PRICE, 0) * (COALESCE(o.TOTAL, 0) - COALESCE(o.TAX, 0)) / o.PRICE END AS COST,"
-        " %2 AS DKEY, COALESCE(o.INV_TIME, '') AS TKEY, o.AUTO"
-        " FROM order1 o WHERE o.PRO_NO IN (SELECT DISTINCT l.PRO_NO FROM invoice h"
-        " JOIN invoice1 l ON l.INV_NO = h.INV_NO WHERE %1))"
-        " SELECT PRO_NO, LOT, COST, 0, 0 FROM (SELECT PRO_NO, LOT, COST, ROW_NUMBER() OVER"
-        " (PARTITION BY PRO_NO, LOT ORDER BY DKEY, TKEY, AUTO) AS RN FROM receipts WHERE LOT <> '') firsts"
-        " WHERE RN = 1"
-        " UNION ALL"
-        " SELECT PRO_NO, '', 0, SUM(QTY * COST), SUM(QTY) FROM receipts WHERE LOT = '' GROUP BY PRO_NO")
-                                .arg(soldWhere, ReportSql::dateKeySql(QStringLiteral("o.INV_DATE")));
-    QHash<QString, Money> lotCost;  // product + "\n" + lot
-    QHash<QString, Money> meanCost; // product
-    {
-        SqlStatement &costs = m_db.statement(costSql);
-        SqlFinish finishing(costs);
-        costs.exec(binds);
-        while (costs.next()) {
-            const QString product = costs.value(0).toString();
-            const QString lot = costs.value(1).toString();
-            if (!lot.isEmpty()) {
-                lotCost.insert(product + QLatin1Char('\n') + lot, money(costs.value(2)));
-            } else {
-                const Money qty = money(costs.value(4));
-                meanCost.insert(product, qty.isZero() ? Money() : money(costs.value(3)) / qty);
-            }
-        }
-    }
-
+    // The cost of each product and lot comes from the kept costs (LotCost), joined to every
+    // sold line: one pass over the range's sale lines.
+    LotCost::ensureCurrent(m_db);
     const QString sql = QStringLiteral(
         "SELECT l.PRO_NO, l.PRO_NAME, COALESCE(l.ATTRIB, ''), l.PRO_QTY, l.TAX, l.TOTAL,"
-        " h.INV_NO, h.INV_DATE, h.CUST_NO, h.SALE_NO"
-        " FROM invoice h JOIN invoice1 l ON l.INV_NO = h.INV_NO WHERE %1 ORDER BY %2")
+        " h.INV_NO, h.INV_DATE, h.CUST_NO, h.SALE_NO, c.COST, c.VALUE_SUM, c.QTY_SUM"
+        " FROM invoice h JOIN invoice1 l ON l.INV_NO = h.INV_NO"
+        " LEFT JOIN lot_cost c ON c.PRO_NO = l.PRO_NO AND c.LOT = COALESCE(l.ATTRIB, '')"
+        " WHERE %1 ORDER BY %2")
                             .arg(soldWhere, q.order == Order::Product ? QStringLiteral("l.PRO_NO, h.INV_NO, l.AUTO")
                                                                       : QStringLiteral("h.INV_NO, l.AUTO"));
 
@@ -89,7 +58,13 @@ ProfitListing::Result ProfitListing::run(const Query &q)
         const QString product = query.value(0).toString();
         const QString lot = query.value(2).toString();
         const Money qty = money(query.value(3));
-        const Money buyUnit = lot.isEmpty() ? meanCost.value(product) : lotCost.value(product + QLatin1Char('\n') + lot);
+        Money buyUnit;
+        if (!lot.isEmpty()) {
+            buyUnit = money(query.value(10));
+        } else {
+            const Money received = money(query.value(12));
+            buyUnit = received.isZero() ? Money() : money(query.value(11)) / received;
+        }
         const Money saleTotal = money(query.value(5)) - money(query.value(4));
         const Money saleUnit = qty.isZero() ? Money() : saleTotal / qty;
         const Money buyTotal = buyUnit * qty;
