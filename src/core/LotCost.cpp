@@ -1,6 +1,7 @@
 #include "core/LotCost.h"
 
 #include "core/Database.h"
+#include "core/SqlDialect.h"
 
 namespace LotCost {
 
@@ -43,14 +44,18 @@ void createTable(Database &db)
 {
     if (db.hasTable(QStringLiteral("lot_cost")))
         return;
-    db.exec(QStringLiteral("CREATE TABLE lot_cost ("
-                           " PRO_NO VARCHAR(15) NOT NULL,"
-                           " LOT VARCHAR(40) NOT NULL,"
-                           " COST DOUBLE PRECISION,"
-                           " VALUE_SUM DOUBLE PRECISION,"
-                           " QTY_SUM DOUBLE PRECISION,"
-                           " LINES INTEGER,"
-                           " PRIMARY KEY (PRO_NO, LOT))"));
+    // As the table script declares it (a file made before the table existed gets it here).
+    QString ddl = db.dialect().tablesDdl(QStringLiteral("CREATE TABLE lot_cost (\n"
+                                                        "    PRO_NO     VARCHAR(15) NOT NULL,\n"
+                                                        "    LOT        VARCHAR(40) NOT NULL,\n"
+                                                        "    COST       REAL,\n"
+                                                        "    VALUE_SUM  REAL,\n"
+                                                        "    QTY_SUM    REAL,\n"
+                                                        "    LINES      INTEGER,\n"
+                                                        "    PRIMARY KEY (PRO_NO, LOT)\n"
+                                                        ");"));
+    ddl.truncate(ddl.indexOf(QLatin1String(");")) + 2); // the table alone, not what the engine adds after it
+    db.execScript(ddl);
 }
 
 void refresh(Database &db, const QStringList &products)

@@ -654,6 +654,40 @@ private slots:
         QCOMPARE(keptProfit, profitOf(*shop.db));
     }
 
+    // Kept costs missing (a file from before them) or short of lines written without them (a
+    // bulk loader) are made again from the receipt lines: at opening, and before a profit list.
+    void keptCostsMadeAgain_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("file without the table, at opening") << "opening";
+        QTest::newRow("line written without them, before profit") << "profit";
+    }
+    void keptCostsMadeAgain()
+    {
+        QFETCH(QString, how);
+        Shop shop;
+        ReceiptSession s(*shop.db, 4);
+        const QString doc = shop.document(s);
+        QCOMPARE(s.acceptLine(doc, Shop::line("P1", "10", "5")).status, Status::Written);
+        QCOMPARE(s.acceptLine(doc, Shop::line("P2", "3", "10.70", "A")).status, Status::Written);
+        const QStringList before = keptCosts(*shop.db);
+        if (how == QLatin1String("opening")) {
+            shop.db->exec(QStringLiteral("DROP TABLE lot_cost"));
+            auto reopened = shop.shop.connect();
+            QCOMPARE(keptCosts(*reopened), before);
+            return;
+        }
+        shop.db->exec(QStringLiteral("INSERT INTO order1 (inv_no, inv_date, pro_no, attrib, pro_qty, unit_price, price, tax, total, stk_post) "
+                                     "VALUES (:n, '16/07/2026', 'P1', '', 10, 8, 80, 0, 80, 2)"),
+                      {{"n", doc}});
+        QCOMPARE(keptCosts(*shop.db), before);
+        profitOf(*shop.db);
+        const QStringList after = keptCosts(*shop.db);
+        QVERIFY(after != before);
+        LotCost::rebuild(*shop.db);
+        QCOMPARE(after, keptCosts(*shop.db));
+    }
+
     // Deleting a line needs the authority and keeps its lot whole.
     void deleteLine()
     {
