@@ -188,29 +188,17 @@ void Profit_Rankha(benchmark::State &state)
 
 void Profit_BareSql(benchmark::State &state)
 {
-    const std::string sold = std::string(kKey) + " BETWEEN ?1 AND ?2";
-    const std::string costs =
-        "WITH receipts AS (SELECT o.PRO_NO, COALESCE(o.ATTRIB, '') AS LOT, COALESCE(o.PRO_QTY, 0) AS QTY,"
-        " CASE WHEN o.PRICE IS NULL OR o.PRICE = 0 THEN COALESCE(o.UNIT_PRICE, 0)"
-        " ELSE COALESCE(o.UNIT_PRICE, 0) * (COALESCE(o.TOTAL, 0) - COALESCE(o.TAX, 0)) / o.PRICE END AS COST,"
-        " (substr(o.INV_DATE,7,4) || substr(o.INV_DATE,4,2) || substr(o.INV_DATE,1,2)) AS DKEY,"
-        " COALESCE(o.INV_TIME, '') AS TKEY, o.AUTO FROM order1 o WHERE o.PRO_NO IN (SELECT DISTINCT l.PRO_NO"
-        " FROM invoice h JOIN invoice1 l ON l.INV_NO = h.INV_NO WHERE " + sold + "))"
-        " SELECT PRO_NO, LOT, COST, 0, 0 FROM (SELECT PRO_NO, LOT, COST, ROW_NUMBER() OVER"
-        " (PARTITION BY PRO_NO, LOT ORDER BY DKEY, TKEY, AUTO) AS RN FROM receipts WHERE LOT <> '') firsts"
-        " WHERE RN = 1 UNION ALL SELECT PRO_NO, '', 0, SUM(QTY * COST), SUM(QTY) FROM receipts WHERE LOT = ''"
-        " GROUP BY PRO_NO";
-    const std::string lines = "SELECT l.PRO_NO, l.PRO_NAME, COALESCE(l.ATTRIB, ''), l.PRO_QTY, l.TAX, l.TOTAL,"
+    // The costs the receipts keep (lot_cost), then the sold lines, as the program reads them.
+    const std::string lines = std::string("SELECT l.PRO_NO, l.PRO_NAME, COALESCE(l.ATTRIB, ''), l.PRO_QTY, l.TAX, l.TOTAL,"
                               " h.INV_NO, h.INV_DATE, h.CUST_NO, h.SALE_NO FROM invoice h JOIN invoice1 l"
-                              " ON l.INV_NO = h.INV_NO WHERE " + sold + " ORDER BY h.INV_NO, l.AUTO";
-    Stmt c(g->bare, costs.c_str());
+                              " ON l.INV_NO = h.INV_NO WHERE ") + kKey + " BETWEEN ?1 AND ?2 ORDER BY h.INV_NO, l.AUTO";
+    Stmt c(g->bare, "SELECT PRO_NO, LOT, COST, VALUE_SUM, QTY_SUM FROM lot_cost");
     Stmt l(g->bare, lines.c_str());
     for (auto _ : state) {
-        for (Stmt *s : {&c, &l}) {
-            s->text(1, key(wholeYear(state) ? g->yearFrom : g->monthFrom));
-            s->text(2, key(wholeYear(state) ? g->yearTo : g->monthTo));
-            stepAll(*s);
-        }
+        stepAll(c);
+        l.text(1, key(wholeYear(state) ? g->yearFrom : g->monthFrom));
+        l.text(2, key(wholeYear(state) ? g->yearTo : g->monthTo));
+        stepAll(l);
     }
 }
 

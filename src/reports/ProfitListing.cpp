@@ -6,6 +6,7 @@
 #include "reports/ListingBasics.h"
 #include "rows/ReportSql.h"
 
+#include <QHash>
 #include <QSqlQuery>
 
 using ListingBasics::money;
@@ -37,15 +38,31 @@ ProfitListing::Result ProfitListing::run(const Query &q)
         binds.insert(QStringLiteral("lot"), ReportSql::matchValue(q.lot.trimmed(), ReportSql::Match::BeginsWith));
     }
 
-    // The cost of each product and lot comes from the kept costs (LotCost), joined to every
-    // sold line: one pass over the range's sale lines.
+    // The cost of each product and lot is kept by the receipts (LotCost): read once (one row per
+    // product and lot, far fewer than the lines), then one pass over the range's sale lines.
     LotCost::ensureCurrent(m_db);
+    QHash<QString, Money> lotCost;  // product + "\n" + lot
+    QHash<QString, Money> meanCost; // product
+    {
+        SqlStatement &costs = m_db.statement(QStringLiteral("SELECT PRO_NO, LOT, COST, VALUE_SUM, QTY_SUM FROM lot_cost"));
+        SqlFinish finishing(costs);
+        costs.exec();
+        while (costs.next()) {
+            const QString product = costs.value(0).toString();
+            const QString lot = costs.value(1).toString();
+            if (!lot.isEmpty()) {
+                lotCost.insert(product + QLatin1Char('\n') + lot, money(costs.value(2)));
+            } else {
+                const Money qty = money(costs.value(4));
+                meanCost.insert(product, qty.isZero() ? Money() : money(costs.value(3)) / qty);
+            }
+        }
+    }
+
     const QString sql = QStringLiteral(
         "SELECT l.PRO_NO, l.PRO_NAME, COALESCE(l.ATTRIB, ''), l.PRO_QTY, l.TAX, l.TOTAL,"
-        " h.INV_NO, h.INV_DATE, h.CUST_NO, h.SALE_NO, c.COST, c.VALUE_SUM, c.QTY_SUM"
-        " FROM invoice h JOIN invoice1 l ON l.INV_NO = h.INV_NO"
-        " LEFT JOIN lot_cost c ON c.PRO_NO = l.PRO_NO AND c.LOT = COALESCE(l.ATTRIB, '')"
-        " WHERE %1 ORDER BY %2")
+        " h.INV_NO, h.INV_DATE, h.CUST_NO, h.SALE_NO"
+        " FROM invoice h JOIN invoice1 l ON l.INV_NO = h.INV_NO WHERE %1 ORDER BY %2")
                             .arg(soldWhere, q.order == Order::Product ? QStringLiteral("l.PRO_NO, h.INV_NO, l.AUTO")
                                                                       : QStringLiteral("h.INV_NO, l.AUTO"));
 
@@ -58,13 +75,7 @@ ProfitListing::Result ProfitListing::run(const Query &q)
         const QString product = query.value(0).toString();
         const QString lot = query.value(2).toString();
         const Money qty = money(query.value(3));
-        Money buyUnit;
-        if (!lot.isEmpty()) {
-            buyUnit = money(query.value(10));
-        } else {
-            const Money received = money(query.value(12));
-            buyUnit = received.isZero() ? Money() : money(query.value(11)) / received;
-        }
+        const Money buyUnit = lot.isEmpty() ? meanCost.value(product) : lotCost.value(product + QLatin1Char('\n') + lot);
         const Money saleTotal = money(query.value(5)) - money(query.value(4));
         const Money saleUnit = qty.isZero() ? Money() : saleTotal / qty;
         const Money buyTotal = buyUnit * qty;
