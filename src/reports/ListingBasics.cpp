@@ -101,14 +101,17 @@ Totals engineTotals(Database &db, const QString &fromWhere, const QVariantMap &b
                     bool wholeDocuments)
 {
     const SqlDialect &d = db.dialect();
-    // One row per document: its lines' rounded figures and its header's, then summed.
+    // One row per document: its lines' rounded figures and its header's, then summed. The
+    // documents are grouped by their number as text ("|| ''"), so the engine reads the range's
+    // rows through the date index and sorts them, rather than walking every line of the table
+    // in the order of the number's index to save that sort.
     const QString sql =
         QStringLiteral("SELECT CAST(COUNT(*) AS BIGINT), CAST(COALESCE(SUM(N), 0) AS BIGINT),"
                        " CAST(COALESCE(SUM(LT), 0) AS BIGINT), CAST(COALESCE(SUM(LX), 0) AS BIGINT),"
                        " CAST(COALESCE(SUM(HD), 0) AS BIGINT), CAST(COALESCE(SUM(HX), 0) AS BIGINT),"
                        " CAST(COALESCE(SUM(HN), 0) AS BIGINT) FROM ("
                        "SELECT COUNT(*) AS N, %1 AS LT, %2 AS LX, MIN(%3) AS HD, MIN(%4) AS HX, MIN(%5) AS HN "
-                       "%6 GROUP BY h.INV_NO) docs")
+                       "%6 GROUP BY h.INV_NO || '') docs")
             .arg(d.sumUnitsRound2(QStringLiteral("l.TOTAL")), d.sumUnitsRound2(QStringLiteral("l.TAX")),
                  d.unitsRound2(QStringLiteral("h.DISCOUNT")), d.unitsRound2(QStringLiteral("h.TAX")),
                  d.unitsRound2(QStringLiteral("h.SUM_TOTAL")), fromWhere);
