@@ -82,10 +82,11 @@ ProfitListing::Result ProfitListing::run(const Query &q)
         result.buyTotal += buyTotal;
         result.saleTotal += saleTotal;
         QVariantList row;
+        row.reserve(13);
         row << product << query.value(1) << lot << qty.toDouble() << buyUnit.toDouble() << saleUnit.toDouble()
             << buyTotal.toDouble() << saleTotal.toDouble() << (saleTotal - buyTotal).toDouble() << query.value(6)
             << query.value(7) << query.value(8) << query.value(9);
-        result.rows.rows << row;
+        result.rows.rows << std::move(row);
     }
     result.difference = result.saleTotal - result.buyTotal;
     return result;
