@@ -14,12 +14,15 @@
 #include "reports/BestSellers.h"
 #include "reports/ProfitListing.h"
 #include "reports/SalesListing.h"
+#include "reports/SerialListing.h"
+#include "rows/ReportCsv.h"
 #include "reports/ValueSummary.h"
 #include "reports/VatListing.h"
 #include "rows/ReportRowsModel.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
@@ -188,29 +191,184 @@ void Profit_Rankha(benchmark::State &state)
 
 void Profit_BareSql(benchmark::State &state)
 {
-    const std::string sold = std::string(kKey) + " BETWEEN ?1 AND ?2";
-    const std::string costs =
-        "WITH receipts AS (SELECT o.PRO_NO, COALESCE(o.ATTRIB, '') AS LOT, COALESCE(o.PRO_QTY, 0) AS QTY,"
-        " CASE WHEN o.PRICE IS NULL OR o.PRICE = 0 THEN COALESCE(o.UNIT_PRICE, 0)"
-        " ELSE COALESCE(o.UNIT_PRICE, 0) * (COALESCE(o.TOTAL, 0) - COALESCE(o.TAX, 0)) / o.PRICE END AS COST,"
-        " (substr(o.INV_DATE,7,4) || substr(o.INV_DATE,4,2) || substr(o.INV_DATE,1,2)) AS DKEY,"
-        " COALESCE(o.INV_TIME, '') AS TKEY, o.AUTO FROM order1 o WHERE o.PRO_NO IN (SELECT DISTINCT l.PRO_NO"
-        " FROM invoice h JOIN invoice1 l ON l.INV_NO = h.INV_NO WHERE " + sold + "))"
-        " SELECT PRO_NO, LOT, COST, 0, 0 FROM (SELECT PRO_NO, LOT, COST, ROW_NUMBER() OVER"
-        " (PARTITION BY PRO_NO, LOT ORDER BY DKEY, TKEY, AUTO) AS RN FROM receipts WHERE LOT <> '') firsts"
-        " WHERE RN = 1 UNION ALL SELECT PRO_NO, '', 0, SUM(QTY * COST), SUM(QTY) FROM receipts WHERE LOT = ''"
-        " GROUP BY PRO_NO";
-    const std::string lines = "SELECT l.PRO_NO, l.PRO_NAME, COALESCE(l.ATTRIB, ''), l.PRO_QTY, l.TAX, l.TOTAL,"
+    // The costs the receipts keep (lot_cost), then the sold lines, as the program reads them.
+    const std::string lines = std::string("SELECT l.PRO_NO, l.PRO_NAME, COALESCE(l.ATTRIB, ''), l.PRO_QTY, l.TAX, l.TOTAL,"
                               " h.INV_NO, h.INV_DATE, h.CUST_NO, h.SALE_NO FROM invoice h JOIN invoice1 l"
-                              " ON l.INV_NO = h.INV_NO WHERE " + sold + " ORDER BY h.INV_NO, l.AUTO";
-    Stmt c(g->bare, costs.c_str());
+                              " ON l.INV_NO = h.INV_NO WHERE ") + kKey + " BETWEEN ?1 AND ?2 ORDER BY h.INV_NO, l.AUTO";
+    Stmt c(g->bare, "SELECT PRO_NO, LOT, COST, VALUE_SUM, QTY_SUM FROM lot_cost");
     Stmt l(g->bare, lines.c_str());
     for (auto _ : state) {
-        for (Stmt *s : {&c, &l}) {
-            s->text(1, key(wholeYear(state) ? g->yearFrom : g->monthFrom));
-            s->text(2, key(wholeYear(state) ? g->yearTo : g->monthTo));
-            stepAll(*s);
-        }
+        stepAll(c);
+        l.text(1, key(wholeYear(state) ? g->yearFrom : g->monthFrom));
+        l.text(2, key(wholeYear(state) ? g->yearTo : g->monthTo));
+        stepAll(l);
+    }
+}
+
+// The first screen of a listing: the totals block summed by the engine and the first 40 rows
+// put into the grid's model, for the busiest month (/0) and its year (/1).
+constexpr int kScreenRows = 40;
+
+SalesListing::Query salesQuery(const benchmark::State &state)
+{
+    SalesListing::Query q;
+    q.from = wholeYear(state) ? g->yearFrom : g->monthFrom;
+    q.to = wholeYear(state) ? g->yearTo : g->monthTo;
+    q.order = SalesListing::Order::Date;
+    return q;
+}
+
+void SalesFirstScreen_Rankha(benchmark::State &state)
+{
+    for (auto _ : state) {
+        SalesListing listing(*g->db, AppContext::instance());
+        const SalesListing::Query q = salesQuery(state);
+        const SalesListing::Result totals = listing.totals(q);
+        benchmark::DoNotOptimize(totals.totals.net);
+        fill(listing.page(q, 0, kScreenRows));
+    }
+}
+
+// The engine's rounding of a stored amount to two places, in ten-thousandths, as the program's
+// SqlDialect::unitsRound2 gives it (rankha_units written out as SQLite's own rounding).
+std::string round2(const std::string &expr)
+{
+    const std::string u = "CAST(round(" + expr + " * 10000) AS INTEGER)";
+    return "(CASE WHEN " + u + " < 0 THEN -((50 - " + u + ") / 100) ELSE (" + u + " + 50) / 100 END * 100)";
+}
+
+std::string bareTotals(const std::string &fromWhere)
+{
+    return "SELECT COUNT(*), SUM(N), SUM(LT), SUM(LX), SUM(HD), SUM(HX), SUM(HN) FROM (SELECT COUNT(*) AS N,"
+           " sum(" + round2("l.TOTAL") + ") AS LT, sum(" + round2("l.TAX") + ") AS LX, MIN(" + round2("h.DISCOUNT")
+        + ") AS HD, MIN(" + round2("h.TAX") + ") AS HX, MIN(" + round2("h.SUM_TOTAL") + ") AS HN " + fromWhere
+        + " GROUP BY h.INV_NO || '') docs";
+}
+
+const std::string kSalesFromWhere = std::string("FROM invoice h JOIN invoice1 l ON l.INV_NO = h.INV_NO WHERE ") + kKey
+    + " BETWEEN substr(?1, 1, 8) AND substr(?2, 1, 8) AND (" + kKey
+    + " || COALESCE(h.INV_TIME, '')) BETWEEN ?1 AND ?2 AND substr(h.INV_NO, 5, 1) = ?3";
+const std::string kSalesColumns =
+    "SELECT h.INV_NO, h.INV_DATE, h.INV_TIME, h.REF_ORDER, h.OF_NO, h.CUST_NO, h.CUST_NAME, h.SALE_NO,"
+    " h.SALE_NAME, h.CUST_DISC, h.TOTAL, h.DISCOUNT, h.TAX, h.SUM_TOTAL, l.PRO_NO, l.PRO_NAME, l.ATTRIB,"
+    " l.ATTRIB2, l.PRO_QTY, l.PRO_UNIT, l.UNIT_PRICE, l.DISCOUNT, l.PRICE, l.TAX_RATE, l.TAX, l.TOTAL,"
+    " l.STK_POST, l.TYPE_PRICE ";
+const std::string kSalesOrder = std::string(" ORDER BY ") + kKey + ", h.INV_TIME, h.INV_NO, l.AUTO";
+
+void bindSales(Stmt &q, const benchmark::State &state)
+{
+    q.text(1, key(wholeYear(state) ? g->yearFrom : g->monthFrom) + "00:00:00");
+    q.text(2, key(wholeYear(state) ? g->yearTo : g->monthTo) + "23:59:59");
+    q.text(3, g->kind);
+}
+
+// Every column of every row read as text, as a CSV writer reads them.
+int stepAllColumns(Stmt &q)
+{
+    int n = 0;
+    const int columns = sqlite3_column_count(q.s);
+    while (q.row()) {
+        for (int i = 0; i < columns; ++i)
+            benchmark::DoNotOptimize(sqlite3_column_text(q.s, i));
+        ++n;
+    }
+    q.reset();
+    return n;
+}
+
+void SalesFirstScreen_BareSql(benchmark::State &state)
+{
+    Stmt totals(g->bare, bareTotals(kSalesFromWhere).c_str());
+    Stmt rows(g->bare, (kSalesColumns + kSalesFromWhere + kSalesOrder + " LIMIT " + std::to_string(kScreenRows)).c_str());
+    for (auto _ : state) {
+        bindSales(totals, state);
+        stepAll(totals);
+        bindSales(rows, state);
+        stepAllColumns(rows);
+    }
+}
+
+SerialListing::Query serialQuery(const benchmark::State &state)
+{
+    return {wholeYear(state) ? g->yearFrom : g->monthFrom, wholeYear(state) ? g->yearTo : g->monthTo, QString()};
+}
+
+void SerialFirstScreen_Rankha(benchmark::State &state)
+{
+    for (auto _ : state) {
+        SerialListing listing(*g->db, AppContext::instance(), SerialListing::Mode::Sales);
+        const SerialListing::Query q = serialQuery(state);
+        benchmark::DoNotOptimize(listing.totals(q).totals.net);
+        fill(listing.page(q, 0, kScreenRows));
+    }
+}
+
+const std::string kSerialFromWhere = std::string("FROM invoice h JOIN invoice1 l ON l.INV_NO = h.INV_NO WHERE ") + kKey
+    + " BETWEEN ?1 AND ?2 AND substr(h.INV_NO, 5, 1) = ?3";
+const std::string kSerialColumns =
+    "SELECT h.INV_NO, h.INV_DATE, h.REF_ORDER, l.OF_NO, h.CUST_NAME, h.CUST_DISC, h.DISCOUNT, l.PRO_NO,"
+    " l.PRO_NAME, l.ATTRIB, l.ATTRIB2, l.PRO_QTY, l.PRO_UNIT, l.UNIT_PRICE, l.DISCOUNT, l.PRICE, l.TAX_RATE,"
+    " l.TAX, l.TOTAL, l.STK_POST, l.TYPE_PRICE, h.TAX, h.SUM_TOTAL ";
+
+void bindSerial(Stmt &q, const benchmark::State &state)
+{
+    q.text(1, key(wholeYear(state) ? g->yearFrom : g->monthFrom));
+    q.text(2, key(wholeYear(state) ? g->yearTo : g->monthTo));
+    q.text(3, g->kind);
+}
+
+void SerialFirstScreen_BareSql(benchmark::State &state)
+{
+    Stmt totals(g->bare, bareTotals(kSerialFromWhere).c_str());
+    Stmt rows(g->bare, (kSerialColumns + kSerialFromWhere + " ORDER BY h.INV_NO, l.AUTO LIMIT "
+                        + std::to_string(kScreenRows)).c_str());
+    for (auto _ : state) {
+        bindSerial(totals, state);
+        stepAll(totals);
+        bindSerial(rows, state);
+        stepAllColumns(rows);
+    }
+}
+
+// A whole listing read and written as a CSV file (the program's rows and CSV routine) beside
+// the bare statement with every column of every row read as text.
+void SalesCsv_Rankha(benchmark::State &state)
+{
+    const QString path = QDir(QDir::tempPath()).filePath(QStringLiteral("rankha-bench-sales.csv"));
+    for (auto _ : state) {
+        SalesListing listing(*g->db, AppContext::instance());
+        const SalesListing::Result r = listing.run(salesQuery(state));
+        ReportCsv::save(r.rows, path);
+    }
+    QFile::remove(path);
+}
+
+void SalesCsv_BareSql(benchmark::State &state)
+{
+    Stmt rows(g->bare, (kSalesColumns + kSalesFromWhere + kSalesOrder).c_str());
+    for (auto _ : state) {
+        bindSales(rows, state);
+        stepAllColumns(rows);
+    }
+}
+
+void SerialCsv_Rankha(benchmark::State &state)
+{
+    const QString path = QDir(QDir::tempPath()).filePath(QStringLiteral("rankha-bench-serial.csv"));
+    for (auto _ : state) {
+        SerialListing listing(*g->db, AppContext::instance(), SerialListing::Mode::Sales);
+        const SerialListing::Result r = listing.run(serialQuery(state));
+        ReportCsv::save(r.rows, path);
+    }
+    QFile::remove(path);
+}
+
+void SerialCsv_BareSql(benchmark::State &state)
+{
+    Stmt rows(g->bare, (kSerialColumns + kSerialFromWhere + " ORDER BY h.INV_NO, l.AUTO").c_str());
+    for (auto _ : state) {
+        bindSerial(rows, state);
+        stepAllColumns(rows);
     }
 }
 
@@ -258,7 +416,13 @@ int main(int argc, char **argv)
                  {"Vat_Rankha", Vat_Rankha, false}, {"Vat_BareSql", Vat_BareSql, false},
                  {"Value_Rankha", Value_Rankha, true}, {"Value_BareSql", Value_BareSql, true},
                  {"Best_Rankha", Best_Rankha, true}, {"Best_BareSql", Best_BareSql, true},
-                 {"Profit_Rankha", Profit_Rankha, true}, {"Profit_BareSql", Profit_BareSql, true}}) {
+                 {"Profit_Rankha", Profit_Rankha, true}, {"Profit_BareSql", Profit_BareSql, true},
+                 {"SalesFirstScreen_Rankha", SalesFirstScreen_Rankha, true},
+                 {"SalesFirstScreen_BareSql", SalesFirstScreen_BareSql, true},
+                 {"SerialFirstScreen_Rankha", SerialFirstScreen_Rankha, true},
+                 {"SerialFirstScreen_BareSql", SerialFirstScreen_BareSql, true},
+                 {"SalesCsv_Rankha", SalesCsv_Rankha, true}, {"SalesCsv_BareSql", SalesCsv_BareSql, true},
+                 {"SerialCsv_Rankha", SerialCsv_Rankha, true}, {"SerialCsv_BareSql", SerialCsv_BareSql, true}}) {
             auto *b = benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond)->Arg(0);
             if (years)
                 b->Arg(1);

@@ -35,6 +35,19 @@ void showNoData()
                                          QStringLiteral("No Data...")));
 }
 
+void showOutcome(const QString &fileName, bool ok)
+{
+    if (ok) {
+        Prompter::instance().info(Lang::pick(QStringLiteral("บันทึกลงแฟ้ม  ") + fileName + QStringLiteral(" สำเร็จ..."),
+                                             QStringLiteral("Save  ") + fileName + QStringLiteral(" OK..."),
+                                             QStringLiteral("ບິນທຄກລງແັ້ມ  ") + fileName + QStringLiteral("ສຳເຮ໊ຂ...")));
+    } else {
+        Prompter::instance().info(Lang::pick(QStringLiteral("ไม่สามารถดำเนิการได้..."),
+                                             QStringLiteral(" File not save..."),
+                                             QStringLiteral(" ໄມ່ສາມາຮຸດຳເນຶນກາຮໄດ້...")));
+    }
+}
+
 // Writes the lines through a temporary file and shows the outcome.
 bool writeLines(const QString &fileName, const QString &content)
 {
@@ -45,15 +58,7 @@ bool writeLines(const QString &fileName, const QString &content)
         ok = file.write(bytes) == bytes.size();
         ok = ok ? file.commit() : (file.cancelWriting(), false);
     }
-    if (ok) {
-        Prompter::instance().info(Lang::pick(QStringLiteral("บันทึกลงแฟ้ม  ") + fileName + QStringLiteral(" สำเร็จ..."),
-                                             QStringLiteral("Save  ") + fileName + QStringLiteral(" OK..."),
-                                             QStringLiteral("ບິນທຄກລງແັ້ມ  ") + fileName + QStringLiteral("ສຳເຮ໊ຂ...")));
-    } else {
-        Prompter::instance().info(Lang::pick(QStringLiteral("ไม่สามารถดำเนิการได้..."),
-                                             QStringLiteral(" File not save..."),
-                                             QStringLiteral(" ໄມ່ສາມາຮຸດຳເນຶນກາຮໄດ້...")));
-    }
+    showOutcome(fileName, ok);
     return ok;
 }
 
@@ -112,4 +117,62 @@ bool SaveDatasetAsCsv(const QString &fileName, QAbstractItemModel &model)
         content += quotedLine(values);
     }
     return writeLines(fileName, content);
+}
+
+CsvStream::CsvStream(const QString &fileName) : m_fileName(fileName), m_file(new QSaveFile(fileName))
+{
+    m_ok = m_file->open(QIODevice::WriteOnly);
+    m_buffer.reserve(1 << 20);
+}
+
+CsvStream::~CsvStream()
+{
+    if (m_file->isOpen())
+        m_file->cancelWriting();
+    delete m_file;
+}
+
+void CsvStream::add(const QString &value)
+{
+    if (m_lineStarted)
+        m_buffer += ',';
+    m_lineStarted = true;
+    m_buffer += '\'';
+    if (value.contains(u'\'')) {
+        m_value = value;
+        m_value.replace(u'\'', QStringLiteral("''"));
+        m_buffer += m_value.toUtf8();
+    } else {
+        m_buffer += value.toUtf8();
+    }
+    m_buffer += '\'';
+}
+
+void CsvStream::endLine()
+{
+    m_buffer += lineBreak().toUtf8();
+    m_lineStarted = false;
+    ++m_lines;
+    if (m_buffer.size() >= (1 << 20))
+        flush();
+}
+
+void CsvStream::flush()
+{
+    if (m_ok && !m_buffer.isEmpty())
+        m_ok = m_file->write(m_buffer) == m_buffer.size();
+    m_buffer.clear();
+}
+
+bool CsvStream::finish()
+{
+    if (m_lines <= 1) {
+        m_file->cancelWriting();
+        showNoData();
+        return false;
+    }
+    flush();
+    const bool ok = m_ok ? m_file->commit() : (m_file->cancelWriting(), false);
+    showOutcome(m_fileName, ok);
+    return ok;
 }

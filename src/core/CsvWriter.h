@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+
+class QSaveFile;
 
 class QAbstractItemModel;
 class QSqlQuery;
@@ -22,3 +25,32 @@ class QSqlQuery;
 // model can fetch more); its field names are its horizontal header texts.
 bool SaveDatasetAsCsv(const QString &fileName, QSqlQuery &query);
 bool SaveDatasetAsCsv(const QString &fileName, QAbstractItemModel &model);
+
+// The same file written line by line as the rows come, in UTF-8 through a temporary file, so
+// that a long listing is never held a second time as text. add() one value after another,
+// endLine() after each line (the first line holds the field names); finish() renames the file
+// into place and shows the same messages as SaveDatasetAsCsv (no data lines: "No Data..." and
+// nothing is written).
+class CsvStream
+{
+public:
+    explicit CsvStream(const QString &fileName);
+    ~CsvStream();
+    CsvStream(const CsvStream &) = delete;
+    CsvStream &operator=(const CsvStream &) = delete;
+
+    void add(const QString &value);
+    void endLine();
+    bool finish();
+
+private:
+    void flush();
+
+    QString m_fileName;
+    QSaveFile *m_file;
+    QByteArray m_buffer;
+    QString m_value;
+    bool m_ok = false;
+    bool m_lineStarted = false;
+    qint64 m_lines = 0;
+};

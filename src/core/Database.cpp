@@ -4,6 +4,7 @@
 #include "AppContext.h"
 #include "Lang.h"
 #include "IndexUpkeep.h"
+#include "LotCost.h"
 #include "PostgreSqlDialect.h"
 #include "Prompter.h"
 #include "Schema.h"
@@ -738,6 +739,12 @@ void Database::ensureIndexes()
     // Missing indexes only, looked up once per connection; a unique index that damaged rows
     // break becomes a plain one, and the user is told once.
     IndexUpkeep::apply(*this);
+    // The kept costs of the lots, built for a file that has none yet or whose receipt lines
+    // were written without them. A database that cannot be written now gets them later.
+    try {
+        LotCost::ensureCurrent(*this);
+    } catch (const DbError &) {
+    }
 }
 
 bool Database::isNetworkFilesystem(const QString &fsType)

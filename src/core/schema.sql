@@ -603,6 +603,20 @@ CREATE TABLE order1 (
     STK_POST   REAL
 );
 
+-- The buying cost of each product and lot, kept from the receipt lines (order1) in the
+-- transaction that writes them: COST of a named lot's earliest receipt line; for the lines
+-- without a lot (LOT ''), VALUE_SUM and QTY_SUM of their quantity times unit cost and of their
+-- quantities; LINES, how many receipt lines the row was made from.
+CREATE TABLE lot_cost (
+    PRO_NO     VARCHAR(15) NOT NULL,
+    LOT        VARCHAR(40) NOT NULL,
+    COST       REAL,
+    VALUE_SUM  REAL,
+    QTY_SUM    REAL,
+    LINES      INTEGER,
+    PRIMARY KEY (PRO_NO, LOT)
+);
+
 -- Purchase order lines.
 CREATE TABLE Tmpord1 (
     AUTO       INTEGER PRIMARY KEY AUTOINCREMENT,

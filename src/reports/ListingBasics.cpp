@@ -1,6 +1,8 @@
 #include "reports/ListingBasics.h"
 
 #include "core/Database.h"
+#include "core/SqlDialect.h"
+#include "core/SqlStatement.h"
 #include "core/FormatFloat.h"
 #include "core/Lang.h"
 
@@ -89,6 +91,45 @@ Totals TotalsSum::result(bool wholeDocuments) const
 {
     Totals t = m_totals;
     t.documents = int(m_seen.size());
+    t.afterDiscount = t.sum - t.discount;
+    t.net = t.afterDiscount + t.tax;
+    t.wholeDocuments = wholeDocuments;
+    return t;
+}
+
+Totals engineTotals(Database &db, const QString &fromWhere, const QVariantMap &binds, bool withVat,
+                    bool wholeDocuments)
+{
+    const SqlDialect &d = db.dialect();
+    // One row per document: its lines' rounded figures and its header's, then summed. The
+    // documents are grouped by their number as text ("|| ''"), so the engine reads the range's
+    // rows through the date index and sorts them, rather than walking every line of the table
+    // in the order of the number's index to save that sort.
+    const QString sql =
+        QStringLiteral("SELECT CAST(COUNT(*) AS BIGINT), CAST(COALESCE(SUM(N), 0) AS BIGINT),"
+                       " CAST(COALESCE(SUM(LT), 0) AS BIGINT), CAST(COALESCE(SUM(LX), 0) AS BIGINT),"
+                       " CAST(COALESCE(SUM(HD), 0) AS BIGINT), CAST(COALESCE(SUM(HX), 0) AS BIGINT),"
+                       " CAST(COALESCE(SUM(HN), 0) AS BIGINT) FROM ("
+                       "SELECT COUNT(*) AS N, %1 AS LT, %2 AS LX, MIN(%3) AS HD, MIN(%4) AS HX, MIN(%5) AS HN "
+                       "%6 GROUP BY h.INV_NO || '') docs")
+            .arg(d.sumUnitsRound2(QStringLiteral("l.TOTAL")), d.sumUnitsRound2(QStringLiteral("l.TAX")),
+                 d.unitsRound2(QStringLiteral("h.DISCOUNT")), d.unitsRound2(QStringLiteral("h.TAX")),
+                 d.unitsRound2(QStringLiteral("h.SUM_TOTAL")), fromWhere);
+    SqlStatement &q = db.statement(sql);
+    SqlFinish finishing(q);
+    q.exec(binds);
+    Totals t;
+    if (q.next()) {
+        const auto units = [&](int i) { return Money::fromUnits(q.value(i).toLongLong()); };
+        t.documents = int(q.value(0).toLongLong());
+        t.lines = int(q.value(1).toLongLong());
+        const Money total = units(2);
+        t.tax = withVat ? units(3) : Money();
+        t.sum = total - t.tax;
+        t.discount = units(4);
+        t.documentTax = units(5);
+        t.documentNet = units(6);
+    }
     t.afterDiscount = t.sum - t.discount;
     t.net = t.afterDiscount + t.tax;
     t.wholeDocuments = wholeDocuments;

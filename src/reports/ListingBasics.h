@@ -82,6 +82,13 @@ private:
     QSet<QString> m_seen;
 };
 
+// The same totals summed by the engine, without reading the rows: `fromWhere` is the listing's
+// "FROM <header> h JOIN <lines> l ... WHERE ..." with its bound values. Every figure is rounded
+// to two places line by line (and header by header) exactly as lineFigures() and TotalsSum round
+// them, so the block equals the one summed from the rows.
+Totals engineTotals(Database &db, const QString &fromWhere, const QVariantMap &binds, bool withVat,
+                    bool wholeDocuments = true);
+
 // The note under the totals when the documents' own figures differ from the lines' (empty when
 // they agree), in the screen language, with the documents' VAT and net.
 QString documentsNote(const Totals &totals);

@@ -1,6 +1,7 @@
 #include "reports/ProfitListing.h"
 
 #include "core/Database.h"
+#include "core/LotCost.h"
 #include "core/SqlStatement.h"
 #include "reports/ListingBasics.h"
 #include "rows/ReportSql.h"
@@ -37,30 +38,15 @@ ProfitListing::Result ProfitListing::run(const Query &q)
         binds.insert(QStringLiteral("lot"), ReportSql::matchValue(q.lot.trimmed(), ReportSql::Match::BeginsWith));
     }
 
-    // Receipt cost of one unit before VAT: the unit price scaled by what is left of the line's
-    // amount once its VAT is out (1 for lines whose VAT was added on top or that have none).
-    // One statement gives the cost of every product and lot sold in the range: the earliest
-    // receipt of each named lot, and the quantity and value of the receipts without a lot.
-    const QString costSql = QStringLiteral(
-        "WITH receipts AS ("
-        " SELECT o.PRO_NO, COALESCE(o.ATTRIB, '') AS LOT, COALESCE(o.PRO_QTY, 0) AS QTY,"
-        " CASE WHEN o.PRICE IS NULL OR o.PRICE = 0 THEN COALESCE(o.UNIT_PRICE, 0)"
-        " ELSE COALESCE(o.UNIT_PRICE, 0) * (COALESCE(o.TOTAL, 0) - COALESCE(o.TAX, 0)) / o.PRICE END AS COST,"
-        " %2 AS DKEY, COALESCE(o.INV_TIME, '') AS TKEY, o.AUTO"
-        " FROM order1 o WHERE o.PRO_NO IN (SELECT DISTINCT l.PRO_NO FROM invoice h"
-        " JOIN invoice1 l ON l.INV_NO = h.INV_NO WHERE %1))"
-        " SELECT PRO_NO, LOT, COST, 0, 0 FROM (SELECT PRO_NO, LOT, COST, ROW_NUMBER() OVER"
-        " (PARTITION BY PRO_NO, LOT ORDER BY DKEY, TKEY, AUTO) AS RN FROM receipts WHERE LOT <> '') firsts"
-        " WHERE RN = 1"
-        " UNION ALL"
-        " SELECT PRO_NO, '', 0, SUM(QTY * COST), SUM(QTY) FROM receipts WHERE LOT = '' GROUP BY PRO_NO")
-                                .arg(soldWhere, ReportSql::dateKeySql(QStringLiteral("o.INV_DATE")));
+    // The cost of each product and lot is kept by the receipts (LotCost): read once (one row per
+    // product and lot, far fewer than the lines), then one pass over the range's sale lines.
+    LotCost::ensureCurrent(m_db);
     QHash<QString, Money> lotCost;  // product + "\n" + lot
     QHash<QString, Money> meanCost; // product
     {
-        SqlStatement &costs = m_db.statement(costSql);
+        SqlStatement &costs = m_db.statement(QStringLiteral("SELECT PRO_NO, LOT, COST, VALUE_SUM, QTY_SUM FROM lot_cost"));
         SqlFinish finishing(costs);
-        costs.exec(binds);
+        costs.exec();
         while (costs.next()) {
             const QString product = costs.value(0).toString();
             const QString lot = costs.value(1).toString();
@@ -96,10 +82,11 @@ ProfitListing::Result ProfitListing::run(const Query &q)
         result.buyTotal += buyTotal;
         result.saleTotal += saleTotal;
         QVariantList row;
+        row.reserve(13);
         row << product << query.value(1) << lot << qty.toDouble() << buyUnit.toDouble() << saleUnit.toDouble()
             << buyTotal.toDouble() << saleTotal.toDouble() << (saleTotal - buyTotal).toDouble() << query.value(6)
             << query.value(7) << query.value(8) << query.value(9);
-        result.rows.rows << row;
+        result.rows.rows << std::move(row);
     }
     result.difference = result.saleTotal - result.buyTotal;
     return result;

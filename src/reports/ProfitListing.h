@@ -15,8 +15,8 @@ class Database;
 //    receipts without a lot; 0 when there is none or their quantities add up to 0.
 //  - A line written with VAT in its price has the VAT taken out (receipts and sales alike):
 //    a line's amount before VAT is its total less its tax.
-//  - One statement gives the cost of every product and lot sold in the range (kept per product
-//    and lot), a second one the sold lines; no query per line.
+//  - The costs of every product and lot are kept by the receipts (LotCost) and read once; the
+//    list is then one statement over the range's sale lines.
 // Every sale line of the range counts, bills still open at the counter included.
 class ProfitListing
 {

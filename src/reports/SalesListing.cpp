@@ -82,32 +82,27 @@ QString SalesListing::message(Outcome o)
     return QString();
 }
 
-SalesListing::Result SalesListing::run(const Query &q)
+std::optional<SalesListing::Statement> SalesListing::statement(const Query &q, Outcome &outcome) const
 {
-    Result result;
-    result.rows.fields = fields();
     const std::optional<QString> fromTime = ListingBasics::timeKey(q.fromTime);
     if (!fromTime) {
-        result.outcome = Outcome::BadFromTime;
-        return result;
+        outcome = Outcome::BadFromTime;
+        return std::nullopt;
     }
     const std::optional<QString> toTime = ListingBasics::timeKey(q.toTime);
     if (!toTime) {
-        result.outcome = Outcome::BadToTime;
-        return result;
+        outcome = Outcome::BadToTime;
+        return std::nullopt;
     }
-
-    QString sql = QStringLiteral(
-        "SELECT h.INV_NO, h.INV_DATE, h.INV_TIME, h.REF_ORDER, h.OF_NO, h.CUST_NO, h.CUST_NAME, h.SALE_NO,"
-        " h.SALE_NAME, h.CUST_DISC, h.TOTAL, h.DISCOUNT, h.TAX, h.SUM_TOTAL, l.PRO_NO, l.PRO_NAME, l.ATTRIB,"
-        " l.ATTRIB2, l.PRO_QTY, l.PRO_UNIT, l.UNIT_PRICE, l.DISCOUNT AS LINE_DISCOUNT, l.PRICE, l.TAX_RATE,"
-        " l.TAX AS LINE_TAX, l.TOTAL AS LINE_TOTAL, l.STK_POST, l.TYPE_PRICE"
-        " FROM invoice h JOIN invoice1 l ON l.INV_NO = h.INV_NO"
+    outcome = Outcome::Listed;
+    Statement st;
+    st.fromWhere = QStringLiteral(
+        "FROM invoice h JOIN invoice1 l ON l.INV_NO = h.INV_NO"
         " WHERE %1 BETWEEN :fromDate AND :toDate"
         " AND (%1 || COALESCE(h.INV_TIME, '')) BETWEEN :fromKey AND :toKey"
         " AND substr(h.INV_NO, 5, 1) = :kind")
                       .arg(ReportSql::dateKeySql(QStringLiteral("h.INV_DATE")));
-    QVariantMap binds{
+    st.binds = {
         {QStringLiteral("fromDate"), ReportSql::dateKey(q.from)},
         {QStringLiteral("toDate"), ReportSql::dateKey(q.to)},
         {QStringLiteral("fromKey"), ReportSql::dateKey(q.from) + *fromTime},
@@ -115,27 +110,40 @@ SalesListing::Result SalesListing::run(const Query &q)
         {QStringLiteral("kind"), ListingBasics::kindDigit(true, m_ctx.haveVat)},
     };
     if (!q.office.trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND TRIM(l.OF_NO) = :office");
-        binds.insert(QStringLiteral("office"), q.office.trimmed());
+        st.fromWhere += QStringLiteral(" AND TRIM(l.OF_NO) = :office");
+        st.binds.insert(QStringLiteral("office"), q.office.trimmed());
     }
     if (q.by != SearchBy::All) {
         const QString column = searchColumn(q.type, q.by);
         if (q.by == SearchBy::Code) {
-            sql += QStringLiteral(" AND ") + column + QStringLiteral(" = :search");
-            binds.insert(QStringLiteral("search"), q.text.trimmed());
+            st.fromWhere += QStringLiteral(" AND ") + column + QStringLiteral(" = :search");
+            st.binds.insert(QStringLiteral("search"), q.text.trimmed());
         } else {
-            sql += QStringLiteral(" AND ") + ReportSql::matchSql(column, QStringLiteral("search"));
-            binds.insert(QStringLiteral("search"), ReportSql::matchValue(q.text.trimmed(), ReportSql::Match::BeginsWith));
+            st.fromWhere += QStringLiteral(" AND ") + ReportSql::matchSql(column, QStringLiteral("search"));
+            st.binds.insert(QStringLiteral("search"), ReportSql::matchValue(q.text.trimmed(), ReportSql::Match::BeginsWith));
         }
     }
-    sql += QStringLiteral(" ORDER BY ") + orderBy(q.order);
+    st.orderBy = QStringLiteral(" ORDER BY ") + orderBy(q.order);
+    // A search by product lists only some lines of a document: its header figures are then no
+    // measure for the lines.
+    st.wholeDocuments = !(q.type == SearchType::Product && q.by != SearchBy::All);
+    return st;
+}
 
+void SalesListing::read(const Statement &st, const QString &tail, const QVariantMap &binds, ReportRows &rows,
+                        ListingBasics::TotalsSum *totals)
+{
+    const QString sql = QStringLiteral(
+        "SELECT h.INV_NO, h.INV_DATE, h.INV_TIME, h.REF_ORDER, h.OF_NO, h.CUST_NO, h.CUST_NAME, h.SALE_NO,"
+        " h.SALE_NAME, h.CUST_DISC, h.TOTAL, h.DISCOUNT, h.TAX, h.SUM_TOTAL, l.PRO_NO, l.PRO_NAME, l.ATTRIB,"
+        " l.ATTRIB2, l.PRO_QTY, l.PRO_UNIT, l.UNIT_PRICE, l.DISCOUNT AS LINE_DISCOUNT, l.PRICE, l.TAX_RATE,"
+        " l.TAX AS LINE_TAX, l.TOTAL AS LINE_TOTAL, l.STK_POST, l.TYPE_PRICE ")
+        + st.fromWhere + st.orderBy + tail;
     SqlStatement &query = m_db.statement(sql);
     SqlFinish finishing(query);
     query.exec(binds);
     const int selected = int(std::size(kSelected));
     const bool withVat = m_ctx.haveVat == QLatin1String("1");
-    ListingBasics::TotalsSum totals;
     while (query.next()) {
         QVariantList row;
         row.reserve(selected + 5);
@@ -146,11 +154,48 @@ SalesListing::Result SalesListing::run(const Query &q)
             << line.total.toDouble();
         for (int i = 0; i < selected; ++i)
             row << query.value(i);
-        result.rows.rows << row;
-        totals.add(query.value(0).toString(), line, query.value(11), query.value(12), query.value(13));
+        rows.rows << row;
+        if (totals)
+            totals->add(query.value(0).toString(), line, query.value(11), query.value(12), query.value(13));
     }
-    // A search by product lists only some lines of a document: its header figures are then no
-    // measure for the lines.
-    result.totals = totals.result(!(q.type == SearchType::Product && q.by != SearchBy::All));
+}
+
+SalesListing::Result SalesListing::run(const Query &q)
+{
+    Result result;
+    result.rows.fields = fields();
+    const std::optional<Statement> st = statement(q, result.outcome);
+    if (!st)
+        return result;
+    ListingBasics::TotalsSum totals;
+    read(*st, QString(), st->binds, result.rows, &totals);
+    result.totals = totals.result(st->wholeDocuments);
     return result;
+}
+
+SalesListing::Result SalesListing::totals(const Query &q)
+{
+    Result result;
+    result.rows.fields = fields();
+    const std::optional<Statement> st = statement(q, result.outcome);
+    if (!st)
+        return result;
+    result.totals = ListingBasics::engineTotals(m_db, st->fromWhere, st->binds, m_ctx.haveVat == QLatin1String("1"),
+                                                st->wholeDocuments);
+    return result;
+}
+
+ReportRows SalesListing::page(const Query &q, int offset, int count)
+{
+    ReportRows rows;
+    rows.fields = fields();
+    Outcome outcome;
+    const std::optional<Statement> st = statement(q, outcome);
+    if (!st)
+        return rows;
+    QVariantMap binds = st->binds;
+    binds.insert(QStringLiteral("pageRows"), count);
+    binds.insert(QStringLiteral("pageFrom"), offset);
+    read(*st, QStringLiteral(" LIMIT :pageRows OFFSET :pageFrom"), binds, rows, nullptr);
+    return rows;
 }

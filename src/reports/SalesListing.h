@@ -5,6 +5,8 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariantMap>
+#include <optional>
 
 class Database;
 struct AppContext;
@@ -44,7 +46,12 @@ public:
 
     SalesListing(Database &db, const AppContext &ctx);
 
+    // Every row and the totals summed from them.
     Result run(const Query &q);
+    // The totals alone, summed by the engine (the same figures as run()'s), without the rows.
+    Result totals(const Query &q);
+    // `count` rows from row `offset` on, in the listing's order (the grid's rows as it scrolls).
+    ReportRows page(const Query &q, int offset, int count);
 
     // The message for an outcome other than Listed, in the screen language.
     static QString message(Outcome o);
@@ -53,6 +60,17 @@ public:
     static QStringList fields();
 
 private:
+    struct Statement
+    {
+        QString fromWhere;
+        QString orderBy;
+        QVariantMap binds;
+        bool wholeDocuments = true;
+    };
+    std::optional<Statement> statement(const Query &q, Outcome &outcome) const;
+    void read(const Statement &st, const QString &tail, const QVariantMap &binds, ReportRows &rows,
+              ListingBasics::TotalsSum *totals);
+
     Database &m_db;
     const AppContext &m_ctx;
 };

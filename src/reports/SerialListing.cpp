@@ -36,20 +36,16 @@ QStringList SerialListing::fields()
     return f;
 }
 
-SerialListing::Result SerialListing::run(const Query &q)
+QString SerialListing::fromWhere(const Query &q, QVariantMap &binds) const
 {
     const bool sales = m_mode == Mode::Sales;
     const QString header = sales ? QStringLiteral("invoice") : QStringLiteral("order0");
     const QString lines = sales ? QStringLiteral("invoice1") : QStringLiteral("order1");
     QString sql = QStringLiteral(
-        "SELECT h.INV_NO, h.INV_DATE, h.REF_ORDER, l.OF_NO, h.CUST_NAME, h.CUST_DISC, h.DISCOUNT, l.PRO_NO,"
-        " l.PRO_NAME, l.ATTRIB, l.ATTRIB2, l.PRO_QTY, l.PRO_UNIT, l.UNIT_PRICE, l.DISCOUNT AS LINE_DISCOUNT,"
-        " l.PRICE, l.TAX_RATE, l.TAX AS LINE_TAX, l.TOTAL AS LINE_TOTAL, l.STK_POST, l.TYPE_PRICE,"
-        " h.TAX AS HEADER_TAX, h.SUM_TOTAL AS HEADER_NET"
-        " FROM %1 h JOIN %2 l ON l.INV_NO = h.INV_NO"
+        "FROM %1 h JOIN %2 l ON l.INV_NO = h.INV_NO"
         " WHERE %3 BETWEEN :fromKey AND :toKey AND substr(h.INV_NO, 5, 1) = :kind")
                       .arg(header, lines, ReportSql::dateKeySql(QStringLiteral("h.INV_DATE")));
-    QVariantMap binds{
+    binds = {
         {QStringLiteral("fromKey"), ReportSql::dateKey(q.from)},
         {QStringLiteral("toKey"), ReportSql::dateKey(q.to)},
         {QStringLiteral("kind"), ListingBasics::kindDigit(sales, m_ctx.haveVat)},
@@ -58,15 +54,25 @@ SerialListing::Result SerialListing::run(const Query &q)
         sql += QStringLiteral(" AND TRIM(l.OF_NO) = :office");
         binds.insert(QStringLiteral("office"), q.office.trimmed());
     }
-    sql += QStringLiteral(" ORDER BY h.INV_NO, l.AUTO");
+    return sql;
+}
 
-    Result result;
-    result.rows.fields = fields();
+void SerialListing::read(const Query &q, const QString &tail, const QVariantMap &more, ReportRows &rows,
+                         ListingBasics::TotalsSum *totals)
+{
+    QVariantMap binds;
+    const QString sql = QStringLiteral(
+        "SELECT h.INV_NO, h.INV_DATE, h.REF_ORDER, l.OF_NO, h.CUST_NAME, h.CUST_DISC, h.DISCOUNT, l.PRO_NO,"
+        " l.PRO_NAME, l.ATTRIB, l.ATTRIB2, l.PRO_QTY, l.PRO_UNIT, l.UNIT_PRICE, l.DISCOUNT AS LINE_DISCOUNT,"
+        " l.PRICE, l.TAX_RATE, l.TAX AS LINE_TAX, l.TOTAL AS LINE_TOTAL, l.STK_POST, l.TYPE_PRICE,"
+        " h.TAX AS HEADER_TAX, h.SUM_TOTAL AS HEADER_NET ")
+        + fromWhere(q, binds) + QStringLiteral(" ORDER BY h.INV_NO, l.AUTO") + tail;
+    for (auto it = more.cbegin(); it != more.cend(); ++it)
+        binds.insert(it.key(), it.value());
     QSqlQuery query = m_db.exec(sql, binds);
     query.setForwardOnly(true);
     const int selected = int(std::size(kSelected));
     const bool withVat = m_ctx.haveVat == QLatin1String("1");
-    ListingBasics::TotalsSum totals;
     while (query.next()) {
         const Money qty = money(query.value(11));
         const Money unit = money(query.value(13));
@@ -77,10 +83,38 @@ SerialListing::Result SerialListing::run(const Query &q)
             << line.total.toDouble();
         for (int i = 0; i < selected; ++i)
             row << query.value(i);
-        result.rows.rows << row;
+        rows.rows << row;
         // The header's VAT and grand total follow the selected columns.
-        totals.add(query.value(0).toString(), line, query.value(6), query.value(selected), query.value(selected + 1));
+        if (totals)
+            totals->add(query.value(0).toString(), line, query.value(6), query.value(selected), query.value(selected + 1));
     }
+}
+
+SerialListing::Result SerialListing::run(const Query &q)
+{
+    Result result;
+    result.rows.fields = fields();
+    ListingBasics::TotalsSum totals;
+    read(q, QString(), {}, result.rows, &totals);
     result.totals = totals.result();
     return result;
+}
+
+SerialListing::Result SerialListing::totals(const Query &q)
+{
+    Result result;
+    result.rows.fields = fields();
+    QVariantMap binds;
+    const QString from = fromWhere(q, binds);
+    result.totals = ListingBasics::engineTotals(m_db, from, binds, m_ctx.haveVat == QLatin1String("1"));
+    return result;
+}
+
+ReportRows SerialListing::page(const Query &q, int offset, int count)
+{
+    ReportRows rows;
+    rows.fields = fields();
+    read(q, QStringLiteral(" LIMIT :pageRows OFFSET :pageFrom"),
+         {{QStringLiteral("pageRows"), count}, {QStringLiteral("pageFrom"), offset}}, rows, nullptr);
+    return rows;
 }

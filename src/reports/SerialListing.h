@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariantMap>
 
 class Database;
 struct AppContext;
@@ -32,13 +33,22 @@ public:
 
     SerialListing(Database &db, const AppContext &ctx, Mode mode);
 
+    // Every row and the totals summed from them.
     Result run(const Query &q);
+    // The totals alone, summed by the engine (the same figures as run()'s), without the rows.
+    Result totals(const Query &q);
+    // `count` rows from row `offset` on, in the listing's order (the grid's rows as it scrolls).
+    ReportRows page(const Query &q, int offset, int count);
     Mode mode() const { return m_mode; }
     // "invoice" or "order0": where the office list comes from.
     QString headerTable() const;
     static QStringList fields();
 
 private:
+    QString fromWhere(const Query &q, QVariantMap &binds) const;
+    void read(const Query &q, const QString &tail, const QVariantMap &more, ReportRows &rows,
+              ListingBasics::TotalsSum *totals);
+
     Database &m_db;
     const AppContext &m_ctx;
     Mode m_mode;

@@ -1,6 +1,7 @@
 #include "ReceiptSession.h"
 
 #include "core/AmountLimit.h"
+#include "core/LotCost.h"
 #include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/DateRoutines.h"
@@ -893,6 +894,7 @@ bool ReceiptSession::writeLine(const QString &invNo, const LineInput &in, const 
         m_db.exec(QStringLiteral("UPDATE product SET lot_default = :ld WHERE pro_no = :p"),
                   {{QStringLiteral("ld"), plan.lotDefault}, {QStringLiteral("p"), in.proNo}});
     }
+    LotCost::refresh(m_db, {old ? old->proNo : QString(), in.proNo});
     if (!writeHeaderTotals(invNo)) {
         out = refusedLine(LineOutcome::Status::BadNumber, AmountLimit::message(AmountLimit::Field::Total));
         return false;
@@ -966,6 +968,7 @@ ReceiptSession::DeleteOutcome ReceiptSession::deleteLine(const QString &invNo, q
             return DeleteOutcome::Short;
         }
         m_db.exec(QStringLiteral("DELETE FROM order1 WHERE auto = :a"), {{QStringLiteral("a"), lineAuto}});
+        LotCost::refresh(m_db, {l.proNo});
         if (!writeHeaderTotals(invNo)) {
             prompter.info(AmountLimit::message(AmountLimit::Field::Total));
             return DeleteOutcome::Locked;
@@ -1022,6 +1025,7 @@ ReceiptSession::DeleteOutcome ReceiptSession::deleteDocument(const QString &invN
             return DeleteOutcome::Short;
         }
         m_db.exec(QStringLiteral("DELETE FROM order1 WHERE inv_no = :n"), {{QStringLiteral("n"), invNo}});
+        LotCost::refresh(m_db, products);
         m_db.exec(QStringLiteral("DELETE FROM order0 WHERE inv_no = :n"), {{QStringLiteral("n"), invNo}});
         NumberSeries::rebuildAfterDelete(m_db);
         tx.commit();

@@ -1,6 +1,8 @@
 #include "core/AppContext.h"
 #include "core/CsvWriter.h"
 #include "core/Prompter.h"
+#include "rows/ReportCsv.h"
+#include "rows/ReportRows.h"
 
 #include <QDir>
 #include <QFile>
@@ -249,6 +251,45 @@ private slots:
         QSqlQuery q = select(QStringLiteral("select code, name, price, qty from item order by code"));
         QVERIFY(SaveDatasetAsCsv(path, q));
         QCOMPARE(readAll(path), expectedItems());
+    }
+
+    // A report's rows are written line by line with the same quoting, raw numbers and messages;
+    // the fields chosen and ordered; no rows writes nothing.
+    void reportRowsWrittenAsTheDatasetIs_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<int>("rowCount");
+        QTest::newRow("Thai, every field") << "0" << QStringList() << 2;
+        QTest::newRow("English, chosen order") << "1" << QStringList{"qty", "code", "missing"} << 2;
+        QTest::newRow("Lao, no rows") << "2" << QStringList() << 0;
+    }
+    void reportRowsWrittenAsTheDatasetIs()
+    {
+        QFETCH(QString, language);
+        QFETCH(QStringList, fields);
+        QFETCH(int, rowCount);
+        AppContext::instance().screenLanguage = language;
+        const QString path = csvPath(QStringLiteral("report_%1.csv").arg(language));
+        QFile::remove(path);
+        ReportRows rows;
+        rows.fields = {QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("price"), QStringLiteral("qty")};
+        if (rowCount > 0) {
+            rows.rows << QVariantList{QStringLiteral("P'01"), QStringLiteral("กาแฟ เย็น"), 12.5, 3}
+                      << QVariantList{QStringLiteral("P02"), QStringLiteral("Tea, hot"), 40.0, QVariant()};
+        }
+        const bool written = ReportCsv::save(rows, path, fields);
+        QCOMPARE(written, rowCount > 0);
+        if (rowCount == 0) {
+            QVERIFY(!QFile::exists(path));
+            QCOMPARE(m_prompter.texts(), QStringList{emptyText(language)});
+            return;
+        }
+        if (fields.isEmpty())
+            QCOMPARE(readAll(path), expectedItems());
+        else
+            QCOMPARE(readAll(path), "'qty','code',''" + kBreak + "'3','P''01',''" + kBreak + "'','P02',''" + kBreak);
+        QCOMPARE(m_prompter.texts(), QStringList{successText(language, path)});
     }
 
     void emptyResultWritesNothing_data()

@@ -75,6 +75,7 @@ QMap<QString, QString> expectedTables()
         {"invoice1", line},
         {"order1", line},
         {"Tmpord1", line},
+        {"lot_cost", "PRO_NO:t15 LOT:t40 COST:r VALUE_SUM:r QTY_SUM:r LINES:i"},
         {"Quotation1", line},
         {"memory_stock",
          "INV_NO:t INV_DATE:t10 INV_TIME:t11 DUE_DATE:t10 CUST_NO:t10 CUST_NAME:t80 SUM_TOTAL:r FG_OK:i "

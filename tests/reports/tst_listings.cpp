@@ -407,6 +407,111 @@ private slots:
         QCOMPARE(Money::fromDouble(r.rows.value(0, QStringLiteral("total")).toDouble()), m("214"));
     }
 
+    // A listing read by pages gives the rows of a whole read, and the engine's totals the block
+    // summed from those rows: amounts that round at a half cent, lines without VAT or figures,
+    // a negative (returned) line, header discounts, three dates and a narrowing search.
+    void wholeOrByPages_data()
+    {
+        QTest::addColumn<QString>("listing");
+        QTest::addColumn<QString>("haveVat");
+        QTest::addColumn<int>("pageRows");
+        QTest::newRow("sales, VAT, pages of 2") << "sales" << "1" << 2;
+        QTest::newRow("sales, flat rate, pages of 3") << "sales" << "0" << 3;
+        QTest::newRow("sales searched by product, pages of 1") << "product" << "1" << 1;
+        QTest::newRow("lots of sales, pages of 2") << "serial sales" << "1" << 2;
+        QTest::newRow("lots of purchases, pages of 4") << "serial purchases" << "1" << 4;
+    }
+    void wholeOrByPages()
+    {
+        QFETCH(QString, listing);
+        QFETCH(QString, haveVat);
+        QFETCH(int, pageRows);
+        TestShop shop;
+        auto db = shop.connect();
+        AppContext::instance().haveVat = haveVat;
+        const bool purchases = listing == QLatin1String("serial purchases");
+        const QString kind = purchases ? (haveVat == QLatin1String("1") ? QStringLiteral("4") : QStringLiteral("3"))
+                                       : (haveVat == QLatin1String("1") ? QStringLiteral("2") : QStringLiteral("1"));
+        int n = 0;
+        for (const char *date : {"03/01/2026", "15/01/2026", "31/01/2026"}) {
+            for (int k = 0; k < 2; ++k) {
+                Doc doc = sale(QStringLiteral("INV1%1%2").arg(kind).arg(++n, 6, 10, QLatin1Char('0')), QString::fromLatin1(date));
+                if (purchases) {
+                    doc.table = QStringLiteral("order0");
+                    doc.invNo.replace(0, 3, QStringLiteral("ORD"));
+                }
+                doc.discount = 0.005 * n + (k ? 1.115 : 0);
+                doc.tax = 1.005 * n;
+                doc.sumTotal = 100.125 + n;
+                doc.time = k ? QStringLiteral("09:00:00") : QStringLiteral("17:30:00");
+                addDoc(*db, doc);
+                Line a = withVat(QStringLiteral("A"), 3, 33.335, n % 2 == 0);
+                a.lot = QStringLiteral("L%1").arg(n);
+                addLine(*db, doc, a);
+                Line b = plain(QStringLiteral("B"), -1, 10.005);
+                b.tax = -0.705;
+                addLine(*db, doc, b);
+                Line c = plain(QStringLiteral("C"), 2, 0.125);
+                addLine(*db, doc, c);
+                db->exec(QStringLiteral("UPDATE %1 SET TAX = NULL, TOTAL = NULL WHERE INV_NO = :n AND PRO_NO = 'C'")
+                             .arg(purchases ? QStringLiteral("order1") : QStringLiteral("invoice1")),
+                         {{"n", doc.invNo}});
+            }
+        }
+        ReportRows whole;
+        ListingBasics::Totals counted;
+        ListingBasics::Totals summed;
+        QList<ReportRows> pages;
+        if (listing.startsWith(QLatin1String("serial"))) {
+            SerialListing l(*db, AppContext::instance(),
+                            purchases ? SerialListing::Mode::Purchases : SerialListing::Mode::Sales);
+            const SerialListing::Query q{d(2026, 1, 1), d(2026, 1, 31), QString()};
+            const SerialListing::Result r = l.run(q);
+            whole = r.rows;
+            counted = r.totals;
+            summed = l.totals(q).totals;
+            for (int from = 0; from <= whole.rowCount(); from += pageRows)
+                pages << l.page(q, from, pageRows);
+        } else {
+            SalesListing l(*db, AppContext::instance());
+            SalesListing::Query q;
+            q.from = d(2026, 1, 1);
+            q.to = d(2026, 1, 31);
+            q.order = SalesListing::Order::Date;
+            if (listing == QLatin1String("product")) {
+                q.type = SalesListing::SearchType::Product;
+                q.by = SalesListing::SearchBy::Code;
+                q.text = QStringLiteral("A");
+            }
+            const SalesListing::Result r = l.run(q);
+            whole = r.rows;
+            counted = r.totals;
+            summed = l.totals(q).totals;
+            for (int from = 0; from <= whole.rowCount(); from += pageRows)
+                pages << l.page(q, from, pageRows);
+        }
+        QVERIFY(whole.rowCount() >= 6);
+        ReportRows joined;
+        joined.fields = whole.fields;
+        for (const ReportRows &p : pages) {
+            QCOMPARE(p.fields, whole.fields);
+            QVERIFY(p.rowCount() <= pageRows);
+            joined.rows += p.rows;
+        }
+        QCOMPARE(joined.rows, whole.rows);
+        QCOMPARE(summed.sum, counted.sum);
+        QCOMPARE(summed.discount, counted.discount);
+        QCOMPARE(summed.afterDiscount, counted.afterDiscount);
+        QCOMPARE(summed.tax, counted.tax);
+        QCOMPARE(summed.net, counted.net);
+        QCOMPARE(summed.documents, counted.documents);
+        QCOMPARE(summed.lines, counted.lines);
+        QCOMPARE(summed.documentTax, counted.documentTax);
+        QCOMPARE(summed.documentNet, counted.documentNet);
+        QCOMPARE(summed.wholeDocuments, counted.wholeDocuments);
+        QVERIFY(!counted.sum.isZero());
+    }
+
     // VAT listing: a month typed "7", a document whose customer row is gone, rounding before
     // summing, branches and kinds.
     void vatListing_data()

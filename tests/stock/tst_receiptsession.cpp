@@ -1,13 +1,16 @@
 #include "TestShop.h"
 
 #include "core/AppContext.h"
+#include "core/LotCost.h"
 #include "core/Database.h"
 #include "core/SqlDialect.h"
 #include "core/Money.h"
 #include "core/Users.h"
+#include "reports/ProfitListing.h"
 #include "stock/ReceiptSession.h"
 #include "stock/StockModel.h"
 
+#include <QSqlQuery>
 #include <QTest>
 
 namespace {
@@ -80,6 +83,40 @@ struct Shop
     TestShop shop;
     std::unique_ptr<Database> db;
 };
+
+
+// The kept costs, row by row, in key order.
+QStringList keptCosts(Database &db)
+{
+    QStringList rows;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT PRO_NO, LOT, COST, VALUE_SUM, QTY_SUM, LINES FROM lot_cost ORDER BY PRO_NO, LOT"));
+    while (q.next()) {
+        QStringList row;
+        for (int i = 0; i < 6; ++i)
+            row << QString::number(q.value(i).toDouble(), 'g', 17) + (i < 2 ? q.value(i).toString() : QString());
+        rows << row.join(u'|');
+    }
+    return rows;
+}
+
+// The profit rows of July 2026 with their totals.
+QStringList profitOf(Database &db)
+{
+    ProfitListing listing(db);
+    ProfitListing::Query q;
+    q.from = QDate(2026, 7, 1);
+    q.to = QDate(2026, 7, 31);
+    const ProfitListing::Result r = listing.run(q);
+    QStringList out;
+    for (const QVariantList &row : r.rows.rows) {
+        QStringList cells;
+        for (const QVariant &v : row)
+            cells << v.toString();
+        out << cells.join(u'|');
+    }
+    out << r.buyTotal.toString() << r.saleTotal.toString() << r.difference.toString();
+    return out;
+}
 
 using Status = ReceiptSession::LineOutcome::Status;
 
@@ -594,6 +631,101 @@ private slots:
         QCOMPARE(s.search(ReceiptSession::SearchBy::SupplierName, QStringLiteral("Supp")).size(), 1);
         QCOMPARE(s.search(ReceiptSession::SearchBy::SupplierName, QStringLiteral("upp")).size(), 0);
         QCOMPARE(s.search(ReceiptSession::SearchBy::Date, QString()).size(), 1);
+    }
+
+    // The kept costs of products and lots follow every write, edit and delete of a receipt line:
+    // after each step they equal costs made again from all receipt lines, and so does profit.
+    void keptCostsFollowReceiptLines_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::newRow("lines written") << "write";
+        QTest::newRow("price edited") << "price";
+        QTest::newRow("lot renamed") << "lot";
+        QTest::newRow("product changed") << "product";
+        QTest::newRow("lot line deleted") << "delete";
+        QTest::newRow("document deleted") << "document";
+    }
+    void keptCostsFollowReceiptLines()
+    {
+        QFETCH(QString, step);
+        Shop shop;
+        ReceiptSession s(*shop.db, 4);
+        const QString doc = shop.document(s);
+        const QString other = shop.document(s);
+        const ReceiptSession::LineOutcome a1 = s.acceptLine(doc, Shop::line("P1", "10", "5"));
+        const ReceiptSession::LineOutcome a2 = s.acceptLine(doc, Shop::line("P1", "10", "7.35"));
+        const ReceiptSession::LineOutcome l1 = s.acceptLine(doc, Shop::line("P1", "3", "10.70", "A"));
+        const ReceiptSession::LineOutcome l2 = s.acceptLine(doc, Shop::line("P1", "2", "12", "D"));
+        s.acceptLine(other, Shop::line("P2", "4", "9.99", "B"));
+        s.acceptLine(other, Shop::line("P2", "6", "3.21"));
+        const QString third = shop.document(s);
+        QCOMPARE(s.acceptLine(third, Shop::line("P2", "5", "4.44", "E")).status, Status::Written);
+        QCOMPARE(s.acceptLine(third, Shop::line("P1", "1", "8", "F")).status, Status::Written);
+        for (const ReceiptSession::LineOutcome &o : {a1, a2, l1, l2})
+            QCOMPARE(o.status, Status::Written);
+        Users::setDocumentEditPermission(true);
+        shop.shop.prompter.answers = {Prompter::Answer::Yes, Prompter::Answer::Yes};
+        if (step == QLatin1String("price") || step == QLatin1String("lot") || step == QLatin1String("product")) {
+            ReceiptLineDraft edit = step == QLatin1String("price") ? Shop::line("P1", "10", "6.10")
+                                    : step == QLatin1String("lot") ? Shop::line("P1", "3", "10.70", "C")
+                                                                   : Shop::line("P2", "3", "10.70", "A");
+            edit.editAuto = step == QLatin1String("price") ? a1.lineAuto : l1.lineAuto;
+            QCOMPARE(s.acceptLine(doc, edit).status, Status::Written);
+        } else if (step == QLatin1String("delete")) {
+            QCOMPARE(s.deleteLine(doc, l1.lineAuto), ReceiptSession::DeleteOutcome::Deleted);
+        } else if (step == QLatin1String("document")) {
+            QCOMPARE(s.deleteDocument(third), ReceiptSession::DeleteOutcome::Deleted);
+        }
+        ReceiptSession::revokeAuthority();
+        // Sales of every product and lot in the month (written after the receipt steps, so no
+        // stock guard refuses them).
+        shop.db->exec(QStringLiteral("INSERT INTO invoice (inv_no, inv_date, cust_no, sale_no) VALUES ('INV11000001', '20/07/2026', '', 'E1')"));
+        for (const char *pl : {"P1|", "P1|A", "P1|C", "P1|D", "P1|F", "P2|", "P2|A", "P2|B", "P2|E"}) {
+            const QStringList parts = QString::fromLatin1(pl).split(u'|');
+            shop.db->exec(QStringLiteral("INSERT INTO invoice1 (inv_no, inv_date, pro_no, pro_name, attrib, pro_qty, tax, total, stk_post) "
+                                         "VALUES ('INV11000001', '20/07/2026', :p, :p, :l, 1, 0, 20, 1)"),
+                          {{"p", parts[0]}, {"l", parts[1]}});
+        }
+        const QStringList kept = keptCosts(*shop.db);
+        const QStringList keptProfit = profitOf(*shop.db);
+        QVERIFY(!kept.isEmpty());
+        LotCost::rebuild(*shop.db);
+        QCOMPARE(kept, keptCosts(*shop.db));
+        QCOMPARE(keptProfit, profitOf(*shop.db));
+    }
+
+    // Kept costs missing (a file from before them) or short of lines written without them (a
+    // bulk loader) are made again from the receipt lines: at opening, and before a profit list.
+    void keptCostsMadeAgain_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("file without the table, at opening") << "opening";
+        QTest::newRow("line written without them, before profit") << "profit";
+    }
+    void keptCostsMadeAgain()
+    {
+        QFETCH(QString, how);
+        Shop shop;
+        ReceiptSession s(*shop.db, 4);
+        const QString doc = shop.document(s);
+        QCOMPARE(s.acceptLine(doc, Shop::line("P1", "10", "5")).status, Status::Written);
+        QCOMPARE(s.acceptLine(doc, Shop::line("P2", "3", "10.70", "A")).status, Status::Written);
+        const QStringList before = keptCosts(*shop.db);
+        if (how == QLatin1String("opening")) {
+            shop.db->exec(QStringLiteral("DROP TABLE lot_cost"));
+            auto reopened = shop.shop.connect();
+            QCOMPARE(keptCosts(*reopened), before);
+            return;
+        }
+        shop.db->exec(QStringLiteral("INSERT INTO order1 (inv_no, inv_date, pro_no, attrib, pro_qty, unit_price, price, tax, total, stk_post) "
+                                     "VALUES (:n, '16/07/2026', 'P1', '', 10, 8, 80, 0, 80, 2)"),
+                      {{"n", doc}});
+        QCOMPARE(keptCosts(*shop.db), before);
+        profitOf(*shop.db);
+        const QStringList after = keptCosts(*shop.db);
+        QVERIFY(after != before);
+        LotCost::rebuild(*shop.db);
+        QCOMPARE(after, keptCosts(*shop.db));
     }
 
     // Deleting a line needs the authority and keeps its lot whole.
