@@ -17,6 +17,7 @@ struct AddedColumn {
 // Newest last. The installer's table script holds them too.
 constexpr AddedColumn kAdded[] = {
     {"tanisys", "PROMPTPAY_ID", "VARCHAR(20)"}, // the shop's PromptPay ID for payment QR codes
+    {"tanisys", "SCALE_LABELS", "VARCHAR(255)"}, // the rules of scale labels (ScaleLabel::format)
 };
 
 // True when the statement runs; a failed probe leaves nothing behind on either engine (no
