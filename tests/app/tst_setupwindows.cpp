@@ -2,12 +2,14 @@
 
 #include "app/MainWindow.h"
 #include "app/PrintSetupWindow.h"
+#include "app/ScaleLabelWindow.h"
 #include "app/SystemSetupWindow.h"
 #include "app/WindowRegistry.h"
 #include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/Paths.h"
 #include "core/PromptPay.h"
+#include "core/ScaleLabel.h"
 #include "core/SettingsRow.h"
 #include "core/SystemSetup.h"
 #include "pos/ui/ProductSearchWindow.h"
@@ -25,7 +27,10 @@
 #include "widgets/SettingsForm.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QSpinBox>
+#include <QTableWidget>
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
@@ -382,12 +387,54 @@ private slots:
         QCOMPARE(db->scalar(QStringLiteral("SELECT sum_total FROM invoice WHERE inv_no = 'IV00100009'")).toDouble(), 20.0);
     }
 
+    // The scale-label rules are edited as rows: added, set, moved and saved in their order;
+    // Cancel shows the stored rules again.
+    void scaleLabelRules()
+    {
+        TestShop shop(QStringLiteral("1"));
+        {
+            auto db = shop.connect();
+            QCOMPARE(ScaleLabel::save(*db, *ScaleLabel::parse(QStringLiteral("20:5:W:1"))), std::optional<QString>());
+        }
+        ScaleLabelWindow w;
+        QCOMPARE(w.table()->rowCount(), 1);
+        QVERIFY(!w.addButton()->isEnabled());
+        QCOMPARE(w.table()->item(0, 4)->text(), QStringLiteral("20 PPPPP VV.VVV C"));
+        w.startEdit();
+        QVERIFY(w.addButton()->isEnabled());
+        w.addRule();
+        QCOMPARE(w.table()->rowCount(), 2);
+        qobject_cast<QSpinBox *>(w.table()->cellWidget(1, 0))->setValue(22);
+        qobject_cast<QSpinBox *>(w.table()->cellWidget(1, 1))->setValue(4);
+        qobject_cast<QComboBox *>(w.table()->cellWidget(1, 2))->setCurrentIndex(1);
+        qobject_cast<QCheckBox *>(w.table()->cellWidget(1, 3))->setChecked(false);
+        QCOMPARE(w.table()->item(1, 4)->text(), QStringLiteral("22 PPPP VVVV.VV C"));
+        w.moveRule(-1); // the new rule first
+        w.save();
+        QVERIFY(!w.form().editing());
+        auto db = shop.connect();
+        QCOMPARE(ScaleLabel::format(ScaleLabel::stored(*db)), QStringLiteral("22:4:P:0;20:5:W:1"));
+        if (const QString shots = qEnvironmentVariable("RANKHA_SHOT_DIR"); !shots.isEmpty()) {
+            w.show();
+            w.grab().save(shots + QStringLiteral("/Ref_scale_label-rules.png"));
+        }
+
+        w.startEdit();
+        w.table()->setCurrentCell(0, 0);
+        w.removeRule();
+        QCOMPARE(w.table()->rowCount(), 1);
+        w.cancelEdit();
+        QCOMPARE(w.table()->rowCount(), 2);
+        QCOMPARE(ScaleLabel::format(w.rules()), QStringLiteral("22:4:P:0;20:5:W:1"));
+    }
+
     void menuOpensTheWindows_data()
     {
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("form");
         QTest::newRow("system setup") << "mmref_sys" << "Ref_sys";
         QTest::newRow("print setup") << "mmref_print" << "Ref_print";
+        QTest::newRow("scale labels") << "mmref_scale_label" << "Ref_scale_label";
         QTest::newRow("shop data") << "mmref_office" << "Ref_office";
         QTest::newRow("usage labels") << "mmref_how" << "Ref_how";
         QTest::newRow("exchange rates") << "mmref_exc_mon" << "Ref_exc_mon";
@@ -422,6 +469,7 @@ private slots:
         const QString shots = qEnvironmentVariable("RANKHA_SHOT_DIR");
         const QList<std::function<QWidget *()>> makers{
             [] { return new SystemSetupWindow; },      [] { return new PrintSetupWindow; },
+            [] { return new ScaleLabelWindow; },
             [] { return new ShopDataWindow; },         [] { return new UsageLabelRegisterWindow; },
             [] { return new ExchangeRateRegisterWindow; }, [] { return new ButtonAssignWindow; },
             [] { return new ProductSetRegisterWindow; }, [] { return new ProductSearchWindow; },
