@@ -1,7 +1,9 @@
 #include "core/Restore.h"
 
+#include "core/Backup.h"
 #include "core/Database.h"
 #include "core/Lang.h"
+#include "core/Paths.h"
 #include "core/Schema.h"
 
 #include <QDir>
@@ -269,6 +271,53 @@ Outcome restore(const QString &backup, const QString &live, const QString &keptF
     out.keptCopy = kept;
     out.status = Outcome::Status::Restored;
     return out;
+}
+
+Outcome schedule(const QString &backup, const QString &live, const QString &staging)
+{
+    Outcome out;
+    if (Database::isServerUri(live)) {
+        out.status = Outcome::Status::ServerMode;
+        return out;
+    }
+    out.check = check(backup);
+    if (!out.check.ok()) {
+        out.status = Outcome::Status::CheckFailed;
+        return out;
+    }
+    const Backup::Outcome copied = Backup::copy(backup, staging);
+    if (!copied.ok) {
+        out.error = copied.error;
+        return out;
+    }
+    out.status = Outcome::Status::Restored;
+    return out;
+}
+
+std::optional<Outcome> applyPending(const QString &staging, const QString &live, const QString &keptFolder,
+                                    const QDateTime &when)
+{
+    if (!QFileInfo::exists(staging))
+        return std::nullopt;
+    const Outcome out = restore(staging, live, keptFolder, when);
+    QFile::remove(staging);
+    return out;
+}
+
+QString stagingFile()
+{
+    return Paths::backupFolder() + QStringLiteral("restore-pending.s3db");
+}
+
+QString scheduledMessage()
+{
+    return Lang::pick(QStringLiteral("ตรวจแฟ้มสำรองข้อมูลแล้ว โปรแกรมจะปิดตอนนี้ และนำข้อมูลสำรองกลับมาใช้เมื่อเปิดโปรแกรมครั้งถัดไป"
+                                     " (ให้เครื่องอื่นปิดโปรแกรมก่อน) แฟ้มปัจจุบันจะเก็บไว้ในโฟลเดอร์ Backup"),
+                      QStringLiteral("The backup is checked. The program closes now and puts the backup in place when it"
+                                     " starts next (close it on every other workstation first); the current file is kept in"
+                                     " the backup folder."),
+                      QStringLiteral("ກວດແຟ້ມສຳຮອງຂໍ້ມູນແລ້ວ ໂປຣແກຣມຈະປິດດຽວນີ້ ແລະ ນຳຂໍ້ມູນສຳຮອງກັບມາໃຊ້ເມື່ອເປີດໂປຣແກຣມຄັ້ງຕໍ່ໄປ"
+                                     " (ໃຫ້ເຄື່ອງອື່ນປິດໂປຣແກຣມກ່ອນ)"));
 }
 
 QString checkMessage(const Check &check)

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // Putting a backup copy of the shop file back in place of the file in use: the dated backups
 // to choose from, the check of a chosen copy, and the swap itself, which keeps the file it
@@ -58,7 +59,20 @@ QString keptCopyName(const QDateTime &when);
 Outcome restore(const QString &backup, const QString &live, const QString &keptFolder,
                 const QDateTime &when = QDateTime::currentDateTime());
 
+// The program's own connections keep the file open while it runs, so the window only schedules a
+// restore: the checked backup is copied to `staging` (a later closing backup of the same day
+// cannot change what was chosen), and the next start puts it in place before anything opens the
+// file. Gives CheckFailed, ServerMode or Failed when nothing was scheduled; Restored otherwise.
+Outcome schedule(const QString &backup, const QString &live, const QString &staging);
+// At start: when `staging` exists, restores it over `live` (as restore() does) and removes it,
+// whatever the outcome; no value when nothing was scheduled.
+std::optional<Outcome> applyPending(const QString &staging, const QString &live, const QString &keptFolder,
+                                    const QDateTime &when = QDateTime::currentDateTime());
+// The staging file under the backup folder.
+QString stagingFile();
+
 // Messages in the screen language.
+QString scheduledMessage();
 QString message(const Outcome &outcome);
 QString checkMessage(const Check &check);
 QString restoredMessage(const QString &keptCopy);

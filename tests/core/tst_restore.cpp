@@ -185,6 +185,46 @@ private slots:
         QCOMPARE(products(shop.live), QStringLiteral("OLD"));
     }
 
+    // A scheduled restore takes a copy of the chosen backup at once, so the closing backup of
+    // the same day (same name) cannot change it; the next start puts it in place and the
+    // schedule is gone.
+    void scheduledRestoreAtNextStart()
+    {
+        Shop shop;
+        makeShop(shop.backup, QStringLiteral("OLD"));
+        const QString staging = QDir(shop.folder).filePath(QStringLiteral("restore-pending.s3db"));
+        QCOMPARE(Restore::schedule(shop.backup, shop.live, staging).status, Restore::Outcome::Status::Restored);
+        QCOMPARE(products(shop.live), QStringLiteral("LIVE"));
+        QString error;
+        QVERIFY2(Backup::copyDatabase(shop.live, shop.backup, &error), qPrintable(error)); // the closing backup
+        const std::optional<Restore::Outcome> out = Restore::applyPending(staging, shop.live, shop.folder, shop.when);
+        QVERIFY(out);
+        QCOMPARE(out->status, Restore::Outcome::Status::Restored);
+        QCOMPARE(products(shop.live), QStringLiteral("OLD"));
+        QCOMPARE(products(shop.kept()), QStringLiteral("LIVE"));
+        QVERIFY(!QFileInfo::exists(staging));
+        QVERIFY(!Restore::applyPending(staging, shop.live, shop.folder, shop.when));
+    }
+
+    // A backup that fails its check is not scheduled.
+    void refusedBackupIsNotScheduled()
+    {
+        Shop shop;
+        makeShop(shop.backup, QStringLiteral("OLD"));
+        {
+            Database db(shop.backup);
+            QVERIFY(db.open());
+            db.exec(QStringLiteral("ALTER TABLE product ADD COLUMN FUTURE_FIELD REAL"));
+        }
+        const QString staging = QDir(shop.folder).filePath(QStringLiteral("restore-pending.s3db"));
+        const Restore::Outcome out = Restore::schedule(shop.backup, shop.live, staging);
+        QCOMPARE(out.status, Restore::Outcome::Status::CheckFailed);
+        QCOMPARE(out.check.status, Restore::Check::Status::NewerSchema);
+        QVERIFY(!QFileInfo::exists(staging));
+        QVERIFY(!Restore::applyPending(staging, shop.live, shop.folder, shop.when));
+        QCOMPARE(products(shop.live), QStringLiteral("LIVE"));
+    }
+
     // A shop on a database server is never overwritten from a file: the message says how the
     // administrator moves a backup there.
     void refusedInServerMode()
