@@ -12,6 +12,7 @@ const QList<MenuEntry> &entries()
     {"mmcut", "mmlogin", MenuEntry::Action, true, "ลดขนาดข้อมูล", "", "", ""},
     {"mmoverview", "mmlogin", MenuEntry::Action, true, "ภาพรวมของโปรแกรม", "", "", ""},
     {"mmlan", "mmlogin", MenuEntry::Action, true, "คำแนะนำการใช้งานบนระบบ LAN", "", "", ""},
+    {"mmrestore", "mmlogin", MenuEntry::Action, false, "นำข้อมูลสำรองกลับมาใช้ (Restore)", "", "Restore from a backup", "ນຳຂໍ້ມູນສຳຮອງກັບມາໃຊ້ (Restore)"},
     {"mmEXIT", "mmlogin", MenuEntry::Action, false, "เ&ลิกการทำงาน ( EXIT )", "", "Exit", "ເລິກການທຳງານ(EXIT)"},
     {"mmpos", "", MenuEntry::Submenu, false, "ຫນ້າຮ້ານ P.O.S", "ระบบหน้าร้าน P.O.S", "P.O.S", "ຂາຍຫນ້າຮ້ານ P.O.S"},
     {"mmpos_quick", "mmpos", MenuEntry::Submenu, false, "POS ขายหน้าร้าน", "P.O.S ขายหน้าร้าน", "P.O.S quick", "P.O.S"},

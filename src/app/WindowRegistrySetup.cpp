@@ -1,6 +1,7 @@
 #include "WindowRegistryParts.h"
 
 #include "PrintSetupWindow.h"
+#include "RestoreWindow.h"
 #include "ScaleLabelWindow.h"
 #include "SystemSetupWindow.h"
 #include "pos/ui/ProductSearchWindow.h"
@@ -59,6 +60,7 @@ void addSetupWindows(Table &t)
     });
 
     t.insert(QStringLiteral("mmref_sys"), factoryOf<SystemSetupWindow>());
+    t.insert(QStringLiteral("mmrestore"), factoryOf<RestoreWindow>());
     t.insert(QStringLiteral("mmref_scale_label"), factoryOf<ScaleLabelWindow>());
     t.insert(QStringLiteral("mmref_print"), factoryOf<PrintSetupWindow>());
     t.insert(QStringLiteral("mmref_office"), factoryOf<ShopDataWindow>());

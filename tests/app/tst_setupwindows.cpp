@@ -2,6 +2,7 @@
 
 #include "app/MainWindow.h"
 #include "app/PrintSetupWindow.h"
+#include "app/RestoreWindow.h"
 #include "app/ScaleLabelWindow.h"
 #include "app/SystemSetupWindow.h"
 #include "app/WindowRegistry.h"
@@ -9,6 +10,8 @@
 #include "core/Database.h"
 #include "core/Paths.h"
 #include "core/PromptPay.h"
+#include "core/Backup.h"
+#include "core/Restore.h"
 #include "core/ScaleLabel.h"
 #include "core/SettingsRow.h"
 #include "core/SystemSetup.h"
@@ -428,6 +431,59 @@ private slots:
         QCOMPARE(ScaleLabel::format(w.rules()), QStringLiteral("22:4:P:0;20:5:W:1"));
     }
 
+    // The restore window lists the dated backups, shows why a file is refused, and schedules a
+    // sound one for the next start, ending the program; only an administrator may use it, and
+    // a shop on a server is refused with the way to do it there.
+    void restoreWindow()
+    {
+        TestShop shop(QStringLiteral("1"));
+        EndWatch end;
+        AppContext::instance().loginName = QString::fromLatin1(TestShop::adminName);
+        if (TestShop::onServer()) {
+            RestoreWindow w;
+            QVERIFY(!w.restoreButton()->isEnabled());
+            QVERIFY(w.resultLabel()->text().contains(QStringLiteral("rankha-admin migrate")));
+            w.restoreChosen();
+            QCOMPARE(end.ends, 0);
+            return;
+        }
+        const QString folder = Paths::backupFolder();
+        QString error;
+        QVERIFY2(Backup::copyDatabase(shop.databasePath(), folder + QStringLiteral("data0101.s3db"), &error), qPrintable(error));
+        {
+            QFile damaged(folder + QStringLiteral("data0202.s3db"));
+            QVERIFY(damaged.open(QIODevice::WriteOnly));
+            damaged.write(QByteArray(8192, '\x55'));
+        }
+        {
+            RestoreWindow w;
+            QCOMPARE(w.list()->rowCount(), 2);
+            w.choose(folder + QStringLiteral("data0202.s3db"));
+            QVERIFY(!w.checkChosen());
+            QVERIFY2(w.resultLabel()->text().contains(QStringLiteral("not a database")), qPrintable(w.resultLabel()->text()));
+            w.choose(folder + QStringLiteral("data0101.s3db"));
+            QVERIFY(w.checkChosen());
+            shop.prompter.answers = {Prompter::Answer::No};
+            w.restoreChosen();
+            QVERIFY(!QFileInfo::exists(Restore::stagingFile()));
+            QCOMPARE(end.ends, 0);
+            shop.prompter.answers = {Prompter::Answer::Yes};
+            w.restoreChosen();
+            QVERIFY(QFileInfo::exists(Restore::stagingFile()));
+            QVERIFY(shop.prompter.saw(Restore::scheduledMessage()));
+            QCOMPARE(end.ends, 1);
+            if (const QString shots = qEnvironmentVariable("RANKHA_SHOT_DIR"); !shots.isEmpty()) {
+                w.show();
+                w.grab().save(shots + QStringLiteral("/restore-checked.png"));
+            }
+        }
+        QFile::remove(Restore::stagingFile());
+        AppContext::instance().loginName = QStringLiteral("nobody");
+        RestoreWindow w;
+        QVERIFY(!w.restoreButton()->isEnabled());
+        QCOMPARE(w.resultLabel()->text(), QStringLiteral("Only an administrator may restore a backup."));
+    }
+
     void menuOpensTheWindows_data()
     {
         QTest::addColumn<QString>("item");
@@ -435,6 +491,7 @@ private slots:
         QTest::newRow("system setup") << "mmref_sys" << "Ref_sys";
         QTest::newRow("print setup") << "mmref_print" << "Ref_print";
         QTest::newRow("scale labels") << "mmref_scale_label" << "Ref_scale_label";
+        QTest::newRow("restore") << "mmrestore" << "restore";
         QTest::newRow("shop data") << "mmref_office" << "Ref_office";
         QTest::newRow("usage labels") << "mmref_how" << "Ref_how";
         QTest::newRow("exchange rates") << "mmref_exc_mon" << "Ref_exc_mon";
@@ -469,7 +526,7 @@ private slots:
         const QString shots = qEnvironmentVariable("RANKHA_SHOT_DIR");
         const QList<std::function<QWidget *()>> makers{
             [] { return new SystemSetupWindow; },      [] { return new PrintSetupWindow; },
-            [] { return new ScaleLabelWindow; },
+            [] { return new ScaleLabelWindow; },       [] { return new RestoreWindow; },
             [] { return new ShopDataWindow; },         [] { return new UsageLabelRegisterWindow; },
             [] { return new ExchangeRateRegisterWindow; }, [] { return new ButtonAssignWindow; },
             [] { return new ProductSetRegisterWindow; }, [] { return new ProductSearchWindow; },
