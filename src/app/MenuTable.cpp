@@ -49,6 +49,7 @@ const QList<MenuEntry> &entries()
     {"mmbranch", "mmref", MenuEntry::Action, true, "สาขา", "", "", ""},
     {"mmref_sys", "mmref", MenuEntry::Action, false, "ตั้งค่าระบบการทำงาน / Setup", "", "System SETUP", "ຕັ້ງຄ່າລະບົບການທຳງານ SETUP"},
     {"mmref_scale_label", "mmref", MenuEntry::Action, false, "ฉลากจากเครื่องชั่ง (บาร์โค้ดน้ำหนัก / ราคา)", "", "Scale Labels", "ສະຫຼາກຈາກເຄື່ອງຊັ່ງ"},
+    {"mmref_product_import", "mmref", MenuEntry::Action, false, "นำเข้าทะเบียนสินค้าจาก CSV", "", "Import Products (CSV)", "ນຳເຂົ້າທະບຽນສິນຄ້າຈາກ CSV"},
     {"mmimport_csv", "mmref", MenuEntry::Action, true, "นำเข้าข้อมูลจาก CSV", "", "", ""},
     {"mmreport", "", MenuEntry::Submenu, false, "รายงาน", "", "Report", "ລາຍງານ"},
     {"mmrep_m_product", "mmreport", MenuEntry::Heading, false, "------  สินค้า", "", "-----PRODUCT", "-----ຫມວດສິນຄ້າ"},

@@ -7,6 +7,7 @@
 #include "pos/ui/ProductSearchWindow.h"
 #include "registers/ui/ButtonAssignWindow.h"
 #include "registers/ui/ExchangeRateRegisterWindow.h"
+#include "registers/ui/ProductImportWindow.h"
 #include "registers/ui/ProductSetRegisterWindow.h"
 #include "registers/ProductSetPicker.h"
 #include "registers/ui/SetPickerDialog.h"
@@ -60,6 +61,7 @@ void addSetupWindows(Table &t)
     });
 
     t.insert(QStringLiteral("mmref_sys"), factoryOf<SystemSetupWindow>());
+    t.insert(QStringLiteral("mmref_product_import"), factoryOf<ProductImportWindow>());
     t.insert(QStringLiteral("mmrestore"), factoryOf<RestoreWindow>());
     t.insert(QStringLiteral("mmref_scale_label"), factoryOf<ScaleLabelWindow>());
     t.insert(QStringLiteral("mmref_print"), factoryOf<PrintSetupWindow>());

@@ -25,7 +25,7 @@ QStringList itemsEnabledBy(int right)
     case 13: return split("mmpbill");
     case 14: return split("mmrbill");
     case 15: return split("mmpos mmpos_quick mmpos_sql");
-    case 16: return split("mmref_product mmref_how mmproduct_group");
+    case 16: return split("mmref_product mmref_how mmproduct_group mmref_product_import");
     case 17: return split("mmref_customer");
     case 18: return split("mmref_supply");
     case 19: return split("mmref_sale");
@@ -55,7 +55,7 @@ QStringList startDisabledItems()
 {
     return split("mmCheck_Head mmchoose_database mmcut mminstock mmoutstock mmpos_quick mmpos_sql "
                  "mmcashdrawer mmcredit_note mmorder mmquotation mmpbill mmrbill mmcash mmref_product "
-                 "mmref_how mmproduct_group mmref_customer mmref_supply mmref_sale mmref_scale "
+                 "mmref_how mmproduct_group mmref_product_import mmref_customer mmref_supply mmref_sale mmref_scale "
                  "mmref_scale_mix mmref_short mmref_exc_mon mmref_print mmref_office mmref_sys mmref_scale_label mmrestore "
                  "mmrep_product mmrep_buy mmrep_sale mmrep_cust mmrep_supply mmrep_sale_person "
                  "mmrep_in_out mmrep_profit mmrep_stockcard mmrep_ana_in mmrep_ana_out mmrep_ana_name "

@@ -20,6 +20,7 @@
 #include "print/Report.h"
 #include "registers/ui/ButtonAssignWindow.h"
 #include "registers/ui/ExchangeRateRegisterWindow.h"
+#include "registers/ui/ProductImportWindow.h"
 #include "registers/ui/ProductSetRegisterWindow.h"
 #include "registers/ProductSetPicker.h"
 #include "registers/ui/SetPickerDialog.h"
@@ -484,6 +485,38 @@ private slots:
         QCOMPARE(w.resultLabel()->text(), QStringLiteral("Only an administrator may restore a backup."));
     }
 
+    // The import window shows each row of a Windows-874 file with its check, and imports the
+    // accepted ones.
+    void productImportWindow()
+    {
+        TestShop shop(QStringLiteral("1"));
+        const QString file = shop.root() + QStringLiteral("/products.csv");
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            // "รหัสสินค้า,ชื่อสินค้า,ราคาขาย" then rows in Windows-874
+            f.write("\xc3\xcb\xd1\xca\xca\xd4\xb9\xa4\xe9\xd2,\xaa\xd7\xe8\xcd\xca\xd4\xb9\xa4\xe9\xd2,"
+                    "\xc3\xd2\xa4\xd2\xa2\xd2\xc2\r\n"
+                    "K1,\xa2\xe9\xd2\xc7,45\r\nK2,Salt,abc\r\n");
+        }
+        ProductImportWindow w;
+        QVERIFY(w.load(file));
+        QCOMPARE(w.table()->rowCount(), 2);
+        QCOMPARE(w.table()->item(0, 2)->text(), QStringLiteral("ข้าว"));
+        QCOMPARE(w.table()->item(0, 6)->text(), QStringLiteral("new"));
+        QCOMPARE(w.table()->item(1, 6)->text(), QStringLiteral("ราคาขาย is not a number"));
+        if (const QString shots = qEnvironmentVariable("RANKHA_SHOT_DIR"); !shots.isEmpty()) {
+            w.show();
+            w.grab().save(shots + QStringLiteral("/product_import-preview.png"));
+        }
+        w.importRows();
+        auto db = shop.connect();
+        QCOMPARE(db->scalar(QStringLiteral("SELECT pro_name FROM product WHERE pro_no = 'K1'")).toString(), QStringLiteral("ข้าว"));
+        QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM product WHERE pro_no = 'K2'")).toInt(), 0);
+        QVERIFY(shop.prompter.saw(QStringLiteral("Imported: 1 new, 0 updated, 0 skipped")));
+        QCOMPARE(w.table()->item(0, 6)->text(), QStringLiteral("stored already"));
+    }
+
     void menuOpensTheWindows_data()
     {
         QTest::addColumn<QString>("item");
@@ -492,6 +525,7 @@ private slots:
         QTest::newRow("print setup") << "mmref_print" << "Ref_print";
         QTest::newRow("scale labels") << "mmref_scale_label" << "Ref_scale_label";
         QTest::newRow("restore") << "mmrestore" << "restore";
+        QTest::newRow("product import") << "mmref_product_import" << "product_import";
         QTest::newRow("shop data") << "mmref_office" << "Ref_office";
         QTest::newRow("usage labels") << "mmref_how" << "Ref_how";
         QTest::newRow("exchange rates") << "mmref_exc_mon" << "Ref_exc_mon";
@@ -527,6 +561,7 @@ private slots:
         const QList<std::function<QWidget *()>> makers{
             [] { return new SystemSetupWindow; },      [] { return new PrintSetupWindow; },
             [] { return new ScaleLabelWindow; },       [] { return new RestoreWindow; },
+            [] { return new ProductImportWindow; },
             [] { return new ShopDataWindow; },         [] { return new UsageLabelRegisterWindow; },
             [] { return new ExchangeRateRegisterWindow; }, [] { return new ButtonAssignWindow; },
             [] { return new ProductSetRegisterWindow; }, [] { return new ProductSearchWindow; },
