@@ -161,6 +161,7 @@ Preview preview(const QString &text, const QSet<QString> &existing)
         if (const std::optional<Field> f = fieldFor(header.at(i)); f && column[int(*f)] < 0)
             column[int(*f)] = i;
     out.hasCodeColumn = column[int(Field::Code)] >= 0;
+    out.hasQuantityColumn = column[int(Field::Quantity)] >= 0;
     auto cell = [&column](const QStringList &record, Field f) {
         const int i = column[int(f)];
         return i < 0 ? QString() : record.value(i).trimmed();

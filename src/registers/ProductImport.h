@@ -45,6 +45,7 @@ struct Row
 struct Preview
 {
     bool hasCodeColumn = false;
+    bool hasQuantityColumn = false; // opening quantities are read and checked, not yet written
     QList<Row> rows;
     int accepted() const;
 };
@@ -63,7 +64,8 @@ struct Outcome
     QString error;
 };
 // Writes the accepted rows (refused rows never) in one transaction: all or none. An existing
-// code is skipped, or its name, unit and given prices are updated.
+// code is skipped, or its name, unit and given prices are updated. Opening quantities are not
+// written (no stock receipt is made from them).
 Outcome import(Database &db, const Preview &preview, Existing existing);
 
 // Why a row was refused, in the screen language.

@@ -505,6 +505,7 @@ private slots:
         QCOMPARE(w.table()->item(0, 2)->text(), QStringLiteral("ข้าว"));
         QCOMPARE(w.table()->item(0, 6)->text(), QStringLiteral("new"));
         QCOMPARE(w.table()->item(1, 6)->text(), QStringLiteral("ราคาขาย is not a number"));
+        QVERIFY(!w.summary()->text().contains(QStringLiteral("opening quantities")));
         if (const QString shots = qEnvironmentVariable("RANKHA_SHOT_DIR"); !shots.isEmpty()) {
             w.show();
             w.grab().save(shots + QStringLiteral("/product_import-preview.png"));

@@ -109,6 +109,7 @@ private slots:
         const QString text = QStringLiteral("code,name,unit,price,cost\nA1,Rice,bag,100,80\n") + row + u'\n';
         const ProductImport::Preview p = ProductImport::preview(text, {});
         QVERIFY(p.hasCodeColumn);
+        QVERIFY(!p.hasQuantityColumn);
         QCOMPARE(p.rows.size(), 2);
         QVERIFY(p.rows.first().accepted());
         const ProductImport::Row &r = p.rows.at(1);

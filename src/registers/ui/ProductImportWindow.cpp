@@ -174,6 +174,11 @@ void ProductImportWindow::showPreview()
                                  .arg(QFileInfo(m_file).fileName())
                                  .arg(m_preview.accepted())
                                  .arg(refused));
+    if (m_preview.hasQuantityColumn)
+        m_summary->setText(m_summary->text() + u'\n'
+                           + Lang::pick(QStringLiteral("จำนวนยกมาในแฟ้มยังไม่ถูกนำเข้า: ให้รับสินค้าเข้า Stock ตามปกติ"),
+                                        QStringLiteral("The file's opening quantities are not imported: enter them as a stock receipt."),
+                                        QStringLiteral("ຈຳນວນຍົກມາໃນແຟ້ມຍັງບໍ່ຖືກນຳເຂົ້າ: ໃຫ້ຮັບສິນຄ້າເຂົ້າສະຕ່ອກຕາມປົກກະຕິ")));
     m_import->setEnabled(m_preview.accepted() > 0);
 }
 
