@@ -172,7 +172,7 @@ private slots:
         QVERIFY(!out.ok);
         QVERIFY(out.error.contains(QStringLiteral("refused")));
         QCOMPARE(out.inserted, 0);
-        QCOMPARE(db->scalar(QStringLiteral("SELECT group_concat(pro_no) FROM product")).toString(), QStringLiteral("A1"));
+        QCOMPARE(productRows(*db), QStringLiteral("A1|Old rice||0|0"));
     }
 };
 
