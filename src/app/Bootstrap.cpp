@@ -4,7 +4,9 @@
 #include "MainWindow.h"
 #include "core/AppContext.h"
 #include "core/Database.h"
+#include "core/Paths.h"
 #include "core/Prompter.h"
+#include "core/Restore.h"
 #include "core/Startup.h"
 #include "core/Lang.h"
 
@@ -40,6 +42,12 @@ MainWindow *start()
     Prompter::instance().info(QStringLiteral(" 11") + ctx.databasePath);
     Prompter::instance().info(ctx.libraryPath);
 
+    // A restore chosen before the last closing is put in place before anything opens the file.
+    // Its message is shown once the screen language is read.
+    std::optional<Restore::Outcome> restored;
+    if (!Database::isServerUri(ctx.databasePath))
+        restored = Restore::applyPending(Restore::stagingFile(), ctx.databasePath, Paths::backupFolder());
+
     // The start-up reads run on a connection of their own, closed again before the menu opens.
     {
         Database db(ctx.databasePath);
@@ -56,6 +64,8 @@ MainWindow *start()
         Startup::readSettings(db, ctx);
         ctx.screenLanguage = Startup::menuLanguage(db, ctx.screenLanguage);
     }
+    if (restored)
+        Prompter::instance().info(Restore::message(*restored), QStringLiteral("Rankha"));
     // A shop file on a network share keeps the rollback journal; say once what is meant for that.
     if (!Database::isServerUri(ctx.databasePath)
         && Database::isNetworkFilesystem(Database::filesystemType(ctx.databasePath)))

@@ -1,10 +1,13 @@
 #include "WindowRegistryParts.h"
 
 #include "PrintSetupWindow.h"
+#include "RestoreWindow.h"
+#include "ScaleLabelWindow.h"
 #include "SystemSetupWindow.h"
 #include "pos/ui/ProductSearchWindow.h"
 #include "registers/ui/ButtonAssignWindow.h"
 #include "registers/ui/ExchangeRateRegisterWindow.h"
+#include "registers/ui/ProductImportWindow.h"
 #include "registers/ui/ProductSetRegisterWindow.h"
 #include "registers/ProductSetPicker.h"
 #include "registers/ui/SetPickerDialog.h"
@@ -58,6 +61,9 @@ void addSetupWindows(Table &t)
     });
 
     t.insert(QStringLiteral("mmref_sys"), factoryOf<SystemSetupWindow>());
+    t.insert(QStringLiteral("mmref_product_import"), factoryOf<ProductImportWindow>());
+    t.insert(QStringLiteral("mmrestore"), factoryOf<RestoreWindow>());
+    t.insert(QStringLiteral("mmref_scale_label"), factoryOf<ScaleLabelWindow>());
     t.insert(QStringLiteral("mmref_print"), factoryOf<PrintSetupWindow>());
     t.insert(QStringLiteral("mmref_office"), factoryOf<ShopDataWindow>());
     t.insert(QStringLiteral("mmref_how"), factoryOf<UsageLabelRegisterWindow>());

@@ -25,7 +25,7 @@ QStringList itemsEnabledBy(int right)
     case 13: return split("mmpbill");
     case 14: return split("mmrbill");
     case 15: return split("mmpos mmpos_quick mmpos_sql");
-    case 16: return split("mmref_product mmref_how mmproduct_group");
+    case 16: return split("mmref_product mmref_how mmproduct_group mmref_product_import");
     case 17: return split("mmref_customer");
     case 18: return split("mmref_supply");
     case 19: return split("mmref_sale");
@@ -33,7 +33,7 @@ QStringList itemsEnabledBy(int right)
     case 21: return split("mmref_short");
     case 22: return split("mmref_print");
     case 23: return split("mmref_office");
-    case 24: return split("mmref_sys mmref_exc_mon");
+    case 24: return split("mmref_sys mmref_scale_label mmref_exc_mon mmrestore");
     case 25: return split("mmrep_product");
     case 26: return split("mmrep_buy mmrep_sale mmrep_in_stock_sn mmrep_out_stock_sn");
     case 27: return split("mmrep_cust mmrep_supply mmrep_sale_person");
@@ -55,8 +55,8 @@ QStringList startDisabledItems()
 {
     return split("mmCheck_Head mmchoose_database mmcut mminstock mmoutstock mmpos_quick mmpos_sql "
                  "mmcashdrawer mmcredit_note mmorder mmquotation mmpbill mmrbill mmcash mmref_product "
-                 "mmref_how mmproduct_group mmref_customer mmref_supply mmref_sale mmref_scale "
-                 "mmref_scale_mix mmref_short mmref_exc_mon mmref_print mmref_office mmref_sys "
+                 "mmref_how mmproduct_group mmref_product_import mmref_customer mmref_supply mmref_sale mmref_scale "
+                 "mmref_scale_mix mmref_short mmref_exc_mon mmref_print mmref_office mmref_sys mmref_scale_label mmrestore "
                  "mmrep_product mmrep_buy mmrep_sale mmrep_cust mmrep_supply mmrep_sale_person "
                  "mmrep_in_out mmrep_profit mmrep_stockcard mmrep_ana_in mmrep_ana_out mmrep_ana_name "
                  "mmrep_ana_cust mmrep_ana_group_supply mmrep_ana_group mmprint_barcode mmprint_cheque "

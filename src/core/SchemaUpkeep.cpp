@@ -18,6 +18,7 @@ struct AddedColumn {
 constexpr AddedColumn kAdded[] = {
     {"tanisys", "PROMPTPAY_ID", "VARCHAR(20)"}, // the shop's PromptPay ID for payment QR codes
     {"invoice", "PRN_COUNT", "INTEGER"},        // how often a sales document was printed: a reprint is a copy
+    {"tanisys", "SCALE_LABELS", "VARCHAR(255)"}, // the rules of scale labels (ScaleLabel::format)
 };
 
 // True when the statement runs; a failed probe leaves nothing behind on either engine (no

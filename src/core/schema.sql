@@ -81,7 +81,8 @@ CREATE TABLE tanisys (
     FG_SN         VARCHAR(1),
     LANG_BILL     VARCHAR(1),
     REM_QR        VARCHAR(255),
-    PROMPTPAY_ID  VARCHAR(20)
+    PROMPTPAY_ID  VARCHAR(20),
+    SCALE_LABELS  VARCHAR(255)
 );
 
 -- Users. PASSWD holds an Argon2id string (salt and hash together), never the clear text.

@@ -435,6 +435,9 @@ struct QuickPosSession::AddEntry
     QString proNo;
     Money quantity;
     Money discount;
+    // Read from a scale label: the price the line keeps (price labels) and what the line shows.
+    std::optional<Money> labelUnitPrice;
+    QString labelNote;
 };
 
 // The product row an entry sells.
@@ -477,6 +480,8 @@ QuickPosSession::AddOutcome QuickPosSession::addProduct(const QString &code, con
         break;
     }
     try {
+        if (!readLabel(entry, out))
+            return out;
         ProductRow row;
         if (!readProduct(entry.proNo, row, out))
             return out;
@@ -563,6 +568,41 @@ bool QuickPosSession::readProduct(const QString &proNo, ProductRow &row, AddOutc
     return true;
 }
 
+bool QuickPosSession::readLabel(AddEntry &entry, AddOutcome &out)
+{
+    if (!m_scaleRules)
+        m_scaleRules = ScaleLabel::stored(m_db);
+    if (m_scaleRules->isEmpty())
+        return true;
+    const ScaleLabel::Reading reading =
+        ScaleLabel::read(entry.proNo, *m_scaleRules, [this](const QString &code) -> std::optional<std::pair<QString, Money>> {
+            static const QString sql = QStringLiteral("SELECT pro_no, pro_sprice FROM product WHERE pro_no = ? LIMIT 1");
+            SqlStatement &q = cached(sql, {code});
+            SqlFinish finishing(q);
+            if (!q.next())
+                return std::nullopt;
+            return std::pair{q.text(0), Money::fromDouble(q.real(1))};
+        });
+    switch (reading.status) {
+    case ScaleLabel::Reading::Status::NotLabel:
+        return true;
+    case ScaleLabel::Reading::Status::Read:
+        entry.proNo = reading.proNo;
+        entry.quantity = reading.quantity;
+        if (reading.decoded.kind == ScaleRule::Kind::Price)
+            entry.labelUnitPrice = reading.unitPrice;
+        entry.labelNote = reading.note;
+        return true;
+    case ScaleLabel::Reading::Status::BadCheckDigit:
+    case ScaleLabel::Reading::Status::ProductMissing:
+    case ScaleLabel::Reading::Status::NoPrice:
+        break;
+    }
+    out.status = AddOutcome::Status::LabelRefused;
+    out.error = ScaleLabel::message(reading);
+    return false;
+}
+
 bool QuickPosSession::priceLine(const AddEntry &entry, const ProductRow &row, SaleLineValues &line, AddOutcome &out)
 {
     const PriceProduct &product = row.product;
@@ -572,13 +612,14 @@ bool QuickPosSession::priceLine(const AddEntry &entry, const ProductRow &row, Sa
     line.invTime = m_billTime;
     line.custNo = m_customer->custNo;
     line.proNo = product.proNo;
-    line.proName = row.name;
+    line.proName = entry.labelNote.isEmpty() ? row.name : ScaleLabel::nameWithNote(row.name, entry.labelNote);
     line.proMix = product.proMix;
     line.attrib = row.lot;
     line.attrib2 = QStringLiteral("");
     line.proQty = entry.quantity;
     line.proUnit = row.unit;
-    line.unitPrice = Pricing::EntryUnitPrice(product, entry.quantity, m_customer->group, m_thresholds);
+    line.unitPrice = entry.labelUnitPrice ? *entry.labelUnitPrice
+                                          : Pricing::EntryUnitPrice(product, entry.quantity, m_customer->group, m_thresholds);
     line.earn = 0;
     line.warnDate = QStringLiteral("");
     line.discount = entry.discount;

@@ -5,6 +5,7 @@
 #include "pos/HeldBills.h"
 #include "pos/QuickPosCustomer.h"
 #include "pos/QuickPosLines.h"
+#include "core/ScaleLabel.h"
 #include "pos/QuickPosPayment.h"
 #include "pos/QuickPosSettings.h"
 
@@ -150,6 +151,7 @@ public:
             Unreadable,  // the product row holds a number out of range
             StockShort,  // refused: `available` is what is left
             Locked,      // the write failed and was rolled back
+            LabelRefused, // a scale label that cannot be sold: `error` says why (screen language)
         };
         Status status = Status::Locked;
         Money available;
@@ -164,6 +166,9 @@ public:
     // One entry: the product with the trimmed code, the quantity and line-discount texts of
     // their boxes. Adds a new line (never merged) with the stock guard, the entry price, the
     // unit cost and the bill totals, then reprices the product's mixed-sale group.
+    // A scale label (ScaleLabel) sells its product: the label's weight, or the quantity its price
+    // buys at the product's level-1 price (the line then keeps that price); the line's name
+    // shows what the label said. The typed quantity is not used for a label.
     AddOutcome addProduct(const QString &code, const QString &quantityText, const QString &discountText);
 
     struct ChangeOutcome
@@ -266,6 +271,8 @@ private:
     static bool readEntry(const QString &code, const QString &quantityText, const QString &discountText,
                           AddEntry &entry, AddOutcome &out);
     bool readProduct(const QString &proNo, ProductRow &row, AddOutcome &out);
+    // A code that is a scale label becomes the label's product and quantity. Throws DbError.
+    bool readLabel(AddEntry &entry, AddOutcome &out);
     bool priceLine(const AddEntry &entry, const ProductRow &row, SaleLineValues &line, AddOutcome &out);
     void writeLine(const SaleLineValues &line, AddOutcome &out);
 
@@ -309,6 +316,7 @@ private:
     bool m_detailed = false;
     std::array<Money, 5> m_thresholds;
     std::unique_ptr<StockModel> m_stock;
+    std::optional<QList<ScaleRule>> m_scaleRules; // read on the first entry
 
     std::optional<QuickPosCustomer> m_customer;
     QString m_dueDate;

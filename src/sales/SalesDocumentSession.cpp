@@ -677,6 +677,38 @@ SalesLineDraft SalesDocumentSession::draftFor(const SalesProduct &p, const Sales
     return d;
 }
 
+SalesDocumentSession::LabelDraft SalesDocumentSession::labelDraft(const QString &scanned, const SalesHeader &header,
+                                                                Money customerDiscount)
+{
+    LabelDraft out;
+    if (!m_scaleRules)
+        m_scaleRules = ScaleLabel::stored(m_db);
+    if (m_scaleRules->isEmpty())
+        return out;
+    const ScaleLabel::Reading reading =
+        ScaleLabel::read(CleanSearchText(scanned).trimmed(), *m_scaleRules,
+                         [this, &out](const QString &code) -> std::optional<std::pair<QString, Money>> {
+                             out.product = findProduct(LookUp::Code, code);
+                             if (!out.product)
+                                 return std::nullopt;
+                             return std::pair{out.product->proNo, out.product->ownPrices[0]};
+                         });
+    out.status = reading.status;
+    if (reading.status != ScaleLabel::Reading::Status::Read) {
+        out.product.reset();
+        out.message = ScaleLabel::message(reading);
+        return out;
+    }
+    out.draft = draftFor(*out.product, header, customerDiscount);
+    out.draft.quantityText = reading.quantity.toString();
+    const Money unitPrice = reading.decoded.kind == ScaleRule::Kind::Price
+                                ? reading.unitPrice
+                                : unitPriceFor(*out.product, out.draft.attrib, reading.quantity, header.customer.group);
+    out.draft.priceText = unitPrice.round2().toString();
+    out.draft.proName = ScaleLabel::nameWithNote(out.product->name, reading.note);
+    return out;
+}
+
 SalesLineDraft SalesDocumentSession::draftOf(const SalesLine &line)
 {
     SalesLineDraft d;

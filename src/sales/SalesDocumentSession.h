@@ -2,6 +2,7 @@
 
 #include "core/AmountLimit.h"
 #include "core/Money.h"
+#include "core/ScaleLabel.h"
 #include "pricing/BillTotals.h"
 #include "sales/SalesLineSink.h"
 #include "stock/StockGuard.h"
@@ -177,6 +178,18 @@ public:
     QList<QVariantMap> productList();
     // A draft for the product (its default lot; on-hand basis), priced for the customer.
     SalesLineDraft draftFor(const SalesProduct &product, const SalesHeader &header, Money customerDiscount);
+    // A scanned text read as a scale label (ScaleLabel): for a label that reads, its product and
+    // a draft of the label's weight, or of the quantity its price buys at the product's level-1
+    // price (the draft keeps that price); the draft's name shows what the label said. `message`
+    // tells why a label is refused (screen language). Throws DbError.
+    struct LabelDraft
+    {
+        ScaleLabel::Reading::Status status = ScaleLabel::Reading::Status::NotLabel;
+        std::optional<SalesProduct> product;
+        SalesLineDraft draft;
+        QString message;
+    };
+    LabelDraft labelDraft(const QString &scanned, const SalesHeader &header, Money customerDiscount);
     // A draft of a stored line to edit: its own lot, its quantity, price and discount.
     SalesLineDraft draftOf(const SalesLine &line);
     // A free-text line.
@@ -264,6 +277,7 @@ private:
     bool m_skinRent = false;
     std::array<Money, 5> m_thresholds{};
     std::unique_ptr<StockModel> m_stock;
+    std::optional<QList<ScaleRule>> m_scaleRules; // read on the first label
     const SalesHeader *m_open = nullptr;
     // A new document whose commit's answer was lost while the server could not be reached: the
     // number it was saved under, if it was (asked before the document is saved again).

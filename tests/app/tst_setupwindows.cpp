@@ -3,12 +3,17 @@
 #include "app/MainWindow.h"
 #include "app/MenuTable.h"
 #include "app/PrintSetupWindow.h"
+#include "app/RestoreWindow.h"
+#include "app/ScaleLabelWindow.h"
 #include "app/SystemSetupWindow.h"
 #include "app/WindowRegistry.h"
 #include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/Paths.h"
 #include "core/PromptPay.h"
+#include "core/Backup.h"
+#include "core/Restore.h"
+#include "core/ScaleLabel.h"
 #include "core/SettingsRow.h"
 #include "core/SystemSetup.h"
 #include "pos/ui/ProductSearchWindow.h"
@@ -16,6 +21,7 @@
 #include "print/Report.h"
 #include "registers/ui/ButtonAssignWindow.h"
 #include "registers/ui/ExchangeRateRegisterWindow.h"
+#include "registers/ui/ProductImportWindow.h"
 #include "registers/ui/ProductSetRegisterWindow.h"
 #include "registers/ProductSetPicker.h"
 #include "registers/ui/SetPickerDialog.h"
@@ -27,7 +33,10 @@
 #include "widgets/SettingsForm.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QSpinBox>
+#include <QTableWidget>
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
@@ -469,12 +478,142 @@ private slots:
         QCOMPARE(db->scalar(QStringLiteral("SELECT sum_total FROM invoice WHERE inv_no = 'IV00100009'")).toDouble(), 20.0);
     }
 
+    // The scale-label rules are edited as rows: added, set, moved and saved in their order;
+    // Cancel shows the stored rules again.
+    void scaleLabelRules()
+    {
+        TestShop shop(QStringLiteral("1"));
+        {
+            auto db = shop.connect();
+            QCOMPARE(ScaleLabel::save(*db, *ScaleLabel::parse(QStringLiteral("20:5:W:1"))), std::optional<QString>());
+        }
+        ScaleLabelWindow w;
+        QCOMPARE(w.table()->rowCount(), 1);
+        QVERIFY(!w.addButton()->isEnabled());
+        QCOMPARE(w.table()->item(0, 4)->text(), QStringLiteral("20 PPPPP VV.VVV C"));
+        w.startEdit();
+        QVERIFY(w.addButton()->isEnabled());
+        w.addRule();
+        QCOMPARE(w.table()->rowCount(), 2);
+        qobject_cast<QSpinBox *>(w.table()->cellWidget(1, 0))->setValue(22);
+        qobject_cast<QSpinBox *>(w.table()->cellWidget(1, 1))->setValue(4);
+        qobject_cast<QComboBox *>(w.table()->cellWidget(1, 2))->setCurrentIndex(1);
+        qobject_cast<QCheckBox *>(w.table()->cellWidget(1, 3))->setChecked(false);
+        QCOMPARE(w.table()->item(1, 4)->text(), QStringLiteral("22 PPPP VVVV.VV C"));
+        w.moveRule(-1); // the new rule first
+        w.save();
+        QVERIFY(!w.form().editing());
+        auto db = shop.connect();
+        QCOMPARE(ScaleLabel::format(ScaleLabel::stored(*db)), QStringLiteral("22:4:P:0;20:5:W:1"));
+        if (const QString shots = qEnvironmentVariable("RANKHA_SHOT_DIR"); !shots.isEmpty()) {
+            w.show();
+            w.grab().save(shots + QStringLiteral("/Ref_scale_label-rules.png"));
+        }
+
+        w.startEdit();
+        w.table()->setCurrentCell(0, 0);
+        w.removeRule();
+        QCOMPARE(w.table()->rowCount(), 1);
+        w.cancelEdit();
+        QCOMPARE(w.table()->rowCount(), 2);
+        QCOMPARE(ScaleLabel::format(w.rules()), QStringLiteral("22:4:P:0;20:5:W:1"));
+    }
+
+    // The restore window lists the dated backups, shows why a file is refused, and schedules a
+    // sound one for the next start, ending the program; only an administrator may use it, and
+    // a shop on a server is refused with the way to do it there.
+    void restoreWindow()
+    {
+        TestShop shop(QStringLiteral("1"));
+        EndWatch end;
+        AppContext::instance().loginName = QString::fromLatin1(TestShop::adminName);
+        if (TestShop::onServer()) {
+            RestoreWindow w;
+            QVERIFY(!w.restoreButton()->isEnabled());
+            QVERIFY(w.resultLabel()->text().contains(QStringLiteral("rankha-admin migrate")));
+            w.restoreChosen();
+            QCOMPARE(end.ends, 0);
+            return;
+        }
+        const QString folder = Paths::backupFolder();
+        QString error;
+        QVERIFY2(Backup::copyDatabase(shop.databasePath(), folder + QStringLiteral("data0101.s3db"), &error), qPrintable(error));
+        {
+            QFile damaged(folder + QStringLiteral("data0202.s3db"));
+            QVERIFY(damaged.open(QIODevice::WriteOnly));
+            damaged.write(QByteArray(8192, '\x55'));
+        }
+        {
+            RestoreWindow w;
+            QCOMPARE(w.list()->rowCount(), 2);
+            w.choose(folder + QStringLiteral("data0202.s3db"));
+            QVERIFY(!w.checkChosen());
+            QVERIFY2(w.resultLabel()->text().contains(QStringLiteral("not a database")), qPrintable(w.resultLabel()->text()));
+            w.choose(folder + QStringLiteral("data0101.s3db"));
+            QVERIFY(w.checkChosen());
+            shop.prompter.answers = {Prompter::Answer::No};
+            w.restoreChosen();
+            QVERIFY(!QFileInfo::exists(Restore::stagingFile()));
+            QCOMPARE(end.ends, 0);
+            shop.prompter.answers = {Prompter::Answer::Yes};
+            w.restoreChosen();
+            QVERIFY(QFileInfo::exists(Restore::stagingFile()));
+            QVERIFY(shop.prompter.saw(Restore::scheduledMessage()));
+            QCOMPARE(end.ends, 1);
+            if (const QString shots = qEnvironmentVariable("RANKHA_SHOT_DIR"); !shots.isEmpty()) {
+                w.show();
+                w.grab().save(shots + QStringLiteral("/restore-checked.png"));
+            }
+        }
+        QFile::remove(Restore::stagingFile());
+        AppContext::instance().loginName = QStringLiteral("nobody");
+        RestoreWindow w;
+        QVERIFY(!w.restoreButton()->isEnabled());
+        QCOMPARE(w.resultLabel()->text(), QStringLiteral("Only an administrator may restore a backup."));
+    }
+
+    // The import window shows each row of a Windows-874 file with its check, and imports the
+    // accepted ones.
+    void productImportWindow()
+    {
+        TestShop shop(QStringLiteral("1"));
+        const QString file = shop.root() + QStringLiteral("/products.csv");
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            // "รหัสสินค้า,ชื่อสินค้า,ราคาขาย" then rows in Windows-874
+            f.write("\xc3\xcb\xd1\xca\xca\xd4\xb9\xa4\xe9\xd2,\xaa\xd7\xe8\xcd\xca\xd4\xb9\xa4\xe9\xd2,"
+                    "\xc3\xd2\xa4\xd2\xa2\xd2\xc2\r\n"
+                    "K1,\xa2\xe9\xd2\xc7,45\r\nK2,Salt,abc\r\n");
+        }
+        ProductImportWindow w;
+        QVERIFY(w.load(file));
+        QCOMPARE(w.table()->rowCount(), 2);
+        QCOMPARE(w.table()->item(0, 2)->text(), QStringLiteral("ข้าว"));
+        QCOMPARE(w.table()->item(0, 6)->text(), QStringLiteral("new"));
+        QCOMPARE(w.table()->item(1, 6)->text(), QStringLiteral("ราคาขาย is not a number"));
+        QVERIFY(!w.summary()->text().contains(QStringLiteral("opening quantities")));
+        if (const QString shots = qEnvironmentVariable("RANKHA_SHOT_DIR"); !shots.isEmpty()) {
+            w.show();
+            w.grab().save(shots + QStringLiteral("/product_import-preview.png"));
+        }
+        w.importRows();
+        auto db = shop.connect();
+        QCOMPARE(db->scalar(QStringLiteral("SELECT pro_name FROM product WHERE pro_no = 'K1'")).toString(), QStringLiteral("ข้าว"));
+        QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM product WHERE pro_no = 'K2'")).toInt(), 0);
+        QVERIFY(shop.prompter.saw(QStringLiteral("Imported: 1 new, 0 updated, 0 skipped")));
+        QCOMPARE(w.table()->item(0, 6)->text(), QStringLiteral("stored already"));
+    }
+
     void menuOpensTheWindows_data()
     {
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("form");
         QTest::newRow("system setup") << "mmref_sys" << "Ref_sys";
         QTest::newRow("print setup") << "mmref_print" << "Ref_print";
+        QTest::newRow("scale labels") << "mmref_scale_label" << "Ref_scale_label";
+        QTest::newRow("restore") << "mmrestore" << "restore";
+        QTest::newRow("product import") << "mmref_product_import" << "product_import";
         QTest::newRow("shop data") << "mmref_office" << "Ref_office";
         QTest::newRow("usage labels") << "mmref_how" << "Ref_how";
         QTest::newRow("exchange rates") << "mmref_exc_mon" << "Ref_exc_mon";
@@ -509,6 +648,8 @@ private slots:
         const QString shots = qEnvironmentVariable("RANKHA_SHOT_DIR");
         const QList<std::function<QWidget *()>> makers{
             [] { return new SystemSetupWindow; },      [] { return new PrintSetupWindow; },
+            [] { return new ScaleLabelWindow; },       [] { return new RestoreWindow; },
+            [] { return new ProductImportWindow; },
             [] { return new ShopDataWindow; },         [] { return new UsageLabelRegisterWindow; },
             [] { return new ExchangeRateRegisterWindow; }, [] { return new ButtonAssignWindow; },
             [] { return new ProductSetRegisterWindow; }, [] { return new ProductSearchWindow; },

@@ -4,6 +4,7 @@
 #include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/NumberSeries.h"
+#include "core/ScaleLabel.h"
 #include "pos/HeldBills.h"
 #include "pricing/PricingScale.h"
 #include "pos/QuickPosSession.h"
@@ -218,6 +219,72 @@ private slots:
         QCOMPARE(q.value(11).toDouble(), 7.0);
         QVERIFY(!q.next());
         QCOMPARE(s.lineCounter(), 1);
+    }
+
+    // A scanned scale label sells its product: the label's weight, or what its price buys at the
+    // product's price; refused labels write nothing and say why.
+    void scaleLabel_data()
+    {
+        QTest::addColumn<QString>("scanned");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("proNo");
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<double>("unitPrice");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        // 20 + 12345 + 1.250 kg; the pork costs 180 a kilogram
+        QTest::newRow("weight") << "2012345012509" << int(AddStatus::Added) << "12345" << 1.25 << 180.0 << 225.0
+                                << "Pork [1.250 kg]" << "";
+        // 21 + 55555 + 45.50; the cheese costs 18.20: 2.5 of it
+        QTest::newRow("price") << "2155555045506" << int(AddStatus::Added) << "55555" << 2.5 << 18.2 << 45.5
+                               << "Cheese [price 45.50]" << "";
+        QTest::newRow("bad check digit") << "2012345012508" << int(AddStatus::LabelRefused) << "" << 0.0 << 0.0 << 0.0
+                                         << "" << "check digit";
+        QTest::newRow("product missing") << "2099999012505" << int(AddStatus::LabelRefused) << "" << 0.0 << 0.0 << 0.0
+                                         << "" << "99999";
+        // No rule has prefix 22: the code is looked up as it is.
+        QTest::newRow("no rule: an ordinary code") << "2212345678907" << int(AddStatus::Added) << "2212345678907" << 3.0
+                                                   << 10.0 << 30.0 << "Tray" << "";
+    }
+    void scaleLabel()
+    {
+        QFETCH(QString, scanned);
+        QFETCH(int, status);
+        QFETCH(QString, proNo);
+        QFETCH(double, quantity);
+        QFETCH(double, unitPrice);
+        QFETCH(double, price);
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        Rig rig;
+        AppContext::instance().screenLanguage = QStringLiteral("1");
+        addProduct(*rig.db, {"12345", "Pork", 180, "0", "", 0, 0, 100, "", "0", "kg"});
+        addProduct(*rig.db, {"55555", "Cheese", 18.2, "0", "", 0, 0, 10});
+        addProduct(*rig.db, {"2212345678907", "Tray", 10, "0", "", 0});
+        QCOMPARE(ScaleLabel::save(*rig.db, *ScaleLabel::parse(QStringLiteral("20:5:W:1;21:5:P:1"))),
+                 std::optional<QString>());
+        QuickPosSession &s = rig.open();
+        const QuickPosSession::AddOutcome out = s.addProduct(scanned, QStringLiteral("3"), QStringLiteral("0"));
+        QCOMPARE(int(out.status), status);
+        QVERIFY2(out.error.contains(message), qPrintable(out.error));
+        QSqlQuery q = rig.db->exec(QStringLiteral("SELECT pro_no, pro_qty, unit_price, price, pro_name FROM invoice1"
+                                                  " WHERE inv_no = :b"),
+                                   {{QStringLiteral("b"), s.billNo()}});
+        if (proNo.isEmpty()) {
+            QVERIFY(!q.next());
+            QVERIFY(s.lines().isEmpty());
+            return;
+        }
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), proNo);
+        QCOMPARE(q.value(1).toDouble(), quantity);
+        QCOMPARE(q.value(2).toDouble(), unitPrice);
+        QCOMPARE(q.value(3).toDouble(), price);
+        QCOMPARE(q.value(4).toString(), name);
+        QVERIFY(!q.next());
+        QCOMPARE(s.lines().size(), 1);
+        QCOMPARE(s.lines().first().proName, name);
     }
 
     void unitCost_data()

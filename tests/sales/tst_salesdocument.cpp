@@ -7,6 +7,7 @@
 #include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/NumberSeries.h"
+#include "core/ScaleLabel.h"
 #include "core/SqlDialect.h"
 #include "sales/SalesDocumentSession.h"
 
@@ -33,6 +34,7 @@ struct LineSpec
 } // namespace
 
 Q_DECLARE_METATYPE(QList<LineSpec>)
+Q_DECLARE_METATYPE(ScaleLabel::Reading::Status)
 
 class TestSalesDocument : public QObject
 {
@@ -368,6 +370,66 @@ private slots:
         QCOMPARE(SalesDocumentSession::message(r), message);
         QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM invoice1")), 0);
         QCOMPARE(header(h.invNo, "sum_total"), 0.0);
+    }
+
+    // A scanned scale label drafts its product's line with the label's quantity and price; the
+    // accepted line keeps them and shows what the label said.
+    void scaleLabelLine_data()
+    {
+        using Status = ScaleLabel::Reading::Status;
+        QTest::addColumn<QString>("scanned");
+        QTest::addColumn<Status>("status");
+        QTest::addColumn<QString>("proNo");
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<double>("unitPrice");
+        QTest::addColumn<double>("sumTotal");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("weight") << "2012345012509" << Status::Read << "12345" << 1.25 << 180.0 << 225.0
+                                << "Pork [1.250 kg]" << "";
+        QTest::newRow("price") << "2155555045506" << Status::Read << "55555" << 2.5 << 18.2 << 45.5
+                               << "Cheese [price 45.50]" << "";
+        QTest::newRow("bad check digit") << "2155555045507" << Status::BadCheckDigit << "" << 0.0 << 0.0 << 0.0 << ""
+                                         << "check digit";
+        QTest::newRow("product missing") << "2099999012505" << Status::ProductMissing << "" << 0.0 << 0.0 << 0.0 << ""
+                                         << "99999";
+        QTest::newRow("an ordinary code") << "P100" << Status::NotLabel << "" << 0.0 << 0.0 << 0.0 << "" << "";
+    }
+    void scaleLabelLine()
+    {
+        QFETCH(QString, scanned);
+        QFETCH(ScaleLabel::Reading::Status, status);
+        QFETCH(QString, proNo);
+        QFETCH(double, quantity);
+        QFETCH(double, unitPrice);
+        QFETCH(double, sumTotal);
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        AppContext::instance().screenLanguage = QStringLiteral("1");
+        addProduct(*m_db, {QStringLiteral("12345"), QStringLiteral("Pork"), 180, QStringLiteral("0")});
+        addProduct(*m_db, {QStringLiteral("55555"), QStringLiteral("Cheese"), 18.2, QStringLiteral("0")});
+        QCOMPARE(ScaleLabel::save(*m_db, *ScaleLabel::parse(QStringLiteral("20:5:W:1;21:5:P:1"))), std::optional<QString>());
+        SalesDocumentSession s(*m_db, 1);
+        const SalesHeader h = storedDocument(s);
+        const SalesDocumentSession::LabelDraft label = s.labelDraft(scanned, h, Money());
+        QCOMPARE(label.status, status);
+        QVERIFY2(label.message.contains(message), qPrintable(label.message));
+        QCOMPARE(label.message.isEmpty(), message.isEmpty());
+        if (status != ScaleLabel::Reading::Status::Read) {
+            QVERIFY(!label.product);
+            return;
+        }
+        QVERIFY(label.product);
+        QCOMPARE(label.product->proNo, proNo);
+        QVERIFY(s.acceptLine(h, label.draft, kNow.date()).ok());
+        QSqlQuery q = m_db->exec(QStringLiteral("SELECT pro_no, pro_qty, unit_price, pro_name FROM invoice1"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), proNo);
+        QCOMPARE(q.value(1).toDouble(), quantity);
+        QCOMPARE(q.value(2).toDouble(), unitPrice);
+        QCOMPARE(q.value(3).toString(), name);
+        QVERIFY(!q.next());
+        QCOMPARE(header(h.invNo, "sum_total"), sumTotal);
     }
 
     void freeTextLine()

@@ -1103,6 +1103,11 @@ void QuickPosWindow::addProductCode(const QString &code)
         tell(lockText());
         focusProductCode();
         return;
+    case Status::LabelRefused:
+        tell(out.error);
+        m_edProduct->clear();
+        focusProductCode();
+        return;
     }
 }
 

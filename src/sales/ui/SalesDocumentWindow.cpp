@@ -1101,6 +1101,27 @@ void SalesDocumentWindow::lookUpEntered()
     const auto by = m_lookUpBy->currentIndex() == 1   ? SalesDocumentSession::LookUp::Name
                     : m_lookUpBy->currentIndex() == 2 ? SalesDocumentSession::LookUp::Group
                                                       : SalesDocumentSession::LookUp::Code;
+    if (by == SalesDocumentSession::LookUp::Code && m_draft.editAuto == 0) {
+        // A scale label gives its product with the label's quantity and price.
+        SalesDocumentSession::LabelDraft label = m_session->labelDraft(t, m_header, m_header.customer.discount);
+        if (label.status == ScaleLabel::Reading::Status::Read) {
+            readDraft();
+            const QString keepAttrib2 = m_draft.attrib2;
+            m_product = label.product;
+            m_draft = label.draft;
+            m_draft.attrib2 = keepAttrib2;
+            m_lookUp->setText(m_draft.proNo);
+            showDraft();
+            m_qty->setFocus();
+            m_qty->selectAll();
+            return;
+        }
+        if (label.status != ScaleLabel::Reading::Status::NotLabel) {
+            tell(label.message);
+            m_lookUp->selectAll();
+            return;
+        }
+    }
     const std::optional<SalesProduct> p = m_session->findProduct(by, t);
     if (!p) {
         tell(SalesDocumentSession::productNotFoundMessage());
