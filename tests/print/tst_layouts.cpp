@@ -1070,7 +1070,12 @@ private slots:
                     // Lao paper names the payment term with the Thai labels of the credit list.
                     if (language == QLatin1String("2") && i.item && i.item->name() == QLatin1String("paymentTerm"))
                         continue;
-                    for (const QString &text : QStringList{i.text} + i.lines) {
+                    for (QString text : QStringList{i.text} + i.lines) {
+                        // Tax paper carries these Thai words in every bill language, beside the
+                        // English or Lao ones.
+                        for (const char *required : {"ใบกำกับภาษีอย่างย่อ", "ใบกำกับภาษี", "สำนักงานใหญ่", "สาขาที่",
+                                                     "ราคารวมภาษีมูลค่าเพิ่มแล้ว", "ใบลดหนี้", "ใบรับคืนสินค้า"})
+                            text.remove(QString::fromUtf8(required));
                         bool thai = false;
                         for (const QChar c : text)
                             thai = thai || (c.unicode() >= 0x0E00 && c.unicode() <= 0x0E7F);
