@@ -182,6 +182,27 @@ private slots:
         QCOMPARE(focused(), w.field(QStringLiteral("original")));
     }
 
+    // The original deleted by another workstation after it was loaded: the save is refused and
+    // writes nothing.
+    void originalDeletedMeanwhile()
+    {
+        start(QStringLiteral("1"));
+        CreditNoteWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        typeEnter(Original);
+        typeEnter(QStringLiteral("1"));
+        typeEnter(QString());
+        typeText(focused(), QStringLiteral("Back"));
+        m_db->exec(QStringLiteral("DELETE FROM invoice1 WHERE inv_no = :n"), {{QStringLiteral("n"), Original}});
+        m_db->exec(QStringLiteral("DELETE FROM invoice WHERE inv_no = :n"), {{QStringLiteral("n"), Original}});
+        key(focused(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(m_shop->prompter.texts().value(0), QStringLiteral("The original sale was not found."));
+        QCOMPARE(w.savedNumber(), QString());
+        QCOMPARE(count(*m_db, "SELECT COUNT(*) FROM invoice"), 0);
+        QCOMPARE(count(*m_db, "SELECT COUNT(*) FROM invoice1"), 0);
+    }
+
     // By a search on the customer's name, then a price reduction with a reason from the list.
     void searchAndPriceReduction()
     {

@@ -4,6 +4,7 @@
 #include "core/Database.h"
 #include "core/Lang.h"
 #include "core/Prompter.h"
+#include "print/DocumentPrinter.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -56,6 +57,13 @@ std::optional<Money> parseMoney(const QString &text)
     if (!ok || v < 0)
         return std::nullopt;
     return Money::fromDouble(v);
+}
+
+QString notFoundMessage()
+{
+    CreditNoteSession::Result r;
+    r.status = CreditNoteSession::Status::NotFound;
+    return CreditNoteSession::message(r);
 }
 
 } // namespace
@@ -168,11 +176,16 @@ void CreditNoteWindow::build()
     auto *buttons = new QHBoxLayout;
     m_save = new QPushButton(Lang::pick("บันทึก (Ctrl+S)", "Save (Ctrl+S)", "ບັນທຶກ (Ctrl+S)"), this);
     m_save->setObjectName(QStringLiteral("save"));
+    m_print = new QPushButton(Lang::pick("พิมพ์ (F6)", "Print (F6)", "ພິມ (F6)"), this);
+    m_print->setObjectName(QStringLiteral("print"));
+    m_print->setEnabled(false);
     m_close = new QPushButton(Lang::pick("ปิด (Esc)", "Close (Esc)", "ປິດ (Esc)"), this);
     m_close->setObjectName(QStringLiteral("close"));
     buttons->addStretch(1);
     buttons->addWidget(m_save);
+    buttons->addWidget(m_print);
     buttons->addWidget(m_close);
+    connect(m_print, &QPushButton::clicked, this, [this] { print(); });
     outer->addLayout(buttons);
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
@@ -200,7 +213,7 @@ void CreditNoteWindow::loadOriginal(const QString &number)
         return;
     }
     if (!o) {
-        tell(CreditNoteSession::message({CreditNoteSession::Status::NotFound}));
+        tell(notFoundMessage());
         m_number->selectAll();
         m_number->setFocus();
         return;
@@ -322,6 +335,18 @@ void CreditNoteWindow::quantityEntered()
     }
 }
 
+void CreditNoteWindow::print()
+{
+    if (m_saved.isEmpty())
+        return;
+    try {
+        if (DocumentPrinter(*m_db).printCreditNote(m_saved) == PrintOutcome::NotFound)
+            tell(notFoundMessage());
+    } catch (const DbError &e) {
+        tell(e.message);
+    }
+}
+
 void CreditNoteWindow::clearChoice()
 {
     for (Money &m : m_back)
@@ -331,7 +356,7 @@ void CreditNoteWindow::clearChoice()
 bool CreditNoteWindow::save()
 {
     if (!m_original) {
-        tell(CreditNoteSession::message({CreditNoteSession::Status::NotFound}));
+        tell(notFoundMessage());
         m_number->setFocus();
         return false;
     }
@@ -375,6 +400,7 @@ bool CreditNoteWindow::save()
         return false;
     }
     m_saved = r.number;
+    m_print->setEnabled(true);
     // The original again, with what this credit note took.
     const QString number = m_original->number;
     m_reason->setCurrentIndex(-1);
@@ -454,6 +480,10 @@ void CreditNoteWindow::keyPressEvent(QKeyEvent *event)
     if (ctrl && event->key() == Qt::Key_R) {
         m_reduction->setFocus();
         m_reduction->selectAll();
+        return;
+    }
+    if (event->key() == Qt::Key_F6) {
+        print();
         return;
     }
     if (event->key() == Qt::Key_F3) {

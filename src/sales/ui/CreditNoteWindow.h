@@ -18,8 +18,8 @@ class QTableWidget;
 //
 // Keys: Enter in the number loads the original and moves to the quantity of its first line;
 // Enter in the quantity puts it on the selected line and moves to the next one (Up and Down
-// choose the line); F3 goes to the search; Ctrl+R to the price reduction; Ctrl+S saves;
-// Esc closes.
+// choose the line); F3 goes to the search; Ctrl+R to the price reduction; Ctrl+S saves; F6
+// prints the credit note just saved; Esc closes.
 class CreditNoteWindow : public QWidget
 {
     Q_OBJECT
@@ -50,6 +50,7 @@ private:
     void quantityEntered();
     void selectLine(int row);
     bool save();
+    void print();
     void clearChoice();
     void tell(const QString &text) const;
 
@@ -63,5 +64,5 @@ private:
     QLabel *m_info{}, *m_values{};
     QTableWidget *m_found{}, *m_lines{};
     QComboBox *m_reason{};
-    QPushButton *m_save{}, *m_close{};
+    QPushButton *m_save{}, *m_print{}, *m_close{};
 };
