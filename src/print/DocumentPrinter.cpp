@@ -186,16 +186,16 @@ std::optional<CreditNotePrintData> DocumentPrinter::loadCreditNote(const QString
                              .toDouble();
     // The stored figures are negative; the paper shows what comes back.
     d->context.vatDocument = c.vatDocument ? QStringLiteral("1") : QStringLiteral("0");
+    // (Column names come in the engine's case.)
     for (QVariantMap &line : d->lines) {
-        for (const char *column : {"PRO_QTY", "PRICE", "TOTAL"}) {
-            const QString key = QString::fromLatin1(column);
-            if (line.contains(key))
-                line.insert(key, -line.value(key).toDouble());
-        }
-        // A price reduction has no product: neither quantity nor unit price.
-        if (PrintText::field(line, QStringLiteral("PRO_NO")).isEmpty()) {
-            line.insert(QStringLiteral("PRO_QTY"), QVariant());
-            line.insert(QStringLiteral("UNIT_PRICE"), QVariant());
+        const bool reduction = PrintText::field(line, QStringLiteral("PRO_NO")).isEmpty();
+        for (auto it = line.begin(); it != line.end(); ++it) {
+            const QString key = it.key().toUpper();
+            if (key == QLatin1String("PRO_QTY") || key == QLatin1String("PRICE") || key == QLatin1String("TOTAL"))
+                it.value() = -it.value().toDouble();
+            // A price reduction has no product: neither quantity nor unit price.
+            if (reduction && (key == QLatin1String("PRO_QTY") || key == QLatin1String("UNIT_PRICE")))
+                it.value() = QVariant();
         }
     }
     c.document = *d;
