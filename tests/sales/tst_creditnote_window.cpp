@@ -7,6 +7,8 @@
 
 #include "core/AppContext.h"
 #include "core/Database.h"
+#include "print/Report.h"
+#include "print/ReportOutput.h"
 #include "sales/ui/CreditNoteWindow.h"
 #include "stock/StockModel.h"
 
@@ -54,6 +56,24 @@ void typeEnter(const QString &text)
     typeText(f, text);
     key(focused(), Qt::Key_Return);
 }
+
+// Keeps the first page's texts of every previewed report instead of showing it.
+class KeptOutput : public ReportOutput
+{
+public:
+    int previews = 0;
+    QStringList texts;
+    void preview(Report &r) override
+    {
+        ++previews;
+        texts = r.pageCount() > 0 ? r.pageTexts(0) : QStringList();
+    }
+    bool print(Report &r, QString *) override
+    {
+        preview(r);
+        return true;
+    }
+};
 
 int count(Database &db, const char *sql)
 {
@@ -122,6 +142,15 @@ private slots:
         QCOMPARE(w.linesGrid()->item(0, 5)->text(), QStringLiteral("1"));
         QCOMPARE(w.linesGrid()->item(0, 6)->text(), QString());
         QCOMPARE(w.reasonBox()->currentText(), QString());
+
+        // F6 prints the credit note just saved.
+        m_db->exec(QStringLiteral("UPDATE tanisys SET of_taxid = '0105551234567' WHERE of_id = 1"));
+        KeptOutput output;
+        ReportOutputGuard guard(&output);
+        key(focused(), Qt::Key_F6);
+        QCOMPARE(output.previews, 1);
+        QVERIFY2(output.texts.contains(QStringLiteral("ใบลดหนี้")), qPrintable(output.texts.join(u'|')));
+        QVERIFY(output.texts.contains(QStringLiteral("CNVA9000001")));
     }
 
     // Refusals show the session's message in the screen language and write nothing.
