@@ -27,7 +27,7 @@ const QList<MenuEntry> &entries()
     {"mmoutstock", "mmback", MenuEntry::Submenu, false, "ขายสินค้า", "", "Out - Sell", "ຂາຍສິນຄ້າ"},
     {"mmsale_include", "mmoutstock", MenuEntry::Action, false, "ขาย โดยภาษีเหมาจ่าย", "", "Sell, flat-rate tax", "ຂາຍ ໂດຍພາສີເໝົາຈ່າຍ"},
     {"mmsale_tax", "mmoutstock", MenuEntry::Action, false, "ขาย โดยภาษีมูลค่าเพิ่ม", "", "Sell, VAT", "ຂາຍ ໂດຍພາສີມູນຄ່າເພີ່ມ"},
-    {"mmcredit_note", "mmback", MenuEntry::Action, true, "ใบลดหนี้", "", "", ""},
+    {"mmcredit_note", "mmback", MenuEntry::Action, false, "ใบลดหนี้ / รับคืนสินค้า", "", "Credit Note / Goods Returned", "ໃບຫຼຸດໜີ້ / ຮັບຄືນສິນຄ້າ"},
     {"mmorder", "mmback", MenuEntry::Action, true, "ใบสั่งซื้อ", "", "", ""},
     {"mmquotation", "mmback", MenuEntry::Action, true, "ใบเสนอราคา", "", "", ""},
     {"mmpbill", "mmback", MenuEntry::Action, true, "ใบวางบิล", "", "", ""},

@@ -1,6 +1,7 @@
 #include "WindowRegistryParts.h"
 
 #include "core/AppContext.h"
+#include "sales/ui/CreditNoteWindow.h"
 #include "sales/ui/SalesDocumentWindow.h"
 
 namespace WindowRegistryParts {
@@ -19,6 +20,9 @@ void addSalesWindows(Table &t)
     t.insert(QStringLiteral("mmsale_tax"), [](QWidget *parent, MenuRightsTarget *) -> QWidget * {
         AppContext::instance().documentMode = 2;
         return new SalesDocumentWindow(parent, 2);
+    });
+    t.insert(QStringLiteral("mmcredit_note"), [](QWidget *parent, MenuRightsTarget *) -> QWidget * {
+        return new CreditNoteWindow(parent);
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/AmountLimit.h"
 #include "core/AppContext.h"
+#include "core/CreditNoteLinks.h"
 #include "core/Database.h"
 #include "core/SqlStatement.h"
 #include "core/DateRoutines.h"
@@ -907,6 +908,12 @@ QuickPosSession::DeleteBillOutcome QuickPosSession::deleteBill()
         return out;
     try {
         Transaction transaction(m_db);
+        // Credit notes are written under the same lock: none can come between the check and
+        // the delete.
+        m_db.dialect().lockNumbering(m_db);
+        out.creditNotes = CreditNoteLinks::notesOf(m_db, m_billNo);
+        if (!out.creditNotes.isEmpty())
+            return out;
         const QVariantMap bill{{QStringLiteral("b"), m_billNo}};
         m_db.exec(QStringLiteral("DELETE FROM invoice1 WHERE inv_no = :b"), bill);
         m_db.exec(QStringLiteral("DELETE FROM invoice WHERE inv_no = :b"), bill);
@@ -1087,6 +1094,10 @@ QuickPosSession::DeleteBillOutcome QuickPosSession::deleteOpenBill(const QString
         if (!head.next())
             return out;
         head.finish();
+        m_db.dialect().lockNumbering(m_db);
+        out.creditNotes = CreditNoteLinks::notesOf(m_db, billNo);
+        if (!out.creditNotes.isEmpty())
+            return out;
         const QVariantMap bill{{QStringLiteral("b"), billNo}};
         m_db.exec(QStringLiteral("DELETE FROM invoice1 WHERE inv_no = :b"), bill);
         m_db.exec(QStringLiteral("DELETE FROM invoice WHERE inv_no = :b"), bill);

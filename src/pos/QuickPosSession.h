@@ -200,6 +200,7 @@ public:
     {
         bool deleted = false;
         bool counterFailed = false; // the number series could not be rebuilt: nothing was deleted
+        QStringList creditNotes;    // credit notes refer to the bill: nothing was deleted
         QString error;
     };
     // Deletes the open bill's lines and header and rebuilds the number series from the stored

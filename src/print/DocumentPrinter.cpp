@@ -18,7 +18,7 @@ enum class Tables { Sales, Receipts, None };
 Tables tablesOf(const QString &number)
 {
     const QString kind = number.mid(4, 1);
-    if (kind == QLatin1String("1") || kind == QLatin1String("2"))
+    if (kind == QLatin1String("1") || kind == QLatin1String("2") || kind == QLatin1String("9"))
         return Tables::Sales;
     if (kind == QLatin1String("3") || kind == QLatin1String("4"))
         return Tables::Receipts;
@@ -153,6 +153,67 @@ PrintOutcome DocumentPrinter::printSale(const QString &number, int printKind)
     if (outcome == PrintOutcome::Previewed || outcome == PrintOutcome::Printed) {
         // Issued (a preview can be printed from): the next print is a copy. The paper is out
         // already, so a database that cannot take the count now leaves the print as it was.
+        try {
+            m_db.exec(QStringLiteral("update invoice set prn_count = coalesce(prn_count, 0) + 1 where inv_no = :no"),
+                      {{QStringLiteral(":no"), number}});
+        } catch (const DbError &) {
+        }
+    }
+    return outcome;
+}
+
+std::optional<CreditNotePrintData> DocumentPrinter::loadCreditNote(const QString &number)
+{
+    if (number.mid(4, 1) != QLatin1String("9"))
+        return std::nullopt;
+    std::optional<DocumentPrintData> d = load(number, PrintKind::DeliveryNote);
+    if (!d)
+        return std::nullopt;
+    CreditNotePrintData c;
+    c.originalNumber = PrintText::field(d->header, QStringLiteral("REF_BILL"));
+    const std::optional<QVariantMap> original = header(c.originalNumber);
+    if (!original)
+        return std::nullopt;
+    c.vatDocument = c.originalNumber.mid(4, 1) == QLatin1String("2");
+    c.originalDate = PrintText::field(*original, QStringLiteral("INV_DATE"));
+    c.reason = PrintText::field(d->header, QStringLiteral("REF_ORDER"));
+    c.originalValue = PrintText::number(*original, QStringLiteral("AFTER_DISCOUNT"));
+    c.difference = -PrintText::number(d->header, QStringLiteral("AFTER_DISCOUNT"));
+    c.vat = -PrintText::number(d->header, QStringLiteral("TAX"));
+    c.earlierCredits = -m_db.scalar(QStringLiteral("select coalesce(sum(after_discount), 0) from invoice where ref_bill = :o "
+                                                   "and substr(inv_no, 5, 1) = '9' and inv_no < :no"),
+                                    {{QStringLiteral(":o"), c.originalNumber}, {QStringLiteral(":no"), number}})
+                             .toDouble();
+    // The stored figures are negative; the paper shows what comes back.
+    d->context.vatDocument = c.vatDocument ? QStringLiteral("1") : QStringLiteral("0");
+    // (Column names come in the engine's case.)
+    for (QVariantMap &line : d->lines) {
+        const bool reduction = PrintText::field(line, QStringLiteral("PRO_NO")).isEmpty();
+        for (auto it = line.begin(); it != line.end(); ++it) {
+            const QString key = it.key().toUpper();
+            if (key == QLatin1String("PRO_QTY") || key == QLatin1String("PRICE") || key == QLatin1String("TOTAL"))
+                it.value() = -it.value().toDouble();
+            // A price reduction has no product: neither quantity nor unit price.
+            if (reduction && (key == QLatin1String("PRO_QTY") || key == QLatin1String("UNIT_PRICE")))
+                it.value() = QVariant();
+        }
+    }
+    c.document = *d;
+    return c;
+}
+
+PrintOutcome DocumentPrinter::printCreditNote(const QString &number)
+{
+    const std::optional<CreditNotePrintData> data = loadCreditNote(number);
+    if (!data)
+        return PrintOutcome::NotFound;
+    const std::unique_ptr<Report> report = CreditNoteLayout::build(*data);
+    const QString &view1 = data->document.settings.view1;
+    const bool prints = view1 == QLatin1String("0") || view1 == QLatin1String("1");
+    if (prints && !shopTaxIdAccepted(data->document.settings, data->vatDocument))
+        return PrintOutcome::Stopped;
+    const PrintOutcome outcome = output(*report, view1);
+    if (outcome == PrintOutcome::Previewed || outcome == PrintOutcome::Printed) {
         try {
             m_db.exec(QStringLiteral("update invoice set prn_count = coalesce(prn_count, 0) + 1 where inv_no = :no"),
                       {{QStringLiteral(":no"), number}});

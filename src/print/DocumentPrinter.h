@@ -1,5 +1,6 @@
 #pragma once
 
+#include "print/CreditNoteLayout.h"
 #include "print/DocumentLayouts.h"
 #include "print/PrintContext.h"
 
@@ -42,6 +43,11 @@ public:
     // The three print buttons of the sales document window: print kind 1 delivery note,
     // 2 receipt, 0 document set. Previews or prints by view1.
     PrintOutcome printSale(const QString &number, int printKind);
+    // A credit note (kind digit 9) with its original's figures; no value when either is missing.
+    std::optional<CreditNotePrintData> loadCreditNote(const QString &number);
+    // Previews or prints the credit note by view1 (asking first, as for a tax invoice, when the
+    // shop's tax id is not valid and the original is a VAT document).
+    PrintOutcome printCreditNote(const QString &number);
     // The print button of the stock-in window.
     PrintOutcome printStockIn(const QString &number);
 

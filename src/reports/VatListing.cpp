@@ -64,15 +64,23 @@ VatListing::Result VatListing::run(const Query &q)
     // The register row may be gone: the document's own name and tax id stand in for it.
     QString sql = QStringLiteral(
         "SELECT COALESCE(c.CUST_ATTN, ''), COALESCE(NULLIF(TRIM(c.CUST_CARD), ''), h.CUST_CARD, ''),"
-        " h.INV_DATE, h.INV_NO, h.REF_ORDER, h.CUST_NO, h.TOTAL, h.TAX,"
+        " h.INV_DATE, h.INV_NO, %4, h.CUST_NO, h.TOTAL, h.TAX,"
         " COALESCE(NULLIF(TRIM(c.CUST_NAME), ''), h.CUST_NAME, ''), c.CUST_CARD"
         " FROM %1 h LEFT JOIN %2 c ON c.CUST_NO = h.CUST_NO"
         " WHERE %3 BETWEEN :monthFirst AND :monthLast"
         " AND substr(h.INV_DATE, 7, 4) = :year AND substr(h.INV_DATE, 4, 2) = :month"
-        " AND substr(h.INV_NO, 5, 1) = :kind")
+        " AND %5")
                       .arg(output ? QStringLiteral("invoice") : QStringLiteral("order0"),
                            output ? QStringLiteral("customer") : QStringLiteral("supply"),
-                           ReportSql::dateKeySql(QStringLiteral("h.INV_DATE")));
+                           ReportSql::dateKeySql(QStringLiteral("h.INV_DATE")),
+                           // A credit note refers to the tax invoice it corrects.
+                           output ? QStringLiteral("CASE WHEN substr(h.INV_NO, 5, 1) = '9' THEN h.REF_BILL ELSE h.REF_ORDER END")
+                                  : QStringLiteral("h.REF_ORDER"),
+                           // Output VAT: the tax invoices of the month and, with their negative value
+                           // and VAT, the credit notes of the month that correct a tax invoice.
+                           output ? QStringLiteral("(substr(h.INV_NO, 5, 1) = :kind OR (substr(h.INV_NO, 5, 1) = '9'"
+                                                   " AND substr(h.REF_BILL, 5, 1) = '2'))")
+                                  : QStringLiteral("substr(h.INV_NO, 5, 1) = :kind"));
     QVariantMap binds{{QStringLiteral("year"), q.year.trimmed()},
                       {QStringLiteral("month"), month},
                       // The key range of the month (any two day characters) lets the date index serve.

@@ -2,6 +2,7 @@
 
 #include "core/AmountLimit.h"
 #include "core/AppContext.h"
+#include "core/CreditNoteLinks.h"
 #include "core/Database.h"
 #include "core/DateRoutines.h"
 #include "core/Lang.h"
@@ -978,6 +979,8 @@ QString SalesDocumentSession::message(const LineResult &r)
                           QStringLiteral("ບໍ່ສາມາດດຳເນີນການໄດ້... ລອງໃໝ່ອີກຄັ້ງ..."));
     case LineStatus::DiscountOverTotal:
         return messages(SaveStatus::DiscountOverTotal).value(0);
+    case LineStatus::HasCreditNotes:
+        return CreditNoteLinks::deleteRefusedMessage(AppContext::instance().screenLanguage, r.creditNotes);
     case LineStatus::Busy:
     case LineStatus::Failed:
         break;
@@ -990,6 +993,14 @@ SalesDocumentSession::LineResult SalesDocumentSession::deleteDocument(const QStr
     LineResult r;
     try {
         Transaction tx(m_db);
+        // Credit notes are written under the same lock: none can come between the check and
+        // the delete.
+        m_db.dialect().lockNumbering(m_db);
+        r.creditNotes = CreditNoteLinks::notesOf(m_db, number);
+        if (!r.creditNotes.isEmpty()) {
+            r.status = LineStatus::HasCreditNotes;
+            return r;
+        }
         m_db.exec(QStringLiteral("DELETE FROM invoice1 WHERE inv_no = :n"), {{QStringLiteral("n"), number}});
         QSqlQuery q = m_db.exec(QStringLiteral("DELETE FROM invoice WHERE inv_no = :n"), {{QStringLiteral("n"), number}});
         if (q.numRowsAffected() <= 0) {

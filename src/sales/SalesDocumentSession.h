@@ -219,6 +219,7 @@ public:
         NotStored,          // the document has no stored header
         LineGone,           // the edited line no longer exists
         DiscountOverTotal,
+        HasCreditNotes,     // credit notes refer to the document (`creditNotes`); it stays
         Busy,
         Failed,
     };
@@ -228,6 +229,7 @@ public:
         qint64 lineAuto = 0;
         QString error;
         AmountLimit::Field field = AmountLimit::Field::Total; // TooLarge: the value refused
+        QStringList creditNotes;                              // HasCreditNotes
         bool ok() const { return status == LineStatus::Written; }
     };
     // Checks the draft, then writes the line and the header totals in one transaction with the
@@ -237,7 +239,8 @@ public:
     LineResult deleteLine(const SalesHeader &header, qint64 lineAuto);
     static QString message(const LineResult &result);
     // Deletes the document (lines and header) and rebuilds the number series, in one
-    // transaction. Selling lines that go away return their units to stock.
+    // transaction. Selling lines that go away return their units to stock. A document that
+    // credit notes refer to is refused (HasCreditNotes).
     LineResult deleteDocument(const QString &number);
     static QString deleteDocumentQuestion();
 

@@ -37,6 +37,12 @@ bool isOut(QChar k)
     return k == u'1' || k == u'2';
 }
 
+// A credit note's lines carry the returned units with a negative quantity: they come in.
+bool isReturn(QChar k)
+{
+    return k == u'9';
+}
+
 } // namespace
 
 StockCard::StockCard(Database &db)
@@ -88,6 +94,8 @@ StockCard::Result StockCard::run(const QString &typedCode, const QString &fromKe
             const QChar k = digit.isEmpty() ? QChar() : digit.at(0);
             if (isIn(k))
                 inBefore += money(q.value(1));
+            else if (isReturn(k))
+                inBefore -= money(q.value(1));
             else if (isOut(k))
                 outBefore += money(q.value(1));
         }
@@ -118,10 +126,13 @@ StockCard::Result StockCard::run(const QString &typedCode, const QString &fromKe
     while (q.next()) {
         const QString invNo = q.value(2).toString();
         const QChar k = kindOf(invNo);
-        if (!isIn(k) && !isOut(k))
+        if (!isIn(k) && !isOut(k) && !isReturn(k))
             continue;
         const Money qty = money(q.value(10));
-        const Money in = isIn(k) ? qty : Money();
+        // A price reduction moves no unit and has no line on the card.
+        if (isReturn(k) && qty == Money())
+            continue;
+        const Money in = isIn(k) ? qty : isReturn(k) ? Money() - qty : Money();
         const Money out = isOut(k) ? qty : Money();
         balance += in - out;
         Money net, tax;

@@ -134,7 +134,7 @@ private slots:
         QCOMPARE(w.objectName(), QStringLiteral("main"));
         QCOMPARE(w.size(), QSize(1007, 30));
         for (const char *hidden : {"mmpos_sql", "mmrep_profit", "mmrep_stockcard", "mmsearch", "mmexport",
-                                   "mmref_scale_mix", "mmcredit_note", "mmchoose_database"}) {
+                                   "mmref_scale_mix", "mmchoose_database"}) {
             QAction *a = w.item(QString::fromLatin1(hidden));
             QVERIFY2(a, hidden);
             // Hidden either itself or through a hidden submenu.
@@ -146,6 +146,9 @@ private slots:
             QVERIFY2(!visible, hidden);
         }
         QVERIFY(w.item(QStringLiteral("mmpos_quick"))->isVisible());
+        // The credit note is offered under the back office.
+        QVERIFY(w.item(QStringLiteral("mmcredit_note"))->isVisible());
+        QVERIFY(w.submenu(QStringLiteral("mmback"))->actions().contains(w.item(QStringLiteral("mmcredit_note"))));
     }
 
     void startListDisabledBeforeLogin()
@@ -175,6 +178,13 @@ private slots:
         QVERIFY(w.isItemEnabled(QStringLiteral("mmcashdrawer")));
         QVERIFY(!w.isItemEnabled(QStringLiteral("mmref_customer")));
         QVERIFY(!w.isItemEnabled(QStringLiteral("mmCheck_Head")));
+        QVERIFY(!w.isItemEnabled(QStringLiteral("mmcredit_note")));
+        r.set(10, true);
+        w.applyRights(r);
+        QVERIFY(w.isItemEnabled(QStringLiteral("mmcredit_note")));
+        r.set(10, false);
+        w.applyRights(r);
+        QVERIFY(!w.isItemEnabled(QStringLiteral("mmcredit_note")));
 
         // AC15 refused disables the counter menu only; its items keep their state.
         QVERIFY(!w.isItemEnabled(QStringLiteral("mmpos")));

@@ -9,6 +9,7 @@
 #include "pos/ui/LargeTotal.h"
 #include "pos/ui/PaymentQrView.h"
 #include "pos/ui/QuickPosWindow.h"
+#include "sales/CreditNoteSession.h"
 #include "pos/ui/QuickButtonsPanel.h"
 #include "pos/QuickPosLines.h"
 #include "pricing/BillTotals.h"
@@ -291,6 +292,35 @@ private slots:
         QCOMPARE(c.text("lblNetTotal"), net);
         QCOMPARE(money(headerValue(*c.db, c.bill(), "sum_total")), net);
         QCOMPARE(c.find<QPushButton>("btnDeleteLine")->isEnabled(), lines > 0);
+    }
+
+    // A bill that a credit note refers to stays; the refusal names the credit note.
+    void escapeKeepsABillWithCreditNotes()
+    {
+        Counter c;
+        QuickPosWindow *w = c.open();
+        c.type("0");
+        const QString bill = c.bill();
+        c.type("P1");
+        CreditRequest req;
+        req.original = bill;
+        req.returns = {{QStringLiteral("P1"), c.db->scalar("SELECT attrib FROM invoice1").toString().trimmed(), Money::fromDouble(1)}};
+        req.reason = QStringLiteral("ชำรุด");
+        req.date = QStringLiteral("16/07/2024");
+        req.time = QStringLiteral("09:00:00");
+        const auto note = CreditNoteSession(*c.db).save(req);
+        QVERIFY2(note.ok(), qPrintable(CreditNoteSession::message(note)));
+
+        c.answers({Yes});
+        c.shop.prompter.clear();
+        c.key(Qt::Key_Escape);
+        QCOMPARE(c.shop.prompter.texts(),
+                 (QStringList{QStringLiteral("ยืนยันการลบใบสำคัญ .. "),
+                              QStringLiteral("ลบไม่ได้ เอกสารนี้มีใบลดหนี้อ้างถึง: ") + note.number}));
+        QCOMPARE(count(*c.db, "SELECT count(*) FROM invoice WHERE inv_no = :b", {{"b", bill}}), 1);
+        QCOMPARE(count(*c.db, "SELECT count(*) FROM invoice1 WHERE inv_no = :b", {{"b", bill}}), 1);
+        QVERIFY(w->session().hasBill());
+        QCOMPARE(c.bill(), bill);
     }
 
     void escapeDeletesTheNewestBill()

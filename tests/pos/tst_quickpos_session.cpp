@@ -7,7 +7,9 @@
 #include "core/ScaleLabel.h"
 #include "pos/HeldBills.h"
 #include "pricing/PricingScale.h"
+#include "core/CreditNoteLinks.h"
 #include "pos/QuickPosSession.h"
+#include "sales/CreditNoteSession.h"
 #include "pos/QuickPosTexts.h"
 #include "core/FormatFloat.h"
 #include "stock/StockGuard.h"
@@ -497,6 +499,40 @@ private slots:
         QCOMPARE(s.billNo(), second);
 
         QCOMPARE(rig.shop.prompter.shown.size(), 1); // only the very first bill asked for a number
+    }
+
+    // A bill that a credit note refers to stays, whether it is the open bill or one deleted
+    // from the list of open bills; the outcome names the credit note.
+    void deleteRefusedWhileCreditNotesReferToIt()
+    {
+        Rig rig;
+        addProduct(*rig.db, {"P1", "Pen", 10});
+        QuickPosSession &s = rig.open();
+        QCOMPARE(s.addProduct("P1", "2", "0").status, AddStatus::Added);
+        const QString bill = s.billNo();
+        CreditRequest req;
+        req.original = bill;
+        req.returns = {{QStringLiteral("P1"), rig.db->scalar("SELECT attrib FROM invoice1").toString().trimmed(),
+                        Money::fromDouble(1)}};
+        req.reason = QStringLiteral("damaged");
+        req.date = QStringLiteral("16/07/2024");
+        req.time = QStringLiteral("09:00:00");
+        const auto note = CreditNoteSession(*rig.db).save(req);
+        QVERIFY2(note.ok(), qPrintable(CreditNoteSession::message(note)));
+
+        QuickPosSession::DeleteBillOutcome out = s.deleteBill();
+        QVERIFY(!out.deleted);
+        QCOMPARE(out.creditNotes, QStringList{note.number});
+        QCOMPARE(count(*rig.db, "SELECT count(*) FROM invoice1 WHERE inv_no = :b", {{"b", bill}}), 1);
+        QCOMPARE(CreditNoteLinks::deleteRefusedMessage("1", out.creditNotes),
+                 QStringLiteral("Cannot delete: credit notes refer to this document: ") + note.number);
+
+        QVERIFY(s.holdBill());
+        s.resetBill();
+        out = s.deleteOpenBill(bill);
+        QVERIFY(!out.deleted);
+        QCOMPARE(out.creditNotes, QStringList{note.number});
+        QCOMPARE(count(*rig.db, "SELECT count(*) FROM invoice WHERE inv_no = :b", {{"b", bill}}), 1);
     }
 
     void deletingTheOnlyBillEmptiesTheCounter()

@@ -5,7 +5,10 @@
 #include "stock/StockModel.h"
 
 #include <QSqlQuery>
+#include <QSet>
 #include <QTest>
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -208,6 +211,67 @@ private slots:
                  QString());
         QCOMPARE(StockModel(*db).lotBalance(QStringLiteral("A"), QStringLiteral("L1")), m(7));
         QCOMPARE(db->scalar(QStringLiteral("SELECT que_ret_v FROM que")).toString(), series);
+    }
+
+    // Two workstations take back units of one bill at once, one unit a time: together never
+    // more than was sold, every credit note its own number, the series at the last one.
+    void twoWorkstationsReturnAtOnce()
+    {
+        TestShop shop;
+        auto db = shop.connect();
+        addShop(*db);
+        // The second workstation looked at the bill before the first one saved: 3 of A left.
+        CreditNoteSession late(*db);
+        QCOMPARE(late.load(Original)->lines.at(0).left(), m(3));
+
+        const QString path = shop.databasePath();
+        constexpr int perStation = 5;
+        std::atomic<int> saved{0};
+        std::atomic<int> refused{0};
+        std::atomic<int> failures{0};
+        auto station = [&](int) {
+            Database own(path);
+            if (!own.open()) {
+                ++failures;
+                return;
+            }
+            {
+                CreditNoteSession s(own);
+                for (int i = 0; i < perStation; ++i) {
+                    const auto r = s.save(returning({{QStringLiteral("A"), QStringLiteral("L1"), m(1)}}));
+                    if (r.ok())
+                        ++saved;
+                    else if (r.status == CreditNoteSession::Status::TooMany)
+                        ++refused;
+                    else
+                        ++failures;
+                }
+            }
+            own.close();
+        };
+        std::thread a(station, 1);
+        std::thread b(station, 2);
+        a.join();
+        b.join();
+        QCOMPARE(failures.load(), 0);
+        QCOMPARE(saved.load(), 3);
+        QCOMPARE(refused.load(), 2 * perStation - 3);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT SUM(pro_qty) FROM invoice1 WHERE inv_ref = :n AND pro_no = 'A'"),
+                            {{QStringLiteral("n"), Original}})
+                     .toDouble(),
+                 -3.0);
+        QCOMPARE(StockModel(*db).lotBalance(QStringLiteral("A"), QStringLiteral("L1")), m(10));
+        QSqlQuery q = db->exec(QStringLiteral("SELECT inv_no FROM invoice WHERE substr(inv_no, 5, 1) = '9' ORDER BY inv_no"));
+        QStringList numbers;
+        while (q.next())
+            numbers << q.value(0).toString().trimmed();
+        QCOMPARE(numbers, (QStringList{QStringLiteral("CNVA9000001"), QStringLiteral("CNVA9000002"), QStringLiteral("CNVA9000003")}));
+        QCOMPARE(db->scalar(QStringLiteral("SELECT que_ret_v FROM que")).toString(), numbers.last());
+
+        // What the late workstation saw is checked again when it saves.
+        const auto r = late.save(returning({{QStringLiteral("A"), QStringLiteral("L1"), m(1)}}));
+        QCOMPARE(int(r.status), int(CreditNoteSession::Status::TooMany));
+        QCOMPARE(r.left, m(0));
     }
 
     void unknownOriginal()

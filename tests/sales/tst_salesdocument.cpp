@@ -9,6 +9,7 @@
 #include "core/NumberSeries.h"
 #include "core/ScaleLabel.h"
 #include "core/SqlDialect.h"
+#include "sales/CreditNoteSession.h"
 #include "sales/SalesDocumentSession.h"
 
 #include <QSet>
@@ -548,6 +549,49 @@ private slots:
         QCOMPARE(m_db->scalar(QStringLiteral("SELECT que_inv_n FROM que")).toString(), first.invNo);
         const SalesHeader third = storedDocument(s);
         QCOMPARE(third.invNo, second.invNo);
+    }
+
+    // A document that a credit note refers to stays: its lines are what the note took back
+    // from. The refusal names the credit note in the screen language and deletes nothing.
+    void deleteRefusedWhileCreditNotesReferToIt_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("Thai") << "0" << "ลบไม่ได้ เอกสารนี้มีใบลดหนี้อ้างถึง: %1";
+        QTest::newRow("English") << "1" << "Cannot delete: credit notes refer to this document: %1";
+        QTest::newRow("Lao") << "2" << "ລຶບບໍ່ໄດ້ ເອກະສານນີ້ມີໃບຫຼຸດໜີ້ອ້າງເຖິງ: %1";
+    }
+    void deleteRefusedWhileCreditNotesReferToIt()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, message);
+        AppContext::instance().screenLanguage = language;
+        SalesDocumentSession s(*m_db, 1);
+        const SalesHeader h = storedDocument(s);
+        QVERIFY(addLine(s, h, QStringLiteral("STK"), QStringLiteral("4")).ok());
+        CreditRequest req;
+        req.original = h.invNo;
+        req.returns = {{QStringLiteral("STK"), QString(), Money::fromDouble(1)}};
+        req.reason = QStringLiteral("damaged");
+        req.date = QStringLiteral("16/07/2024");
+        req.time = QStringLiteral("09:00:00");
+        const auto note = CreditNoteSession(*m_db).save(req);
+        QVERIFY2(note.ok(), qPrintable(CreditNoteSession::message(note)));
+        const QString series = m_db->scalar(QStringLiteral("SELECT que_inv_n FROM que")).toString();
+
+        const auto r = s.deleteDocument(h.invNo);
+        AppContext::instance().screenLanguage = QStringLiteral("0");
+        QCOMPARE(int(r.status), int(SalesDocumentSession::LineStatus::HasCreditNotes));
+        AppContext::instance().screenLanguage = language;
+        QCOMPARE(SalesDocumentSession::message(r), message.arg(note.number));
+        AppContext::instance().screenLanguage = QStringLiteral("0");
+        QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM invoice WHERE inv_no = :n"), {{QStringLiteral("n"), h.invNo}}), 1);
+        QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM invoice1 WHERE inv_no = :n"), {{QStringLiteral("n"), h.invNo}}), 1);
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT que_inv_n FROM que")).toString(), series);
+
+        // A document without credit notes still goes.
+        const SalesHeader other = storedDocument(s);
+        QVERIFY(s.deleteDocument(other.invNo).ok());
     }
 
     void navigationStaysInItsSeries()

@@ -1,6 +1,7 @@
 #include "QuickPosWindow.h"
 
 #include "core/AppContext.h"
+#include "core/CreditNoteLinks.h"
 #include "core/Database.h"
 #include "core/FormatFloat.h"
 #include "core/Lang.h"
@@ -1325,6 +1326,10 @@ void QuickPosWindow::deleteBillKey()
     if (Prompter::instance().askDefaultNo(QuickPosTexts::deleteBillQuestion(m_language)) != Prompter::Answer::Yes)
         return;
     const QuickPosSession::DeleteBillOutcome out = m_session->deleteBill();
+    if (!out.creditNotes.isEmpty()) {
+        tell(CreditNoteLinks::deleteRefusedMessage(m_language, out.creditNotes));
+        return;
+    }
     if (!out.deleted) {
         tell(out.counterFailed ? NumberSeries::rebuildFailedMessage()
                                : Database::failureMessage(false, QuickPosTexts::cannotProcess(m_language)));
@@ -1780,6 +1785,10 @@ void QuickPosWindow::deleteOpenBill()
         != Prompter::Answer::Yes)
         return;
     const QuickPosSession::DeleteBillOutcome out = m_session->deleteOpenBill(bill);
+    if (!out.creditNotes.isEmpty()) {
+        tell(CreditNoteLinks::deleteRefusedMessage(m_language, out.creditNotes));
+        return;
+    }
     if (!out.deleted) {
         tell(out.counterFailed ? NumberSeries::rebuildFailedMessage() : QuickPosTexts::cannotProcess(m_language));
         return;
