@@ -27,4 +27,13 @@ QString deleteRefusedMessage(const QString &language, const QStringList &notes)
         .arg(list);
 }
 
+QString linesRefusedMessage(const QString &language, const QStringList &notes)
+{
+    const QString list = notes.join(QStringLiteral(", "));
+    return Lang::pickIn(language, QStringLiteral("แก้ไขหรือลบรายการไม่ได้ เอกสารนี้มีใบลดหนี้อ้างถึง: %1"),
+                        QStringLiteral("Its lines cannot be changed or deleted: credit notes refer to this document: %1"),
+                        QStringLiteral("ແກ້ໄຂ ຫຼື ລຶບລາຍການບໍ່ໄດ້ ເອກະສານນີ້ມີໃບຫຼຸດໜີ້ອ້າງເຖິງ: %1"))
+        .arg(list);
+}
+
 } // namespace CreditNoteLinks

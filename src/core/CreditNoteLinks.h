@@ -14,5 +14,7 @@ QStringList notesOf(Database &db, const QString &original);
 
 // "The document has credit notes ..." in `language` ("0" Thai, "1" English, "2" Lao).
 QString deleteRefusedMessage(const QString &language, const QStringList &notes);
+// "Its lines cannot be changed: credit notes refer to this document ..." in `language`.
+QString linesRefusedMessage(const QString &language, const QStringList &notes);
 
 } // namespace CreditNoteLinks

@@ -864,6 +864,9 @@ SalesDocumentSession::LineResult SalesDocumentSession::acceptLine(const SalesHea
         Transaction tx(m_db);
         SalePostOutcome posted;
         if (draft.editAuto > 0) {
+            // A credit note took back from these lines: they stay as they were sold.
+            if (refusedForCreditNotes(header.invNo, LineStatus::LinesCredited, r))
+                return r;
             QSqlQuery q = m_db.exec(QStringLiteral("SELECT pro_no, fg_bill, p_bill FROM invoice1 WHERE auto = :a AND inv_no = :n"),
                                     {{QStringLiteral("a"), draft.editAuto}, {QStringLiteral("n"), header.invNo}});
             if (!q.next()) {
@@ -919,6 +922,8 @@ SalesDocumentSession::LineResult SalesDocumentSession::deleteLine(const SalesHea
     LineResult r;
     try {
         Transaction tx(m_db);
+        if (refusedForCreditNotes(header.invNo, LineStatus::LinesCredited, r))
+            return r;
         QSqlQuery q = m_db.exec(QStringLiteral("DELETE FROM invoice1 WHERE auto = :a AND inv_no = :n"),
                                 {{QStringLiteral("a"), lineAuto}, {QStringLiteral("n"), header.invNo}});
         if (q.numRowsAffected() <= 0) {
@@ -981,6 +986,8 @@ QString SalesDocumentSession::message(const LineResult &r)
         return messages(SaveStatus::DiscountOverTotal).value(0);
     case LineStatus::HasCreditNotes:
         return CreditNoteLinks::deleteRefusedMessage(AppContext::instance().screenLanguage, r.creditNotes);
+    case LineStatus::LinesCredited:
+        return CreditNoteLinks::linesRefusedMessage(AppContext::instance().screenLanguage, r.creditNotes);
     case LineStatus::Busy:
     case LineStatus::Failed:
         break;
@@ -988,19 +995,25 @@ QString SalesDocumentSession::message(const LineResult &r)
     return Database::lockMessage();
 }
 
+bool SalesDocumentSession::refusedForCreditNotes(const QString &number, LineStatus status, LineResult &r)
+{
+    // Credit notes are written under the same lock: none can come between the check and the
+    // change.
+    m_db.dialect().lockNumbering(m_db);
+    r.creditNotes = CreditNoteLinks::notesOf(m_db, number);
+    if (r.creditNotes.isEmpty())
+        return false;
+    r.status = status;
+    return true;
+}
+
 SalesDocumentSession::LineResult SalesDocumentSession::deleteDocument(const QString &number)
 {
     LineResult r;
     try {
         Transaction tx(m_db);
-        // Credit notes are written under the same lock: none can come between the check and
-        // the delete.
-        m_db.dialect().lockNumbering(m_db);
-        r.creditNotes = CreditNoteLinks::notesOf(m_db, number);
-        if (!r.creditNotes.isEmpty()) {
-            r.status = LineStatus::HasCreditNotes;
+        if (refusedForCreditNotes(number, LineStatus::HasCreditNotes, r))
             return r;
-        }
         m_db.exec(QStringLiteral("DELETE FROM invoice1 WHERE inv_no = :n"), {{QStringLiteral("n"), number}});
         QSqlQuery q = m_db.exec(QStringLiteral("DELETE FROM invoice WHERE inv_no = :n"), {{QStringLiteral("n"), number}});
         if (q.numRowsAffected() <= 0) {

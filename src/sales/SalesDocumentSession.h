@@ -220,6 +220,7 @@ public:
         LineGone,           // the edited line no longer exists
         DiscountOverTotal,
         HasCreditNotes,     // credit notes refer to the document (`creditNotes`); it stays
+        LinesCredited,      // a stored line is not changed or deleted while credit notes refer to the document
         Busy,
         Failed,
     };
@@ -229,7 +230,7 @@ public:
         qint64 lineAuto = 0;
         QString error;
         AmountLimit::Field field = AmountLimit::Field::Total; // TooLarge: the value refused
-        QStringList creditNotes;                              // HasCreditNotes
+        QStringList creditNotes;                              // HasCreditNotes, LinesCredited
         bool ok() const { return status == LineStatus::Written; }
     };
     // Checks the draft, then writes the line and the header totals in one transaction with the
@@ -270,6 +271,9 @@ public:
     static QString addProductHintMessage();
 
 private:
+    // Inside a write transaction: takes the lock that credit notes are written under and tells
+    // whether any refers to `number` (they are then in r.creditNotes, with `status`).
+    bool refusedForCreditNotes(const QString &number, LineStatus status, LineResult &r);
     void writeTotals(const QString &number, const BillTotals &t, Money afterDiscount);
     QVariantMap headerColumns(const SalesHeader &h, const BillTotals &t, Money afterDiscount);
 

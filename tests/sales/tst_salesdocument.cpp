@@ -594,6 +594,43 @@ private slots:
         QVERIFY(s.deleteDocument(other.invNo).ok());
     }
 
+    void linesStayWhileCreditNotesReferToThem()
+    {
+        SalesDocumentSession s(*m_db, 1);
+        const SalesHeader h = storedDocument(s);
+        const auto added = addLine(s, h, QStringLiteral("STK"), QStringLiteral("4"));
+        QVERIFY(added.ok());
+        CreditRequest req;
+        req.original = h.invNo;
+        req.returns = {{QStringLiteral("STK"), QString(), Money::fromDouble(3)}};
+        req.reason = QStringLiteral("damaged");
+        req.date = QStringLiteral("16/07/2024");
+        req.time = QStringLiteral("09:00:00");
+        const auto note = CreditNoteSession(*m_db).save(req);
+        QVERIFY2(note.ok(), qPrintable(CreditNoteSession::message(note)));
+
+        // Selling 1 where 3 came back would leave more credited than sold.
+        const QList<SalesLine> stored = s.lines(h.invNo);
+        QCOMPARE(stored.size(), 1);
+        SalesLineDraft edit = s.draftOf(stored.first());
+        edit.quantityText = QStringLiteral("1");
+        const auto edited = s.acceptLine(h, edit, QDate(2024, 7, 16));
+        QCOMPARE(int(edited.status), int(SalesDocumentSession::LineStatus::LinesCredited));
+        QCOMPARE(edited.creditNotes, QStringList{note.number});
+        QVERIFY(SalesDocumentSession::message(edited).contains(note.number));
+        const auto deleted = s.deleteLine(h, stored.first().lineAuto);
+        QCOMPARE(int(deleted.status), int(SalesDocumentSession::LineStatus::LinesCredited));
+        QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM invoice1 WHERE inv_no = :n AND pro_qty = 4"),
+                       {{QStringLiteral("n"), h.invNo}}),
+                 1);
+
+        // A document without credit notes keeps its lines editable.
+        const SalesHeader other = storedDocument(s);
+        const auto line = addLine(s, other, QStringLiteral("STK"), QStringLiteral("2"));
+        QVERIFY(line.ok());
+        QVERIFY(s.deleteLine(other, line.lineAuto).ok());
+    }
+
     void navigationStaysInItsSeries()
     {
         SalesDocumentSession one(*m_db, 1);
