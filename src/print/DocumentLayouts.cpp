@@ -84,12 +84,12 @@ void hideAll(BandContext &ctx, std::initializer_list<ReportItem *> items)
 // The largest type, from px down, at which the text keeps inside width.
 double fittingPx(const Report &r, const QString &text, double px, double width, bool bold)
 {
-    FontSpec spec;
-    spec.px = px;
-    spec.bold = bold ? 1 : 0;
-    while (spec.px > 8 && TextItem::textWidth(text, spec.over(r.defaultFont())) > width)
-        spec.px -= 1;
-    return spec.px;
+    FontSpec font;
+    font.px = px;
+    font.bold = bold ? 1 : 0;
+    while (font.px > 8 && TextItem::textWidth(text, font.over(r.defaultFont())) > width)
+        font.px -= 1;
+    return font.px;
 }
 
 // The copy mark of a reprint, at the top left of the page.
