@@ -62,8 +62,10 @@ bool BenchShop::prepare(int scale, bool covering)
         return false;
     }
     if (covering) {
-        db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS bench_invoice1_stock_qty ON invoice1 (PRO_NO, ATTRIB, STK_POST, PRO_QTY)"));
-        db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS bench_order1_stock_qty ON order1 (PRO_NO, ATTRIB, STK_POST, PRO_QTY)"));
+        db.exec(QStringLiteral(
+            "CREATE INDEX IF NOT EXISTS bench_invoice1_stock_qty ON invoice1 (PRO_NO, ATTRIB, STK_POST, PRO_QTY)"));
+        db.exec(QStringLiteral(
+            "CREATE INDEX IF NOT EXISTS bench_order1_stock_qty ON order1 (PRO_NO, ATTRIB, STK_POST, PRO_QTY)"));
     }
     return true;
 }

@@ -7,8 +7,8 @@
 // cache folder, copied to a working file for each run (the write benchmarks add rows).
 struct BenchShop
 {
-    QString cacheFolder;   // where the generated shop is kept between runs
-    QString databasePath;  // the working copy of this run
+    QString cacheFolder; // where the generated shop is kept between runs
+    QString databasePath; // the working copy of this run
     bool coveringIndexes = false;
 
     // Generates the cached shop when it is missing, then makes the working copy. With

@@ -15,9 +15,9 @@
 #include "reports/ProfitListing.h"
 #include "reports/SalesListing.h"
 #include "reports/SerialListing.h"
-#include "rows/ReportCsv.h"
 #include "reports/ValueSummary.h"
 #include "reports/VatListing.h"
+#include "rows/ReportCsv.h"
 #include "rows/ReportRowsModel.h"
 
 #include <QCoreApplication>
@@ -83,11 +83,12 @@ void Sales_Rankha(benchmark::State &state)
 
 void Sales_BareSql(benchmark::State &state)
 {
-    const std::string sql = std::string(
-        "SELECT h.INV_NO, h.INV_DATE, h.INV_TIME, h.REF_ORDER, h.OF_NO, h.CUST_NO, h.CUST_NAME, h.SALE_NO,"
-        " h.SALE_NAME, h.CUST_DISC, h.TOTAL, h.DISCOUNT, h.TAX, h.SUM_TOTAL, l.PRO_NO, l.PRO_NAME, l.ATTRIB,"
-        " l.ATTRIB2, l.PRO_QTY, l.PRO_UNIT, l.UNIT_PRICE, l.DISCOUNT, l.PRICE, l.TAX_RATE, l.TAX, l.TOTAL,"
-        " l.STK_POST, l.TYPE_PRICE FROM invoice h JOIN invoice1 l ON l.INV_NO = h.INV_NO WHERE ")
+    const std::string sql =
+        std::string(
+            "SELECT h.INV_NO, h.INV_DATE, h.INV_TIME, h.REF_ORDER, h.OF_NO, h.CUST_NO, h.CUST_NAME, h.SALE_NO,"
+            " h.SALE_NAME, h.CUST_DISC, h.TOTAL, h.DISCOUNT, h.TAX, h.SUM_TOTAL, l.PRO_NO, l.PRO_NAME, l.ATTRIB,"
+            " l.ATTRIB2, l.PRO_QTY, l.PRO_UNIT, l.UNIT_PRICE, l.DISCOUNT, l.PRICE, l.TAX_RATE, l.TAX, l.TOTAL,"
+            " l.STK_POST, l.TYPE_PRICE FROM invoice h JOIN invoice1 l ON l.INV_NO = h.INV_NO WHERE ")
         + kKey + " BETWEEN substr(?1, 1, 8) AND substr(?2, 1, 8) AND (" + kKey
         + " || COALESCE(h.INV_TIME, '')) BETWEEN ?1 AND ?2 AND substr(h.INV_NO, 5, 1) = ?3 ORDER BY " + kKey
         + ", h.INV_TIME, h.INV_NO, l.AUTO";
@@ -104,7 +105,8 @@ void Vat_Rankha(benchmark::State &state)
 {
     for (auto _ : state) {
         VatListing listing(*g->db, VatListing::Mode::Output);
-        fill(listing.run({QString::number(g->monthFrom.month()), QString::number(g->monthFrom.year()), QString()}).rows);
+        fill(
+            listing.run({QString::number(g->monthFrom.month()), QString::number(g->monthFrom.year()), QString()}).rows);
     }
 }
 
@@ -129,8 +131,8 @@ void Value_Rankha(benchmark::State &state)
 {
     for (auto _ : state) {
         ValueSummary summary(*g->db);
-        const ValueSummary::Result r = summary.run({wholeYear(state) ? g->yearFrom : g->monthFrom,
-                                                    wholeYear(state) ? g->yearTo : g->monthTo, QString()});
+        const ValueSummary::Result r = summary.run(
+            {wholeYear(state) ? g->yearFrom : g->monthFrom, wholeYear(state) ? g->yearTo : g->monthTo, QString()});
         benchmark::DoNotOptimize(r.difference);
     }
 }
@@ -192,9 +194,11 @@ void Profit_Rankha(benchmark::State &state)
 void Profit_BareSql(benchmark::State &state)
 {
     // The costs the receipts keep (lot_cost), then the sold lines, as the program reads them.
-    const std::string lines = std::string("SELECT l.PRO_NO, l.PRO_NAME, COALESCE(l.ATTRIB, ''), l.PRO_QTY, l.TAX, l.TOTAL,"
-                              " h.INV_NO, h.INV_DATE, h.CUST_NO, h.SALE_NO FROM invoice h JOIN invoice1 l"
-                              " ON l.INV_NO = h.INV_NO WHERE ") + kKey + " BETWEEN ?1 AND ?2 ORDER BY h.INV_NO, l.AUTO";
+    const std::string lines =
+        std::string("SELECT l.PRO_NO, l.PRO_NAME, COALESCE(l.ATTRIB, ''), l.PRO_QTY, l.TAX, l.TOTAL,"
+                    " h.INV_NO, h.INV_DATE, h.CUST_NO, h.SALE_NO FROM invoice h JOIN invoice1 l"
+                    " ON l.INV_NO = h.INV_NO WHERE ")
+        + kKey + " BETWEEN ?1 AND ?2 ORDER BY h.INV_NO, l.AUTO";
     Stmt c(g->bare, "SELECT PRO_NO, LOT, COST, VALUE_SUM, QTY_SUM FROM lot_cost");
     Stmt l(g->bare, lines.c_str());
     for (auto _ : state) {
@@ -240,14 +244,15 @@ std::string round2(const std::string &expr)
 std::string bareTotals(const std::string &fromWhere)
 {
     return "SELECT COUNT(*), SUM(N), SUM(LT), SUM(LX), SUM(HD), SUM(HX), SUM(HN) FROM (SELECT COUNT(*) AS N,"
-           " sum(" + round2("l.TOTAL") + ") AS LT, sum(" + round2("l.TAX") + ") AS LX, MIN(" + round2("h.DISCOUNT")
-        + ") AS HD, MIN(" + round2("h.TAX") + ") AS HX, MIN(" + round2("h.SUM_TOTAL") + ") AS HN " + fromWhere
-        + " GROUP BY h.INV_NO || '') docs";
+           " sum("
+           + round2("l.TOTAL") + ") AS LT, sum(" + round2("l.TAX") + ") AS LX, MIN(" + round2("h.DISCOUNT")
+           + ") AS HD, MIN(" + round2("h.TAX") + ") AS HX, MIN(" + round2("h.SUM_TOTAL") + ") AS HN " + fromWhere
+           + " GROUP BY h.INV_NO || '') docs";
 }
 
 const std::string kSalesFromWhere = std::string("FROM invoice h JOIN invoice1 l ON l.INV_NO = h.INV_NO WHERE ") + kKey
-    + " BETWEEN substr(?1, 1, 8) AND substr(?2, 1, 8) AND (" + kKey
-    + " || COALESCE(h.INV_TIME, '')) BETWEEN ?1 AND ?2 AND substr(h.INV_NO, 5, 1) = ?3";
+                                    + " BETWEEN substr(?1, 1, 8) AND substr(?2, 1, 8) AND (" + kKey
+                                    + " || COALESCE(h.INV_TIME, '')) BETWEEN ?1 AND ?2 AND substr(h.INV_NO, 5, 1) = ?3";
 const std::string kSalesColumns =
     "SELECT h.INV_NO, h.INV_DATE, h.INV_TIME, h.REF_ORDER, h.OF_NO, h.CUST_NO, h.CUST_NAME, h.SALE_NO,"
     " h.SALE_NAME, h.CUST_DISC, h.TOTAL, h.DISCOUNT, h.TAX, h.SUM_TOTAL, l.PRO_NO, l.PRO_NAME, l.ATTRIB,"
@@ -279,7 +284,8 @@ int stepAllColumns(Stmt &q)
 void SalesFirstScreen_BareSql(benchmark::State &state)
 {
     Stmt totals(g->bare, bareTotals(kSalesFromWhere).c_str());
-    Stmt rows(g->bare, (kSalesColumns + kSalesFromWhere + kSalesOrder + " LIMIT " + std::to_string(kScreenRows)).c_str());
+    Stmt rows(g->bare,
+              (kSalesColumns + kSalesFromWhere + kSalesOrder + " LIMIT " + std::to_string(kScreenRows)).c_str());
     for (auto _ : state) {
         bindSales(totals, state);
         stepAll(totals);
@@ -304,7 +310,7 @@ void SerialFirstScreen_Rankha(benchmark::State &state)
 }
 
 const std::string kSerialFromWhere = std::string("FROM invoice h JOIN invoice1 l ON l.INV_NO = h.INV_NO WHERE ") + kKey
-    + " BETWEEN ?1 AND ?2 AND substr(h.INV_NO, 5, 1) = ?3";
+                                     + " BETWEEN ?1 AND ?2 AND substr(h.INV_NO, 5, 1) = ?3";
 const std::string kSerialColumns =
     "SELECT h.INV_NO, h.INV_DATE, h.REF_ORDER, l.OF_NO, h.CUST_NAME, h.CUST_DISC, h.DISCOUNT, l.PRO_NO,"
     " l.PRO_NAME, l.ATTRIB, l.ATTRIB2, l.PRO_QTY, l.PRO_UNIT, l.UNIT_PRICE, l.DISCOUNT, l.PRICE, l.TAX_RATE,"
@@ -320,8 +326,9 @@ void bindSerial(Stmt &q, const benchmark::State &state)
 void SerialFirstScreen_BareSql(benchmark::State &state)
 {
     Stmt totals(g->bare, bareTotals(kSerialFromWhere).c_str());
-    Stmt rows(g->bare, (kSerialColumns + kSerialFromWhere + " ORDER BY h.INV_NO, l.AUTO LIMIT "
-                        + std::to_string(kScreenRows)).c_str());
+    Stmt rows(g->bare,
+              (kSerialColumns + kSerialFromWhere + " ORDER BY h.INV_NO, l.AUTO LIMIT " + std::to_string(kScreenRows))
+                  .c_str());
     for (auto _ : state) {
         bindSerial(totals, state);
         stepAll(totals);
@@ -400,10 +407,11 @@ int main(int argc, char **argv)
             context.db->scalar(QStringLiteral("SELECT have_vat FROM tanisys ORDER BY of_id")).toString();
         context.kind = AppContext::instance().haveVat == QLatin1String("1") ? "2" : "1";
         // The busiest month of sales and its year.
-        const QString month = context.db
-                                  ->scalar(QStringLiteral("SELECT substr(inv_date,7,4) || substr(inv_date,4,2) FROM invoice1"
-                                                          " GROUP BY 1 ORDER BY count(*) DESC, 1 LIMIT 1"))
-                                  .toString();
+        const QString month =
+            context.db
+                ->scalar(QStringLiteral("SELECT substr(inv_date,7,4) || substr(inv_date,4,2) FROM invoice1"
+                                        " GROUP BY 1 ORDER BY count(*) DESC, 1 LIMIT 1"))
+                .toString();
         context.monthFrom = QDate(month.left(4).toInt(), month.mid(4, 2).toInt(), 1);
         context.monthTo = context.monthFrom.addMonths(1).addDays(-1);
         context.yearFrom = QDate(context.monthFrom.year(), 1, 1);
@@ -412,17 +420,24 @@ int main(int argc, char **argv)
                      context.monthFrom.year());
         using Fn = void (*)(benchmark::State &);
         for (const auto &[name, fn, years] : std::initializer_list<std::tuple<const char *, Fn, bool>>{
-                 {"Sales_Rankha", Sales_Rankha, true}, {"Sales_BareSql", Sales_BareSql, true},
-                 {"Vat_Rankha", Vat_Rankha, false}, {"Vat_BareSql", Vat_BareSql, false},
-                 {"Value_Rankha", Value_Rankha, true}, {"Value_BareSql", Value_BareSql, true},
-                 {"Best_Rankha", Best_Rankha, true}, {"Best_BareSql", Best_BareSql, true},
-                 {"Profit_Rankha", Profit_Rankha, true}, {"Profit_BareSql", Profit_BareSql, true},
+                 {"Sales_Rankha", Sales_Rankha, true},
+                 {"Sales_BareSql", Sales_BareSql, true},
+                 {"Vat_Rankha", Vat_Rankha, false},
+                 {"Vat_BareSql", Vat_BareSql, false},
+                 {"Value_Rankha", Value_Rankha, true},
+                 {"Value_BareSql", Value_BareSql, true},
+                 {"Best_Rankha", Best_Rankha, true},
+                 {"Best_BareSql", Best_BareSql, true},
+                 {"Profit_Rankha", Profit_Rankha, true},
+                 {"Profit_BareSql", Profit_BareSql, true},
                  {"SalesFirstScreen_Rankha", SalesFirstScreen_Rankha, true},
                  {"SalesFirstScreen_BareSql", SalesFirstScreen_BareSql, true},
                  {"SerialFirstScreen_Rankha", SerialFirstScreen_Rankha, true},
                  {"SerialFirstScreen_BareSql", SerialFirstScreen_BareSql, true},
-                 {"SalesCsv_Rankha", SalesCsv_Rankha, true}, {"SalesCsv_BareSql", SalesCsv_BareSql, true},
-                 {"SerialCsv_Rankha", SerialCsv_Rankha, true}, {"SerialCsv_BareSql", SerialCsv_BareSql, true}}) {
+                 {"SalesCsv_Rankha", SalesCsv_Rankha, true},
+                 {"SalesCsv_BareSql", SalesCsv_BareSql, true},
+                 {"SerialCsv_Rankha", SerialCsv_Rankha, true},
+                 {"SerialCsv_BareSql", SerialCsv_BareSql, true}}) {
             auto *b = benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond)->Arg(0);
             if (years)
                 b->Arg(1);

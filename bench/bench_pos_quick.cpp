@@ -22,10 +22,10 @@
 #include "core/Database.h"
 #include "core/Paths.h"
 #include "core/Prompter.h"
-#include "pricing/PricingScale.h"
 #include "pos/QuickPosSession.h"
 #include "pos/QuickPosSettings.h"
 #include "pos/ui/QuickPosWindow.h"
+#include "pricing/PricingScale.h"
 
 #include <QApplication>
 #include <QDir>
@@ -159,8 +159,7 @@ public:
         , dropLines(db, "DELETE FROM invoice1 WHERE inv_no = ?")
         , dropBill(db, "DELETE FROM invoice WHERE inv_no = ?")
         , m_db(db)
-    {
-    }
+    { }
 
     void open()
     {
@@ -404,7 +403,8 @@ void AddLine(benchmark::State &state)
         for (int line = 0; line < billLines; ++line) {
             const size_t i = size_t(line) % g->codes.size();
             const double t0 = threadCpuMicros();
-            const QuickPosSession::AddOutcome out = session.addProduct(g->codes[i], QStringLiteral("1"), QStringLiteral("0"));
+            const QuickPosSession::AddOutcome out =
+                session.addProduct(g->codes[i], QStringLiteral("1"), QStringLiteral("0"));
             const double t1 = threadCpuMicros();
             bare.scan(g->codesUtf8[i]);
             const double t2 = threadCpuMicros();
@@ -428,8 +428,7 @@ class RatioReporter : public benchmark::ConsoleReporter
 public:
     RatioReporter()
         : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular)
-    {
-    }
+    { }
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
@@ -442,8 +441,8 @@ public:
             };
             if (std::find(lines.begin(), lines.end(), r.benchmark_name()) == lines.end())
                 lines.push_back(r.benchmark_name());
-            figures[r.benchmark_name()] = {counter("cpu_us"),   counter("bare_cpu_us"), counter("cpu_ratio"),
-                                           counter("line1_us"), counter("line30_us"),   counter("line300_us"),
+            figures[r.benchmark_name()] = {counter("cpu_us"),       counter("bare_cpu_us"),  counter("cpu_ratio"),
+                                           counter("line1_us"),     counter("line30_us"),    counter("line300_us"),
                                            counter("line300_to_1"), counter("line300_to_30")};
         }
     }
@@ -455,8 +454,8 @@ public:
                     "line 1-10", "21-30", "291-300", "300/1", "300/30");
         for (const std::string &name : lines) {
             const std::vector<double> &f = figures[name];
-            std::printf("  %-24s %7.0f us %7.0f us %6.2fx %7.0f us %7.0f us %7.0f us %6.2fx %6.2fx\n", name.c_str(), f[0],
-                        f[1], f[2], f[3], f[4], f[5], f[6], f[7]);
+            std::printf("  %-24s %7.0f us %7.0f us %6.2fx %7.0f us %7.0f us %7.0f us %6.2fx %6.2fx\n", name.c_str(),
+                        f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7]);
         }
     }
     std::vector<std::string> lines;
@@ -506,9 +505,10 @@ int main(int argc, char **argv)
             // Products of mixed-sale groups (with their steps) and products outside any group,
             // in turn; keyed stock keeps them sellable.
             std::vector<QString> grouped, plain;
-            QSqlQuery q = setup.exec(QStringLiteral("SELECT p.pro_no FROM product p WHERE p.pro_mix <> ''"
-                                                    " AND EXISTS (SELECT 1 FROM scale_mix m WHERE m.pro_mix = p.pro_mix)"
-                                                    " ORDER BY p.pro_mix, p.pro_no LIMIT 100"));
+            QSqlQuery q =
+                setup.exec(QStringLiteral("SELECT p.pro_no FROM product p WHERE p.pro_mix <> ''"
+                                          " AND EXISTS (SELECT 1 FROM scale_mix m WHERE m.pro_mix = p.pro_mix)"
+                                          " ORDER BY p.pro_mix, p.pro_no LIMIT 100"));
             while (q.next())
                 grouped.push_back(q.value(0).toString());
             q.finish();

@@ -52,8 +52,9 @@ void SlipBytes(benchmark::State &state)
 }
 BENCHMARK(SlipBytes)
     ->ArgNames({"roll", "mode"})
-    ->ArgsProduct({{58, 80}, {int(ReceiptProfile::ThaiMode::Native), int(ReceiptProfile::ThaiMode::ThreePass),
-                              int(ReceiptProfile::ThaiMode::Image)}})
+    ->ArgsProduct({{58, 80},
+                   {int(ReceiptProfile::ThaiMode::Native), int(ReceiptProfile::ThaiMode::ThreePass),
+                    int(ReceiptProfile::ThaiMode::Image)}})
     ->Unit(benchmark::kMicrosecond);
 
 // A network printer on 127.0.0.1: takes one connection after the other, answers the status
@@ -151,13 +152,14 @@ struct Shop
                   {QStringLiteral(":total"), bill.header.value(QStringLiteral("SUM_TOTAL"))}});
         int n = 0;
         for (const QVariantMap &line : bill.lines) {
-            db->exec(QStringLiteral("insert into invoice1 (inv_no, pro_no, pro_name, pro_qty, unit_price, price, stk_post) "
-                                    "values (:no, :code, :name, :qty, 1, :price, 1)"),
-                     {{QStringLiteral(":no"), Bill},
-                      {QStringLiteral(":code"), QStringLiteral("P%1").arg(++n)},
-                      {QStringLiteral(":name"), line.value(QStringLiteral("PRO_NAME"))},
-                      {QStringLiteral(":qty"), line.value(QStringLiteral("PRO_QTY"))},
-                      {QStringLiteral(":price"), line.value(QStringLiteral("PRICE"))}});
+            db->exec(
+                QStringLiteral("insert into invoice1 (inv_no, pro_no, pro_name, pro_qty, unit_price, price, stk_post) "
+                               "values (:no, :code, :name, :qty, 1, :price, 1)"),
+                {{QStringLiteral(":no"), Bill},
+                 {QStringLiteral(":code"), QStringLiteral("P%1").arg(++n)},
+                 {QStringLiteral(":name"), line.value(QStringLiteral("PRO_NAME"))},
+                 {QStringLiteral(":qty"), line.value(QStringLiteral("PRO_QTY"))},
+                 {QStringLiteral(":price"), line.value(QStringLiteral("PRICE"))}});
         }
     }
 };
@@ -184,8 +186,9 @@ void BillToLastByte(benchmark::State &state)
 }
 BENCHMARK(BillToLastByte)
     ->ArgNames({"roll", "mode"})
-    ->ArgsProduct({{58, 80}, {int(ReceiptProfile::ThaiMode::Native), int(ReceiptProfile::ThaiMode::ThreePass),
-                              int(ReceiptProfile::ThaiMode::Image)}})
+    ->ArgsProduct({{58, 80},
+                   {int(ReceiptProfile::ThaiMode::Native), int(ReceiptProfile::ThaiMode::ThreePass),
+                    int(ReceiptProfile::ThaiMode::Image)}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -194,7 +197,8 @@ BENCHMARK(BillToLastByte)
 int main(int argc, char **argv)
 {
     // Fonts for the picture mode; no window is shown.
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

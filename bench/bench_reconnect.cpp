@@ -37,7 +37,9 @@ void cut(Database &admin, qint64 pid)
 {
     admin.scalar(QStringLiteral("SELECT pg_terminate_backend(:p)"), {{QStringLiteral("p"), pid}});
     for (int i = 0; i < 500; ++i) {
-        if (admin.scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = :p"), {{QStringLiteral("p"), pid}})
+        if (admin
+                .scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = :p"),
+                        {{QStringLiteral("p"), pid}})
                 .toInt()
             == 0)
             return;

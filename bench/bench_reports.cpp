@@ -11,10 +11,10 @@
 #include "core/AppContext.h"
 #include "core/Database.h"
 #include "reports/ProductList.h"
+#include "rows/ReportRowsModel.h"
 #include "stock/ExpiryReport.h"
 #include "stock/ReorderReport.h"
 #include "stock/StockCard.h"
-#include "rows/ReportRowsModel.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -69,11 +69,10 @@ void ProductList_Rankha(benchmark::State &state)
 void ProductList_BareSql(benchmark::State &state)
 {
     Stmt products(g->bare, "SELECT * FROM product ORDER BY pro_no");
-    Stmt onHand(g->bare,
-                "SELECT p.pro_no, coalesce(p.pro_total, 0)"
-                " + coalesce((SELECT sum(l.pro_qty) FROM order1 l WHERE l.pro_no = p.pro_no), 0)"
-                " - coalesce((SELECT sum(l.pro_qty) FROM invoice1 l WHERE l.pro_no = p.pro_no), 0)"
-                " FROM product p ORDER BY p.pro_no");
+    Stmt onHand(g->bare, "SELECT p.pro_no, coalesce(p.pro_total, 0)"
+                         " + coalesce((SELECT sum(l.pro_qty) FROM order1 l WHERE l.pro_no = p.pro_no), 0)"
+                         " - coalesce((SELECT sum(l.pro_qty) FROM invoice1 l WHERE l.pro_no = p.pro_no), 0)"
+                         " FROM product p ORDER BY p.pro_no");
     for (auto _ : state) {
         if (stepAll(products) < 1000 || stepAll(onHand) < 1000)
             throw std::runtime_error("short list");
@@ -90,11 +89,10 @@ void Reorder_Rankha(benchmark::State &state)
 
 void Reorder_BareSql(benchmark::State &state)
 {
-    Stmt onHand(g->bare,
-                "SELECT p.pro_no, coalesce(p.pro_total, 0)"
-                " + coalesce((SELECT sum(l.pro_qty) FROM order1 l WHERE l.pro_no = p.pro_no), 0)"
-                " - coalesce((SELECT sum(l.pro_qty) FROM invoice1 l WHERE l.pro_no = p.pro_no), 0)"
-                " FROM product p ORDER BY p.pro_no");
+    Stmt onHand(g->bare, "SELECT p.pro_no, coalesce(p.pro_total, 0)"
+                         " + coalesce((SELECT sum(l.pro_qty) FROM order1 l WHERE l.pro_no = p.pro_no), 0)"
+                         " - coalesce((SELECT sum(l.pro_qty) FROM invoice1 l WHERE l.pro_no = p.pro_no), 0)"
+                         " FROM product p ORDER BY p.pro_no");
     Stmt products(g->bare, "SELECT pro_no, pro_name, pro_rorder FROM product ORDER BY pro_no");
     for (auto _ : state) {
         if (stepAll(onHand) < 1000 || stepAll(products) < 1000)
@@ -115,12 +113,17 @@ void Expiry_BareSql(benchmark::State &state)
     // The lots with a line due by the bound (or a date that may not read), then every receipt
     // line of those lots with what was sold of the lot; the program shares the sales out by
     // expiry date over these rows.
-    const std::string sold = "COALESCE((SELECT SUM(x.pro_qty) FROM invoice1 x WHERE x.pro_no = l.pro_no AND x.attrib = l.lot), 0)"
-                             " + CASE WHEN l.lot = '' THEN COALESCE((SELECT SUM(x.pro_qty) FROM invoice1 x"
-                             " WHERE x.pro_no = l.pro_no AND x.attrib IS NULL), 0) ELSE 0 END";
-    const std::string sql = "SELECT g.pro_no, g.lot, COALESCE(r.exp_date,''), r.inv_no, r.pro_name, r.pro_unit, r.pro_qty, 1,"
-        " g.sold, r.auto FROM (SELECT l.pro_no, l.lot, " + sold + " AS sold FROM (SELECT DISTINCT c.pro_no, COALESCE(c.attrib,'')"
-          " AS lot FROM order1 c WHERE COALESCE(c.exp_date,'') <> '' AND ((substr(c.exp_date,7,4) || substr(c.exp_date,4,2)"
+    const std::string sold =
+        "COALESCE((SELECT SUM(x.pro_qty) FROM invoice1 x WHERE x.pro_no = l.pro_no AND x.attrib = l.lot), 0)"
+        " + CASE WHEN l.lot = '' THEN COALESCE((SELECT SUM(x.pro_qty) FROM invoice1 x"
+        " WHERE x.pro_no = l.pro_no AND x.attrib IS NULL), 0) ELSE 0 END";
+    const std::string sql =
+        "SELECT g.pro_no, g.lot, COALESCE(r.exp_date,''), r.inv_no, r.pro_name, r.pro_unit, r.pro_qty, 1,"
+        " g.sold, r.auto FROM (SELECT l.pro_no, l.lot, "
+        + sold
+        + " AS sold FROM (SELECT DISTINCT c.pro_no, COALESCE(c.attrib,'')"
+          " AS lot FROM order1 c WHERE COALESCE(c.exp_date,'') <> '' AND ((substr(c.exp_date,7,4) || "
+          "substr(c.exp_date,4,2)"
           " || substr(c.exp_date,1,2)) <= '20251231' OR NOT ("
           "length(c.exp_date) = 10 AND substr(c.exp_date,3,1) = '/' AND substr(c.exp_date,6,1) = '/'"
           " AND substr(c.exp_date,1,1) BETWEEN '0' AND '9' AND substr(c.exp_date,2,1) BETWEEN '0' AND '9'"
@@ -150,21 +153,22 @@ void StockCard_BareSql(benchmark::State &state)
     const std::string keyed = "SELECT pro_total FROM product WHERE pro_no = ?1";
     auto before = [&](const char *head, const char *line) {
         return std::string("SELECT substr(h.inv_no,5,1), SUM(l.pro_qty) FROM ") + head + " h JOIN " + line
-            + " l ON l.inv_no = h.inv_no WHERE l.pro_no = ?1 AND " + key + " < ?2 GROUP BY substr(h.inv_no,5,1)";
+               + " l ON l.inv_no = h.inv_no WHERE l.pro_no = ?1 AND " + key + " < ?2 GROUP BY substr(h.inv_no,5,1)";
     };
     auto part = [&](const char *side, const char *head, const char *line) {
         return std::string("SELECT ") + side + " AS side, " + key
-            + " AS dkey, h.inv_no, h.inv_date, COALESCE(l.inv_time,'') AS inv_time, h.due_date, h.cust_no, h.cust_name,"
-              " l.pro_no, l.pro_name, l.pro_qty, l.pro_unit, l.unit_price, l.tax_rate, l.price, l.auto, l.tax FROM "
-            + head + " h JOIN " + line + " l ON l.inv_no = h.inv_no WHERE l.pro_no = ?1 AND " + key
-            + " BETWEEN ?2 AND ?3";
+               + " AS dkey, h.inv_no, h.inv_date, COALESCE(l.inv_time,'') AS inv_time, h.due_date, h.cust_no, "
+                 "h.cust_name,"
+                 " l.pro_no, l.pro_name, l.pro_qty, l.pro_unit, l.unit_price, l.tax_rate, l.price, l.auto, l.tax FROM "
+               + head + " h JOIN " + line + " l ON l.inv_no = h.inv_no WHERE l.pro_no = ?1 AND " + key
+               + " BETWEEN ?2 AND ?3";
     };
     Stmt k(g->bare, keyed.c_str());
     const std::string b1 = before("order0", "order1"), b2 = before("invoice", "invoice1");
     Stmt before1(g->bare, b1.c_str());
     Stmt before2(g->bare, b2.c_str());
-    const std::string lines = part("0", "order0", "order1") + " UNION ALL " + part("1", "invoice", "invoice1")
-        + " ORDER BY 2, 5, 1, 3, 16";
+    const std::string lines =
+        part("0", "order0", "order1") + " UNION ALL " + part("1", "invoice", "invoice1") + " ORDER BY 2, 5, 1, 3, 16";
     Stmt period(g->bare, lines.c_str());
     for (auto _ : state) {
         for (Stmt *s : {&k, &before1, &before2, &period}) {
@@ -184,7 +188,9 @@ void StockCard_BareSql(benchmark::State &state)
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
-    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+    RatioReporter()
+        : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular)
+    { }
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
@@ -244,10 +250,14 @@ int main(int argc, char **argv)
                      qPrintable(context.busiest));
         // Interleaved: each report's two variants run one after the other.
         for (const auto &[name, fn] : std::initializer_list<std::pair<const char *, void (*)(benchmark::State &)>>{
-                 {"ProductList_Rankha", ProductList_Rankha}, {"ProductList_BareSql", ProductList_BareSql},
-                 {"Reorder_Rankha", Reorder_Rankha}, {"Reorder_BareSql", Reorder_BareSql},
-                 {"Expiry_Rankha", Expiry_Rankha}, {"Expiry_BareSql", Expiry_BareSql},
-                 {"StockCard_Rankha", StockCard_Rankha}, {"StockCard_BareSql", StockCard_BareSql}})
+                 {"ProductList_Rankha", ProductList_Rankha},
+                 {"ProductList_BareSql", ProductList_BareSql},
+                 {"Reorder_Rankha", Reorder_Rankha},
+                 {"Reorder_BareSql", Reorder_BareSql},
+                 {"Expiry_Rankha", Expiry_Rankha},
+                 {"Expiry_BareSql", Expiry_BareSql},
+                 {"StockCard_Rankha", StockCard_Rankha},
+                 {"StockCard_BareSql", StockCard_BareSql}})
             benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond);
         RatioReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);

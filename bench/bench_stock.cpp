@@ -31,15 +31,14 @@
 #include <sqlite3.h>
 
 #include <cstdio>
-#include <unistd.h>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
-
 
 // ---------------------------------------------------------------------------------------------
 // What every benchmark shares.
@@ -58,7 +57,7 @@ struct Context
     std::unique_ptr<StockModel> stock;
     sqlite3 *bare = nullptr;
     std::vector<ProductRef> onHandProducts; // stock-tracked products with lines
-    std::vector<ProductRef> saleProducts;   // products the counter benchmark sells
+    std::vector<ProductRef> saleProducts; // products the counter benchmark sells
     std::array<Money, 5> thresholds{};
     QString typeVat;
     QString reprGroup;
@@ -71,7 +70,8 @@ Context *g = nullptr;
 
 QString newBill(const char *prefix)
 {
-    const QString bill = QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(++g->billCounter, 6, 10, QLatin1Char('0'));
+    const QString bill =
+        QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(++g->billCounter, 6, 10, QLatin1Char('0'));
     g->db->exec(QStringLiteral("INSERT INTO invoice (inv_no, of_no, inv_type, inv_date, inv_time, cust_no, cust_name,"
                                " tax_rate, total, tax, sum_total, earn, discount, fg_bill, fg_money, fg_ok)"
                                " VALUES (:b, '000', '1', '31/12/2025', '12:00:00', '0', 'walk-in', 7, 0, 0, 0, 0, 0,"
@@ -162,9 +162,11 @@ void AddCounterLine_Rankha(benchmark::State &state)
         q.finish();
         line.proQty = Money::fromUnits(Money::Scale);
         line.unitPrice = Pricing::EntryUnitPrice(priced, line.proQty, QStringLiteral("A"), g->thresholds);
-        if (StockGuard::saleAdd(*g->stock, line.proNo, line.attrib, line.cutStock, line.proQty, SaleBasis::OnHandAnyPost))
+        if (StockGuard::saleAdd(*g->stock, line.proNo, line.attrib, line.cutStock, line.proQty,
+                                SaleBasis::OnHandAnyPost))
             throw std::runtime_error("refused before the write");
-        const Pricing::Amounts a = Pricing::LineAmounts(line.unitPrice, line.proQty, Money(), line.taxRate, 1, g->typeVat);
+        const Pricing::Amounts a =
+            Pricing::LineAmounts(line.unitPrice, line.proQty, Money(), line.taxRate, 1, g->typeVat);
         line.price = a.price;
         line.tax = a.tax;
         line.total = a.total;
@@ -189,17 +191,17 @@ void AddCounterLine_BareSql(benchmark::State &state)
 {
     sqlite3 *db = g->bare;
     Stmt product(db, productSql);
-    Stmt onHand(db,
-                "SELECT (SELECT total(pro_qty) FROM order1 WHERE pro_no = ?1 AND attrib = ?2),"
-                "       (SELECT total(pro_qty) FROM invoice1 WHERE pro_no = ?1 AND attrib = ?2),"
-                "       (SELECT pro_total FROM product WHERE pro_no = ?1)");
+    Stmt onHand(db, "SELECT (SELECT total(pro_qty) FROM order1 WHERE pro_no = ?1 AND attrib = ?2),"
+                    "       (SELECT total(pro_qty) FROM invoice1 WHERE pro_no = ?1 AND attrib = ?2),"
+                    "       (SELECT pro_total FROM product WHERE pro_no = ?1)");
     Stmt begin(db, "BEGIN IMMEDIATE");
     Stmt commit(db, "COMMIT");
-    Stmt insert(db, "INSERT INTO invoice1 (inv_no, of_no, inv_date, inv_time, cust_no, pro_no, pro_name, pro_mix, attrib,"
-                    " attrib2, pro_qty, pro_unit, unit_price, earn, warn_date, discount, v_status, price, s_price, fg_bill,"
-                    " p_bill, tax_rate, tax, total, cut_stock, stk_post)"
-                    " VALUES (?, '000', '31/12/2025', '12:00:00', '0', ?, ?, ?, ?, '', 1, ?, ?, 0, '', 0, ?, ?, ?, 0, '',"
-                    " ?, 0, ?, ?, 1)");
+    Stmt insert(db,
+                "INSERT INTO invoice1 (inv_no, of_no, inv_date, inv_time, cust_no, pro_no, pro_name, pro_mix, attrib,"
+                " attrib2, pro_qty, pro_unit, unit_price, earn, warn_date, discount, v_status, price, s_price, fg_bill,"
+                " p_bill, tax_rate, tax, total, cut_stock, stk_post)"
+                " VALUES (?, '000', '31/12/2025', '12:00:00', '0', ?, ?, ?, ?, '', 1, ?, ?, 0, '', 0, ?, ?, ?, 0, '',"
+                " ?, 0, ?, ?, 1)");
     Stmt lines(db, "SELECT pro_qty, unit_price, discount, tax_rate FROM invoice1 WHERE inv_no = ? ORDER BY auto");
     Stmt header(db, "UPDATE invoice SET sale_no = 'S001', sale_name = 'cashier', total = ?, discount = 0, tax = 0,"
                     " sum_total = ? WHERE inv_no = ?");
@@ -288,8 +290,9 @@ void RepriceMixGroup30_BareSql(benchmark::State &state)
                    " p.scale3, p.scale4, p.scale5, p.price1_mix, p.price2_mix, p.price3_mix, p.type_price, p.pro_mix,"
                    " p.tax_rate FROM invoice1 l LEFT JOIN product p ON p.pro_no = l.pro_no WHERE l.inv_no = ?"
                    " ORDER BY l.auto");
-    Stmt update(db, "UPDATE invoice1 SET pro_qty = ?, unit_price = ?, discount = ?, price = ?, s_price = ?, tax_rate = ?,"
-                    " tax = ?, total = ? WHERE auto = ?");
+    Stmt update(db,
+                "UPDATE invoice1 SET pro_qty = ?, unit_price = ?, discount = ?, price = ?, s_price = ?, tax_rate = ?,"
+                " tax = ?, total = ? WHERE auto = ?");
     Stmt header(db, "UPDATE invoice SET total = ?, discount = 0, tax = 0, sum_total = ? WHERE inv_no = ?");
     const std::string group = g->reprGroup.toStdString();
     const std::string bill = g->reprBillBare.toStdString();
@@ -350,13 +353,12 @@ void OnHandList_Rankha(benchmark::State &state)
 
 void OnHandList_BareSql(benchmark::State &state)
 {
-    Stmt q(g->bare,
-           "SELECT p.pro_no, coalesce(p.pro_total, 0)"
-           " + coalesce((SELECT sum(l.pro_qty) FROM order1 l WHERE l.pro_no = p.pro_no"
-           "   AND l.attrib = coalesce(p.lot_default, '') AND l.stk_post = 2.00), 0)"
-           " - coalesce((SELECT sum(l.pro_qty) FROM invoice1 l WHERE l.pro_no = p.pro_no"
-           "   AND l.attrib = coalesce(p.lot_default, '') AND l.stk_post = 1.00), 0)"
-           " FROM product p ORDER BY p.pro_no");
+    Stmt q(g->bare, "SELECT p.pro_no, coalesce(p.pro_total, 0)"
+                    " + coalesce((SELECT sum(l.pro_qty) FROM order1 l WHERE l.pro_no = p.pro_no"
+                    "   AND l.attrib = coalesce(p.lot_default, '') AND l.stk_post = 2.00), 0)"
+                    " - coalesce((SELECT sum(l.pro_qty) FROM invoice1 l WHERE l.pro_no = p.pro_no"
+                    "   AND l.attrib = coalesce(p.lot_default, '') AND l.stk_post = 1.00), 0)"
+                    " FROM product p ORDER BY p.pro_no");
     for (auto _ : state) {
         int n = 0;
         double sum = 0;
@@ -383,8 +385,7 @@ class RatioReporter : public benchmark::ConsoleReporter
 public:
     RatioReporter()
         : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular)
-    {
-    }
+    { }
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
@@ -429,19 +430,20 @@ std::vector<ProductRef> productRefs(Database &db, const QString &sql, int limit)
 QString groupBill(const char *prefix, const QString &group)
 {
     const QString bill = newBill(prefix);
-    g->db->exec(QStringLiteral("INSERT INTO invoice1 (inv_no, of_no, inv_date, inv_time, cust_no, pro_no, pro_name, pro_mix,"
-                               " attrib, attrib2, pro_qty, pro_unit, unit_price, earn, warn_date, discount, v_status, price,"
-                               " s_price, fg_bill, p_bill, tax_rate, tax, total, cut_stock, stk_post)"
-                               " SELECT :b, '000', '31/12/2025', '12:00:00', '0', p.pro_no, p.pro_name, p.pro_mix, '', '',"
-                               " 1 + (n.k % 3), p.pro_unit, p.pro_sprice, 0, '', 0, '1', p.pro_sprice, p.pro_bprice, 0, '',"
-                               " p.tax_rate, 0, p.pro_sprice, '0', 1"
-                               " FROM (WITH RECURSIVE c(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM c WHERE k < 29)"
-                               "       SELECT k FROM c) n"
-                               " JOIN (SELECT pro_no, pro_name, pro_mix, pro_unit, pro_sprice, pro_bprice, tax_rate,"
-                               "       row_number() OVER (ORDER BY pro_no) - 1 AS i,"
-                               "       count(*) OVER () AS members FROM product WHERE pro_mix = :g) p"
-                               " ON p.i = n.k % p.members ORDER BY n.k"),
-                {{QStringLiteral("b"), bill}, {QStringLiteral("g"), group}});
+    g->db->exec(
+        QStringLiteral("INSERT INTO invoice1 (inv_no, of_no, inv_date, inv_time, cust_no, pro_no, pro_name, pro_mix,"
+                       " attrib, attrib2, pro_qty, pro_unit, unit_price, earn, warn_date, discount, v_status, price,"
+                       " s_price, fg_bill, p_bill, tax_rate, tax, total, cut_stock, stk_post)"
+                       " SELECT :b, '000', '31/12/2025', '12:00:00', '0', p.pro_no, p.pro_name, p.pro_mix, '', '',"
+                       " 1 + (n.k % 3), p.pro_unit, p.pro_sprice, 0, '', 0, '1', p.pro_sprice, p.pro_bprice, 0, '',"
+                       " p.tax_rate, 0, p.pro_sprice, '0', 1"
+                       " FROM (WITH RECURSIVE c(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM c WHERE k < 29)"
+                       "       SELECT k FROM c) n"
+                       " JOIN (SELECT pro_no, pro_name, pro_mix, pro_unit, pro_sprice, pro_bprice, tax_rate,"
+                       "       row_number() OVER (ORDER BY pro_no) - 1 AS i,"
+                       "       count(*) OVER () AS members FROM product WHERE pro_mix = :g) p"
+                       " ON p.i = n.k % p.members ORDER BY n.k"),
+        {{QStringLiteral("b"), bill}, {QStringLiteral("g"), group}});
     return bill;
 }
 
@@ -480,11 +482,11 @@ int main(int argc, char **argv)
         context.thresholds = PricingScale::load(*context.db).thresholds;
         context.typeVat = context.db->scalar(QStringLiteral("SELECT type_vat FROM tanisys")).toString();
         // Tracked products that have lines, spread over the catalogue.
-        context.onHandProducts = productRefs(
-            *context.db,
-            QStringLiteral("SELECT pro_no, coalesce(lot_default, '') FROM product WHERE cut_stock = '1'"
-                           " ORDER BY substr(pro_no, 10) LIMIT :n"),
-            1000);
+        context.onHandProducts =
+            productRefs(*context.db,
+                        QStringLiteral("SELECT pro_no, coalesce(lot_default, '') FROM product WHERE cut_stock = '1'"
+                                       " ORDER BY substr(pro_no, 10) LIMIT :n"),
+                        1000);
         context.saleProducts = context.onHandProducts;
         // The counter benchmark sells one unit a line; keyed stock keeps its products sellable.
         context.db->exec(QStringLiteral("UPDATE product SET pro_total = 1000000 WHERE cut_stock = '1'"));
@@ -502,8 +504,10 @@ int main(int argc, char **argv)
         benchmark::RegisterBenchmark("OnHandOne_BareSql", OnHandOne_BareSql)->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark("AddCounterLine_Rankha", AddCounterLine_Rankha)->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark("AddCounterLine_BareSql", AddCounterLine_BareSql)->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark("RepriceMixGroup30_Rankha", RepriceMixGroup30_Rankha)->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark("RepriceMixGroup30_BareSql", RepriceMixGroup30_BareSql)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("RepriceMixGroup30_Rankha", RepriceMixGroup30_Rankha)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("RepriceMixGroup30_BareSql", RepriceMixGroup30_BareSql)
+            ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark("OnHandList_Rankha", OnHandList_Rankha)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("OnHandList_BareSql", OnHandList_BareSql)->Unit(benchmark::kMillisecond);
         RatioReporter reporter;

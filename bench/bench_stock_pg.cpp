@@ -85,9 +85,10 @@ struct ServerCpu
     long long pid;
     long long start;
     ServerCpu(benchmark::State &s, long long backend)
-        : state(s), pid(backend), start(processCpuNs(backend))
-    {
-    }
+        : state(s)
+        , pid(backend)
+        , start(processCpuNs(backend))
+    { }
     ~ServerCpu()
     {
         if (pid > 0 && state.iterations() > 0)
@@ -97,7 +98,8 @@ struct ServerCpu
 
 QString newBill(Side &s, const char *prefix)
 {
-    const QString bill = QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(++s.billCounter, 6, 10, QLatin1Char('0'));
+    const QString bill =
+        QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(++s.billCounter, 6, 10, QLatin1Char('0'));
     s.db->exec(QStringLiteral("INSERT INTO invoice (inv_no, of_no, inv_type, inv_date, inv_time, cust_no, cust_name,"
                               " tax_rate, total, tax, sum_total, earn, discount, fg_bill, fg_money, fg_ok)"
                               " VALUES (:b, '000', '1', '31/12/2025', '12:00:00', '0', 'walk-in', 7, 0, 0, 0, 0, 0,"
@@ -115,7 +117,8 @@ struct PgStmt
     std::string name;
     PGresult *last = nullptr;
     PgStmt(PGconn *conn, const std::string &n, const char *sql, int params)
-        : c(conn), name(n)
+        : c(conn)
+        , name(n)
     {
         PGresult *r = PQprepare(c, name.c_str(), sql, params, nullptr);
         const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
@@ -147,7 +150,10 @@ struct PgStmt
             PQclear(last);
         last = nullptr;
     }
-    double real(int row, int col) const { return PQgetisnull(last, row, col) ? 0.0 : std::atof(PQgetvalue(last, row, col)); }
+    double real(int row, int col) const
+    {
+        return PQgetisnull(last, row, col) ? 0.0 : std::atof(PQgetvalue(last, row, col));
+    }
     std::string text(int row, int col) const { return PQgetvalue(last, row, col); }
 };
 
@@ -180,8 +186,14 @@ void onHandOneRankha(benchmark::State &state, Side &s)
     }
 }
 
-void OnHandOne_SQLite_Rankha(benchmark::State &state) { onHandOneRankha(state, *lite); }
-void OnHandOne_PostgreSQL_Rankha(benchmark::State &state) { onHandOneRankha(state, *pg); }
+void OnHandOne_SQLite_Rankha(benchmark::State &state)
+{
+    onHandOneRankha(state, *lite);
+}
+void OnHandOne_PostgreSQL_Rankha(benchmark::State &state)
+{
+    onHandOneRankha(state, *pg);
+}
 
 void OnHandOne_SQLite_BareSql(benchmark::State &state)
 {
@@ -204,11 +216,12 @@ void OnHandOne_SQLite_BareSql(benchmark::State &state)
 void OnHandOne_PostgreSQL_BareSql(benchmark::State &state)
 {
     ServerCpu cpu(state, pg->bareBackend);
-    PgStmt q(pg->barePg, "bench_onhand",
-             "SELECT (SELECT coalesce(sum(pro_qty), 0) FROM order1 WHERE pro_no = $1 AND attrib = $2 AND stk_post = 2.00),"
-             "       (SELECT coalesce(sum(pro_qty), 0) FROM invoice1 WHERE pro_no = $1 AND attrib = $2 AND stk_post = 1.00),"
-             "       (SELECT pro_total FROM product WHERE pro_no = $1)",
-             2);
+    PgStmt q(
+        pg->barePg, "bench_onhand",
+        "SELECT (SELECT coalesce(sum(pro_qty), 0) FROM order1 WHERE pro_no = $1 AND attrib = $2 AND stk_post = 2.00),"
+        "       (SELECT coalesce(sum(pro_qty), 0) FROM invoice1 WHERE pro_no = $1 AND attrib = $2 AND stk_post = 1.00),"
+        "       (SELECT pro_total FROM product WHERE pro_no = $1)",
+        2);
     size_t i = 0;
     for (auto _ : state) {
         const ProductRef &p = pg->products[i++ % pg->products.size()];
@@ -269,9 +282,11 @@ void addCounterLineRankha(benchmark::State &state, Side &s)
         q.finish();
         line.proQty = Money::fromUnits(Money::Scale);
         line.unitPrice = Pricing::EntryUnitPrice(priced, line.proQty, QStringLiteral("A"), s.thresholds);
-        if (StockGuard::saleAdd(*s.stock, line.proNo, line.attrib, line.cutStock, line.proQty, SaleBasis::OnHandAnyPost))
+        if (StockGuard::saleAdd(*s.stock, line.proNo, line.attrib, line.cutStock, line.proQty,
+                                SaleBasis::OnHandAnyPost))
             throw std::runtime_error("refused before the write");
-        const Pricing::Amounts a = Pricing::LineAmounts(line.unitPrice, line.proQty, Money(), line.taxRate, 1, s.typeVat);
+        const Pricing::Amounts a =
+            Pricing::LineAmounts(line.unitPrice, line.proQty, Money(), line.taxRate, 1, s.typeVat);
         line.price = a.price;
         line.tax = a.tax;
         line.total = a.total;
@@ -292,24 +307,30 @@ void addCounterLineRankha(benchmark::State &state, Side &s)
     }
 }
 
-void AddCounterLine_SQLite_Rankha(benchmark::State &state) { addCounterLineRankha(state, *lite); }
-void AddCounterLine_PostgreSQL_Rankha(benchmark::State &state) { addCounterLineRankha(state, *pg); }
+void AddCounterLine_SQLite_Rankha(benchmark::State &state)
+{
+    addCounterLineRankha(state, *lite);
+}
+void AddCounterLine_PostgreSQL_Rankha(benchmark::State &state)
+{
+    addCounterLineRankha(state, *pg);
+}
 
 void AddCounterLine_SQLite_BareSql(benchmark::State &state)
 {
     sqlite3 *db = lite->bareLite;
     Stmt product(db, (std::string(productSql) + "?").c_str());
-    Stmt onHand(db,
-                "SELECT (SELECT total(pro_qty) FROM order1 WHERE pro_no = ?1 AND attrib = ?2),"
-                "       (SELECT total(pro_qty) FROM invoice1 WHERE pro_no = ?1 AND attrib = ?2),"
-                "       (SELECT pro_total FROM product WHERE pro_no = ?1)");
+    Stmt onHand(db, "SELECT (SELECT total(pro_qty) FROM order1 WHERE pro_no = ?1 AND attrib = ?2),"
+                    "       (SELECT total(pro_qty) FROM invoice1 WHERE pro_no = ?1 AND attrib = ?2),"
+                    "       (SELECT pro_total FROM product WHERE pro_no = ?1)");
     Stmt begin(db, "BEGIN IMMEDIATE");
     Stmt commit(db, "COMMIT");
-    Stmt insert(db, "INSERT INTO invoice1 (inv_no, of_no, inv_date, inv_time, cust_no, pro_no, pro_name, pro_mix, attrib,"
-                    " attrib2, pro_qty, pro_unit, unit_price, earn, warn_date, discount, v_status, price, s_price, fg_bill,"
-                    " p_bill, tax_rate, tax, total, cut_stock, stk_post)"
-                    " VALUES (?, '000', '31/12/2025', '12:00:00', '0', ?, ?, ?, ?, '', 1, ?, ?, 0, '', 0, ?, ?, ?, 0, '',"
-                    " ?, 0, ?, ?, 1)");
+    Stmt insert(db,
+                "INSERT INTO invoice1 (inv_no, of_no, inv_date, inv_time, cust_no, pro_no, pro_name, pro_mix, attrib,"
+                " attrib2, pro_qty, pro_unit, unit_price, earn, warn_date, discount, v_status, price, s_price, fg_bill,"
+                " p_bill, tax_rate, tax, total, cut_stock, stk_post)"
+                " VALUES (?, '000', '31/12/2025', '12:00:00', '0', ?, ?, ?, ?, '', 1, ?, ?, 0, '', 0, ?, ?, ?, 0, '',"
+                " ?, 0, ?, ?, 1)");
     Stmt lines(db, "SELECT pro_qty, unit_price, discount, tax_rate FROM invoice1 WHERE inv_no = ? ORDER BY auto");
     Stmt header(db, "UPDATE invoice SET sale_no = 'S001', sale_name = 'cashier', total = ?, discount = 0, tax = 0,"
                     " sum_total = ? WHERE inv_no = ?");
@@ -381,14 +402,16 @@ void AddCounterLine_PostgreSQL_BareSql(benchmark::State &state)
                   2);
     PgStmt begin(c, "bench_begin", "BEGIN", 0);
     PgStmt commit(c, "bench_commit", "COMMIT", 0);
-    PgStmt insert(c, "bench_insert",
-                  "INSERT INTO invoice1 (inv_no, of_no, inv_date, inv_time, cust_no, pro_no, pro_name, pro_mix, attrib,"
-                  " attrib2, pro_qty, pro_unit, unit_price, earn, warn_date, discount, v_status, price, s_price, fg_bill,"
-                  " p_bill, tax_rate, tax, total, cut_stock, stk_post)"
-                  " VALUES ($1, '000', '31/12/2025', '12:00:00', '0', $2, $3, $4, $5, '', 1, $6, $7, 0, '', 0, $8, $9,"
-                  " $10, 0, '', $11, 0, $12, $13, 1)",
-                  13);
-    PgStmt lines(c, "bench_lines", "SELECT pro_qty, unit_price, discount, tax_rate FROM invoice1 WHERE inv_no = $1 ORDER BY auto", 1);
+    PgStmt insert(
+        c, "bench_insert",
+        "INSERT INTO invoice1 (inv_no, of_no, inv_date, inv_time, cust_no, pro_no, pro_name, pro_mix, attrib,"
+        " attrib2, pro_qty, pro_unit, unit_price, earn, warn_date, discount, v_status, price, s_price, fg_bill,"
+        " p_bill, tax_rate, tax, total, cut_stock, stk_post)"
+        " VALUES ($1, '000', '31/12/2025', '12:00:00', '0', $2, $3, $4, $5, '', 1, $6, $7, 0, '', 0, $8, $9,"
+        " $10, 0, '', $11, 0, $12, $13, 1)",
+        13);
+    PgStmt lines(c, "bench_lines",
+                 "SELECT pro_qty, unit_price, discount, tax_rate FROM invoice1 WHERE inv_no = $1 ORDER BY auto", 1);
     PgStmt header(c, "bench_header",
                   "UPDATE invoice SET sale_no = 'S001', sale_name = 'cashier', total = $1, discount = 0, tax = 0,"
                   " sum_total = $2 WHERE inv_no = $3",
@@ -408,7 +431,8 @@ void AddCounterLine_PostgreSQL_BareSql(benchmark::State &state)
             throw std::runtime_error("product missing");
         const std::string name = product.text(0, 1), unit = product.text(0, 2), mix = product.text(0, 3),
                           lot = product.text(0, 4), cut = product.text(0, 5);
-        const std::string cost = num(product.real(0, 6)), rate = num(product.real(0, 7)), price = num(product.real(0, 9));
+        const std::string cost = num(product.real(0, 6)), rate = num(product.real(0, 7)),
+                          price = num(product.real(0, 9));
         for (int pass = 0; pass < 2; ++pass) {
             if (pass == 1) {
                 begin.run({});
@@ -418,7 +442,8 @@ void AddCounterLine_PostgreSQL_BareSql(benchmark::State &state)
             benchmark::DoNotOptimize(onHand.real(0, 0));
         }
         insert.run({bill.c_str(), ref.codeUtf8.c_str(), name.c_str(), mix.c_str(), lot.c_str(), unit.c_str(),
-                    price.c_str(), typeVat.c_str(), price.c_str(), cost.c_str(), rate.c_str(), price.c_str(), cut.c_str()});
+                    price.c_str(), typeVat.c_str(), price.c_str(), cost.c_str(), rate.c_str(), price.c_str(),
+                    cut.c_str()});
         lines.run({bill.c_str()});
         double total = 0;
         for (int r = 0, n = PQntuples(lines.last); r < n; ++r)
@@ -443,16 +468,21 @@ void onHandListRankha(benchmark::State &state, Side &s)
     }
 }
 
-void OnHandList_SQLite_Rankha(benchmark::State &state) { onHandListRankha(state, *lite); }
-void OnHandList_PostgreSQL_Rankha(benchmark::State &state) { onHandListRankha(state, *pg); }
+void OnHandList_SQLite_Rankha(benchmark::State &state)
+{
+    onHandListRankha(state, *lite);
+}
+void OnHandList_PostgreSQL_Rankha(benchmark::State &state)
+{
+    onHandListRankha(state, *pg);
+}
 
-const char *const listSql =
-    "SELECT p.pro_no, coalesce(p.pro_total, 0)"
-    " + coalesce((SELECT sum(l.pro_qty) FROM order1 l WHERE l.pro_no = p.pro_no"
-    "   AND l.attrib = coalesce(p.lot_default, '') AND l.stk_post = 2.00), 0)"
-    " - coalesce((SELECT sum(l.pro_qty) FROM invoice1 l WHERE l.pro_no = p.pro_no"
-    "   AND l.attrib = coalesce(p.lot_default, '') AND l.stk_post = 1.00), 0)"
-    " FROM product p ORDER BY p.pro_no";
+const char *const listSql = "SELECT p.pro_no, coalesce(p.pro_total, 0)"
+                            " + coalesce((SELECT sum(l.pro_qty) FROM order1 l WHERE l.pro_no = p.pro_no"
+                            "   AND l.attrib = coalesce(p.lot_default, '') AND l.stk_post = 2.00), 0)"
+                            " - coalesce((SELECT sum(l.pro_qty) FROM invoice1 l WHERE l.pro_no = p.pro_no"
+                            "   AND l.attrib = coalesce(p.lot_default, '') AND l.stk_post = 1.00), 0)"
+                            " FROM product p ORDER BY p.pro_no";
 
 void OnHandList_SQLite_BareSql(benchmark::State &state)
 {
@@ -499,8 +529,7 @@ class RatioReporter : public benchmark::ConsoleReporter
 public:
     RatioReporter()
         : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular)
-    {
-    }
+    { }
     struct Figures
     {
         double cpu = 0, wall = 0, server = -1;
@@ -521,7 +550,8 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\nour cost as a ratio of the bare SQL: CPU of this process, wall, and CPU with the server backend\n");
+        std::printf(
+            "\nour cost as a ratio of the bare SQL: CPU of this process, wall, and CPU with the server backend\n");
         for (const auto &[name, f] : times) {
             const auto at = name.find("_Rankha");
             if (at == std::string::npos)
@@ -580,7 +610,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QString uri = qEnvironmentVariable("RANKHA_BENCH_PG");
     if (uri.isEmpty()) {
-        std::fprintf(stderr, "set RANKHA_BENCH_PG to the postgresql:// URI of the shop loaded by rankha-admin migrate\n");
+        std::fprintf(stderr,
+                     "set RANKHA_BENCH_PG to the postgresql:// URI of the shop loaded by rankha-admin migrate\n");
         return 2;
     }
     BenchArguments args;
@@ -612,7 +643,8 @@ int main(int argc, char **argv)
         if (processCpuNs(pgSide.rankhaBackend) == 0)
             std::fprintf(stderr, "server backends not readable in /proc: no server CPU figures\n");
         // Bills of this run start after those of an earlier run on the same server database.
-        pgSide.billCounter = pgSide.db->scalar(QStringLiteral("SELECT count(*) FROM invoice WHERE inv_no LIKE 'BNP%'")).toInt();
+        pgSide.billCounter =
+            pgSide.db->scalar(QStringLiteral("SELECT count(*) FROM invoice WHERE inv_no LIKE 'BNP%'")).toInt();
         std::fprintf(stderr, "SQLite %s beside PostgreSQL %s\n", qPrintable(shop.databasePath), qPrintable(uri));
 
         const auto reg = [](const char *name, void (*fn)(benchmark::State &), benchmark::TimeUnit unit) {

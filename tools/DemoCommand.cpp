@@ -19,9 +19,10 @@ void printError(const QString &text)
 int usage(const QString &why)
 {
     printError(why);
-    printError(QStringLiteral("Usage: rankha-admin demo --root DIR --scale N [--years Y] [--seed S] [--end dd/mm/yyyy]\n"
-                              "Fills the database that 'rankha-admin init' created under DIR with a demonstration\n"
-                              "shop of N products and about 100 x N document lines."));
+    printError(
+        QStringLiteral("Usage: rankha-admin demo --root DIR --scale N [--years Y] [--seed S] [--end dd/mm/yyyy]\n"
+                       "Fills the database that 'rankha-admin init' created under DIR with a demonstration\n"
+                       "shop of N products and about 100 x N document lines."));
     return 2;
 }
 
@@ -71,7 +72,8 @@ int runDemoCommand(const QStringList &args)
     }
     try {
         if (DemoGenerator::holdsSales(db)) {
-            printError(QStringLiteral("%1 already holds sales; demonstration data goes only into a new shop.").arg(path));
+            printError(
+                QStringLiteral("%1 already holds sales; demonstration data goes only into a new shop.").arg(path));
             return 1;
         }
         QElapsedTimer timer;

@@ -111,15 +111,14 @@ QString readPassword(QString *problem)
 
 QString initUsage()
 {
-    return QStringLiteral(
-        "Usage: rankha-admin init --root DIR --admin NAME [--language th|en|lo]\n"
-        "       rankha-admin init --server URI --admin NAME [--root DIR] [--language th|en|lo]\n"
-        "  Creates DIR/vorlak10/data.s3db with the delivered rows, the path files under\n"
-        "  DIR/ruvozera8/ and the program folders. With --server the tables, indexes and\n"
-        "  delivered rows go into the empty PostgreSQL database URI (postgresql://user@host/db)\n"
-        "  instead; with --root as well, app_provider.txt there names the server. The\n"
-        "  administrator's password is read from standard input (first line), or asked twice\n"
-        "  at the terminal. The server's own password comes from ~/.pgpass or PGPASSWORD.");
+    return QStringLiteral("Usage: rankha-admin init --root DIR --admin NAME [--language th|en|lo]\n"
+                          "       rankha-admin init --server URI --admin NAME [--root DIR] [--language th|en|lo]\n"
+                          "  Creates DIR/vorlak10/data.s3db with the delivered rows, the path files under\n"
+                          "  DIR/ruvozera8/ and the program folders. With --server the tables, indexes and\n"
+                          "  delivered rows go into the empty PostgreSQL database URI (postgresql://user@host/db)\n"
+                          "  instead; with --root as well, app_provider.txt there names the server. The\n"
+                          "  administrator's password is read from standard input (first line), or asked twice\n"
+                          "  at the terminal. The server's own password comes from ~/.pgpass or PGPASSWORD.");
 }
 
 int runInitCommand(const QStringList &args)

@@ -47,7 +47,8 @@ int runMigrateCommand(const QStringList &args)
     });
     std::fputs("\r", stderr);
     if (!r.ok) {
-        printError(QStringLiteral("Migration failed; nothing was written to %1: %2").arg(Database::displayName(to), r.error));
+        printError(
+            QStringLiteral("Migration failed; nothing was written to %1: %2").arg(Database::displayName(to), r.error));
         return 1;
     }
     for (const Migration::TableCount &c : r.counts)

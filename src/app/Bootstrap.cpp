@@ -4,11 +4,11 @@
 #include "MainWindow.h"
 #include "core/AppContext.h"
 #include "core/Database.h"
+#include "core/Lang.h"
 #include "core/Paths.h"
 #include "core/Prompter.h"
 #include "core/Restore.h"
 #include "core/Startup.h"
-#include "core/Lang.h"
 
 #include <QInputDialog>
 #include <QLineEdit>
@@ -22,7 +22,8 @@ MainWindow *start()
     // and kept in memory for this run only.
     Database::setPasswordSource([](const QString &uri, bool *ok) {
         return QInputDialog::getText(nullptr, QStringLiteral("Rankha"),
-                                     Lang::pick(QStringLiteral("รหัสผ่านของเซิร์ฟเวอร์ "), QStringLiteral("Server password for "),
+                                     Lang::pick(QStringLiteral("รหัสผ่านของเซิร์ฟเวอร์ "),
+                                                QStringLiteral("Server password for "),
                                                 QStringLiteral("ລະຫັດຜ່ານຂອງເຊີບເວີ "))
                                          + uri,
                                      QLineEdit::Password, QString(), ok);

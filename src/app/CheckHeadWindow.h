@@ -36,8 +36,8 @@ private:
     bool m_activated = false;
     qint64 m_queId = 0;
     QLabel *m_heading = nullptr;
-    QList<QLabel *> m_labels;     // index kind - 1
-    QList<QLineEdit *> m_fields;  // index kind - 1
+    QList<QLabel *> m_labels; // index kind - 1
+    QList<QLineEdit *> m_fields; // index kind - 1
     QPushButton *m_processButton = nullptr;
     QPushButton *m_exitButton = nullptr;
 };

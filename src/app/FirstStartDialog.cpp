@@ -2,8 +2,8 @@
 
 #include "core/Database.h"
 #include "core/Installer.h"
-#include "demo/DemoGenerator.h"
 #include "core/Paths.h"
+#include "demo/DemoGenerator.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -41,7 +41,8 @@ FirstStartDialog::FirstStartDialog(const QString &reason, QWidget *parent)
     m_language = new QComboBox(this);
     m_language->setObjectName(QStringLiteral("language"));
     m_language->addItems({QStringLiteral("ไทย (Thai)"), QStringLiteral("English"), QStringLiteral("ລາວ (Lao)")});
-    m_demo = new QCheckBox(QStringLiteral("ใส่ข้อมูลตัวอย่าง (ร้านสาธิต 50 สินค้า) / Fill with a demo shop of 50 products"), this);
+    m_demo =
+        new QCheckBox(QStringLiteral("ใส่ข้อมูลตัวอย่าง (ร้านสาธิต 50 สินค้า) / Fill with a demo shop of 50 products"), this);
     m_demo->setObjectName(QStringLiteral("demo"));
     form->addRow(QStringLiteral("ชื่อผู้ดูแลระบบ / Administrator name"), m_admin);
     form->addRow(QStringLiteral("รหัสผ่าน / Password"), m_password);

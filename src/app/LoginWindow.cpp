@@ -29,7 +29,8 @@ namespace {
 
 constexpr int windowHeight = 560;
 
-struct RightCaption {
+struct RightCaption
+{
     const char *th;
     const char *en;
 };
@@ -198,8 +199,7 @@ void LoginWindow::buildUpperPanel()
     m_help->setGeometry(166, 4, 28, 24);
     connect(m_help, &QToolButton::clicked, this, [] {
         const QString dir = Paths::findCaseInsensitive(Paths::programFolder(), QStringLiteral("book_vorlak"));
-        QDesktopServices::openUrl(
-            QUrl::fromLocalFile(Paths::findCaseInsensitive(dir, QStringLiteral("password.pdf"))));
+        QDesktopServices::openUrl(QUrl::fromLocalFile(Paths::findCaseInsensitive(dir, QStringLiteral("password.pdf"))));
     });
 
     m_goButton->setEnabled(false);

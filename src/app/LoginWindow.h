@@ -3,8 +3,8 @@
 #include "core/Rights.h"
 #include "core/Users.h"
 
-#include <QWidget>
 #include <QList>
+#include <QWidget>
 #include <functional>
 #include <memory>
 

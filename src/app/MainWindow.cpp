@@ -4,8 +4,8 @@
 #include "PlaceholderWindow.h"
 #include "WindowRegistry.h"
 #include "core/AppContext.h"
-#include "core/Lang.h"
 #include "core/Backup.h"
+#include "core/Lang.h"
 #include "core/Paths.h"
 #include "core/Prompter.h"
 #include "widgets/ScreenFit.h"
@@ -106,7 +106,8 @@ void MainWindow::setMenuLanguage(const QString &language)
 void MainWindow::applyRights(const UserRights &rights)
 {
     for (int n = 1; n <= 30; ++n) {
-        const QStringList names = rights.has(n) ? MenuRights::itemsEnabledBy(n) : MenuRights::itemsDisabledWhenRefused(n);
+        const QStringList names =
+            rights.has(n) ? MenuRights::itemsEnabledBy(n) : MenuRights::itemsDisabledWhenRefused(n);
         for (const QString &name : names)
             setItemEnabled(name, rights.has(n));
     }
@@ -225,7 +226,8 @@ QWidget *MainWindow::createWindow(const QString &item)
     } catch (const std::exception &e) {
         // A window that cannot start (its database cannot be opened, say) says why and the
         // main window stays as it was.
-        Prompter::instance().info(Lang::pick(QStringLiteral("เปิดหน้าจอนี้ไม่ได้: "), QStringLiteral("This window cannot be opened: "),
+        Prompter::instance().info(Lang::pick(QStringLiteral("เปิดหน้าจอนี้ไม่ได้: "),
+                                             QStringLiteral("This window cannot be opened: "),
                                              QStringLiteral("ເປີດໜ້າຈໍນີ້ບໍ່ໄດ້: "))
                                   + QString::fromUtf8(e.what()));
         return nullptr;
@@ -236,7 +238,8 @@ void MainWindow::openManual()
 {
     const QString file = Paths::findCaseInsensitive(Paths::programFolder(), QStringLiteral("book_vorlak10.pdf"));
     if (!QFileInfo::exists(file)) {
-        Prompter::instance().info(Lang::pick(QStringLiteral("ไม่พบคู่มือ ") + file, QStringLiteral("The manual was not found: ") + file,
+        Prompter::instance().info(Lang::pick(QStringLiteral("ไม่พบคู่มือ ") + file,
+                                             QStringLiteral("The manual was not found: ") + file,
                                              QStringLiteral("ບໍ່ພົບຄູ່ມື ") + file));
         return;
     }

@@ -1,12 +1,12 @@
 #include "PrintSetupWindow.h"
 
+#include "ReceiptPrinterPanel.h"
 #include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/Lang.h"
 #include "core/Paths.h"
 #include "core/PosId.h"
 #include "core/Prompter.h"
-#include "ReceiptPrinterPanel.h"
 #include "widgets/SettingsForm.h"
 
 #include <QGridLayout>
@@ -33,20 +33,35 @@ struct ChoiceText
 const QList<ChoiceText> &choiceTexts()
 {
     static const QList<ChoiceText> texts{
-        {"LINE5", "  รูปแบบใบสำคัญ ระบบหลังร้าน (Back Office) ", " Type of FORM Bill <Back office> ",
-         {"1    Paper 3\"", "2    Paper 8.5\" * 5.5\"", "3    Paper 8.5\" * 11\"", "4    Paper 8.5\" * 11\" big Font", "5    Paper Customer "},
-         {"1    Paper 3\"", "2    Paper 8.5\" * 5.5\"", "3    Paper 8.5\" * 11\"", "4    Paper 8.5\" * 11\" big Font", "5    Paper Customer "}},
-        {"LINE6", " รูปแบบใบสำคัญ ระบบหน้าร้าน (P.O.S)   ", " Type of FORM Bill <P.O.S> ",
-         {"1    Paper 3\"", "2    Paper 8.5\" * 5.5\"", "3    Paper 8.5\" * 11\"", "4    Paper 8.5\" * 11\" big Font ", "5    Custom 8.5\" * 11\""},
-         {"1    Paper 3\"", "2    Paper 8.5\" * 5.5\"", "3    Paper 8.5\" * 11\"", "4    Paper 8.5\" * 11\" big Font ", "5    Custom 8.5\" * 11\""}},
-        {"LINE1", "  การพิมพ์ ใบสำคัญซื้อ / ใบสำคัญขาย  ", "Print On paper", {"ฟอร์ม", "กระดาษเปล่า"}, {"Form Paper", "Blank Paper"}},
+        {"LINE5",
+         "  รูปแบบใบสำคัญ ระบบหลังร้าน (Back Office) ",
+         " Type of FORM Bill <Back office> ",
+         {"1    Paper 3\"", "2    Paper 8.5\" * 5.5\"", "3    Paper 8.5\" * 11\"", "4    Paper 8.5\" * 11\" big Font",
+          "5    Paper Customer "},
+         {"1    Paper 3\"", "2    Paper 8.5\" * 5.5\"", "3    Paper 8.5\" * 11\"", "4    Paper 8.5\" * 11\" big Font",
+          "5    Paper Customer "}},
+        {"LINE6",
+         " รูปแบบใบสำคัญ ระบบหน้าร้าน (P.O.S)   ",
+         " Type of FORM Bill <P.O.S> ",
+         {"1    Paper 3\"", "2    Paper 8.5\" * 5.5\"", "3    Paper 8.5\" * 11\"", "4    Paper 8.5\" * 11\" big Font ",
+          "5    Custom 8.5\" * 11\""},
+         {"1    Paper 3\"", "2    Paper 8.5\" * 5.5\"", "3    Paper 8.5\" * 11\"", "4    Paper 8.5\" * 11\" big Font ",
+          "5    Custom 8.5\" * 11\""}},
+        {"LINE1",
+         "  การพิมพ์ ใบสำคัญซื้อ / ใบสำคัญขาย  ",
+         "Print On paper",
+         {"ฟอร์ม", "กระดาษเปล่า"},
+         {"Form Paper", "Blank Paper"}},
         {"VIEW1", " ใบสำคัญ ", "Printing", {"ดูก่อนพิมพ์", "พิมพ์เลย", "ไม่ใช้"}, {"View", "Print now", "Not print"}},
         {"LINE4", "  โลโก้  ", "Print Logo", {"ไม่มีโลโก้", "มีโลโก้"}, {"No", "Yes"}},
         {"HIDE_DATE", "  แสดงวันที่ในใบสำคัญ  ", "Print Date on Bill", {"ไม่แสดง", "แสดง"}, {"No", "Yes"}},
         {"FG_SN", "แสดง LOT / SN  ", "Show lot-S/N", {"ไม่แสดง", "แสดง"}, {"No", "Yes"}},
         {"VIEW2", "รายการสินค้าแสดงเป็น Item หรือ รหัสสินค้า", "Show Item or Code", {"รหัสสินค้า", "item"}, {"Code", "Item"}},
         {"LINE2", " แสดงจำนวนเงิน", "Show Amount", {"ไม่แสดง", "แสดง"}, {"No", "Yes"}},
-        {"POS_PRINT", "  รูปแบบค่าปริยายการพิมพ์ ระบบ POS  ", "Default Bill P.O.S", {"ใบส่งของ", "ใบเสร็จ", "เอกสารชุด"},
+        {"POS_PRINT",
+         "  รูปแบบค่าปริยายการพิมพ์ ระบบ POS  ",
+         "Default Bill P.O.S",
+         {"ใบส่งของ", "ใบเสร็จ", "เอกสารชุด"},
          {"Temp Order", "Receive", "Tax Invoice"}},
     };
     return texts;
@@ -246,8 +261,8 @@ void PrintSetupWindow::save()
             Prompter::instance().info(PrintSetup::posIdFileMessage(out.error));
             break;
         case S::Failed:
-            Prompter::instance().info(Database::failureMessage(
-                out.busy, QStringLiteral("ไม่สามารถบันทึกข้อมูลได้  ต้องดำเนินการใหม่อีกครั้ง...")));
+            Prompter::instance().info(
+                Database::failureMessage(out.busy, QStringLiteral("ไม่สามารถบันทึกข้อมูลได้  ต้องดำเนินการใหม่อีกครั้ง...")));
             return;
         case S::Saved:
             break;

@@ -64,7 +64,8 @@ QSpinBox *spin(int low, int high, QWidget *parent)
 
 } // namespace
 
-ReceiptPrinterPanel::ReceiptPrinterPanel(SettingsForm &form, QWidget *parent) : QWidget(parent)
+ReceiptPrinterPanel::ReceiptPrinterPanel(SettingsForm &form, QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("receiptPrinter"));
     auto *outer = new QHBoxLayout(this);
@@ -131,12 +132,15 @@ ReceiptPrinterPanel::ReceiptPrinterPanel(SettingsForm &form, QWidget *parent) : 
     for (int i = 0; i < 8; ++i)
         labels[i] = addRow(left, rows[i]);
     m_connectionRows[int(ReceiptProfile::Connection::Device)] = {m_device, labels[1]};
-    m_connectionRows[int(ReceiptProfile::Connection::Serial)] = {m_serial, labels[2], m_baud, labels[3], m_askStatus, labels[7]};
-    m_connectionRows[int(ReceiptProfile::Connection::Network)] = {m_host, labels[4], m_tcpPort, labels[5], m_askStatus, labels[7]};
+    m_connectionRows[int(ReceiptProfile::Connection::Serial)] = {m_serial,  labels[2],   m_baud,
+                                                                 labels[3], m_askStatus, labels[7]};
+    m_connectionRows[int(ReceiptProfile::Connection::Network)] = {m_host,    labels[4],   m_tcpPort,
+                                                                  labels[5], m_askStatus, labels[7]};
     m_connectionRows[int(ReceiptProfile::Connection::Queue)] = {m_queue, labels[6]};
-    for (QWidget *w : {static_cast<QWidget *>(m_roll), static_cast<QWidget *>(m_charsA), static_cast<QWidget *>(m_charsB),
-                       static_cast<QWidget *>(m_font), static_cast<QWidget *>(m_margin), static_cast<QWidget *>(m_thai),
-                       static_cast<QWidget *>(m_codePage), static_cast<QWidget *>(m_cut), static_cast<QWidget *>(m_qr)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(m_roll), static_cast<QWidget *>(m_charsA), static_cast<QWidget *>(m_charsB),
+          static_cast<QWidget *>(m_font), static_cast<QWidget *>(m_margin), static_cast<QWidget *>(m_thai),
+          static_cast<QWidget *>(m_codePage), static_cast<QWidget *>(m_cut), static_cast<QWidget *>(m_qr)})
         addRow(right, w);
     for (QWidget *w : {static_cast<QWidget *>(m_kick), static_cast<QWidget *>(m_pin), pulse})
         addRow(left, w);
@@ -150,15 +154,14 @@ ReceiptPrinterPanel::ReceiptPrinterPanel(SettingsForm &form, QWidget *parent) : 
     buttons->addWidget(m_drawer);
     right->addRow(buttons);
 
-    for (QWidget *w : {static_cast<QWidget *>(m_connection), static_cast<QWidget *>(m_device),
-                       static_cast<QWidget *>(m_serial), static_cast<QWidget *>(m_baud), static_cast<QWidget *>(m_host),
-                       static_cast<QWidget *>(m_tcpPort), static_cast<QWidget *>(m_queue),
-                       static_cast<QWidget *>(m_askStatus), static_cast<QWidget *>(m_roll),
-                       static_cast<QWidget *>(m_charsA), static_cast<QWidget *>(m_charsB), static_cast<QWidget *>(m_font),
-                       static_cast<QWidget *>(m_margin), static_cast<QWidget *>(m_thai),
-                       static_cast<QWidget *>(m_codePage), static_cast<QWidget *>(m_cut), static_cast<QWidget *>(m_qr),
-                       static_cast<QWidget *>(m_kick), static_cast<QWidget *>(m_pin), static_cast<QWidget *>(m_onMs),
-                       static_cast<QWidget *>(m_offMs)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(m_connection), static_cast<QWidget *>(m_device),    static_cast<QWidget *>(m_serial),
+          static_cast<QWidget *>(m_baud),       static_cast<QWidget *>(m_host),      static_cast<QWidget *>(m_tcpPort),
+          static_cast<QWidget *>(m_queue),      static_cast<QWidget *>(m_askStatus), static_cast<QWidget *>(m_roll),
+          static_cast<QWidget *>(m_charsA),     static_cast<QWidget *>(m_charsB),    static_cast<QWidget *>(m_font),
+          static_cast<QWidget *>(m_margin),     static_cast<QWidget *>(m_thai),      static_cast<QWidget *>(m_codePage),
+          static_cast<QWidget *>(m_cut),        static_cast<QWidget *>(m_qr),        static_cast<QWidget *>(m_kick),
+          static_cast<QWidget *>(m_pin),        static_cast<QWidget *>(m_onMs),      static_cast<QWidget *>(m_offMs)})
         form.addEditField(w);
 
     connect(m_connection, &QComboBox::currentIndexChanged, this, &ReceiptPrinterPanel::showConnectionFields);
@@ -192,8 +195,10 @@ void ReceiptPrinterPanel::applyLanguage()
         m_labels.at(i)->setText(pick(RowCaptions[i]));
     m_askStatus->setText(QString());
     m_kick->setText(QString());
-    static_cast<QGroupBox *>(m_connection->parentWidget())->setTitle(Lang::pick("เครื่องพิมพ์ใบเสร็จ", "Receipt printer", "ເຄື່ອງພິມໃບບິນ"));
-    static_cast<QGroupBox *>(m_roll->parentWidget())->setTitle(Lang::pick("กระดาษและตัวอักษร", "Paper and text", "ເຈ້ຍ ແລະ ຕົວອັກສອນ"));
+    static_cast<QGroupBox *>(m_connection->parentWidget())
+        ->setTitle(Lang::pick("เครื่องพิมพ์ใบเสร็จ", "Receipt printer", "ເຄື່ອງພິມໃບບິນ"));
+    static_cast<QGroupBox *>(m_roll->parentWidget())
+        ->setTitle(Lang::pick("กระดาษและตัวอักษร", "Paper and text", "ເຈ້ຍ ແລະ ຕົວອັກສອນ"));
     m_test->setText(Lang::pick("พิมพ์หน้าทดสอบ", "Print a test page", "ພິມໜ້າທົດສອບ"));
     m_drawer->setText(Lang::pick("เปิดลิ้นชัก", "Open drawer", "ເປີດລິ້ນຊັກ"));
 }

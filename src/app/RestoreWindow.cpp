@@ -113,8 +113,8 @@ void RestoreWindow::applyLanguage()
     m_list->setHorizontalHeaderLabels(
         {Lang::pick(QStringLiteral("แฟ้ม"), QStringLiteral("File"), QStringLiteral("ແຟ້ມ")),
          Lang::pick(QStringLiteral("บันทึกเมื่อ"), QStringLiteral("Saved"), QStringLiteral("ບັນທຶກເມື່ອ"))});
-    m_file->setText(Lang::pick(QStringLiteral("เลือกแฟ้มอื่น..."), QStringLiteral("Other &file..."),
-                               QStringLiteral("ເລືອກແຟ້ມອື່ນ...")));
+    m_file->setText(
+        Lang::pick(QStringLiteral("เลือกแฟ้มอื่น..."), QStringLiteral("Other &file..."), QStringLiteral("ເລືອກແຟ້ມອື່ນ...")));
     m_check->setText(Lang::pick(QStringLiteral("ตรวจแฟ้ม"), QStringLiteral("C&heck"), QStringLiteral("ກວດແຟ້ມ")));
     m_restore->setText(Lang::pick(QStringLiteral("นำกลับมาใช้"), QStringLiteral("&Restore"), QStringLiteral("ນຳກັບມາໃຊ້")));
     m_close->setText(Lang::pick(QStringLiteral("เลิก"), QStringLiteral("E&xit"), QStringLiteral("ເລີກ")));
@@ -176,7 +176,8 @@ bool RestoreWindow::checkChosen()
         showResult(Restore::checkMessage(check), false);
         return false;
     }
-    showResult(Lang::pick(QStringLiteral("แฟ้มนี้ใช้ได้: เป็นข้อมูลร้านที่สมบูรณ์"), QStringLiteral("This file is a sound shop file."),
+    showResult(Lang::pick(QStringLiteral("แฟ้มนี้ใช้ได้: เป็นข้อมูลร้านที่สมบูรณ์"),
+                          QStringLiteral("This file is a sound shop file."),
                           QStringLiteral("ແຟ້ມນີ້ໃຊ້ໄດ້: ເປັນຂໍ້ມູນຮ້ານທີ່ສົມບູນ")),
                true);
     return true;

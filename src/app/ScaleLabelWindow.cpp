@@ -102,7 +102,8 @@ void ScaleLabelWindow::applyLanguage()
         Lang::pick(QStringLiteral("หลักรหัสสินค้า"), QStringLiteral("Code digits"), QStringLiteral("ຫຼັກລະຫັດສິນຄ້າ")),
         Lang::pick(QStringLiteral("ค่าบนฉลาก"), QStringLiteral("Value"), QStringLiteral("ຄ່າເທິງສະຫຼາກ")),
         Lang::pick(QStringLiteral("ตรวจเลขตรวจสอบ"), QStringLiteral("Check digit"), QStringLiteral("ກວດເລກກວດສອບ")),
-        Lang::pick(QStringLiteral("รูปแบบฉลาก 13 หลัก"), QStringLiteral("13-digit label"), QStringLiteral("ຮູບແບບສະຫຼາກ 13 ຫຼັກ")),
+        Lang::pick(QStringLiteral("รูปแบบฉลาก 13 หลัก"), QStringLiteral("13-digit label"),
+                   QStringLiteral("ຮູບແບບສະຫຼາກ 13 ຫຼັກ")),
     });
     m_add->setText(Lang::pick(QStringLiteral("เพิ่มกฎ"), QStringLiteral("&Add rule"), QStringLiteral("ເພີ່ມກົດ")));
     m_remove->setText(Lang::pick(QStringLiteral("ลบกฎ"), QStringLiteral("&Remove rule"), QStringLiteral("ລົບກົດ")));
@@ -111,9 +112,10 @@ void ScaleLabelWindow::applyLanguage()
     m_help->setText(Lang::pick(
         QStringLiteral("ฉลาก 13 หลักที่ขึ้นต้นด้วยคำนำหน้า: รหัสสินค้า (P) ค่า (V) และเลขตรวจสอบ (C) กฎแรกที่ตรงกับคำนำหน้าเป็นผู้ตัดสิน"
                        " ฉลากราคาขายเป็นจำนวนที่ราคานั้นซื้อได้ตามราคาขายระดับ 1 ของสินค้า ใช้กับหน้าร้านและใบขายที่เปิดหลังบันทึก"),
-        QStringLiteral("A 13-digit label starting with the prefix: product code (P), value (V) and check digit (C). The first rule"
-                       " with the label's prefix decides. A price label sells the quantity the price buys at the product's"
-                       " level-1 price. Counter and sales windows opened after the save use the rules."),
+        QStringLiteral(
+            "A 13-digit label starting with the prefix: product code (P), value (V) and check digit (C). The first rule"
+            " with the label's prefix decides. A price label sells the quantity the price buys at the product's"
+            " level-1 price. Counter and sales windows opened after the save use the rules."),
         QStringLiteral("ສະຫຼາກ 13 ຫຼັກທີ່ຂຶ້ນຕົ້ນດ້ວຍຄຳນຳໜ້າ: ລະຫັດສິນຄ້າ (P) ຄ່າ (V) ແລະ ເລກກວດສອບ (C) ກົດທຳອິດທີ່ກົງກັບຄຳນຳໜ້າເປັນຜູ້ຕັດສິນ"
                        " ສະຫຼາກລາຄາຂາຍເປັນຈຳນວນທີ່ລາຄານັ້ນຊື້ໄດ້ຕາມລາຄາຂາຍລະດັບ 1 ຂອງສິນຄ້າ")));
 }
@@ -157,8 +159,9 @@ ScaleRule ScaleLabelWindow::ruleAt(int row) const
     ScaleRule r;
     r.prefix = static_cast<QSpinBox *>(m_table->cellWidget(row, PrefixColumn))->value();
     r.codeDigits = static_cast<QSpinBox *>(m_table->cellWidget(row, CodeColumn))->value();
-    r.kind = static_cast<QComboBox *>(m_table->cellWidget(row, KindColumn))->currentIndex() == 1 ? ScaleRule::Kind::Price
-                                                                                                  : ScaleRule::Kind::Weight;
+    r.kind = static_cast<QComboBox *>(m_table->cellWidget(row, KindColumn))->currentIndex() == 1
+                 ? ScaleRule::Kind::Price
+                 : ScaleRule::Kind::Weight;
     r.checkDigit = static_cast<QCheckBox *>(m_table->cellWidget(row, CheckColumn))->isChecked();
     return r;
 }

@@ -33,20 +33,45 @@ struct ChoiceText
 const QList<ChoiceText> &choiceTexts()
 {
     static const QList<ChoiceText> texts{
-        {"TYPE_VAT", "  รูปแบบภาษี  ", " Type of TAX ", {"ไม่รวม (EXT VAT)", "รวมแล้ว (INC VAT)"}, {"Exclude Vat", "Include Vat"}},
+        {"TYPE_VAT",
+         "  รูปแบบภาษี  ",
+         " Type of TAX ",
+         {"ไม่รวม (EXT VAT)", "รวมแล้ว (INC VAT)"},
+         {"Exclude Vat", "Include Vat"}},
         {"HAVE_VAT", "  ระบบภาษี    ", " System TAX ", {"เหมาจ่าย", "มูลค่าเพิ่ม"}, {"No Vat", "Vat"}},
-        {"LANGQUE", "  ระบบภาษาหน้าจอ  / Screen Langquage ", " Screen Langquage / ระบบภาษาหน้าจอ ",
-         {"ไทย", "English", "ລາວ"}, {"ไทย", "English", "ລາວ"}},
-        {"LANG_BILL", "  ระบบภาษา บิล/ใบสำคัญ Bill Langquage ", "Bill Langquage  ระบบภาษาบน บิล/ใบสำคัญ   ",
-         {"ไทย", "English", "ລາວ"}, {"ไทย", "English", "ລາວ"}},
-        {"POS_CHK_STK", "ระบบ POS ตรวจจำนวนสินค้าก่อน หรือ ไม่  ", " P.O.S Check Qty Before sale ", {"ไม่นับ", "ตรวจนับ"}, {"No", "Yes"}},
-        {"POS_PASS", "  การกำหนดพนักงานระบบ  P.O.S   ", " Choose sale for new bill <P.O.S> ", {"ครั้งเดียว", "ทุกครั้งที่เปิดบิล"},
+        {"LANGQUE",
+         "  ระบบภาษาหน้าจอ  / Screen Langquage ",
+         " Screen Langquage / ระบบภาษาหน้าจอ ",
+         {"ไทย", "English", "ລາວ"},
+         {"ไทย", "English", "ລາວ"}},
+        {"LANG_BILL",
+         "  ระบบภาษา บิล/ใบสำคัญ Bill Langquage ",
+         "Bill Langquage  ระบบภาษาบน บิล/ใบสำคัญ   ",
+         {"ไทย", "English", "ລາວ"},
+         {"ไทย", "English", "ລາວ"}},
+        {"POS_CHK_STK",
+         "ระบบ POS ตรวจจำนวนสินค้าก่อน หรือ ไม่  ",
+         " P.O.S Check Qty Before sale ",
+         {"ไม่นับ", "ตรวจนับ"},
+         {"No", "Yes"}},
+        {"POS_PASS",
+         "  การกำหนดพนักงานระบบ  P.O.S   ",
+         " Choose sale for new bill <P.O.S> ",
+         {"ครั้งเดียว", "ทุกครั้งที่เปิดบิล"},
          {"One Time", "Every Time"}},
         {"AUTO_MIX", "  การขายแบบมีโปรโมชั่น    ", " Promotion ", {"ปิด", "เปิด"}, {"Close", "Open"}},
         {"TOUCH", "ใช้ระบบสัมผัส หรือ ไม่  ", " Touch Screen ", {"ไม่ใช้", "ใช้"}, {"No", "Yes"}},
         {"SKIN_RENT", "  ระบบนำทางอัตโนมัติ ", " Auto Pilot ", {"ไม่", "นำทางอัตโนมัติ"}, {"No", "Auto"}},
-        {"SKIN_BUSINESS", "  SKIN (User Interface)", "  SKIN (User Interface)", {"1", "2", "3", "4", "5"}, {"1", "2", "3", "4", "5"}},
-        {"FG_STOCK", "  เบิก STOCK สินค้าจาก    ", "  เบิก STOCK สินค้าจาก    ", {"ส่วนกลาง", "เฉพาะแต่ละสาขา"}, {"ส่วนกลาง", "เฉพาะแต่ละสาขา"}},
+        {"SKIN_BUSINESS",
+         "  SKIN (User Interface)",
+         "  SKIN (User Interface)",
+         {"1", "2", "3", "4", "5"},
+         {"1", "2", "3", "4", "5"}},
+        {"FG_STOCK",
+         "  เบิก STOCK สินค้าจาก    ",
+         "  เบิก STOCK สินค้าจาก    ",
+         {"ส่วนกลาง", "เฉพาะแต่ละสาขา"},
+         {"ส่วนกลาง", "เฉพาะแต่ละสาขา"}},
     };
     return texts;
 }
@@ -183,7 +208,8 @@ void SystemSetupWindow::applyLanguage()
     if (auto *box = findChild<QGroupBox *>(QStringLiteral("gbPrefix")))
         box->setTitle(pickSetup("[ หมวดนำหน้าใบสำคัญ  ]", " Prefix Bill <4 Digit> "));
     for (int i = 0; i < SystemSetup::PrefixCount; ++i)
-        m_prefixLabels[i]->setText(Lang::pick(QString::fromUtf8(kPrefixTexts[i].th), QString::fromUtf8(kPrefixTexts[i].en),
+        m_prefixLabels[i]->setText(Lang::pick(QString::fromUtf8(kPrefixTexts[i].th),
+                                              QString::fromUtf8(kPrefixTexts[i].en),
                                               QString::fromUtf8(kPrefixTexts[i].lo)));
     m_portTitle->setText(pickSetup("  ลิ้นชักเก็บเงินต่อที่ ComPort 1-8   ", " Choose cash Drawer port 1-8"));
     m_portNote->setText(pickSetup("0 ไม่ต่อลิ้นชักเก็บเงิน", "0 = Not use Cashdrawer"));

@@ -5,8 +5,8 @@
 #include "CheckHeadWindow.h"
 #include "LoginWindow.h"
 #include "pos/ui/PokeWindow.h"
-#include "pos/ui/ScaleWindow.h"
 #include "pos/ui/QuickPosWindow.h"
+#include "pos/ui/ScaleWindow.h"
 #include "registers/ui/CustomerRegisterWindow.h"
 #include "registers/ui/ProductRegisterWindow.h"
 #include "registers/ui/SalesPersonRegisterWindow.h"
@@ -22,35 +22,27 @@ QHash<QString, WindowFactory> &table()
 {
     static QHash<QString, WindowFactory> t = [] {
         QHash<QString, WindowFactory> m;
-        m.insert(QStringLiteral("mmabout_about"), [](QWidget *parent, MenuRightsTarget *) -> QWidget * {
-            return new AboutWindow(parent);
-        });
-        m.insert(QStringLiteral("mmlogin1"), [](QWidget *parent, MenuRightsTarget *menu) -> QWidget * {
-            return new LoginWindow(parent, menu);
-        });
-        m.insert(QStringLiteral("mmCheck_Head"), [](QWidget *parent, MenuRightsTarget *) -> QWidget * {
-            return new CheckHeadWindow(parent);
-        });
+        m.insert(QStringLiteral("mmabout_about"),
+                 [](QWidget *parent, MenuRightsTarget *) -> QWidget * { return new AboutWindow(parent); });
+        m.insert(QStringLiteral("mmlogin1"),
+                 [](QWidget *parent, MenuRightsTarget *menu) -> QWidget * { return new LoginWindow(parent, menu); });
+        m.insert(QStringLiteral("mmCheck_Head"),
+                 [](QWidget *parent, MenuRightsTarget *) -> QWidget * { return new CheckHeadWindow(parent); });
         const WindowFactory poke = [](QWidget *parent, MenuRightsTarget *) -> QWidget * {
             return new PokeWindow(parent);
         };
         m.insert(QStringLiteral("mmcashdrawer"), poke);
         m.insert(QStringLiteral("mmcash"), poke);
-        m.insert(QStringLiteral("mmref_scale"), [](QWidget *parent, MenuRightsTarget *) -> QWidget * {
-            return new ScaleWindow(parent);
-        });
-        m.insert(QStringLiteral("pos_quick"), [](QWidget *parent, MenuRightsTarget *) -> QWidget * {
-            return new QuickPosWindow(parent);
-        });
-        m.insert(QStringLiteral("mmref_product"), [](QWidget *parent, MenuRightsTarget *) -> QWidget * {
-            return new ProductRegisterWindow(parent);
-        });
-        m.insert(QStringLiteral("mmref_customer"), [](QWidget *parent, MenuRightsTarget *) -> QWidget * {
-            return new CustomerRegisterWindow(parent);
-        });
-        m.insert(QStringLiteral("mmref_supply"), [](QWidget *parent, MenuRightsTarget *) -> QWidget * {
-            return new SupplierRegisterWindow(parent);
-        });
+        m.insert(QStringLiteral("mmref_scale"),
+                 [](QWidget *parent, MenuRightsTarget *) -> QWidget * { return new ScaleWindow(parent); });
+        m.insert(QStringLiteral("pos_quick"),
+                 [](QWidget *parent, MenuRightsTarget *) -> QWidget * { return new QuickPosWindow(parent); });
+        m.insert(QStringLiteral("mmref_product"),
+                 [](QWidget *parent, MenuRightsTarget *) -> QWidget * { return new ProductRegisterWindow(parent); });
+        m.insert(QStringLiteral("mmref_customer"),
+                 [](QWidget *parent, MenuRightsTarget *) -> QWidget * { return new CustomerRegisterWindow(parent); });
+        m.insert(QStringLiteral("mmref_supply"),
+                 [](QWidget *parent, MenuRightsTarget *) -> QWidget * { return new SupplierRegisterWindow(parent); });
         m.insert(QStringLiteral("mmref_sale"), [](QWidget *parent, MenuRightsTarget *) -> QWidget * {
             return new SalesPersonRegisterWindow(parent);
         });

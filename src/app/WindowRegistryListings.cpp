@@ -46,12 +46,10 @@ void addListingWindows(Table &t)
         AppContext::instance().bestListSelector = 1;
         return new BestSellersWindow(BestSellers::Mode::Sold, parent);
     });
-    t.insert(QStringLiteral("mmrep_in_out"), [](QWidget *parent, MenuRightsTarget *) -> QWidget * {
-        return new ValueSummaryWindow(parent);
-    });
-    t.insert(QStringLiteral("mmrep_profit"), [](QWidget *parent, MenuRightsTarget *) -> QWidget * {
-        return new ProfitWindow(parent);
-    });
+    t.insert(QStringLiteral("mmrep_in_out"),
+             [](QWidget *parent, MenuRightsTarget *) -> QWidget * { return new ValueSummaryWindow(parent); });
+    t.insert(QStringLiteral("mmrep_profit"),
+             [](QWidget *parent, MenuRightsTarget *) -> QWidget * { return new ProfitWindow(parent); });
 }
 
 } // namespace WindowRegistryParts

@@ -10,10 +10,10 @@ namespace WindowRegistryParts {
 
 using Table = QHash<QString, WindowFactory>;
 
-void addSalesWindows(Table &t);    // sales documents
-void addStockWindows(Table &t);    // stock receipts
-void addReportWindows(Table &t);   // report windows
-void addSetupWindows(Table &t);    // setup, shop data, small registers, quick-sale buttons
-void addCounterWindows(Table &t);  // detailed counter, product search, favourites
+void addSalesWindows(Table &t); // sales documents
+void addStockWindows(Table &t); // stock receipts
+void addReportWindows(Table &t); // report windows
+void addSetupWindows(Table &t); // setup, shop data, small registers, quick-sale buttons
+void addCounterWindows(Table &t); // detailed counter, product search, favourites
 
 } // namespace WindowRegistryParts

@@ -10,7 +10,7 @@ namespace WindowRegistryParts {
 
 namespace {
 
-template<class W>
+template <class W>
 WindowFactory make()
 {
     return [](QWidget *parent, MenuRightsTarget *) -> QWidget * { return new W(parent); };

@@ -4,18 +4,18 @@
 #include "RestoreWindow.h"
 #include "ScaleLabelWindow.h"
 #include "SystemSetupWindow.h"
+#include "core/Prompter.h"
 #include "pos/ui/ProductSearchWindow.h"
+#include "registers/ProductSetPicker.h"
 #include "registers/ui/ButtonAssignWindow.h"
 #include "registers/ui/ExchangeRateRegisterWindow.h"
 #include "registers/ui/ProductImportWindow.h"
 #include "registers/ui/ProductSetRegisterWindow.h"
-#include "registers/ProductSetPicker.h"
 #include "registers/ui/SetPickerDialog.h"
 #include "registers/ui/ShopDataWindow.h"
 #include "registers/ui/UsageLabelRegisterWindow.h"
-#include "core/Prompter.h"
-#include "sales/ui/SalesDocumentWindow.h"
 #include "sales/SalesLineSink.h"
+#include "sales/ui/SalesDocumentWindow.h"
 
 namespace WindowRegistryParts {
 
@@ -34,12 +34,11 @@ class SinkDocument : public SetPickerDocument
 public:
     explicit SinkDocument(SalesLineSink &sink)
         : m_sink(sink)
-    {
-    }
+    { }
     QString documentNumber() const override { return m_sink.documentNumber(); }
     int documentKind() const override { return m_sink.documentKind(); }
     QString customerCode() const override { return QString(); }
-    void reloadAfterSet() override {}
+    void reloadAfterSet() override { }
 
 private:
     SalesLineSink &m_sink;

@@ -51,9 +51,10 @@ void report(std::exception_ptr error)
 
 QString failedMessage()
 {
-    return Lang::pick(QStringLiteral("ไม่สามารถทำรายการนี้ได้ เกิดข้อผิดพลาดในโปรแกรม... ข้อมูลยังคงเดิม"),
-                      QStringLiteral("This action could not be completed: the program met an error... The data are as they were."),
-                      QStringLiteral("ບໍ່ສາມາດເຮັດລາຍການນີ້ໄດ້ ເກີດຂໍ້ຜິດພາດໃນໂປຣແກຣມ... ຂໍ້ມູນຍັງຄືເກົ່າ"));
+    return Lang::pick(
+        QStringLiteral("ไม่สามารถทำรายการนี้ได้ เกิดข้อผิดพลาดในโปรแกรม... ข้อมูลยังคงเดิม"),
+        QStringLiteral("This action could not be completed: the program met an error... The data are as they were."),
+        QStringLiteral("ບໍ່ສາມາດເຮັດລາຍການນີ້ໄດ້ ເກີດຂໍ້ຜິດພາດໃນໂປຣແກຣມ... ຂໍ້ມູນຍັງຄືເກົ່າ"));
 }
 
 } // namespace ActionError

@@ -14,8 +14,7 @@ std::optional<Money> product(Money a, Money b)
         const Money p = a * b;
         if (fits(p))
             return p;
-    } catch (const MoneyOverflow &) {
-    }
+    } catch (const MoneyOverflow &) { }
     return std::nullopt;
 }
 

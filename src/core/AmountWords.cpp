@@ -12,9 +12,10 @@ namespace {
 // ---------------------------------------------------------------------------------------------
 // Reading the amount
 
-struct Amount {
+struct Amount
+{
     bool negative = false;
-    QString whole;    // digits, no leading zeros ("" for zero)
+    QString whole; // digits, no leading zeros ("" for zero)
     QString fraction; // digits as written
 };
 
@@ -42,8 +43,9 @@ bool allZero(const QString &digits)
 }
 
 // The amount rounded to two places, halves away from zero, as the "000000000.00" figures.
-struct TwoPlaces {
-    QString whole;    // no leading zeros
+struct TwoPlaces
+{
+    QString whole; // no leading zeros
     int cents = 0;
     bool positive = false; // above zero after rounding
 };
@@ -93,8 +95,14 @@ int stangOf(const QString &fraction)
 }
 
 // Splits a digit string into its last three digits (zero-padded) and what stands before.
-QString lastGroup(const QString &digits) { return digits.right(3).rightJustified(3, u'0'); }
-QString dropGroup(const QString &digits) { return digits.size() > 3 ? digits.left(digits.size() - 3) : QString(); }
+QString lastGroup(const QString &digits)
+{
+    return digits.right(3).rightJustified(3, u'0');
+}
+QString dropGroup(const QString &digits)
+{
+    return digits.size() > 3 ? digits.left(digits.size() - 3) : QString();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Words of one language
@@ -103,8 +111,8 @@ class Words
 {
 public:
     virtual ~Words() = default;
-    virtual QString digit(int d) const = 0;       // 1..9; 0 gives ""
-    virtual QString upTo99(int n) const = 0;      // 0..99; 0 gives ""
+    virtual QString digit(int d) const = 0; // 1..9; 0 gives ""
+    virtual QString upTo99(int n) const = 0; // 0..99; 0 gives ""
     virtual QString hundred() const = 0;
     virtual QString million() const = 0;
     // The words of the thousands group (above zero), including its thousand words.
@@ -165,8 +173,8 @@ class ThaiWords : public TensWords
 public:
     QString digit(int d) const override
     {
-        static const std::array<const char16_t *, 10> w = {u"", u"หนึ่ง", u"สอง", u"สาม", u"สี่",
-                                                           u"ห้า", u"หก", u"เจ็ด", u"แปด", u"เก้า"};
+        static const std::array<const char16_t *, 10> w = {u"",   u"หนึ่ง", u"สอง", u"สาม", u"สี่",
+                                                           u"ห้า", u"หก",  u"เจ็ด", u"แปด", u"เก้า"};
         return QString::fromUtf16(w.at(d));
     }
     QString ten() const override { return QStringLiteral("สิบ"); }
@@ -192,8 +200,8 @@ class LaoWords : public TensWords
 public:
     QString digit(int d) const override
     {
-        static const std::array<const char16_t *, 10> w = {u"", u"ຫນຶ່ງ", u"ສອງ", u"ສາມ", u"ສີ່",
-                                                           u"ຫ້າ", u"ຫກ", u"ເຈັດ", u"ແປດ", u"ເກ້າ"};
+        static const std::array<const char16_t *, 10> w = {u"",   u"ຫນຶ່ງ", u"ສອງ", u"ສາມ", u"ສີ່",
+                                                           u"ຫ້າ", u"ຫກ",  u"ເຈັດ", u"ແປດ", u"ເກ້າ"};
         return QString::fromUtf16(w.at(d));
     }
     QString ten() const override { return QStringLiteral("ສິບ"); }
@@ -219,18 +227,16 @@ class EnglishWords : public Words
 public:
     QString digit(int d) const override
     {
-        static const std::array<const char *, 10> w = {"", "One", "Two", "Three", "Four",
+        static const std::array<const char *, 10> w = {"",     "One", "Two",   "Three", "Four",
                                                        "Five", "Six", "Seven", "Eight", "Nine"};
         return QString::fromLatin1(w.at(d));
     }
     QString upTo99(int n) const override
     {
-        static const std::array<const char *, 10> teens = {"Ten", "Eleven", "Twelve", "Thirteen",
-                                                           "Fourteen", "Fifteen", "Sixteen",
-                                                           "Seventeen", "Eighteen", "Nineteen"};
-        static const std::array<const char *, 10> tensWords = {"", "", "Twenty", "Thirty", "Forty",
-                                                               "Fifty", "Sixty", "Seventy",
-                                                               "Eighty", "Ninety"};
+        static const std::array<const char *, 10> teens = {"Ten",     "Eleven",  "Twelve",    "Thirteen", "Fourteen",
+                                                           "Fifteen", "Sixteen", "Seventeen", "Eighteen", "Nineteen"};
+        static const std::array<const char *, 10> tensWords = {"",      "",      "Twenty",  "Thirty", "Forty",
+                                                               "Fifty", "Sixty", "Seventy", "Eighty", "Ninety"};
         const int tens = n / 10;
         const int ones = n % 10;
         if (tens == 0)
@@ -244,10 +250,7 @@ public:
     }
     QString hundred() const override { return QStringLiteral("hundred"); }
     QString million() const override { return QStringLiteral("million"); }
-    QString thousands(const QString &group) const override
-    {
-        return threeDigits(group) + QStringLiteral("thousand");
-    }
+    QString thousands(const QString &group) const override { return threeDigits(group) + QStringLiteral("thousand"); }
 };
 
 // Millions, thousands and units of the rounded whole amount, then the currency word.
@@ -320,6 +323,15 @@ QString AmountInWordsEnglish(const QString &amount)
     return out;
 }
 
-QString AmountInWordsThai(double amount) { return AmountInWordsThai(decimalTextOf(amount)); }
-QString AmountInWordsLao(double amount) { return AmountInWordsLao(decimalTextOf(amount)); }
-QString AmountInWordsEnglish(double amount) { return AmountInWordsEnglish(decimalTextOf(amount)); }
+QString AmountInWordsThai(double amount)
+{
+    return AmountInWordsThai(decimalTextOf(amount));
+}
+QString AmountInWordsLao(double amount)
+{
+    return AmountInWordsLao(decimalTextOf(amount));
+}
+QString AmountInWordsEnglish(double amount)
+{
+    return AmountInWordsEnglish(decimalTextOf(amount));
+}

@@ -36,11 +36,11 @@ struct AppContext
     int documentMode = 0;
 
     // Report selectors set by the report menu items.
-    int productWindowMode = 0;   // product register mode (1 from the menu)
-    int bestListSelector = -1;   // 0 most bought, 1 best sold
-    QString serialListSelector;  // "0" purchases, "1" sales (listing by S/N)
-    int vatReportSelector = -1;  // 0 input VAT, 1 output VAT
-    QString salesListSelector;   // "1" sales listing
+    int productWindowMode = 0; // product register mode (1 from the menu)
+    int bestListSelector = -1; // 0 most bought, 1 best sold
+    QString serialListSelector; // "0" purchases, "1" sales (listing by S/N)
+    int vatReportSelector = -1; // 0 input VAT, 1 output VAT
+    QString salesListSelector; // "1" sales listing
 
     // Window-open flags of the three document windows.
     bool salesDocumentOpen = false;

@@ -95,7 +95,8 @@ Outcome copy(const QString &source, const QString &target, const Progress &progr
         if (sqlite3_open_v2(QFile::encodeName(source).constData(), &src.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
             message = sqliteError(src.db, QStringLiteral("Cannot open %1").arg(source));
         else if (sqlite3_open_v2(QFile::encodeName(partial).constData(), &dst.db,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+                 != SQLITE_OK)
             message = sqliteError(dst.db, QStringLiteral("Cannot create %1").arg(partial));
         else {
             sqlite3_busy_timeout(src.db, 5000);

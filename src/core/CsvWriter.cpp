@@ -31,8 +31,8 @@ QString quotedLine(const QStringList &values)
 
 void showNoData()
 {
-    Prompter::instance().info(Lang::pick(QStringLiteral("ไม่มีรายการ..."), QStringLiteral("No Data..."),
-                                         QStringLiteral("No Data...")));
+    Prompter::instance().info(
+        Lang::pick(QStringLiteral("ไม่มีรายการ..."), QStringLiteral("No Data..."), QStringLiteral("No Data...")));
 }
 
 void showOutcome(const QString &fileName, bool ok)
@@ -119,7 +119,9 @@ bool SaveDatasetAsCsv(const QString &fileName, QAbstractItemModel &model)
     return writeLines(fileName, content);
 }
 
-CsvStream::CsvStream(const QString &fileName) : m_fileName(fileName), m_file(new QSaveFile(fileName))
+CsvStream::CsvStream(const QString &fileName)
+    : m_fileName(fileName)
+    , m_file(new QSaveFile(fileName))
 {
     m_ok = m_file->open(QIODevice::WriteOnly);
     m_buffer.reserve(1 << 20);

@@ -2,8 +2,8 @@
 #include "SqlStatement.h"
 
 #include "AppContext.h"
-#include "Lang.h"
 #include "IndexUpkeep.h"
+#include "Lang.h"
 #include "LotCost.h"
 #include "PostgreSqlDialect.h"
 #include "Prompter.h"
@@ -14,12 +14,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QStorageInfo>
 #include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QStorageInfo>
 #include <QThread>
 #include <QUrl>
 #include <QUrlQuery>
@@ -101,15 +101,13 @@ DbError::DbError(const QString &m, const QString &s, bool b)
     , message(m)
     , sql(s)
     , busy(b)
-{
-}
+{ }
 
 Database::Database(const QString &path)
     : m_path(path.isEmpty() ? AppContext::instance().databasePath : path)
     , m_name(QStringLiteral("rankha-%1").arg(++g_connectionCounter))
     , m_dialect(SqlDialect::forDriver(isServerUri(m_path) ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE")))
-{
-}
+{ }
 
 bool Database::isServerUri(const QString &path)
 {
@@ -264,8 +262,8 @@ bool Database::connectServer(const QString &connectTimeout, QString *message)
     if (!namesSsl && !isLocalHost(url.host()))
         options += QStringLiteral("sslmode=require;");
     if (!query.hasQueryItem(QStringLiteral("connect_timeout")))
-        options += QStringLiteral("connect_timeout=") + (connectTimeout.isEmpty() ? QStringLiteral("10") : connectTimeout)
-                   + QLatin1Char(';');
+        options += QStringLiteral("connect_timeout=")
+                   + (connectTimeout.isEmpty() ? QStringLiteral("10") : connectTimeout) + QLatin1Char(';');
 
     QString password;
     {
@@ -551,7 +549,8 @@ SqlStatement &Database::statement(const QString &sql)
         }
     }
     // Preparing runs nothing: when it finds the connection gone it may try again on the new one.
-    std::unique_ptr<SqlStatement> made = retrying(QStringLiteral("SELECT"), [&] { return m_dialect->prepare(*this, sql); });
+    std::unique_ptr<SqlStatement> made =
+        retrying(QStringLiteral("SELECT"), [&] { return m_dialect->prepare(*this, sql); });
     return *m_statements.emplace(sql, std::move(made)).first->second;
 }
 
@@ -743,20 +742,20 @@ void Database::ensureIndexes()
     // were written without them. A database that cannot be written now gets them later.
     try {
         LotCost::ensureCurrent(*this);
-    } catch (const DbError &) {
-    }
+    } catch (const DbError &) { }
 }
 
 bool Database::isNetworkFilesystem(const QString &fsType)
 {
     const QString t = fsType.toLower();
-    static const QStringList network{QStringLiteral("nfs"),   QStringLiteral("nfs4"),     QStringLiteral("cifs"),
-                                     QStringLiteral("smb"),   QStringLiteral("smbfs"),    QStringLiteral("smb3"),
-                                     QStringLiteral("9p"),    QStringLiteral("afs"),      QStringLiteral("ncpfs"),
-                                     QStringLiteral("ceph"),  QStringLiteral("glusterfs"), QStringLiteral("lustre"),
-                                     QStringLiteral("gfs2"),  QStringLiteral("ocfs2"),    QStringLiteral("davfs"),
-                                     QStringLiteral("fuse.sshfs"), QStringLiteral("fuse.davfs"),
-                                     QStringLiteral("fuse.glusterfs"), QStringLiteral("fuse.rclone")};
+    static const QStringList network{
+        QStringLiteral("nfs"),        QStringLiteral("nfs4"),       QStringLiteral("cifs"),
+        QStringLiteral("smb"),        QStringLiteral("smbfs"),      QStringLiteral("smb3"),
+        QStringLiteral("9p"),         QStringLiteral("afs"),        QStringLiteral("ncpfs"),
+        QStringLiteral("ceph"),       QStringLiteral("glusterfs"),  QStringLiteral("lustre"),
+        QStringLiteral("gfs2"),       QStringLiteral("ocfs2"),      QStringLiteral("davfs"),
+        QStringLiteral("fuse.sshfs"), QStringLiteral("fuse.davfs"), QStringLiteral("fuse.glusterfs"),
+        QStringLiteral("fuse.rclone")};
     return network.contains(t);
 }
 
@@ -850,20 +849,23 @@ QString Database::reconnectingNote()
 
 QString Database::serverUnreachableMessage(const QString &address)
 {
-    return Lang::pick(QStringLiteral("ติดต่อเซิร์ฟเวอร์ %1 ไม่ได้ รายการนี้ยังไม่ได้บันทึก ข้อมูลที่พิมพ์ไว้ยังอยู่ กรุณาลองใหม่เมื่อเซิร์ฟเวอร์กลับมาใช้งานได้").arg(address),
-                      QStringLiteral("The server at %1 cannot be reached. This was not saved; what you typed is kept."
-                                     " Please try again when the server is back.")
-                          .arg(address),
-                      QStringLiteral("ຕິດຕໍ່ເຊີບເວີ %1 ບໍ່ໄດ້ ລາຍການນີ້ຍັງບໍ່ໄດ້ບັນທຶກ ຂໍ້ມູນທີ່ພິມໄວ້ຍັງຢູ່ ກະລຸນາລອງໃໝ່ເມື່ອເຊີບເວີກັບມາໃຊ້ງານໄດ້").arg(address));
+    return Lang::pick(
+        QStringLiteral("ติดต่อเซิร์ฟเวอร์ %1 ไม่ได้ รายการนี้ยังไม่ได้บันทึก ข้อมูลที่พิมพ์ไว้ยังอยู่ กรุณาลองใหม่เมื่อเซิร์ฟเวอร์กลับมาใช้งานได้")
+            .arg(address),
+        QStringLiteral("The server at %1 cannot be reached. This was not saved; what you typed is kept."
+                       " Please try again when the server is back.")
+            .arg(address),
+        QStringLiteral("ຕິດຕໍ່ເຊີບເວີ %1 ບໍ່ໄດ້ ລາຍການນີ້ຍັງບໍ່ໄດ້ບັນທຶກ ຂໍ້ມູນທີ່ພິມໄວ້ຍັງຢູ່ ກະລຸນາລອງໃໝ່ເມື່ອເຊີບເວີກັບມາໃຊ້ງານໄດ້").arg(address));
 }
 
 QString Database::connectionLostMessage(const QString &address)
 {
-    return Lang::pick(QStringLiteral("การเชื่อมต่อกับเซิร์ฟเวอร์ %1 ขาดหายและต่อใหม่แล้ว รายการนี้ยังไม่ได้บันทึก กรุณาทำอีกครั้ง").arg(address),
-                      QStringLiteral("The connection to the server at %1 was lost and has been restored. This was not"
-                                     " saved; please do it again.")
-                          .arg(address),
-                      QStringLiteral("ການເຊື່ອມຕໍ່ກັບເຊີບເວີ %1 ຂາດຫາຍ ແລະ ຕໍ່ໃໝ່ແລ້ວ ລາຍການນີ້ຍັງບໍ່ໄດ້ບັນທຶກ ກະລຸນາເຮັດອີກຄັ້ງ").arg(address));
+    return Lang::pick(
+        QStringLiteral("การเชื่อมต่อกับเซิร์ฟเวอร์ %1 ขาดหายและต่อใหม่แล้ว รายการนี้ยังไม่ได้บันทึก กรุณาทำอีกครั้ง").arg(address),
+        QStringLiteral("The connection to the server at %1 was lost and has been restored. This was not"
+                       " saved; please do it again.")
+            .arg(address),
+        QStringLiteral("ການເຊື່ອມຕໍ່ກັບເຊີບເວີ %1 ຂາດຫາຍ ແລະ ຕໍ່ໃໝ່ແລ້ວ ລາຍການນີ້ຍັງບໍ່ໄດ້ບັນທຶກ ກະລຸນາເຮັດອີກຄັ້ງ").arg(address));
 }
 
 QString Database::fileUnusableMessage(const QString &path)

@@ -243,7 +243,7 @@ private:
 
     struct Doubt
     {
-        QString transactionId;                 // the server's id of the transaction in doubt
+        QString transactionId; // the server's id of the transaction in doubt
         std::function<bool(Database &)> check; // what it wrote, when the committer said so
     };
 
@@ -255,9 +255,9 @@ private:
     int m_transactionDepth = 0;
     int m_savepointCounter = 0; // nesting depth of open Savepoints
     ServerFailure m_serverFailure;
-    bool m_lost = false;              // the server connection is gone and not yet opened again
+    bool m_lost = false; // the server connection is gone and not yet opened again
     bool m_transactionBroken = false; // ... and it went while a transaction was open
-    QString m_serverSession;          // the server's own name for this connection's session
+    QString m_serverSession; // the server's own name for this connection's session
     std::optional<Doubt> m_doubt;
     int m_reconnects = 0;
     bool m_reconnecting = false;

@@ -8,10 +8,11 @@ namespace {
 
 constexpr int kBuddhistOffset = 543;
 
-struct PaymentTerm {
+struct PaymentTerm
+{
     const char16_t *thai;
     const char *english;
-    int days;   // day terms
+    int days; // day terms
     int months; // month terms; -1 for day terms
 };
 
@@ -20,30 +21,14 @@ struct PaymentTerm {
 const std::array<PaymentTerm, 25> &paymentTerms()
 {
     static const std::array<PaymentTerm, 25> terms = {{
-        {u"สด", "Cash", 0, -1},
-        {u"1 ว.", "1 D.", 1, -1},
-        {u"3 ว.", "3 D.", 3, -1},
-        {u"7 ว.", "7 D.", 7, -1},
-        {u"15 ว.", "15 D.", 15, -1},
-        {u"30 ว.", "30 D.", 30, -1},
-        {u"45 ว.", "45 D.", 45, -1},
-        {u"60 ว.", "60 D.", 60, -1},
-        {u"90 ว.", "90 D.", 90, -1},
-        {u"120 ว.", "120 D.", 120, -1},
-        {u"150 ว.", "150 D.", 150, -1},
-        {u"180 ว.", "180 D.", 180, -1},
-        {u"210 ว.", "210 D.", 210, -1},
-        {u"240 ว.", "240 D.", 240, -1},
-        {u"270 ว.", "270 D.", 270, -1},
-        {u"300 ว.", "300 D.", 300, -1},
-        {u"330 ว.", "330 D.", 330, -1},
-        {u"365 ว.", "365 D.", 365, -1},
-        {u"0 ด.", "0 M.", 0, 0},
-        {u"1 ด.", "1 M.", 0, 1},
-        {u"2 ด.", "2 M.", 0, 2},
-        {u"3 ด.", "3 M.", 0, 3},
-        {u"4 ด.", "4 M.", 0, 4},
-        {u"5 ด.", "5 M.", 0, 5},
+        {u"สด", "Cash", 0, -1},         {u"1 ว.", "1 D.", 1, -1},       {u"3 ว.", "3 D.", 3, -1},
+        {u"7 ว.", "7 D.", 7, -1},       {u"15 ว.", "15 D.", 15, -1},    {u"30 ว.", "30 D.", 30, -1},
+        {u"45 ว.", "45 D.", 45, -1},    {u"60 ว.", "60 D.", 60, -1},    {u"90 ว.", "90 D.", 90, -1},
+        {u"120 ว.", "120 D.", 120, -1}, {u"150 ว.", "150 D.", 150, -1}, {u"180 ว.", "180 D.", 180, -1},
+        {u"210 ว.", "210 D.", 210, -1}, {u"240 ว.", "240 D.", 240, -1}, {u"270 ว.", "270 D.", 270, -1},
+        {u"300 ว.", "300 D.", 300, -1}, {u"330 ว.", "330 D.", 330, -1}, {u"365 ว.", "365 D.", 365, -1},
+        {u"0 ด.", "0 M.", 0, 0},        {u"1 ด.", "1 M.", 0, 1},        {u"2 ด.", "2 M.", 0, 2},
+        {u"3 ด.", "3 M.", 0, 3},        {u"4 ด.", "4 M.", 0, 4},        {u"5 ด.", "5 M.", 0, 5},
         {u"6 ด.", "6 M.", 0, 6},
     }};
     return terms;
@@ -51,7 +36,8 @@ const std::array<PaymentTerm, 25> &paymentTerms()
 
 enum class WarrantyUnit { Days, Months, Years };
 
-struct WarrantyTerm {
+struct WarrantyTerm
+{
     const char16_t *label;
     WarrantyUnit unit;
     int n;
@@ -97,7 +83,10 @@ bool isLeapYearOfEra(int year)
     return (g % 4 == 0 && g % 100 != 0) || g % 400 == 0;
 }
 
-QString twoDigits(int n) { return QString::number(n).rightJustified(2, u'0'); }
+QString twoDigits(int n)
+{
+    return QString::number(n).rightJustified(2, u'0');
+}
 
 QString joinDate(int day, int month, int year)
 {
@@ -211,8 +200,7 @@ QString DueDateFromTerm(const QString &dateText, const QString &term)
     const PaymentTerm *found = nullptr;
     for (int i = 0; i < int(terms.size()); ++i) {
         const PaymentTerm &t = terms.at(i);
-        if (term == QString::number(i) || term == QString::fromUtf16(t.thai)
-            || term == QLatin1String(t.english)) {
+        if (term == QString::number(i) || term == QString::fromUtf16(t.thai) || term == QLatin1String(t.english)) {
             found = &t;
             break;
         }

@@ -9,23 +9,28 @@
 namespace {
 
 // A decimal magnitude: whole digits (no leading zeros, may be empty for zero) and fraction digits.
-struct Decimal {
+struct Decimal
+{
     bool negative = false;
     QString whole;
     QString fraction;
 };
 
-struct Mask {
+struct Mask
+{
     QString prefix;
     QString suffix;
     bool thousands = false;
-    int minWhole = 0;     // digits written in the whole part even when zero
-    int maxDecimals = 0;  // placeholders after the point
-    int minDecimals = 0;  // up to the last "0" after the point
+    int minWhole = 0; // digits written in the whole part even when zero
+    int maxDecimals = 0; // placeholders after the point
+    int minDecimals = 0; // up to the last "0" after the point
     bool hasPoint = false;
 };
 
-bool isPlaceholder(QChar c) { return c == u'0' || c == u'#'; }
+bool isPlaceholder(QChar c)
+{
+    return c == u'0' || c == u'#';
+}
 
 Mask parseMask(const QString &fullMask)
 {

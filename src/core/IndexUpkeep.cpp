@@ -6,9 +6,9 @@
 #include "core/Schema.h"
 #include "core/SchemaUpkeep.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
-#include <QHash>
 #include <QSqlError>
 #include <QSqlRecord>
 
@@ -26,8 +26,8 @@ bool tryExec(Database &db, const QString &sql)
 
 QString duplicatesOf(Database &db, const IndexStatement &s)
 {
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 GROUP BY %1 HAVING COUNT(*) > 1 ORDER BY %1")
-                            .arg(s.columns, s.table);
+    const QString sql =
+        QStringLiteral("SELECT %1 FROM %2 GROUP BY %1 HAVING COUNT(*) > 1 ORDER BY %1").arg(s.columns, s.table);
     QSqlQuery q(db.handle());
     q.setForwardOnly(true);
     QStringList numbers;
@@ -82,9 +82,11 @@ QList<IndexStatement> parse(const QString &script)
 QString duplicatesMessage(const QStringList &duplicateNumbers)
 {
     const QString list = duplicateNumbers.join(u'\n');
-    return Lang::pick(QStringLiteral("พบเลขที่ซ้ำกันในข้อมูล (ข้อมูลเสียหาย) ควรตรวจสอบและแก้ไข:\n") + list,
-                      QStringLiteral("Duplicated numbers were found in the data (damaged rows); please check and correct them:\n") + list,
-                      QStringLiteral("ພົບເລກທີ່ຊໍ້າກັນໃນຂໍ້ມູນ (ຂໍ້ມູນເສຍຫາຍ) ຄວນກວດສອບ ແລະ ແກ້ໄຂ:\n") + list);
+    return Lang::pick(
+        QStringLiteral("พบเลขที่ซ้ำกันในข้อมูล (ข้อมูลเสียหาย) ควรตรวจสอบและแก้ไข:\n") + list,
+        QStringLiteral("Duplicated numbers were found in the data (damaged rows); please check and correct them:\n")
+            + list,
+        QStringLiteral("ພົບເລກທີ່ຊໍ້າກັນໃນຂໍ້ມູນ (ຂໍ້ມູນເສຍຫາຍ) ຄວນກວດສອບ ແລະ ແກ້ໄຂ:\n") + list);
 }
 
 QString progressMessage()
@@ -102,8 +104,7 @@ Outcome apply(Database &db, const QString &script, qint64 largeTableRows)
     // is and gets them at a later opening; readers of those columns allow for their absence.
     try {
         SchemaUpkeep::addMissingColumns(db);
-    } catch (const DbError &) {
-    }
+    } catch (const DbError &) { }
     const QList<IndexStatement> statements = parse(script.isEmpty() ? Schema::indexesScript() : script);
 
     QHash<QString, QString> tables; // lower case → as the database names it
@@ -154,7 +155,8 @@ Outcome apply(Database &db, const QString &script, qint64 largeTableRows)
             continue;
         // Stored rows break the unique index: a plain index of the same name keeps look-ups
         // fast and tells later connections that there is nothing left to do.
-        const QString plain = QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)").arg(s.name, s.table, s.columns);
+        const QString plain =
+            QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)").arg(s.name, s.table, s.columns);
         if (tryExec(db, plain)) {
             outcome.plainInstead << s.name;
             outcome.duplicateNumbers << duplicatesOf(db, s);

@@ -17,10 +17,11 @@ class Database;
 namespace IndexUpkeep {
 
 // One statement of the index script.
-struct IndexStatement {
+struct IndexStatement
+{
     QString sql;
-    QString name;    // lower case
-    QString table;   // as written
+    QString name; // lower case
+    QString table; // as written
     QString columns; // the text between the brackets
     bool unique = false;
 };
@@ -32,9 +33,10 @@ QList<IndexStatement> parse(const QString &script);
 // Tables with more rows than this get the progress note before their indexes are built.
 constexpr qint64 kLargeTableRows = 50000;
 
-struct Outcome {
-    QStringList created;          // index names built now
-    QStringList plainInstead;     // unique indexes built as plain ones
+struct Outcome
+{
+    QStringList created; // index names built now
+    QStringList plainInstead; // unique indexes built as plain ones
     QStringList duplicateNumbers; // "table.column: number, number …" per plain-instead index
     bool progressShown = false;
 };

@@ -100,8 +100,8 @@ void insertSettings(Database &db, const InstallOptions &o)
         {QStringLiteral("SKIN_BUSINESS"), QStringLiteral("0")},
         {QStringLiteral("SKIN_SERVICE"), empty},
         {QStringLiteral("SKIN_RENT"), QStringLiteral("0")}, // no automatic navigation
-        {QStringLiteral("HAVE_VAT"), QStringLiteral("0")},  // flat-rate tax
-        {QStringLiteral("TYPE_VAT"), QStringLiteral("1")},  // prices include VAT
+        {QStringLiteral("HAVE_VAT"), QStringLiteral("0")}, // flat-rate tax
+        {QStringLiteral("TYPE_VAT"), QStringLiteral("1")}, // prices include VAT
         {QStringLiteral("APP_PATH"), empty},
         {QStringLiteral("PACK"), empty},
         {QStringLiteral("POS_CHK_STK"), QStringLiteral("1")}, // counter checks stock
@@ -156,32 +156,31 @@ void insertScale(Database &db)
 void insertWalkInCustomer(Database &db, const QString &lang)
 {
     const QString empty;
-    insertRow(db, QStringLiteral("customer"),
-              {{QStringLiteral("CUST_NO"), QStringLiteral("0")},
-               {QStringLiteral("CUST_FLAG"), empty},
-               {QStringLiteral("CUST_HEAD"), empty},
-               {QStringLiteral("CUST_NAME"),
-                Lang::pickIn(lang, QStringLiteral("ลูกค้าทั่วไป"), QStringLiteral("Walk-in customer"),
-                             QStringLiteral("ລູກຄ້າທົ່ວໄປ"))},
-               {QStringLiteral("CUST_CARD"), empty},
-               {QStringLiteral("CUST_BIRTH"), empty},
-               {QStringLiteral("CUST_ATTN"), empty},
-               {QStringLiteral("CUST_ADD1"), empty},
-               {QStringLiteral("CUST_ADD2"), empty},
-               {QStringLiteral("CUST_ADD3"), empty},
-               {QStringLiteral("CUST_ADD4"), empty},
-               {QStringLiteral("CUST_ADD5"), empty},
-               {QStringLiteral("CUST_ZIP"), empty},
-               {QStringLiteral("CUST_TEL"), empty},
-               {QStringLiteral("CUST_FAX"), empty},
-               {QStringLiteral("CUST_EMAIL"), empty},
-               {QStringLiteral("CUST_CRE"),
-                lang == QLatin1String("1") ? QStringLiteral("Cash") : QStringLiteral("สด")},
-               {QStringLiteral("CUST_DISC"), 0.0},
-               {QStringLiteral("CUST_GROUP"), QStringLiteral("A")},
-               {QStringLiteral("CUST_FAVORITE"), empty},
-               {QStringLiteral("START"), empty},
-               {QStringLiteral("EXPIRE"), empty}});
+    insertRow(
+        db, QStringLiteral("customer"),
+        {{QStringLiteral("CUST_NO"), QStringLiteral("0")},
+         {QStringLiteral("CUST_FLAG"), empty},
+         {QStringLiteral("CUST_HEAD"), empty},
+         {QStringLiteral("CUST_NAME"), Lang::pickIn(lang, QStringLiteral("ลูกค้าทั่วไป"),
+                                                    QStringLiteral("Walk-in customer"), QStringLiteral("ລູກຄ້າທົ່ວໄປ"))},
+         {QStringLiteral("CUST_CARD"), empty},
+         {QStringLiteral("CUST_BIRTH"), empty},
+         {QStringLiteral("CUST_ATTN"), empty},
+         {QStringLiteral("CUST_ADD1"), empty},
+         {QStringLiteral("CUST_ADD2"), empty},
+         {QStringLiteral("CUST_ADD3"), empty},
+         {QStringLiteral("CUST_ADD4"), empty},
+         {QStringLiteral("CUST_ADD5"), empty},
+         {QStringLiteral("CUST_ZIP"), empty},
+         {QStringLiteral("CUST_TEL"), empty},
+         {QStringLiteral("CUST_FAX"), empty},
+         {QStringLiteral("CUST_EMAIL"), empty},
+         {QStringLiteral("CUST_CRE"), lang == QLatin1String("1") ? QStringLiteral("Cash") : QStringLiteral("สด")},
+         {QStringLiteral("CUST_DISC"), 0.0},
+         {QStringLiteral("CUST_GROUP"), QStringLiteral("A")},
+         {QStringLiteral("CUST_FAVORITE"), empty},
+         {QStringLiteral("START"), empty},
+         {QStringLiteral("EXPIRE"), empty}});
 }
 
 void insertExchangeRates(Database &db, const QString &lang)
@@ -373,9 +372,12 @@ QString sqliteLibraryPath()
         if (QFileInfo(loaded).fileName().startsWith(QLatin1String("libsqlite3")))
             return loaded;
     }
-    const QStringList dirs{QStringLiteral("/usr/lib/x86_64-linux-gnu"), QStringLiteral("/lib/x86_64-linux-gnu"),
-                           QStringLiteral("/usr/lib/aarch64-linux-gnu"), QStringLiteral("/usr/lib64"),
-                           QStringLiteral("/usr/lib"), QStringLiteral("/usr/local/lib")};
+    const QStringList dirs{QStringLiteral("/usr/lib/x86_64-linux-gnu"),
+                           QStringLiteral("/lib/x86_64-linux-gnu"),
+                           QStringLiteral("/usr/lib/aarch64-linux-gnu"),
+                           QStringLiteral("/usr/lib64"),
+                           QStringLiteral("/usr/lib"),
+                           QStringLiteral("/usr/local/lib")};
     for (const QString &d : dirs) {
         const QString candidate = QDir(d).filePath(QStringLiteral("libsqlite3.so.0"));
         if (QFileInfo::exists(candidate))
@@ -399,8 +401,8 @@ bool createDatabase(const QString &dbPath, const InstallOptions &options, QStrin
     if (!target.absoluteDir().exists())
         return fail(error, QStringLiteral("The folder %1 does not exist.").arg(target.absolutePath()));
 
-    const QString tmpPath = target.absoluteFilePath() + QStringLiteral(".new-")
-                            + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    const QString tmpPath =
+        target.absoluteFilePath() + QStringLiteral(".new-") + QUuid::createUuid().toString(QUuid::Id128).left(12);
     bool ok = false;
     QString message;
     {

@@ -10,7 +10,8 @@ namespace {
 // The rows of lot_cost from the receipt lines that `where` selects (on order1 o).
 QString costRowsSql(const QString &where)
 {
-    const QString dateKey = QStringLiteral("(substr(o.INV_DATE,7,4) || substr(o.INV_DATE,4,2) || substr(o.INV_DATE,1,2))");
+    const QString dateKey =
+        QStringLiteral("(substr(o.INV_DATE,7,4) || substr(o.INV_DATE,4,2) || substr(o.INV_DATE,1,2))");
     return QStringLiteral(
                "WITH receipts AS ("
                " SELECT o.PRO_NO, COALESCE(o.ATTRIB, '') AS LOT, COALESCE(o.PRO_QTY, 0) AS QTY,"
@@ -24,7 +25,8 @@ QString costRowsSql(const QString &where)
                " COUNT(*) OVER (PARTITION BY PRO_NO, LOT) AS N FROM receipts WHERE LOT <> '') firsts"
                " WHERE RN = 1"
                " UNION ALL"
-               " SELECT PRO_NO, '', 0, SUM(QTY * COST), SUM(QTY), COUNT(*) FROM receipts WHERE LOT = '' GROUP BY PRO_NO")
+               " SELECT PRO_NO, '', 0, SUM(QTY * COST), SUM(QTY), COUNT(*) FROM receipts WHERE LOT = '' GROUP BY "
+               "PRO_NO")
         .arg(where, dateKey);
 }
 

@@ -38,8 +38,7 @@ public:
         : m_db(db)
         , m_table(table)
         , m_columns(columns)
-    {
-    }
+    { }
 
     void add(const QVariantList &row)
     {
@@ -169,7 +168,8 @@ Result copy(const QString &from, const QString &to, const Progress &progress)
                 insertColumns << serverRow;
             }
             BatchInsert insert(*target, c.table, insertColumns);
-            QSqlQuery rows = source.exec(QStringLiteral("SELECT %1 FROM %2").arg(selectColumns.join(QLatin1Char(',')), c.table));
+            QSqlQuery rows =
+                source.exec(QStringLiteral("SELECT %1 FROM %2").arg(selectColumns.join(QLatin1Char(',')), c.table));
             const int n = int(selectColumns.size());
             QVariantList row;
             while (rows.next()) {

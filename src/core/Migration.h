@@ -12,7 +12,7 @@ namespace Migration {
 
 struct TableCount
 {
-    QString table;  // lower case
+    QString table; // lower case
     qint64 source = 0;
     qint64 target = 0;
 };

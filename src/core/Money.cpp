@@ -24,7 +24,7 @@ qint64 checked(i128 v, const char *what)
 i128 divHalfEven(i128 n, i128 d)
 {
     i128 q = n / d;
-    i128 r = n % d;               // same sign as n
+    i128 r = n % d; // same sign as n
     i128 twice = (r < 0 ? -r : r) * 2;
     if (twice > d || (twice == d && (q % 2 != 0)))
         q += (n < 0 ? -1 : 1);

@@ -11,7 +11,9 @@
 class MoneyOverflow : public std::overflow_error
 {
 public:
-    explicit MoneyOverflow(const char *what) : std::overflow_error(what) {}
+    explicit MoneyOverflow(const char *what)
+        : std::overflow_error(what)
+    { }
 };
 
 // A fixed-point decimal with four places: a signed 64-bit count of ten-thousandths.
@@ -26,7 +28,12 @@ public:
 
     constexpr Money() = default;
 
-    static constexpr Money fromUnits(qint64 units) { Money m; m.m_units = units; return m; }
+    static constexpr Money fromUnits(qint64 units)
+    {
+        Money m;
+        m.m_units = units;
+        return m;
+    }
     // Nearest ten-thousandth of the decimal value of v, halves to even. Throws MoneyOverflow for
     // values out of range and for NaN or infinity.
     static Money fromDouble(double v);

@@ -12,7 +12,8 @@
 
 namespace {
 
-struct SeriesInfo {
+struct SeriesInfo
+{
     const char *table;
     const char *queColumn;
     const char *prefixColumn;
@@ -139,9 +140,9 @@ NumberSeries::Next NumberSeries::next(Database &db, int kind)
     Prompter &prompter = Prompter::instance();
     try {
         const QString seriesHead = head(db, kind);
-        const QString stored = db.scalar(QStringLiteral("SELECT ") + queColumn(kind)
-                                         + QStringLiteral(" FROM que ORDER BY QUE_ID LIMIT 1"))
-                                   .toString();
+        const QString stored =
+            db.scalar(QStringLiteral("SELECT ") + queColumn(kind) + QStringLiteral(" FROM que ORDER BY QUE_ID LIMIT 1"))
+                .toString();
 
         if (stored.left(5) != seriesHead) {
             // The series starts now: the user gives its first running number.
@@ -220,19 +221,19 @@ NumberSeries::Issue NumberSeries::insertHeaderWithNextNumber(Database &db, int k
 
         // Inside the write lock: nobody else can issue a number of this series until commit.
         const QString seriesHead = head(db, kind);
-        const QString stored = db.scalar(QStringLiteral("SELECT ") + queColumn(kind)
-                                         + QStringLiteral(" FROM que ORDER BY QUE_ID LIMIT 1"))
-                                   .toString();
+        const QString stored =
+            db.scalar(QStringLiteral("SELECT ") + queColumn(kind) + QStringLiteral(" FROM que ORDER BY QUE_ID LIMIT 1"))
+                .toString();
         // The highest number of the series already stored (a prefix shorter than four
         // characters gives a shorter head; the running part always follows the head).
-        const QString highest = db.scalar(QStringLiteral("SELECT inv_no FROM ") + headerTable(kind)
-                                          + QStringLiteral(" WHERE substr(inv_no,1,:len) = :head AND length(inv_no) = :len + 6"
-                                                           " AND ")
-                                              + db.dialect().digitsOnly(QStringLiteral("substr(inv_no,:len + 1,6)"), 6)
-                                              + QStringLiteral(" ORDER BY inv_no DESC LIMIT 1"),
-                                          {{QStringLiteral("head"), seriesHead},
-                                           {QStringLiteral("len"), seriesHead.size()}})
-                                      .toString();
+        const QString highest =
+            db.scalar(QStringLiteral("SELECT inv_no FROM ") + headerTable(kind)
+                          + QStringLiteral(" WHERE substr(inv_no,1,:len) = :head AND length(inv_no) = :len + 6"
+                                           " AND ")
+                          + db.dialect().digitsOnly(QStringLiteral("substr(inv_no,:len + 1,6)"), 6)
+                          + QStringLiteral(" ORDER BY inv_no DESC LIMIT 1"),
+                      {{QStringLiteral("head"), seriesHead}, {QStringLiteral("len"), seriesHead.size()}})
+                .toString();
 
         qint64 running = -1;
         auto consider = [&](const QString &number, qint64 step) {
@@ -264,8 +265,9 @@ NumberSeries::Issue NumberSeries::insertHeaderWithNextNumber(Database &db, int k
         placeholders.prepend(QStringLiteral(":inv_no"));
         binds.insert(QStringLiteral("inv_no"), number);
         binds.insert(QStringLiteral("inv_type"), QString::number(kind));
-        db.exec(QStringLiteral("INSERT INTO ") + headerTable(kind) + QStringLiteral(" (") + columns.join(QLatin1String(", "))
-                    + QStringLiteral(") VALUES (") + placeholders.join(QLatin1String(", ")) + QStringLiteral(")"),
+        db.exec(QStringLiteral("INSERT INTO ") + headerTable(kind) + QStringLiteral(" (")
+                    + columns.join(QLatin1String(", ")) + QStringLiteral(") VALUES (")
+                    + placeholders.join(QLatin1String(", ")) + QStringLiteral(")"),
                 binds);
         if (own)
             own->commit();
@@ -284,9 +286,10 @@ QString NumberSeries::highestStored(Database &db, int kind)
 {
     checkKind(kind);
     // Series 6 and 8 are looked up with the prefixes of series 5 and 7 (head() does that).
-    return db.scalar(QStringLiteral("SELECT inv_no FROM ") + headerTable(kind)
-                         + QStringLiteral(" WHERE substr(inv_no,1,5) = :head ORDER BY inv_no DESC LIMIT 1"),
-                     {{QStringLiteral("head"), head(db, kind)}})
+    return db
+        .scalar(QStringLiteral("SELECT inv_no FROM ") + headerTable(kind)
+                    + QStringLiteral(" WHERE substr(inv_no,1,5) = :head ORDER BY inv_no DESC LIMIT 1"),
+                {{QStringLiteral("head"), head(db, kind)}})
         .toString();
 }
 
@@ -332,7 +335,8 @@ void NumberSeries::resync(Database &db, const QList<int> &kinds)
         binds.insert(QStringLiteral("s%1").arg(k), highestStored(db, k));
     }
     if (!sets.isEmpty())
-        db.exec(QStringLiteral("UPDATE que SET ") + sets.join(QLatin1String(", ")) + QStringLiteral(" WHERE QUE_ID = :id"),
+        db.exec(QStringLiteral("UPDATE que SET ") + sets.join(QLatin1String(", "))
+                    + QStringLiteral(" WHERE QUE_ID = :id"),
                 binds);
     if (own)
         own->commit();
@@ -385,10 +389,10 @@ QString NumberSeries::cannotProcessMessage()
 
 QString NumberSeries::seriesFullMessage(const QString &head)
 {
-    return Lang::pick(QStringLiteral("เลขที่ใบสำคัญหมวด %1 ใช้ครบถึง 999999 แล้ว ต้องกำหนดหมวดนำหน้าใหม่ที่ ตั้งค่าระบบการทำงาน ก่อน...")
-                          .arg(head),
-                      QStringLiteral("The bill numbers of series %1 are used up (999999). Set a new prefix in System SETUP first...")
-                          .arg(head));
+    return Lang::pick(
+        QStringLiteral("เลขที่ใบสำคัญหมวด %1 ใช้ครบถึง 999999 แล้ว ต้องกำหนดหมวดนำหน้าใหม่ที่ ตั้งค่าระบบการทำงาน ก่อน...").arg(head),
+        QStringLiteral("The bill numbers of series %1 are used up (999999). Set a new prefix in System SETUP first...")
+            .arg(head));
 }
 
 QString NumberSeries::rebuildFailedMessage()

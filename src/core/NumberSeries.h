@@ -19,10 +19,10 @@ public:
     static constexpr int maxRunning = 999999;
 
     // Fixed names per series (kind outside 1 ... 8 gives an empty text).
-    static QString headerTable(int kind);  // invoice, order0, Tmpord, Quotation
-    static QString queColumn(int kind);    // QUE_INV_N, QUE_INV_V, ...
+    static QString headerTable(int kind); // invoice, order0, Tmpord, Quotation
+    static QString queColumn(int kind); // QUE_INV_N, QUE_INV_V, ...
     static QString prefixColumn(int kind); // PREFIX1 ... PREFIX4, PREFIX5 for 5 and 6, PREFIX7 for 7 and 8
-    static QString label(int kind);        // caption of the series in the screen language
+    static QString label(int kind); // caption of the series in the screen language
     static QString label(int kind, const QString &language);
 
     // The series head: the prefix of series `kind` followed by the kind digit.
@@ -38,20 +38,22 @@ public:
     // The next number of series `kind`, worked out when a document is started. A series that
     // has not started asks for its first running number through the Prompter. `valid` is false
     // when the document must not be saved (the user was told why).
-    struct Next {
+    struct Next
+    {
         QString number;
         bool valid = false;
     };
     static Next next(Database &db, int kind);
 
     // Outcome of saving a new header under the next number of its series.
-    struct Issue {
+    struct Issue
+    {
         enum class Status {
-            Issued,     // header inserted; `number` is the number it received
+            Issued, // header inserted; `number` is the number it received
             NotStarted, // the series has no number yet and none was proposed: call next() first
             SeriesFull, // the running number would pass 999999
-            Busy,       // another workstation holds the lock
-            Failed      // any other database error (`error`)
+            Busy, // another workstation holds the lock
+            Failed // any other database error (`error`)
         };
         Status status = Status::Failed;
         QString number;

@@ -43,8 +43,8 @@ bool verify(const QString &stored, const QString &password)
     if (str.size() >= crypto_pwhash_STRBYTES)
         return false;
     QByteArray clear = password.toUtf8();
-    const int rc = crypto_pwhash_str_verify(str.constData(), clear.constData(),
-                                            static_cast<unsigned long long>(clear.size()));
+    const int rc =
+        crypto_pwhash_str_verify(str.constData(), clear.constData(), static_cast<unsigned long long>(clear.size()));
     sodium_memzero(clear.data(), static_cast<size_t>(clear.size()));
     return rc == 0;
 }

@@ -62,13 +62,34 @@ QString map(const QString &windowsPath)
     return p;
 }
 
-QString pathFolder() { return map(QStringLiteral("c:\\ruvozera8\\")); }
-QString programFolder() { return map(QStringLiteral("c:\\vorlak10\\")); }
-QString backupFolder() { return map(QStringLiteral("c:\\vorlak10\\backup\\")); }
-QString csvFolder() { return map(QStringLiteral("c:\\vorlak10\\CSV\\")); }
-QString libraryPathFile() { return map(QStringLiteral("c:\\ruvozera8\\app_path.txt")); }
-QString providerFile() { return map(QStringLiteral("c:\\ruvozera8\\app_provider.txt")); }
-QString defaultDatabase() { return map(QStringLiteral("c:\\vorlak10\\data.s3db")); }
+QString pathFolder()
+{
+    return map(QStringLiteral("c:\\ruvozera8\\"));
+}
+QString programFolder()
+{
+    return map(QStringLiteral("c:\\vorlak10\\"));
+}
+QString backupFolder()
+{
+    return map(QStringLiteral("c:\\vorlak10\\backup\\"));
+}
+QString csvFolder()
+{
+    return map(QStringLiteral("c:\\vorlak10\\CSV\\"));
+}
+QString libraryPathFile()
+{
+    return map(QStringLiteral("c:\\ruvozera8\\app_path.txt"));
+}
+QString providerFile()
+{
+    return map(QStringLiteral("c:\\ruvozera8\\app_provider.txt"));
+}
+QString defaultDatabase()
+{
+    return map(QStringLiteral("c:\\vorlak10\\data.s3db"));
+}
 
 QString findCaseInsensitive(const QString &dir, const QString &name)
 {

@@ -18,12 +18,12 @@ void initFromArguments(int argc, char **argv);
 // that is not on drive C is returned with its separators normalised.
 QString map(const QString &windowsPath);
 
-QString pathFolder();      // c:\ruvozera8\      (the two path files)
-QString programFolder();   // c:\vorlak10\       (pictures, CSV\, App_Cash.txt)
-QString backupFolder();    // c:\vorlak10\backup\  (dated database copies)
-QString csvFolder();       // c:\vorlak10\CSV\ (saved CSV files)
+QString pathFolder(); // c:\ruvozera8\      (the two path files)
+QString programFolder(); // c:\vorlak10\       (pictures, CSV\, App_Cash.txt)
+QString backupFolder(); // c:\vorlak10\backup\  (dated database copies)
+QString csvFolder(); // c:\vorlak10\CSV\ (saved CSV files)
 QString libraryPathFile(); // c:\ruvozera8\app_path.txt
-QString providerFile();    // c:\ruvozera8\app_provider.txt
+QString providerFile(); // c:\ruvozera8\app_provider.txt
 QString defaultDatabase(); // c:\vorlak10\data.s3db
 
 // The file `name` in `dir`, matched without regard to letter case; when no such file exists the

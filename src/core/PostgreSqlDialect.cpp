@@ -19,14 +19,16 @@ void PostgreSqlDialect::lockNumbering(Database &db) const
 
 void PostgreSqlDialect::lockProduct(Database &db, const QString &proNo) const
 {
-    db.scalar(QStringLiteral("SELECT PRO_NO FROM product WHERE PRO_NO = :p FOR UPDATE"), {{QStringLiteral("p"), proNo}});
+    db.scalar(QStringLiteral("SELECT PRO_NO FROM product WHERE PRO_NO = :p FOR UPDATE"),
+              {{QStringLiteral("p"), proNo}});
 }
 
 void PostgreSqlDialect::lockAllWriters(Database &db) const
 {
     const QStringList tables = tableNames(db);
     if (!tables.isEmpty())
-        db.exec(QStringLiteral("LOCK TABLE ") + tables.join(QStringLiteral(", ")) + QStringLiteral(" IN EXCLUSIVE MODE"));
+        db.exec(QStringLiteral("LOCK TABLE ") + tables.join(QStringLiteral(", "))
+                + QStringLiteral(" IN EXCLUSIVE MODE"));
 }
 
 void PostgreSqlDialect::setLockWait(Database &db, int milliseconds) const
@@ -50,10 +52,16 @@ bool PostgreSqlDialect::isConnectionLost(const QSqlError &e) const
         return false;
     // The client library reports a broken socket without an SQLSTATE.
     const QString text = e.databaseText().toLower();
-    static const char *const gone[] = {"server closed the connection", "no connection to the server",
-                                       "could not send data", "could not receive data", "connection to server",
-                                       "terminating connection", "ssl syscall", "ssl connection has been closed",
-                                       "broken pipe", "connection reset"};
+    static const char *const gone[] = {"server closed the connection",
+                                       "no connection to the server",
+                                       "could not send data",
+                                       "could not receive data",
+                                       "connection to server",
+                                       "terminating connection",
+                                       "ssl syscall",
+                                       "ssl connection has been closed",
+                                       "broken pipe",
+                                       "connection reset"};
     for (const char *g : gone) {
         if (text.contains(QLatin1String(g)))
             return true;
@@ -63,8 +71,9 @@ bool PostgreSqlDialect::isConnectionLost(const QSqlError &e) const
 
 QString PostgreSqlDialect::sessionName(Database &db) const
 {
-    return db.scalar(QStringLiteral("SELECT pg_backend_pid() || '/' || CAST(backend_start AS text)"
-                                    " FROM pg_stat_activity WHERE pid = pg_backend_pid()"))
+    return db
+        .scalar(QStringLiteral("SELECT pg_backend_pid() || '/' || CAST(backend_start AS text)"
+                               " FROM pg_stat_activity WHERE pid = pg_backend_pid()"))
         .toString();
 }
 
@@ -95,9 +104,9 @@ std::optional<bool> PostgreSqlDialect::transactionCommitted(Database &db, const 
         return std::nullopt;
     // The old session may still be finishing its commit for a moment; a bounded wait.
     for (int attempt = 0; attempt < 50; ++attempt) {
-        const QString status = db.scalar(QStringLiteral("SELECT pg_xact_status(CAST(:x AS xid8))"),
-                                         {{QStringLiteral("x"), id}})
-                                   .toString();
+        const QString status =
+            db.scalar(QStringLiteral("SELECT pg_xact_status(CAST(:x AS xid8))"), {{QStringLiteral("x"), id}})
+                .toString();
         if (status == QLatin1String("committed"))
             return true;
         if (status == QLatin1String("aborted"))
@@ -152,15 +161,14 @@ QString PostgreSqlDialect::unitsFunctionDdl()
     // digits a typed quantity has, so the rounding happens on the decimal value and an exact half
     // goes to the even neighbour, as Money::fromDouble rounds. One expression, so the server
     // inlines it.
-    return QStringLiteral(
-        "CREATE OR REPLACE FUNCTION rankha_units(x double precision) RETURNS bigint"
-        " LANGUAGE sql IMMUTABLE PARALLEL SAFE AS 'SELECT CASE"
-        " WHEN abs(x) < 100000000 AND abs(x * 10000 - floor(x * 10000) - 0.5) > 0.000001"
-        " THEN CAST(round(x * 10000) AS bigint)"
-        " ELSE CAST(CASE"
-        " WHEN CAST(x AS numeric) * 10000 - floor(CAST(x AS numeric) * 10000) = 0.5"
-        " THEN floor(CAST(x AS numeric) * 10000) + abs(mod(floor(CAST(x AS numeric) * 10000), 2))"
-        " ELSE round(CAST(x AS numeric) * 10000) END AS bigint) END';\n");
+    return QStringLiteral("CREATE OR REPLACE FUNCTION rankha_units(x double precision) RETURNS bigint"
+                          " LANGUAGE sql IMMUTABLE PARALLEL SAFE AS 'SELECT CASE"
+                          " WHEN abs(x) < 100000000 AND abs(x * 10000 - floor(x * 10000) - 0.5) > 0.000001"
+                          " THEN CAST(round(x * 10000) AS bigint)"
+                          " ELSE CAST(CASE"
+                          " WHEN CAST(x AS numeric) * 10000 - floor(CAST(x AS numeric) * 10000) = 0.5"
+                          " THEN floor(CAST(x AS numeric) * 10000) + abs(mod(floor(CAST(x AS numeric) * 10000), 2))"
+                          " ELSE round(CAST(x AS numeric) * 10000) END AS bigint) END';\n");
 }
 
 QString PostgreSqlDialect::tablesDdl(const QString &sqliteScript) const
@@ -197,8 +205,9 @@ QString PostgreSqlDialect::tablesDdl(const QString &sqliteScript) const
 QStringList PostgreSqlDialect::tableNames(Database &db) const
 {
     QStringList names;
-    QSqlQuery q = db.exec(QStringLiteral("SELECT lower(table_name) FROM information_schema.tables"
-                                         " WHERE table_schema = current_schema() AND table_type = 'BASE TABLE' ORDER BY 1"));
+    QSqlQuery q =
+        db.exec(QStringLiteral("SELECT lower(table_name) FROM information_schema.tables"
+                               " WHERE table_schema = current_schema() AND table_type = 'BASE TABLE' ORDER BY 1"));
     while (q.next())
         names << q.value(0).toString();
     return names;

@@ -25,8 +25,14 @@ public:
     QString sumUnits(const QString &expr) const override;
     QString sumUnitsRound2(const QString &expr) const override;
     QString likeInsensitive(const QString &lhs, const QString &rhs) const override;
-    QString castText(const QString &expr) const override { return QStringLiteral("CAST(") + expr + QStringLiteral(" AS VARCHAR)"); }
-    QString castInteger(const QString &expr) const override { return QStringLiteral("CAST(") + expr + QStringLiteral(" AS BIGINT)"); }
+    QString castText(const QString &expr) const override
+    {
+        return QStringLiteral("CAST(") + expr + QStringLiteral(" AS VARCHAR)");
+    }
+    QString castInteger(const QString &expr) const override
+    {
+        return QStringLiteral("CAST(") + expr + QStringLiteral(" AS BIGINT)");
+    }
     QString digitsOnly(const QString &expr, int count) const override;
     QString greatest(const QString &a, const QString &b) const override;
     QString least(const QString &a, const QString &b) const override;

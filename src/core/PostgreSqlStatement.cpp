@@ -71,8 +71,9 @@ void PostgreSqlStatement::exec(const QVariantList &binds)
 {
     m_active = false;
     if (binds.size() != m_parameters)
-        throw DbError(QStringLiteral("%1 values bound to a statement of %2 parameters").arg(binds.size()).arg(m_parameters),
-                      m_sql, false);
+        throw DbError(
+            QStringLiteral("%1 values bound to a statement of %2 parameters").arg(binds.size()).arg(m_parameters),
+            m_sql, false);
     run([&](QSqlQuery &q) {
         for (int i = 0; i < binds.size(); ++i)
             q.bindValue(i, binds.at(i));

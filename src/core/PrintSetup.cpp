@@ -14,7 +14,7 @@ namespace PrintSetup {
 const QList<SetupChoice> &choices()
 {
     static const QList<SetupChoice> list{
-        {"LINE5", 5, 2}, {"LINE6", 5, 0},     {"LINE1", 2, 1}, {"VIEW1", 3, 0}, {"LINE4", 2, 0},
+        {"LINE5", 5, 2},     {"LINE6", 5, 0}, {"LINE1", 2, 1}, {"VIEW1", 3, 0}, {"LINE4", 2, 0},
         {"HIDE_DATE", 2, 1}, {"FG_SN", 2, 0}, {"VIEW2", 2, 0}, {"LINE2", 2, 0}, {"POS_PRINT", 3, 0},
     };
     return list;

@@ -38,10 +38,10 @@ struct SaveOutcome
 {
     enum class Status {
         Saved,
-        BadTop,  // the top offset is not a number in 0 ... TopLimit; nothing written
+        BadTop, // the top offset is not a number in 0 ... TopLimit; nothing written
         BadLeft, // the left offset is not a number in 0 ... LeftLimit; nothing written
         BadPosId, // the POS ID is not up to 20 letters, digits, '-' or '/'; nothing written
-        Failed,  // the database refused; rolled back
+        Failed, // the database refused; rolled back
         FileFailed, // the settings row is saved, but App_PosId.txt could not be written (error)
     };
     Status status = Status::Saved;

@@ -104,11 +104,11 @@ const Scheme &thaiPromptPay()
 {
     static const Scheme scheme{
         {
-            {"00", Source::Fixed, "01"},   // payload format version
+            {"00", Source::Fixed, "01"}, // payload format version
             {"01", Source::Initiation, nullptr},
             {"29", Source::MerchantAccount, nullptr},
-            {"58", Source::Fixed, "TH"},   // country
-            {"53", Source::Fixed, "764"},  // currency: baht
+            {"58", Source::Fixed, "TH"}, // country
+            {"53", Source::Fixed, "764"}, // currency: baht
             {"54", Source::Amount, nullptr},
         },
         "29",

@@ -29,9 +29,10 @@ enum class IdKind { Mobile, TaxId };
 // A PromptPay ID as the shop types it, checked: a Thai mobile number (10 digits starting with 0,
 // or +66 and 9 digits) or a 13-digit tax or national id with its check digit right. Blanks and
 // dashes are ignored.
-struct CheckedId {
+struct CheckedId
+{
     IdKind kind = IdKind::Mobile;
-    QString digits;   // as stored: "0812345678" or the 13 digits
+    QString digits; // as stored: "0812345678" or the 13 digits
     QString national; // as the payload carries it: "0066812345678" or the 13 digits
 };
 std::optional<CheckedId> checkId(const QString &typed);
@@ -42,19 +43,21 @@ QString invalidIdMessage();
 // How a root tag of a scheme gets its value.
 enum class Source { Fixed, Initiation, MerchantAccount, Amount };
 
-struct Tag {
+struct Tag
+{
     const char *id;
     Source source;
     const char *value; // Fixed: the value; otherwise unused
 };
 
-struct Scheme {
-    QList<Tag> root;             // in print order; the checksum tag "63" follows them
-    const char *accountTag;      // tag of the merchant account template
-    const char *applicationId;   // sub-tag 00 of the template
-    const char *mobileSubTag;    // sub-tag carrying a mobile number
-    const char *taxIdSubTag;     // sub-tag carrying a tax or national id
-    const char *staticInitiation;  // point of initiation without an amount
+struct Scheme
+{
+    QList<Tag> root; // in print order; the checksum tag "63" follows them
+    const char *accountTag; // tag of the merchant account template
+    const char *applicationId; // sub-tag 00 of the template
+    const char *mobileSubTag; // sub-tag carrying a mobile number
+    const char *taxIdSubTag; // sub-tag carrying a tax or national id
+    const char *staticInitiation; // point of initiation without an amount
     const char *dynamicInitiation; // with an amount
 };
 

@@ -16,10 +16,7 @@ public:
         info(text, caption);
         return Answer::No;
     }
-    std::optional<QString> input(const QString &, const QString &, const QString &) override
-    {
-        return std::nullopt;
-    }
+    std::optional<QString> input(const QString &, const QString &, const QString &) override { return std::nullopt; }
 };
 
 StderrPrompter g_fallback;

@@ -42,7 +42,8 @@ public:
 class ScriptedPrompter : public Prompter
 {
 public:
-    struct Shown {
+    struct Shown
+    {
         enum Kind { Info, Ask, Input } kind;
         QString text;
         QString caption;
@@ -52,8 +53,7 @@ public:
     void info(const QString &text, const QString &caption = QString()) override;
     Answer ask(const QString &text, bool withCancel = false, const QString &caption = QString()) override;
     Answer askDefaultNo(const QString &text, const QString &caption = QString()) override;
-    std::optional<QString> input(const QString &caption, const QString &prompt,
-                                 const QString &defaultValue) override;
+    std::optional<QString> input(const QString &caption, const QString &prompt, const QString &defaultValue) override;
     void progress(const QString &text) override { progressTexts << text; }
 
     // Progress notes in the order given (an empty text took the note away).

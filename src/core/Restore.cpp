@@ -106,7 +106,8 @@ QList<Candidate> backups(const QString &folder)
 {
     QList<Candidate> out;
     const QDir dir(folder);
-    static const QRegularExpression dated(QStringLiteral("^data\\d{4}\\.s3db$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression dated(QStringLiteral("^data\\d{4}\\.s3db$"),
+                                          QRegularExpression::CaseInsensitiveOption);
     for (const QFileInfo &f : dir.entryInfoList(QDir::Files, QDir::Time)) {
         if (dated.match(f.fileName()).hasMatch())
             out << Candidate{f.absoluteFilePath(), f.fileName(), f.lastModified()};
@@ -157,7 +158,8 @@ Check check(const QString &file)
         return out;
     }
     QStringList settings;
-    if (!rows(h.db, QStringLiteral("SELECT OF_ID FROM tanisys WHERE OF_ID = 1"), &settings, &error) || settings.isEmpty()) {
+    if (!rows(h.db, QStringLiteral("SELECT OF_ID FROM tanisys WHERE OF_ID = 1"), &settings, &error)
+        || settings.isEmpty()) {
         out.status = Check::Status::NotShop;
         out.detail = QStringLiteral("tanisys");
         return out;
@@ -177,7 +179,8 @@ Check check(const QString &file)
         const QByteArray sql = QStringLiteral("PRAGMA table_info(%1)").arg(it.key()).toUtf8();
         if (sqlite3_prepare_v2(h.db, sql.constData(), -1, &st, nullptr) == SQLITE_OK) {
             while (sqlite3_step(st) == SQLITE_ROW) {
-                const QString name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1))).toUpper();
+                const QString name =
+                    QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1))).toUpper();
                 if (!it.value().contains(name))
                     unknown << it.key() + u'.' + name;
             }
@@ -251,7 +254,8 @@ Outcome restore(const QString &backup, const QString &live, const QString &keptF
     {
         Handle copy;
         keptWritten = sqlite3_open_v2(QFile::encodeName(kept).constData(), &copy.db,
-                                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK
+                                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+                          == SQLITE_OK
                       && copyPages(target.db, copy.db, &out.error)
                       && rows(copy.db, QStringLiteral("PRAGMA journal_mode = DELETE"), nullptr, &out.error);
         if (!keptWritten && out.error.isEmpty())
@@ -262,7 +266,8 @@ Outcome restore(const QString &backup, const QString &live, const QString &keptF
         return out;
     }
     Handle source;
-    if (sqlite3_open_v2(QFile::encodeName(backup).constData(), &source.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(QFile::encodeName(backup).constData(), &source.db, SQLITE_OPEN_READONLY, nullptr)
+        != SQLITE_OK) {
         out.error = lastError(source.db);
         return out;
     }
@@ -311,13 +316,14 @@ QString stagingFile()
 
 QString scheduledMessage()
 {
-    return Lang::pick(QStringLiteral("ตรวจแฟ้มสำรองข้อมูลแล้ว โปรแกรมจะปิดตอนนี้ และนำข้อมูลสำรองกลับมาใช้เมื่อเปิดโปรแกรมครั้งถัดไป"
-                                     " (ให้เครื่องอื่นปิดโปรแกรมก่อน) แฟ้มปัจจุบันจะเก็บไว้ในโฟลเดอร์ Backup"),
-                      QStringLiteral("The backup is checked. The program closes now and puts the backup in place when it"
-                                     " starts next (close it on every other workstation first); the current file is kept in"
-                                     " the backup folder."),
-                      QStringLiteral("ກວດແຟ້ມສຳຮອງຂໍ້ມູນແລ້ວ ໂປຣແກຣມຈະປິດດຽວນີ້ ແລະ ນຳຂໍ້ມູນສຳຮອງກັບມາໃຊ້ເມື່ອເປີດໂປຣແກຣມຄັ້ງຕໍ່ໄປ"
-                                     " (ໃຫ້ເຄື່ອງອື່ນປິດໂປຣແກຣມກ່ອນ)"));
+    return Lang::pick(
+        QStringLiteral("ตรวจแฟ้มสำรองข้อมูลแล้ว โปรแกรมจะปิดตอนนี้ และนำข้อมูลสำรองกลับมาใช้เมื่อเปิดโปรแกรมครั้งถัดไป"
+                       " (ให้เครื่องอื่นปิดโปรแกรมก่อน) แฟ้มปัจจุบันจะเก็บไว้ในโฟลเดอร์ Backup"),
+        QStringLiteral("The backup is checked. The program closes now and puts the backup in place when it"
+                       " starts next (close it on every other workstation first); the current file is kept in"
+                       " the backup folder."),
+        QStringLiteral("ກວດແຟ້ມສຳຮອງຂໍ້ມູນແລ້ວ ໂປຣແກຣມຈະປິດດຽວນີ້ ແລະ ນຳຂໍ້ມູນສຳຮອງກັບມາໃຊ້ເມື່ອເປີດໂປຣແກຣມຄັ້ງຕໍ່ໄປ"
+                       " (ໃຫ້ເຄື່ອງອື່ນປິດໂປຣແກຣມກ່ອນ)"));
 }
 
 QString checkMessage(const Check &check)
@@ -342,7 +348,8 @@ QString checkMessage(const Check &check)
             .arg(check.detail);
     case Check::Status::NewerSchema:
         return Lang::pick(QStringLiteral("แฟ้มนี้มาจากโปรแกรมรุ่นที่ใหม่กว่า กรุณาปรับรุ่นโปรแกรมก่อน (%1)"),
-                          QStringLiteral("This file comes from a newer version of the program: update the program first (%1)."),
+                          QStringLiteral(
+                              "This file comes from a newer version of the program: update the program first (%1)."),
                           QStringLiteral("ແຟ້ມນີ້ມາຈາກໂປຣແກຣມລຸ້ນທີ່ໃໝ່ກວ່າ ກະລຸນາປັບລຸ້ນໂປຣແກຣມກ່ອນ (%1)"))
             .arg(check.detail);
     }
@@ -362,19 +369,21 @@ QString serverModeMessage()
     return Lang::pick(
         QStringLiteral("ข้อมูลร้านอยู่บนเซิร์ฟเวอร์ฐานข้อมูล โปรแกรมนำข้อมูลสำรองกลับมาแทนไม่ได้: ผู้ดูแลระบบใช้"
                        " rankha-admin migrate --from แฟ้มสำรอง --to ฐานข้อมูลใหม่ที่ว่างเปล่า แล้วให้ทุกเครื่องเปลี่ยนไปใช้ฐานข้อมูลนั้น"),
-        QStringLiteral("The shop's data lives on a database server: the program does not put a backup in its place. The"
-                       " administrator copies it with rankha-admin migrate --from BACKUP --to a new, empty server database,"
-                       " and every workstation then uses that database."),
+        QStringLiteral(
+            "The shop's data lives on a database server: the program does not put a backup in its place. The"
+            " administrator copies it with rankha-admin migrate --from BACKUP --to a new, empty server database,"
+            " and every workstation then uses that database."),
         QStringLiteral("ຂໍ້ມູນຮ້ານຢູ່ເທິງເຊີບເວີຖານຂໍ້ມູນ ໂປຣແກຣມນຳຂໍ້ມູນສຳຮອງກັບມາແທນບໍ່ໄດ້: ຜູ້ດູແລລະບົບໃຊ້"
                        " rankha-admin migrate --from ແຟ້ມສຳຮອງ --to ຖານຂໍ້ມູນໃໝ່ທີ່ວ່າງເປົ່າ"));
 }
 
 QString inUseMessage()
 {
-    return Lang::pick(QStringLiteral("เครื่องอื่นกำลังเปิดแฟ้มข้อมูลอยู่ ให้ทุกเครื่องปิดโปรแกรมก่อน แล้วทำใหม่อีกครั้ง ข้อมูลยังไม่ถูกเปลี่ยน"),
-                      QStringLiteral("Another workstation has the shop file open: close the program everywhere else and try"
-                                     " again. Nothing was changed."),
-                      QStringLiteral("ເຄື່ອງອື່ນກຳລັງເປີດແຟ້ມຂໍ້ມູນຢູ່ ໃຫ້ທຸກເຄື່ອງປິດໂປຣແກຣມກ່ອນ ແລ້ວລອງໃໝ່ ຂໍ້ມູນຍັງບໍ່ຖືກປ່ຽນ"));
+    return Lang::pick(
+        QStringLiteral("เครื่องอื่นกำลังเปิดแฟ้มข้อมูลอยู่ ให้ทุกเครื่องปิดโปรแกรมก่อน แล้วทำใหม่อีกครั้ง ข้อมูลยังไม่ถูกเปลี่ยน"),
+        QStringLiteral("Another workstation has the shop file open: close the program everywhere else and try"
+                       " again. Nothing was changed."),
+        QStringLiteral("ເຄື່ອງອື່ນກຳລັງເປີດແຟ້ມຂໍ້ມູນຢູ່ ໃຫ້ທຸກເຄື່ອງປິດໂປຣແກຣມກ່ອນ ແລ້ວລອງໃໝ່ ຂໍ້ມູນຍັງບໍ່ຖືກປ່ຽນ"));
 }
 
 QString message(const Outcome &outcome)

@@ -24,10 +24,10 @@ struct Check
 {
     enum class Status {
         Ok,
-        Unreadable,    // not an SQLite file, or cannot be opened
-        Corrupt,       // integrity_check found faults
-        NotShop,       // tables of the shop file are missing, or there is no settings row
-        NewerSchema,   // written by a newer version of the program (columns or version it does not know)
+        Unreadable, // not an SQLite file, or cannot be opened
+        Corrupt, // integrity_check found faults
+        NotShop, // tables of the shop file are missing, or there is no settings row
+        NewerSchema, // written by a newer version of the program (columns or version it does not know)
     };
     Status status = Status::Unreadable;
     QString detail; // the faults, missing tables or unknown columns
@@ -42,9 +42,9 @@ struct Outcome
     enum class Status {
         Restored,
         CheckFailed, // `check` says why
-        ServerMode,  // the shop lives on a database server
-        InUse,       // another connection has the file open
-        Failed,      // the copy or the swap failed (`error`); the file in use is as it was
+        ServerMode, // the shop lives on a database server
+        InUse, // another connection has the file open
+        Failed, // the copy or the swap failed (`error`); the file in use is as it was
     };
     Status status = Status::Failed;
     Check check;

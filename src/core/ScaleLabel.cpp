@@ -40,7 +40,7 @@ Money round3(Money m)
 bool ruleValid(const ScaleRule &rule)
 {
     return rule.prefix >= LowestPrefix && rule.prefix <= HighestPrefix && rule.codeDigits >= MinCodeDigits
-        && rule.codeDigits <= MaxCodeDigits;
+           && rule.codeDigits <= MaxCodeDigits;
 }
 
 int valueDigits(const ScaleRule &rule)
@@ -200,16 +200,18 @@ std::optional<QString> save(Database &db, const QList<ScaleRule> &rules)
         if (!ruleValid(r))
             return invalidRuleMessage();
     Transaction t(db);
-    db.exec(QStringLiteral("UPDATE tanisys SET SCALE_LABELS = :r WHERE OF_ID = 1"), {{QStringLiteral("r"), format(rules)}});
+    db.exec(QStringLiteral("UPDATE tanisys SET SCALE_LABELS = :r WHERE OF_ID = 1"),
+            {{QStringLiteral("r"), format(rules)}});
     t.commit();
     return std::nullopt;
 }
 
 QString badCheckDigitMessage()
 {
-    return Lang::pick(QStringLiteral("เลขตรวจสอบของฉลากจากเครื่องชั่งไม่ถูกต้อง กรุณาสแกนใหม่หรือพิมพ์รหัสสินค้า"),
-                      QStringLiteral("The check digit of the scale label is wrong: scan it again or type the product code."),
-                      QStringLiteral("ເລກກວດສອບຂອງສະຫຼາກຈາກເຄື່ອງຊັ່ງບໍ່ຖືກຕ້ອງ ກະລຸນາສະແກນໃໝ່ ຫຼື ພິມລະຫັດສິນຄ້າ"));
+    return Lang::pick(
+        QStringLiteral("เลขตรวจสอบของฉลากจากเครื่องชั่งไม่ถูกต้อง กรุณาสแกนใหม่หรือพิมพ์รหัสสินค้า"),
+        QStringLiteral("The check digit of the scale label is wrong: scan it again or type the product code."),
+        QStringLiteral("ເລກກວດສອບຂອງສະຫຼາກຈາກເຄື່ອງຊັ່ງບໍ່ຖືກຕ້ອງ ກະລຸນາສະແກນໃໝ່ ຫຼື ພິມລະຫັດສິນຄ້າ"));
 }
 
 QString productMissingMessage(const QString &code)
@@ -223,16 +225,19 @@ QString productMissingMessage(const QString &code)
 QString noPriceMessage(const QString &code)
 {
     return Lang::pick(QStringLiteral("สินค้ารหัส %1 ไม่มีราคาขาย หรือฉลากมีค่าเป็นศูนย์ จึงคำนวณจำนวนจากฉลากไม่ได้"),
-                      QStringLiteral("Product %1 has no selling price, or the label's value is zero: no quantity can be read from the label."),
+                      QStringLiteral("Product %1 has no selling price, or the label's value is zero: no quantity can "
+                                     "be read from the label."),
                       QStringLiteral("ສິນຄ້າລະຫັດ %1 ບໍ່ມີລາຄາຂາຍ ຫຼື ສະຫຼາກມີຄ່າເປັນສູນ ຈຶ່ງຄຳນວນຈຳນວນຈາກສະຫຼາກບໍ່ໄດ້"))
         .arg(code);
 }
 
 QString invalidRuleMessage()
 {
-    return Lang::pick(QStringLiteral("กฎฉลากจากเครื่องชั่ง: คำนำหน้าต้องเป็น 20 ถึง 29 และรหัสสินค้ามี 1 ถึง 9 หลัก (ไม่เกิน 10 กฎ)"),
-                      QStringLiteral("Scale label rules: the prefix is 20 to 29 and the product code has 1 to 9 digits (at most 10 rules)."),
-                      QStringLiteral("ກົດສະຫຼາກຈາກເຄື່ອງຊັ່ງ: ຄຳນຳໜ້າຕ້ອງເປັນ 20 ຫາ 29 ແລະ ລະຫັດສິນຄ້າມີ 1 ຫາ 9 ຫຼັກ (ບໍ່ເກີນ 10 ກົດ)"));
+    return Lang::pick(
+        QStringLiteral("กฎฉลากจากเครื่องชั่ง: คำนำหน้าต้องเป็น 20 ถึง 29 และรหัสสินค้ามี 1 ถึง 9 หลัก (ไม่เกิน 10 กฎ)"),
+        QStringLiteral(
+            "Scale label rules: the prefix is 20 to 29 and the product code has 1 to 9 digits (at most 10 rules)."),
+        QStringLiteral("ກົດສະຫຼາກຈາກເຄື່ອງຊັ່ງ: ຄຳນຳໜ້າຕ້ອງເປັນ 20 ຫາ 29 ແລະ ລະຫັດສິນຄ້າມີ 1 ຫາ 9 ຫຼັກ (ບໍ່ເກີນ 10 ກົດ)"));
 }
 
 QString message(const Reading &reading)

@@ -49,7 +49,7 @@ int ean13CheckDigit(const QString &twelveDigits);
 struct Decoded
 {
     enum class Status {
-        NotLabel,      // not 13 digits, or no rule has its prefix: an ordinary product code
+        NotLabel, // not 13 digits, or no rule has its prefix: an ordinary product code
         BadCheckDigit, // the rule checks the digit and it does not match
         Decoded,
     };
@@ -69,12 +69,12 @@ struct Reading
         NotLabel,
         BadCheckDigit,
         ProductMissing, // no product with the label's code
-        NoPrice,        // a price label of a product without a price
+        NoPrice, // a price label of a product without a price
         Read,
     };
     Status status = Status::NotLabel;
     Decoded decoded;
-    QString proNo;   // the product's code as stored
+    QString proNo; // the product's code as stored
     Money quantity;
     Money unitPrice; // the product's level-1 price (price labels)
     // What the line shows of the label: " [1.250 kg]" or " [฿45.50]" (screen language).

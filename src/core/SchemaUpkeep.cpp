@@ -8,7 +8,8 @@ namespace SchemaUpkeep {
 
 namespace {
 
-struct AddedColumn {
+struct AddedColumn
+{
     const char *table;
     const char *column;
     const char *type;
@@ -17,7 +18,7 @@ struct AddedColumn {
 // Newest last. The installer's table script holds them too.
 constexpr AddedColumn kAdded[] = {
     {"tanisys", "PROMPTPAY_ID", "VARCHAR(20)"}, // the shop's PromptPay ID for payment QR codes
-    {"invoice", "PRN_COUNT", "INTEGER"},        // how often a sales document was printed: a reprint is a copy
+    {"invoice", "PRN_COUNT", "INTEGER"}, // how often a sales document was printed: a reprint is a copy
     {"tanisys", "SCALE_LABELS", "VARCHAR(255)"}, // the rules of scale labels (ScaleLabel::format)
 };
 

@@ -44,10 +44,10 @@ ServerFailure ServerFailure::fromDriverText(const QString &text)
     else if (saysAny(text, {"password authentication failed", "no password supplied", "authentication failed",
                             "pg_hba.conf", "password is required"}))
         f.kind = Kind::Authentication;
-    else if (saysAny(text, {"connection refused", "could not connect", "timeout expired", "could not translate host name",
-                            "no route to host", "network is unreachable", "is the server running",
-                            "server closed the connection unexpectedly", "no such file or directory",
-                            "host is down", "connection timed out"}))
+    else if (saysAny(text, {"connection refused", "could not connect", "timeout expired",
+                            "could not translate host name", "no route to host", "network is unreachable",
+                            "is the server running", "server closed the connection unexpectedly",
+                            "no such file or directory", "host is down", "connection timed out"}))
         f.kind = Kind::Unreachable;
     else
         f.kind = Kind::Other;
@@ -120,15 +120,16 @@ QString ServerFailure::userName(const QString &uri)
 
 QString ServerFailure::passwordInAddressMessage()
 {
-    return Lang::pick(QStringLiteral("ที่อยู่เซิร์ฟเวอร์ฐานข้อมูลมีรหัสผ่านเขียนอยู่ด้วย โปรแกรมไม่รับรหัสผ่านจากที่อยู่"
-                                     " ให้ลบรหัสผ่านออกจากที่อยู่ (ใน app_provider.txt) แล้วเก็บไว้ใน ~/.pgpass"
-                                     " หรือในตัวแปร PGPASSWORD (หรือพิมพ์เมื่อโปรแกรมถาม)"),
-                      QStringLiteral("The database server address holds a password. A password is never taken from the"
-                                     " address: remove it there (in app_provider.txt) and keep it in ~/.pgpass or in the"
-                                     " PGPASSWORD variable (or type it when the program asks)."),
-                      QStringLiteral("ທີ່ຢູ່ເຊີບເວີຖານຂໍ້ມູນມີລະຫັດຜ່ານຂຽນຢູ່ນຳ ໂປຣແກຣມບໍ່ຮັບລະຫັດຜ່ານຈາກທີ່ຢູ່"
-                                     " ໃຫ້ລຶບລະຫັດຜ່ານອອກຈາກທີ່ຢູ່ (ໃນ app_provider.txt) ແລ້ວເກັບໄວ້ໃນ ~/.pgpass"
-                                     " ຫຼື ໃນຕົວແປ PGPASSWORD (ຫຼື ພິມເມື່ອໂປຣແກຣມຖາມ)"));
+    return Lang::pick(
+        QStringLiteral("ที่อยู่เซิร์ฟเวอร์ฐานข้อมูลมีรหัสผ่านเขียนอยู่ด้วย โปรแกรมไม่รับรหัสผ่านจากที่อยู่"
+                       " ให้ลบรหัสผ่านออกจากที่อยู่ (ใน app_provider.txt) แล้วเก็บไว้ใน ~/.pgpass"
+                       " หรือในตัวแปร PGPASSWORD (หรือพิมพ์เมื่อโปรแกรมถาม)"),
+        QStringLiteral("The database server address holds a password. A password is never taken from the"
+                       " address: remove it there (in app_provider.txt) and keep it in ~/.pgpass or in the"
+                       " PGPASSWORD variable (or type it when the program asks)."),
+        QStringLiteral("ທີ່ຢູ່ເຊີບເວີຖານຂໍ້ມູນມີລະຫັດຜ່ານຂຽນຢູ່ນຳ ໂປຣແກຣມບໍ່ຮັບລະຫັດຜ່ານຈາກທີ່ຢູ່"
+                       " ໃຫ້ລຶບລະຫັດຜ່ານອອກຈາກທີ່ຢູ່ (ໃນ app_provider.txt) ແລ້ວເກັບໄວ້ໃນ ~/.pgpass"
+                       " ຫຼື ໃນຕົວແປ PGPASSWORD (ຫຼື ພິມເມື່ອໂປຣແກຣມຖາມ)"));
 }
 
 QString ServerFailure::message(const QString &uri) const
@@ -140,15 +141,16 @@ QString ServerFailure::message(const QString &uri) const
     case Kind::PasswordInAddress:
         return passwordInAddressMessage();
     case Kind::Unreachable:
-        return Lang::pick(QStringLiteral("ติดต่อเซิร์ฟเวอร์ฐานข้อมูล %1 ไม่ได้ เซิร์ฟเวอร์อาจปิดอยู่"
-                                         " หรือที่อยู่หรือพอร์ตใน app_provider.txt ไม่ถูกต้อง"
-                                         " ให้เปิดเซิร์ฟเวอร์หรือแก้ที่อยู่ แล้วเริ่มโปรแกรมใหม่"),
-                          QStringLiteral("The database server %1 could not be reached: it may be stopped, or the address"
-                                         " or port in app_provider.txt may be wrong. Start the server or correct the"
-                                         " address, then start the program again."),
-                          QStringLiteral("ຕິດຕໍ່ເຊີບເວີຖານຂໍ້ມູນ %1 ບໍ່ໄດ້ ເຊີບເວີອາດຈະປິດຢູ່"
-                                         " ຫຼື ທີ່ຢູ່ ຫຼື ພອດໃນ app_provider.txt ບໍ່ຖືກຕ້ອງ"
-                                         " ໃຫ້ເປີດເຊີບເວີ ຫຼື ແກ້ທີ່ຢູ່ ແລ້ວເລີ່ມໂປຣແກຣມໃໝ່"))
+        return Lang::pick(
+                   QStringLiteral("ติดต่อเซิร์ฟเวอร์ฐานข้อมูล %1 ไม่ได้ เซิร์ฟเวอร์อาจปิดอยู่"
+                                  " หรือที่อยู่หรือพอร์ตใน app_provider.txt ไม่ถูกต้อง"
+                                  " ให้เปิดเซิร์ฟเวอร์หรือแก้ที่อยู่ แล้วเริ่มโปรแกรมใหม่"),
+                   QStringLiteral("The database server %1 could not be reached: it may be stopped, or the address"
+                                  " or port in app_provider.txt may be wrong. Start the server or correct the"
+                                  " address, then start the program again."),
+                   QStringLiteral("ຕິດຕໍ່ເຊີບເວີຖານຂໍ້ມູນ %1 ບໍ່ໄດ້ ເຊີບເວີອາດຈະປິດຢູ່"
+                                  " ຫຼື ທີ່ຢູ່ ຫຼື ພອດໃນ app_provider.txt ບໍ່ຖືກຕ້ອງ"
+                                  " ໃຫ້ເປີດເຊີບເວີ ຫຼື ແກ້ທີ່ຢູ່ ແລ້ວເລີ່ມໂປຣແກຣມໃໝ່"))
             .arg(at);
     case Kind::Authentication:
         return Lang::pick(QStringLiteral("เซิร์ฟเวอร์ฐานข้อมูล %1 ไม่ยอมรับผู้ใช้ %2 รหัสผ่านไม่ถูกต้องหรือไม่ได้ให้ไว้"

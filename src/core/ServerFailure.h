@@ -10,10 +10,10 @@ struct ServerFailure
     enum class Kind {
         None,
         PasswordInAddress, // the URI carries a password (user:secret@host or ?password=): refused
-        Unreachable,       // nothing answers at the host and port: server stopped, wrong address
-        Authentication,    // the server refused the user: wrong or missing password, no access
-        UnknownDatabase,   // the server has no database of that name
-        UnknownUser,       // the server has no user (role) of that name
+        Unreachable, // nothing answers at the host and port: server stopped, wrong address
+        Authentication, // the server refused the user: wrong or missing password, no access
+        UnknownDatabase, // the server has no database of that name
+        UnknownUser, // the server has no user (role) of that name
         Other,
     };
     Kind kind = Kind::None;

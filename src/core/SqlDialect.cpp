@@ -11,17 +11,11 @@ std::unique_ptr<SqlDialect> SqlDialect::forDriver(const QString &driverName)
     return std::make_unique<SqliteDialect>();
 }
 
-void SqlDialect::lockNumbering(Database &) const
-{
-}
+void SqlDialect::lockNumbering(Database &) const { }
 
-void SqlDialect::lockProduct(Database &, const QString &) const
-{
-}
+void SqlDialect::lockProduct(Database &, const QString &) const { }
 
-void SqlDialect::lockAllWriters(Database &) const
-{
-}
+void SqlDialect::lockAllWriters(Database &) const { }
 
 QString SqlDialect::sumUnits(const QString &expr) const
 {

@@ -56,7 +56,7 @@ public:
     // from a connection that went away (after a cut network the server may not have noticed yet,
     // and would hold the session's row locks until it does).
     virtual QString sessionName(Database &) const { return QString(); }
-    virtual void endSession(Database &, const QString &) const {}
+    virtual void endSession(Database &, const QString &) const { }
     // Inside a transaction: the server's id of it, to ask after a lost commit answer whether it
     // was committed (transactionCommitted: true, false, or nothing when the server cannot tell).
     virtual QString transactionId(Database &) const { return QString(); }
@@ -104,8 +104,14 @@ public:
     // A date stored as dd/MM/yyyy text as a sortable yyyyMMdd key (the same on both engines).
     static QString dateKey(const QString &column);
     // `expr` cast to text / to a 64-bit integer, written the way both engines accept.
-    virtual QString castText(const QString &expr) const { return QStringLiteral("CAST(") + expr + QStringLiteral(" AS TEXT)"); }
-    virtual QString castInteger(const QString &expr) const { return QStringLiteral("CAST(") + expr + QStringLiteral(" AS INTEGER)"); }
+    virtual QString castText(const QString &expr) const
+    {
+        return QStringLiteral("CAST(") + expr + QStringLiteral(" AS TEXT)");
+    }
+    virtual QString castInteger(const QString &expr) const
+    {
+        return QStringLiteral("CAST(") + expr + QStringLiteral(" AS INTEGER)");
+    }
     // True when the text `expr` is exactly `count` digits 0-9 (SQLite GLOB; PostgreSQL ~).
     virtual QString digitsOnly(const QString &expr, int count) const;
     // Larger / smaller of two values (SQLite max(a,b); PostgreSQL GREATEST/LEAST).
@@ -132,5 +138,5 @@ public:
     virtual QSet<QString> indexNames(Database &db, const QStringList &tables) const = 0;
     // After rows with explicit keys were copied in: moves each identity sequence past the
     // highest key (PostgreSQL only).
-    virtual void resetKeySequences(Database &) const {}
+    virtual void resetKeySequences(Database &) const { }
 };

@@ -49,7 +49,7 @@ public:
     // The connection under the statement was opened again (after a lost server connection):
     // what was prepared on the old one is dropped, and the statement is prepared on the new one
     // when it runs next.
-    virtual void connectionReplaced() {}
+    virtual void connectionReplaced() { }
 
     // True between exec() and the end of its rows.
     bool isActive() const { return m_active; }
@@ -68,7 +68,9 @@ protected:
 class SqlFinish
 {
 public:
-    explicit SqlFinish(SqlStatement &statement) : m_statement(statement) {}
+    explicit SqlFinish(SqlStatement &statement)
+        : m_statement(statement)
+    { }
     ~SqlFinish() { m_statement.finish(); }
     SqlFinish(const SqlFinish &) = delete;
     SqlFinish &operator=(const SqlFinish &) = delete;

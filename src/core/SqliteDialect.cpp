@@ -77,8 +77,8 @@ void SqliteDialect::onOpen(Database &db) const
     sqlite3 *h = handleOf(db);
     if (!h)
         throw DbError(QStringLiteral("the database is not open"), QString(), false);
-    if (sqlite3_create_function_v2(h, "rankha_units", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                   unitsSqlFunction, nullptr, nullptr, nullptr)
+    if (sqlite3_create_function_v2(h, "rankha_units", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, unitsSqlFunction,
+                                   nullptr, nullptr, nullptr)
         != SQLITE_OK)
         throw DbError(QString::fromUtf8(sqlite3_errmsg(h)), QString(), false);
 }
@@ -133,8 +133,8 @@ bool SqliteDialect::isFileUnusable(const QSqlError &e) const
 QStringList SqliteDialect::tableNames(Database &db) const
 {
     QStringList names;
-    QSqlQuery q = db.exec(QStringLiteral(
-        "SELECT lower(name) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY 1"));
+    QSqlQuery q = db.exec(QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                                         "'sqlite\\_%' ESCAPE '\\' ORDER BY 1"));
     while (q.next())
         names << q.value(0).toString();
     return names;

@@ -13,8 +13,8 @@ SqliteStatement::SqliteStatement(Database &db, const QString &sql)
     if (!h)
         throw DbError(QStringLiteral("the database is not open"), sql, false);
     const QByteArray text = sql.toUtf8();
-    const int rc = sqlite3_prepare_v3(h, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &m_stmt,
-                                      nullptr);
+    const int rc =
+        sqlite3_prepare_v3(h, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &m_stmt, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = QString::fromUtf8(sqlite3_errmsg(h));
         sqlite3_finalize(m_stmt);

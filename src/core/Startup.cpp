@@ -49,7 +49,8 @@ PathCheck readPathFiles(AppContext &ctx)
     QString db;
     if (haveLib && !readOneLine(libFile, &lib)) {
         result.kind = PathCheck::Failed;
-        result.message = QStringLiteral("The path file %1 cannot be read. Check its permissions and start again.").arg(libFile);
+        result.message =
+            QStringLiteral("The path file %1 cannot be read. Check its permissions and start again.").arg(libFile);
         return result;
     }
     if (!haveDb) {
@@ -59,7 +60,8 @@ PathCheck readPathFiles(AppContext &ctx)
     }
     if (!readOneLine(dbFile, &db)) {
         result.kind = PathCheck::Failed;
-        result.message = QStringLiteral("The path file %1 cannot be read. Check its permissions and start again.").arg(dbFile);
+        result.message =
+            QStringLiteral("The path file %1 cannot be read. Check its permissions and start again.").arg(dbFile);
         return result;
     }
     ctx.libraryPath = lib;
@@ -75,7 +77,8 @@ PathCheck readPathFiles(AppContext &ctx)
 
     if (ctx.databasePath.isEmpty()) {
         result.kind = PathCheck::Failed;
-        result.message = QStringLiteral("The path file %1 is empty. It must hold the full path of the database file.").arg(dbFile);
+        result.message =
+            QStringLiteral("The path file %1 is empty. It must hold the full path of the database file.").arg(dbFile);
         return result;
     }
     if (Database::isServerUri(ctx.databasePath))
@@ -127,17 +130,17 @@ bool checkDatabase(Database &db, QString *message)
         const QVariant n = db.scalar(QStringLiteral("select count(*) from tanisys where of_id = 1"));
         if (n.toInt() == 1)
             return true;
-    } catch (const DbError &) {
-    }
+    } catch (const DbError &) { }
     if (message && db.isServer()) {
-        *message = Lang::pick(QStringLiteral("ฐานข้อมูล %1 บนเซิร์ฟเวอร์ %2 ไม่ใช่ร้านของโปรแกรมนี้ (ไม่มีแถวการตั้งค่า)"
-                                             " ให้สร้างร้านด้วย rankha-admin init --server หรือแก้ที่อยู่ใน app_provider.txt"),
-                              QStringLiteral("The database %1 on the server %2 holds no shop of this program (it has no"
-                                             " settings row). Create one with rankha-admin init --server, or correct the"
-                                             " address in app_provider.txt."),
-                              QStringLiteral("ຖານຂໍ້ມູນ %1 ໃນເຊີບເວີ %2 ບໍ່ແມ່ນຮ້ານຂອງໂປຣແກຣມນີ້ (ບໍ່ມີແຖວການຕັ້ງຄ່າ)"
-                                             " ໃຫ້ສ້າງຮ້ານດ້ວຍ rankha-admin init --server ຫຼື ແກ້ທີ່ຢູ່ໃນ app_provider.txt"))
-                       .arg(ServerFailure::databaseName(db.path()), ServerFailure::address(db.path()));
+        *message =
+            Lang::pick(QStringLiteral("ฐานข้อมูล %1 บนเซิร์ฟเวอร์ %2 ไม่ใช่ร้านของโปรแกรมนี้ (ไม่มีแถวการตั้งค่า)"
+                                      " ให้สร้างร้านด้วย rankha-admin init --server หรือแก้ที่อยู่ใน app_provider.txt"),
+                       QStringLiteral("The database %1 on the server %2 holds no shop of this program (it has no"
+                                      " settings row). Create one with rankha-admin init --server, or correct the"
+                                      " address in app_provider.txt."),
+                       QStringLiteral("ຖານຂໍ້ມູນ %1 ໃນເຊີບເວີ %2 ບໍ່ແມ່ນຮ້ານຂອງໂປຣແກຣມນີ້ (ບໍ່ມີແຖວການຕັ້ງຄ່າ)"
+                                      " ໃຫ້ສ້າງຮ້ານດ້ວຍ rankha-admin init --server ຫຼື ແກ້ທີ່ຢູ່ໃນ app_provider.txt"))
+                .arg(ServerFailure::databaseName(db.path()), ServerFailure::address(db.path()));
         return false;
     }
     if (message)
@@ -150,23 +153,22 @@ bool checkDatabase(Database &db, QString *message)
 void readSettings(Database &db, AppContext &ctx)
 {
     try {
-        QSqlQuery q = db.exec(QStringLiteral("select of_no, of_name , of_add1, of_add2, langque, lang_bill, of_tel from tanisys"));
+        QSqlQuery q = db.exec(
+            QStringLiteral("select of_no, of_name , of_add1, of_add2, langque, lang_bill, of_tel from tanisys"));
         if (q.next()) {
             ctx.shopName = q.value(QStringLiteral("of_name")).toString().trimmed();
             ctx.shopPhone = q.value(QStringLiteral("of_tel")).toString();
             ctx.screenLanguage = q.value(QStringLiteral("langque")).toString();
             ctx.billLanguage = q.value(QStringLiteral("lang_bill")).toString();
         }
-    } catch (const DbError &) {
-    }
+    } catch (const DbError &) { }
     try {
         QSqlQuery q = db.exec(QStringLiteral("select have_vat,type_vat,view1,line1,hide_date,line4 from tanisys"));
         if (q.next()) {
             ctx.haveVat = q.value(0).toString();
             ctx.typeVat = q.value(1).toString();
         }
-    } catch (const DbError &) {
-    }
+    } catch (const DbError &) { }
 }
 
 QString menuLanguage(Database &db, const QString &current)

@@ -12,9 +12,9 @@ namespace Startup {
 struct PathCheck
 {
     enum Kind {
-        Ok,          // both path files read and the database file exists
-        FirstStart,  // path files or the default database missing: offer to create them
-        Failed,      // anything else: show `message` and end without writing
+        Ok, // both path files read and the database file exists
+        FirstStart, // path files or the default database missing: offer to create them
+        Failed, // anything else: show `message` and end without writing
     } kind = Ok;
     QString message;
 };

@@ -15,8 +15,8 @@ const QList<SetupChoice> &choices()
 {
     // Fallbacks are the values a delivered shop starts with.
     static const QList<SetupChoice> list{
-        {"TYPE_VAT", 2, 1},    {"HAVE_VAT", 2, 0}, {"LANGQUE", 3, 0}, {"LANG_BILL", 3, 0},
-        {"POS_CHK_STK", 2, 1}, {"POS_PASS", 2, 0}, {"AUTO_MIX", 2, 0}, {"TOUCH", 2, 0},
+        {"TYPE_VAT", 2, 1},    {"HAVE_VAT", 2, 0},      {"LANGQUE", 3, 0},  {"LANG_BILL", 3, 0},
+        {"POS_CHK_STK", 2, 1}, {"POS_PASS", 2, 0},      {"AUTO_MIX", 2, 0}, {"TOUCH", 2, 0},
         {"SKIN_RENT", 2, 0},   {"SKIN_BUSINESS", 5, 0}, {"FG_STOCK", 2, 0},
     };
     return list;
@@ -77,8 +77,8 @@ SystemSetupValues read(Database &db)
         v.prefixes[i] = SettingsRow::text(row, prefixColumns(i).first());
     for (const SetupChoice &c : choices()) {
         const QString column = QString::fromLatin1(c.column);
-        v.choices.insert(column, QString::number(
-                                     SettingsRow::choicePosition(SettingsRow::text(row, column), c.count, c.fallback)));
+        v.choices.insert(
+            column, QString::number(SettingsRow::choicePosition(SettingsRow::text(row, column), c.count, c.fallback)));
     }
     if (const std::optional<int> port = readPortFile()) {
         v.comPort = *port;
@@ -153,10 +153,11 @@ SaveOutcome save(Database &db, const SystemSetupValues &values, const QStringLis
 
 QString stockCheckOffMessage()
 {
-    return Lang::pick(QStringLiteral("เลือกไม่ตรวจนับสินค้าก่อนการขาย เฉพาะระบบ ( P.O.S เท่านั้น )  จะไม่ตรวจว่ามีจำนวนจริงใน Stock "
-                                     "หรือไม่ ถ้าจะเลือกใช้งานต้องแน่ใจว่ามีสินค้าอยู่จริง..."),
-                      QStringLiteral("P.O.S.... If choose no check stock before sale ...  << System do not check stock >>"),
-                      QStringLiteral("P.O.S.... If choose no check stock before sale ...  << System do not check stock >>"));
+    return Lang::pick(
+        QStringLiteral("เลือกไม่ตรวจนับสินค้าก่อนการขาย เฉพาะระบบ ( P.O.S เท่านั้น )  จะไม่ตรวจว่ามีจำนวนจริงใน Stock "
+                       "หรือไม่ ถ้าจะเลือกใช้งานต้องแน่ใจว่ามีสินค้าอยู่จริง..."),
+        QStringLiteral("P.O.S.... If choose no check stock before sale ...  << System do not check stock >>"),
+        QStringLiteral("P.O.S.... If choose no check stock before sale ...  << System do not check stock >>"));
 }
 
 QString badPrefixMessage()
@@ -167,9 +168,10 @@ QString badPrefixMessage()
 QString prefixChangedMessage()
 {
     // Names the menu items as the menu shows them.
-    return Lang::pick(QStringLiteral("มีการเปลี่ยนหมวด ต้องกำหนดเลขที่ใบสำคัญใหม่ที่ เมนู / เริ่ม-เลิก/กำหนดเลขที่ใบสำคัญ / ปรับปัจจุบัน ... "),
-                      QStringLiteral("Goto Menu Start - End / Fix Head Bill and process it... "),
-                      QStringLiteral("ມີການປ່ຽນຫມວດ ຕ້ອງກຳຫນົດເລກໃບສຳຄັນໃໝ່ທີ່ ເມນູ ເລິ່ມ-ເລິກ / ກຳຫນົດເລກໃບສຳຄັນ ... "));
+    return Lang::pick(
+        QStringLiteral("มีการเปลี่ยนหมวด ต้องกำหนดเลขที่ใบสำคัญใหม่ที่ เมนู / เริ่ม-เลิก/กำหนดเลขที่ใบสำคัญ / ปรับปัจจุบัน ... "),
+        QStringLiteral("Goto Menu Start - End / Fix Head Bill and process it... "),
+        QStringLiteral("ມີການປ່ຽນຫມວດ ຕ້ອງກຳຫນົດເລກໃບສຳຄັນໃໝ່ທີ່ ເມນູ ເລິ່ມ-ເລິກ / ກຳຫນົດເລກໃບສຳຄັນ ... "));
 }
 
 QString closingMessage()

@@ -61,8 +61,8 @@ struct SaveOutcome
 {
     enum class Status {
         Saved,
-        BadPrefix,  // prefixIndex names the field; nothing written
-        Failed,     // the database refused; rolled back
+        BadPrefix, // prefixIndex names the field; nothing written
+        Failed, // the database refused; rolled back
         FileFailed, // the row is saved but App_Cash.txt could not be written
     };
     Status status = Status::Saved;

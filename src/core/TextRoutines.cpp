@@ -6,7 +6,10 @@
 
 namespace {
 
-bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
 
 } // namespace
 
@@ -69,10 +72,9 @@ std::optional<double> ReadDecimalNumber(const QString &text, bool allowExponent)
     const std::optional<DecimalText> d = ReadDecimalText(text, allowExponent);
     if (!d)
         return std::nullopt;
-    const QString plain = (d->negative ? QStringLiteral("-") : QString())
-                          + (d->whole.isEmpty() ? QStringLiteral("0") : d->whole) + u'.'
-                          + (d->fraction.isEmpty() ? QStringLiteral("0") : d->fraction) + u'e'
-                          + QString::number(d->exponent);
+    const QString plain =
+        (d->negative ? QStringLiteral("-") : QString()) + (d->whole.isEmpty() ? QStringLiteral("0") : d->whole) + u'.'
+        + (d->fraction.isEmpty() ? QStringLiteral("0") : d->fraction) + u'e' + QString::number(d->exponent);
     bool ok = false;
     const double v = plain.toDouble(&ok);
     if (!ok || !std::isfinite(v))

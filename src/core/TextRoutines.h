@@ -7,7 +7,7 @@
 struct DecimalText
 {
     bool negative = false;
-    QString whole;    // the digits before the point, separators left out ("" for ".5")
+    QString whole; // the digits before the point, separators left out ("" for ".5")
     QString fraction; // the digits after the point, as typed
     int exponent = 0; // the power of ten typed after "e" (only when an exponent is allowed)
 };

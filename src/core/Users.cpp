@@ -93,13 +93,12 @@ QString rightsPlaceholders()
 
 } // namespace
 
-std::optional<UserRow> Users::check(Database &db, const QString &name, const QString &password,
-                                    NameMatch match)
+std::optional<UserRow> Users::check(Database &db, const QString &name, const QString &password, NameMatch match)
 {
-    const QString sql = QStringLiteral("SELECT ") + userColumns()
-        + QStringLiteral(", PASSWD, ") + db.dialect().rowIdColumn() + QStringLiteral(" FROM market ")
-        + (match == NameMatch::Exact ? QStringLiteral("WHERE USRNAME = :name ") : QString())
-        + QStringLiteral("ORDER BY PER_NO");
+    const QString sql = QStringLiteral("SELECT ") + userColumns() + QStringLiteral(", PASSWD, ")
+                        + db.dialect().rowIdColumn() + QStringLiteral(" FROM market ")
+                        + (match == NameMatch::Exact ? QStringLiteral("WHERE USRNAME = :name ") : QString())
+                        + QStringLiteral("ORDER BY PER_NO");
     QVariantMap binds;
     if (match == NameMatch::Exact)
         binds.insert(QStringLiteral("name"), name);
@@ -148,9 +147,9 @@ QList<UserRow> Users::list(Database &db)
 
 std::optional<UserRow> Users::findByLoginName(Database &db, const QString &name)
 {
-    QSqlQuery q = db.exec(QStringLiteral("SELECT ") + userColumns()
-                              + QStringLiteral(" FROM market WHERE USRNAME = :name"),
-                          {{QStringLiteral("name"), name}});
+    QSqlQuery q =
+        db.exec(QStringLiteral("SELECT ") + userColumns() + QStringLiteral(" FROM market WHERE USRNAME = :name"),
+                {{QStringLiteral("name"), name}});
     if (q.next())
         return readUser(q);
     return std::nullopt;
@@ -158,8 +157,9 @@ std::optional<UserRow> Users::findByLoginName(Database &db, const QString &name)
 
 QString Users::initialAdministratorName(Database &db)
 {
-    return db.scalar(QStringLiteral("SELECT USRNAME FROM market WHERE TYPE_USER = '1' ORDER BY ")
-                     + db.dialect().rowIdColumn() + QStringLiteral(" LIMIT 1"))
+    return db
+        .scalar(QStringLiteral("SELECT USRNAME FROM market WHERE TYPE_USER = '1' ORDER BY ")
+                + db.dialect().rowIdColumn() + QStringLiteral(" LIMIT 1"))
         .toString();
 }
 
@@ -196,8 +196,9 @@ Users::SaveOutcome Users::addUser(Database &db, const UserDraft &d)
     try {
         if (!findStaff(db, d.perNo))
             return SaveOutcome::StaffMissing;
-        if (db.scalar(QStringLiteral("SELECT count(*) FROM market WHERE PER_NO = :p"),
-                      {{QStringLiteral("p"), d.perNo}}).toInt() > 0)
+        if (db.scalar(QStringLiteral("SELECT count(*) FROM market WHERE PER_NO = :p"), {{QStringLiteral("p"), d.perNo}})
+                .toInt()
+            > 0)
             return SaveOutcome::StaffTaken;
         if (d.usrName.isEmpty())
             return SaveOutcome::LoginNameEmpty;
@@ -209,8 +210,8 @@ Users::SaveOutcome Users::addUser(Database &db, const UserDraft &d)
         QVariantMap b = rowBinds(d);
         b.insert(QStringLiteral("passwd"), PasswordHash::hash(d.password));
         db.exec(QStringLiteral("INSERT INTO market (PER_NO, NAME, USRNAME, PASSWD, TYPE_USER, ") + rightsColumns()
-                    + QStringLiteral(") VALUES (:per_no, :name, :usrname, :passwd, :type_user, ")
-                    + rightsPlaceholders() + QStringLiteral(")"),
+                    + QStringLiteral(") VALUES (:per_no, :name, :usrname, :passwd, :type_user, ") + rightsPlaceholders()
+                    + QStringLiteral(")"),
                 b);
         return SaveOutcome::Saved;
     } catch (const std::exception &) {
@@ -228,7 +229,9 @@ Users::SaveOutcome Users::editUser(Database &db, const QString &originalLoginNam
         // One user per staff code: the staff code may be changed through the look-up, but not
         // to one that another user already holds.
         if (db.scalar(QStringLiteral("SELECT count(*) FROM market WHERE PER_NO = :p AND USRNAME IS DISTINCT FROM :u"),
-                      {{QStringLiteral("p"), d.perNo}, {QStringLiteral("u"), originalLoginName}}).toInt() > 0)
+                      {{QStringLiteral("p"), d.perNo}, {QStringLiteral("u"), originalLoginName}})
+                .toInt()
+            > 0)
             return SaveOutcome::StaffTaken;
         if (loginNameUsedByAnother(db, d.usrName, &originalLoginName))
             return SaveOutcome::LoginNameTaken;
@@ -281,8 +284,7 @@ QString Users::message(SaveOutcome outcome)
     case SaveOutcome::StaffMissing:
         return userMessage(QStringLiteral("ไม่มีรหัสนี้ ใน ทะเบียนพนักงาน..."), QStringLiteral("Cannot find data..."));
     case SaveOutcome::StaffTaken:
-        return userMessage(QStringLiteral("รหัสพนักงานนี้มีอยู่ใน ทะเบียน Login แล้ว..."),
-                           QStringLiteral("Duplicate Name..."));
+        return userMessage(QStringLiteral("รหัสพนักงานนี้มีอยู่ใน ทะเบียน Login แล้ว..."), QStringLiteral("Duplicate Name..."));
     case SaveOutcome::LoginNameTaken:
         return userMessage(QStringLiteral("User Name นี้มีอยู่ใน ทะเบียน Login แล้ว..."),
                            QStringLiteral("Duplicate User Name..."));
@@ -300,8 +302,8 @@ QString Users::message(DeleteOutcome outcome)
 {
     switch (outcome) {
     case DeleteOutcome::OnlyAdministrator:
-        return userMessage(
-            QStringLiteral("ไม่สามารถลบข้อมูลได้...  ผู้ใช้งาน ระดับ Admin (ระดับ 1) มีเพียง USER เดียว ..."), QString());
+        return userMessage(QStringLiteral("ไม่สามารถลบข้อมูลได้...  ผู้ใช้งาน ระดับ Admin (ระดับ 1) มีเพียง USER เดียว ..."),
+                           QString());
     case DeleteOutcome::Failed:
         return userMessage(QStringLiteral("ไม่สามารถดำเนินการได้..."), QStringLiteral("Cannot Process..."));
     case DeleteOutcome::Deleted:

@@ -12,9 +12,9 @@ class Database;
 // One row of the users table `market`. The password column is never carried out of Users.
 struct UserRow
 {
-    QString perNo;    // PER_NO, staff code
-    QString name;     // NAME, staff name
-    QString usrName;  // USRNAME, login name
+    QString perNo; // PER_NO, staff code
+    QString name; // NAME, staff name
+    QString usrName; // USRNAME, login name
     QString typeUser; // TYPE_USER, "1" administrator, "2" other user
     UserRights rights;
 
@@ -52,8 +52,7 @@ public:
     // user (in staff-code order) whose login name equals `name` and whose password matches.
     // A row still holding a clear-text password (older installation) is compared without regard
     // to letter case and is replaced by a hash of the typed password at this first success.
-    static std::optional<UserRow> check(Database &db, const QString &name, const QString &password,
-                                        NameMatch match);
+    static std::optional<UserRow> check(Database &db, const QString &name, const QString &password, NameMatch match);
 
     // All users in staff-code order (the list behind the maintenance panel).
     static QList<UserRow> list(Database &db);
@@ -71,12 +70,12 @@ public:
     // User maintenance. The outcome names what was wrong with the draft; message() words it.
     enum class SaveOutcome {
         Saved,
-        StaffMissing,      // add: no salesperson with this staff code
-        StaffTaken,        // another user already has this staff code
-        LoginNameEmpty,    // stopped without a message
-        LoginNameTaken,    // another user already has this login name (letter case ignored)
+        StaffMissing, // add: no salesperson with this staff code
+        StaffTaken, // another user already has this staff code
+        LoginNameEmpty, // stopped without a message
+        LoginNameTaken, // another user already has this login name (letter case ignored)
         PasswordMismatch,
-        Failed             // database error; the save ends without a message
+        Failed // database error; the save ends without a message
     };
     static SaveOutcome addUser(Database &db, const UserDraft &draft);
     // Updates the row whose login name is `originalLoginName`. Both password fields empty keep

@@ -77,8 +77,8 @@ CashDrawer::Outcome CashDrawer::pulse(int port)
         return o;
     }
     const char pulseByte = '0';
-    const bool written = serial.write(&pulseByte, 1) == 1
-                         && (serial.bytesToWrite() == 0 || serial.waitForBytesWritten(3000));
+    const bool written =
+        serial.write(&pulseByte, 1) == 1 && (serial.bytesToWrite() == 0 || serial.waitForBytesWritten(3000));
     if (!written) {
         o.status = Status::PortFailed;
         o.detail = serial.errorString();

@@ -13,19 +13,20 @@ public:
     static constexpr int WindowHighestPort = 9;
 
     enum class Status {
-        Opened,     // the byte went out on the port
-        NotUsed,    // the file says 0
+        Opened, // the byte went out on the port
+        NotUsed, // the file says 0
         OutOfRange, // a number the caller does not accept: nothing is done
         NoPortFile, // the file cannot be read
         NotANumber, // the file's text is not a whole number
         PortFailed, // the port cannot be opened or written
     };
 
-    struct Outcome {
+    struct Outcome
+    {
         Status status = Status::NotUsed;
-        int port = 0;      // the number read from the file
-        QString device;    // the serial device used for that port
-        QString detail;    // the system's error text, or the text read when it is not a number
+        int port = 0; // the number read from the file
+        QString device; // the serial device used for that port
+        QString detail; // the system's error text, or the text read when it is not a number
         bool failed() const
         {
             return status == Status::NoPortFile || status == Status::NotANumber || status == Status::PortFailed;

@@ -31,9 +31,7 @@ QString LargeTotalState::lineText() const
 
 QString LargeTotalState::backgroundFile(const QString &fileName)
 {
-    auto readable = [](const QString &path) {
-        return QFileInfo(path).isFile() && QImageReader(path).canRead();
-    };
+    auto readable = [](const QString &path) { return QFileInfo(path).isFile() && QImageReader(path).canRead(); };
     const QString wanted = Paths::findCaseInsensitive(Paths::programFolder(), fileName);
     if (readable(wanted))
         return wanted;

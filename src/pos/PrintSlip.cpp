@@ -24,9 +24,10 @@ PrintContext MakeSlipContext(const PrintSettings &s, const QVariantMap &header, 
     c.shopName = s.ofName + QLatin1Char(' ') + FirstWord(s.ofAdd1);
     c.shopAddress = s.ofAdd2.isEmpty() ? s.ofAdd1 : s.ofAdd1 + QLatin1Char(' ') + s.ofAdd2;
     c.customerName = field(header, QStringLiteral("CUST_NAME"));
-    c.customerAddress = PrintText::joinParts({field(customer, QStringLiteral("CUST_ADD1")), field(customer, QStringLiteral("CUST_ADD2")),
-                                              field(customer, QStringLiteral("CUST_ADD4")), field(customer, QStringLiteral("CUST_ZIP")),
-                                              field(customer, QStringLiteral("CUST_TEL"))});
+    c.customerAddress = PrintText::joinParts(
+        {field(customer, QStringLiteral("CUST_ADD1")), field(customer, QStringLiteral("CUST_ADD2")),
+         field(customer, QStringLiteral("CUST_ADD4")), field(customer, QStringLiteral("CUST_ZIP")),
+         field(customer, QStringLiteral("CUST_TEL"))});
     c.documentKind = s.haveVat != QLatin1String("0") ? 2 : 1;
     // The slip of a VAT bill is the abbreviated tax invoice: the seller's tax id and branch and
     // this counter's POS ID. A reprint is a copy.
@@ -51,7 +52,8 @@ PrintContext MakeSlipContext(const PrintSettings &s, const QVariantMap &header, 
     return c;
 }
 
-std::unique_ptr<Report> BuildSlip(Database &db, const QString &billNo, const SlipPayment &payment, const QString &caller)
+std::unique_ptr<Report> BuildSlip(Database &db, const QString &billNo, const SlipPayment &payment,
+                                  const QString &caller)
 {
     // Counter bills are sales: kind 1 or 2, in invoice / invoice1.
     const QString kind = billNo.mid(4, 1);
@@ -74,8 +76,7 @@ std::unique_ptr<Report> BuildSlip(Database &db, const QString &billNo, const Sli
         try {
             const double net = PrintText::number(d.header, QStringLiteral("SUM_TOTAL"));
             d.context.paymentQr = PromptPay::payload(*id, Money::fromDouble(net));
-        } catch (const MoneyOverflow &) {
-        }
+        } catch (const MoneyOverflow &) { }
     }
     return DocumentLayouts::narrow(d);
 }

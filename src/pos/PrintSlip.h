@@ -11,11 +11,11 @@ class Database;
 // zero amounts.
 struct SlipPayment
 {
-    bool justFinished = false;                    // the slip of a bill just settled at the counter
+    bool justFinished = false; // the slip of a bill just settled at the counter
     QString exchangeChoice = QStringLiteral("0"); // "0", "1" or "2" of the payment page
-    double due = 0;                               // amount due in the chosen currency
-    double cash = 0;                              // cash received
-    double change = 0;                            // change given
+    double due = 0; // amount due in the chosen currency
+    double cash = 0; // cash received
+    double change = 0; // change given
 };
 
 // The print context of a counter slip: the bill's header and the settings row, with the payment

@@ -1,9 +1,9 @@
 #include "pos/ProductSearch.h"
 
+#include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/SqlDialect.h"
 #include "core/TextRoutines.h"
-#include "core/AppContext.h"
 
 #include <QSqlQuery>
 
@@ -35,10 +35,8 @@ std::optional<Statement> build(const SqlDialect &dialect, const ProductSearchQue
         bool contains; // otherwise the value begins with the text
     };
     const Box boxes[] = {
-        {query.brand.trimmed(), "pro_brand", "brand", false},
-        {query.model.trimmed(), "pro_type", "model", false},
-        {query.useFor.trimmed(), "pro_function", "usefor", true},
-        {query.name.trimmed(), "pro_name", "name", true},
+        {query.brand.trimmed(), "pro_brand", "brand", false},     {query.model.trimmed(), "pro_type", "model", false},
+        {query.useFor.trimmed(), "pro_function", "usefor", true}, {query.name.trimmed(), "pro_name", "name", true},
         {query.code.trimmed(), "pro_no", "code", false},
     };
     Statement s;
@@ -47,14 +45,17 @@ std::optional<Statement> build(const SqlDialect &dialect, const ProductSearchQue
         if (b.text.isEmpty())
             continue;
         // Fixed fragments; the typed text is a bound pattern whose %, _ and \ match literally.
-        conditions << dialect.likeInsensitive(QString::fromLatin1(b.column), QLatin1Char(':') + QString::fromLatin1(b.bind));
-        s.binds.insert(QString::fromLatin1(b.bind),
-                       SqlDialect::likePattern(b.text, b.contains ? SqlDialect::Match::Contains : SqlDialect::Match::StartsWith));
+        conditions << dialect.likeInsensitive(QString::fromLatin1(b.column),
+                                              QLatin1Char(':') + QString::fromLatin1(b.bind));
+        s.binds.insert(
+            QString::fromLatin1(b.bind),
+            SqlDialect::likePattern(b.text, b.contains ? SqlDialect::Match::Contains : SqlDialect::Match::StartsWith));
     }
     if (conditions.isEmpty())
         return std::nullopt;
     s.sql = QStringLiteral("SELECT pro_no, pro_name FROM product WHERE ")
-            + conditions.join(query.any ? QStringLiteral(" OR ") : QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY pro_no");
+            + conditions.join(query.any ? QStringLiteral(" OR ") : QStringLiteral(" AND "))
+            + QStringLiteral(" ORDER BY pro_no");
     return s;
 }
 
@@ -77,17 +78,19 @@ QStringList brands(Database &db)
 
 QStringList models(Database &db, const QString &brand)
 {
-    return distinctValues(db, QStringLiteral("SELECT DISTINCT pro_type FROM product WHERE pro_brand = :b ORDER BY pro_type"),
-                          {{QStringLiteral("b"), CleanSearchText(brand).trimmed()}});
+    return distinctValues(
+        db, QStringLiteral("SELECT DISTINCT pro_type FROM product WHERE pro_brand = :b ORDER BY pro_type"),
+        {{QStringLiteral("b"), CleanSearchText(brand).trimmed()}});
 }
 
 QStringList usesFor(Database &db, const QString &brand, const QString &model)
 {
-    return distinctValues(db,
-                          QStringLiteral("SELECT DISTINCT pro_function FROM product WHERE pro_brand = :b AND pro_type = :m "
-                                         "ORDER BY pro_function"),
-                          {{QStringLiteral("b"), CleanSearchText(brand).trimmed()},
-                           {QStringLiteral("m"), CleanSearchText(model).trimmed()}});
+    return distinctValues(
+        db,
+        QStringLiteral("SELECT DISTINCT pro_function FROM product WHERE pro_brand = :b AND pro_type = :m "
+                       "ORDER BY pro_function"),
+        {{QStringLiteral("b"), CleanSearchText(brand).trimmed()},
+         {QStringLiteral("m"), CleanSearchText(model).trimmed()}});
 }
 
 QString copiedMessage()
@@ -96,8 +99,8 @@ QString copiedMessage()
     if (AppContext::instance().screenLanguage != QLatin1String("0"))
         return QString();
     return (QStringLiteral("ข้อมูลรหัสและชื่อสินค้านี้ได้ถูกบันทึกลงใน Clip Board แล้ว \n"
-                                     "เมื่อเปิดหน้าขายขึ้นมาในช่องที่ต้องใส่รหัสสินค้า\n"
-                                     "คลิก(ขวา)เม้าส์ในช่องรหัสสินค้า คลิก Paste ข้อมูลจะปรากฏ และใช้งานได้..."));
+                           "เมื่อเปิดหน้าขายขึ้นมาในช่องที่ต้องใส่รหัสสินค้า\n"
+                           "คลิก(ขวา)เม้าส์ในช่องรหัสสินค้า คลิก Paste ข้อมูลจะปรากฏ และใช้งานได้..."));
 }
 
 } // namespace ProductSearch

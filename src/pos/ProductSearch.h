@@ -13,11 +13,11 @@ class SqlDialect;
 // The boxes of the product search window.
 struct ProductSearchQuery
 {
-    QString brand;  // PRO_BRAND
-    QString model;  // PRO_TYPE
+    QString brand; // PRO_BRAND
+    QString model; // PRO_TYPE
     QString useFor; // PRO_FUNCTION
-    QString name;   // PRO_NAME
-    QString code;   // PRO_NO
+    QString name; // PRO_NAME
+    QString code; // PRO_NO
     bool any = false; // "or": a product matching any filled box; otherwise every filled box
 };
 

@@ -9,9 +9,9 @@ class Database;
 // One picture button of the counter's quick-sale page.
 struct QuickButtonFace
 {
-    QString code;    // the button's own code "001" ... "028": the row it sells
+    QString code; // the button's own code "001" ... "028": the row it sells
     QString picture; // the picture file to show; empty when there is none to show
-    QString label;   // the name of the button's own row; "ว่าง" when the row is missing
+    QString label; // the name of the button's own row; "ว่าง" when the row is missing
 };
 
 // The quick-sale buttons of the quick counter: one page of 28, codes "001" ... "028".
@@ -23,7 +23,7 @@ public:
     static constexpr int Count = 28;
 
     static QString codeOf(int index); // 0 → "001"
-    static QString emptyLabel();      // "ว่าง", the name of an empty button
+    static QString emptyLabel(); // "ว่าง", the name of an empty button
 
     // The 28 faces, pictures looked up in `pictureFolder` ("pict_button\" of the program folder).
     // Face n is the row whose de_no is codeOf(n); a missing row gives an empty face (no picture,

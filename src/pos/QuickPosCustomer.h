@@ -12,12 +12,12 @@ struct QuickPosCustomer
 {
     QString custNo;
     QString name;
-    QString group;   // grade "A" ... "E" (price by grade)
-    QString attn;    // contact
+    QString group; // grade "A" ... "E" (price by grade)
+    QString attn; // contact
     QString card;
     QString birth;
-    QString cre;     // credit days (payment term text)
-    Money disc;      // discount percent, offered for every line
+    QString cre; // credit days (payment term text)
+    Money disc; // discount percent, offered for every line
     QString add1;
     QString add2;
     QString add4;

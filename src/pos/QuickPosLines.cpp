@@ -51,8 +51,7 @@ QList<QuickPosLine> QuickPosLine::load(Database &db, const QString &billNo)
 
 QuickPosLineModel::QuickPosLineModel(QObject *parent)
     : QAbstractTableModel(parent)
-{
-}
+{ }
 
 namespace {
 

@@ -2,8 +2,7 @@
 
 QuickPosListModel::QuickPosListModel(QObject *parent)
     : QAbstractTableModel(parent)
-{
-}
+{ }
 
 void QuickPosListModel::setHeaders(const QStringList &headers)
 {

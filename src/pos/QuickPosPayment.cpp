@@ -96,7 +96,8 @@ ExchangeChoice QuickPosPayment::choice(const QString &language, Currency own, in
     if (own == Currency::Baht && thaiScreen) {
         switch (index) {
         case 1:
-            return {QStringLiteral("Cash - Change (US Dollar) "), QStringLiteral("3"), true, QStringLiteral("Exc THB*exc = ")};
+            return {QStringLiteral("Cash - Change (US Dollar) "), QStringLiteral("3"), true,
+                    QStringLiteral("Exc THB*exc = ")};
         case 2:
             return {QStringLiteral("ຮັບເງຶນ - ທອນເງຶນ (ກີບ)"), QStringLiteral("1"), false, usd};
         default:

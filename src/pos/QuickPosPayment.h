@@ -13,10 +13,10 @@ class Database;
 // currency.
 struct ExchangeChoice
 {
-    QString title;        // the payment page's title
-    QString rateCode;     // money_ext.mon_type of the rate; empty for the local currency
-    bool divide = false;  // due = net ÷ rate (otherwise net × rate)
-    QString ratePrefix;   // the text shown before the rate ("Exc USD = ")
+    QString title; // the payment page's title
+    QString rateCode; // money_ext.mon_type of the rate; empty for the local currency
+    bool divide = false; // due = net ÷ rate (otherwise net × rate)
+    QString ratePrefix; // the text shown before the rate ("Exc USD = ")
 };
 
 // The payment page of the quick counter: the amount due in the chosen currency, the cash
@@ -50,7 +50,7 @@ public:
         QString title;
         QString rateMessage; // shown before the due changes; empty for choice 0
         Money due;
-        QString dueText;     // "#,##0.00" ("###0.00" for choice 0)
+        QString dueText; // "#,##0.00" ("###0.00" for choice 0)
     };
     // Picks choice `index` with the rate read for it (ignored for choice 0). A missing rate,
     // or a rate of 0, gives a due of 0.
@@ -70,7 +70,7 @@ public:
         Status status = Status::NotNumber;
         Money cash;
         Money change;
-        QString cashText;   // the cash written back into the box
+        QString cashText; // the cash written back into the box
         QString changeText; // "#,##0.00"
     };
     // Checks the typed cash against the due. The text goes through the shared number check

@@ -4,9 +4,9 @@
 #include "core/AppContext.h"
 #include "core/CreditNoteLinks.h"
 #include "core/Database.h"
-#include "core/SqlStatement.h"
 #include "core/DateRoutines.h"
 #include "core/NumberSeries.h"
+#include "core/SqlStatement.h"
 #include "core/TextRoutines.h"
 #include "pricing/Pricing.h"
 #include "stock/StockGuard.h"
@@ -55,20 +55,27 @@ bool readChangeValue(const QString &textValue, Money *value, QuickPosSession::Ch
 // gives the line's AUTO.
 qint64 insertUnguarded(StockModel &stock, const SaleLineValues &l)
 {
-    static const QString sql = QStringLiteral("INSERT INTO invoice1 (inv_no, of_no, inv_date, inv_time, cust_no, pro_no, pro_name,"
-                           " pro_mix, attrib, attrib2, pro_qty, pro_unit, unit_price, earn, warn_date, discount,"
-                           " v_status, price, s_price, fg_bill, p_bill, tax_rate, tax, total, cut_stock, stk_post)"
-                           " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
-                           " RETURNING auto");
+    static const QString sql =
+        QStringLiteral("INSERT INTO invoice1 (inv_no, of_no, inv_date, inv_time, cust_no, pro_no, pro_name,"
+                       " pro_mix, attrib, attrib2, pro_qty, pro_unit, unit_price, earn, warn_date, discount,"
+                       " v_status, price, s_price, fg_bill, p_bill, tax_rate, tax, total, cut_stock, stk_post)"
+                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
+                       " RETURNING auto");
     SqlStatement &q = stock.database().statement(sql);
     SqlFinish finishing(q);
-    q.exec({text(l.invNo),          text(l.ofNo),        text(l.invDate),       text(l.invTime),
-         text(l.custNo),         text(l.proNo),       text(l.proName),       text(l.proMix),
-         text(l.attrib),         text(l.attrib2),     l.proQty.toDouble(),   text(l.proUnit),
-         l.unitPrice.toDouble(), l.earn,              text(l.warnDate),      l.discount.toDouble(),
-         text(l.vStatus),        l.price.toDouble(),  l.sPrice.toDouble(),   l.fgBill,
-         text(l.pBill),          l.taxRate.toDouble(), l.tax.toDouble(),     l.total.toDouble(),
-         text(l.cutStock),       1.0});
+    q.exec({text(l.invNo),          text(l.ofNo),
+            text(l.invDate),        text(l.invTime),
+            text(l.custNo),         text(l.proNo),
+            text(l.proName),        text(l.proMix),
+            text(l.attrib),         text(l.attrib2),
+            l.proQty.toDouble(),    text(l.proUnit),
+            l.unitPrice.toDouble(), l.earn,
+            text(l.warnDate),       l.discount.toDouble(),
+            text(l.vStatus),        l.price.toDouble(),
+            l.sPrice.toDouble(),    l.fgBill,
+            text(l.pBill),          l.taxRate.toDouble(),
+            l.tax.toDouble(),       l.total.toDouble(),
+            text(l.cutStock),       1.0});
     const qint64 lineAuto = q.next() ? q.integer(0) : 0;
     return lineAuto;
 }
@@ -81,8 +88,7 @@ QuickPosSession::QuickPosSession(Database &db, const QuickPosSettings &settings,
     , m_settings(settings)
     , m_kind(kind == 2 ? 2 : 1)
     , m_thresholds(thresholds)
-{
-}
+{ }
 
 StockModel &QuickPosSession::stock()
 {
@@ -174,8 +180,8 @@ QuickPosSession::OpenOutcome QuickPosSession::openBill(const QDateTime &now)
     const QString billDate = dateText(now.date());
     const QString billTime = now.time().toString(QStringLiteral("hh:mm:ss"));
     // "0" + year and month of the due date (two digits each) + kind digit + customer code.
-    const QString pBill = QStringLiteral("0") + m_dueDate.mid(8, 2) + m_dueDate.mid(3, 2) + QString::number(m_kind)
-                          + m_customer->custNo;
+    const QString pBill =
+        QStringLiteral("0") + m_dueDate.mid(8, 2) + m_dueDate.mid(3, 2) + QString::number(m_kind) + m_customer->custNo;
     const QString empty = QStringLiteral("");
     QVariantMap columns{
         {QStringLiteral("OF_NO"), text(ctx.officeNo)},
@@ -423,7 +429,8 @@ QList<std::pair<int, QuickPosLine>> QuickPosSession::repriceGroup(QList<QuickPos
         l.total = a.total;
         static const QString repriceSql =
             QStringLiteral("UPDATE invoice1 SET unit_price = ?, price = ?, tax = ?, total = ? WHERE auto = ?");
-        cached(repriceSql, {l.unitPrice.toDouble(), l.price.toDouble(), l.tax.toDouble(), l.total.toDouble(), l.lineAuto});
+        cached(repriceSql,
+               {l.unitPrice.toDouble(), l.price.toDouble(), l.tax.toDouble(), l.total.toDouble(), l.lineAuto});
     }
     return changed;
 }
@@ -575,9 +582,10 @@ bool QuickPosSession::readLabel(AddEntry &entry, AddOutcome &out)
         m_scaleRules = ScaleLabel::stored(m_db);
     if (m_scaleRules->isEmpty())
         return true;
-    const ScaleLabel::Reading reading =
-        ScaleLabel::read(entry.proNo, *m_scaleRules, [this](const QString &code) -> std::optional<std::pair<QString, Money>> {
-            static const QString sql = QStringLiteral("SELECT pro_no, pro_sprice FROM product WHERE pro_no = ? LIMIT 1");
+    const ScaleLabel::Reading reading = ScaleLabel::read(
+        entry.proNo, *m_scaleRules, [this](const QString &code) -> std::optional<std::pair<QString, Money>> {
+            static const QString sql =
+                QStringLiteral("SELECT pro_no, pro_sprice FROM product WHERE pro_no = ? LIMIT 1");
             SqlStatement &q = cached(sql, {code});
             SqlFinish finishing(q);
             if (!q.next())
@@ -619,14 +627,15 @@ bool QuickPosSession::priceLine(const AddEntry &entry, const ProductRow &row, Sa
     line.attrib2 = QStringLiteral("");
     line.proQty = entry.quantity;
     line.proUnit = row.unit;
-    line.unitPrice = entry.labelUnitPrice ? *entry.labelUnitPrice
-                                          : Pricing::EntryUnitPrice(product, entry.quantity, m_customer->group, m_thresholds);
+    line.unitPrice = entry.labelUnitPrice
+                         ? *entry.labelUnitPrice
+                         : Pricing::EntryUnitPrice(product, entry.quantity, m_customer->group, m_thresholds);
     line.earn = 0;
     line.warnDate = QStringLiteral("");
     line.discount = entry.discount;
     line.vStatus = m_settings.typeVat;
-    const Pricing::Amounts amounts = Pricing::LineAmounts(line.unitPrice, line.proQty, line.discount,
-                                                          product.taxRate, m_kind, m_settings.typeVat);
+    const Pricing::Amounts amounts =
+        Pricing::LineAmounts(line.unitPrice, line.proQty, line.discount, product.taxRate, m_kind, m_settings.typeVat);
     line.price = amounts.price;
     line.tax = amounts.tax;
     line.total = amounts.total;
@@ -739,7 +748,7 @@ void QuickPosSession::writeLine(const SaleLineValues &line, AddOutcome &out)
     static const QString headerSql = QStringLiteral("UPDATE invoice SET sale_no = ?, sale_name = ?, total = ?,"
                                                     " discount = ?, tax = ?, sum_total = ? WHERE inv_no = ?");
     cached(headerSql, {text(ctx.salesNo), text(ctx.salesName), totals.total.toDouble(), totals.discount.toDouble(),
-            totals.tax.toDouble(), totals.sumTotal.toDouble(), m_billNo});
+                       totals.tax.toDouble(), totals.sumTotal.toDouble(), m_billNo});
     // Should the commit's answer be lost with the server, the line's key (never given twice)
     // tells whether it was saved.
     try {
@@ -1153,7 +1162,8 @@ QList<QStringList> QuickPosSession::productRows(bool byName)
 {
     const QString orderBy = byName ? QStringLiteral("pro_name, pro_no") : QStringLiteral("pro_no");
     QList<QStringList> rows;
-    QSqlQuery q = m_db.exec(QStringLiteral("SELECT pro_no, pro_name, pro_brand, inven_no FROM product ORDER BY ") + orderBy);
+    QSqlQuery q =
+        m_db.exec(QStringLiteral("SELECT pro_no, pro_name, pro_brand, inven_no FROM product ORDER BY ") + orderBy);
     while (q.next())
         rows.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()});
     return rows;

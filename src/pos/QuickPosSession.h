@@ -1,13 +1,13 @@
 #pragma once
 
 #include "core/Money.h"
-#include "pricing/BillTotals.h"
+#include "core/ScaleLabel.h"
 #include "pos/HeldBills.h"
 #include "pos/QuickPosCustomer.h"
 #include "pos/QuickPosLines.h"
-#include "core/ScaleLabel.h"
 #include "pos/QuickPosPayment.h"
 #include "pos/QuickPosSettings.h"
+#include "pricing/BillTotals.h"
 
 #include <QDateTime>
 #include <QList>
@@ -28,7 +28,7 @@ struct SettledBill
 {
     QString billNo;
     int exchangeChoice = 0; // 0 local currency, 1 or 2 (payment page)
-    Money due;              // in the chosen currency
+    Money due; // in the chosen currency
     Money cash;
     Money change;
 };
@@ -60,8 +60,7 @@ class QuickPosSession
 public:
     // `kind` is the document kind the window works in (1 or 2, see QuickPosSettings::kindFor);
     // `thresholds` are the shop-wide price-level thresholds read when the window was created.
-    QuickPosSession(Database &db, const QuickPosSettings &settings, int kind,
-                    const std::array<Money, 5> &thresholds);
+    QuickPosSession(Database &db, const QuickPosSettings &settings, int kind, const std::array<Money, 5> &thresholds);
     ~QuickPosSession();
     QuickPosSession(const QuickPosSession &) = delete;
     QuickPosSession &operator=(const QuickPosSession &) = delete;
@@ -95,10 +94,10 @@ public:
     struct OpenOutcome
     {
         enum class Status {
-            Opened,      // the header is stored under `number`
+            Opened, // the header is stored under `number`
             NotNumbered, // no valid first number was given (the user was told)
-            SeriesFull,  // the series has used up its numbers
-            Locked,      // the write failed and was rolled back
+            SeriesFull, // the series has used up its numbers
+            Locked, // the write failed and was rolled back
         };
         Status status = Status::Locked;
         QString number;
@@ -140,17 +139,17 @@ public:
     {
         enum class Status {
             Added,
-            NoBill,      // no bill is open
-            EmptyCode,   // nothing to look up
-            NotFound,    // no product with this code
+            NoBill, // no bill is open
+            EmptyCode, // nothing to look up
+            NotFound, // no product with this code
             BadQuantity, // the quantity is not a number
             BadDiscount, // the line discount is not a number
             QuantityNotPositive, // 0 or less
-            DiscountOutOfRange,  // the line discount is outside 0 ... 100 percent
-            TooLarge,    // a number or an amount beyond what Money holds
-            Unreadable,  // the product row holds a number out of range
-            StockShort,  // refused: `available` is what is left
-            Locked,      // the write failed and was rolled back
+            DiscountOutOfRange, // the line discount is outside 0 ... 100 percent
+            TooLarge, // a number or an amount beyond what Money holds
+            Unreadable, // the product row holds a number out of range
+            StockShort, // refused: `available` is what is left
+            Locked, // the write failed and was rolled back
             LabelRefused, // a scale label that cannot be sold: `error` says why (screen language)
         };
         Status status = Status::Locked;
@@ -175,11 +174,11 @@ public:
     {
         enum class Status {
             Done,
-            Ignored,   // nothing to do (no bill, no lines, line not found)
+            Ignored, // nothing to do (no bill, no lines, line not found)
             BadNumber, // the typed value is not a number
             OutOfRange, // a percent outside 0 ... 100, a cash discount below 0 or above the total
-            TooLarge,  // a number beyond what Money holds
-            Locked,    // the write failed and was rolled back
+            TooLarge, // a number beyond what Money holds
+            Locked, // the write failed and was rolled back
         };
         Status status = Status::Ignored;
         bool repriceFailed = false;
@@ -200,7 +199,7 @@ public:
     {
         bool deleted = false;
         bool counterFailed = false; // the number series could not be rebuilt: nothing was deleted
-        QStringList creditNotes;    // credit notes refer to the bill: nothing was deleted
+        QStringList creditNotes; // credit notes refer to the bill: nothing was deleted
         QString error;
     };
     // Deletes the open bill's lines and header and rebuilds the number series from the stored
@@ -221,7 +220,7 @@ public:
         enum class Status {
             Finished,
             CashError, // cash was never accepted
-            Locked,    // writing the payment failed; the bill stays open
+            Locked, // writing the payment failed; the bill stays open
         };
         Status status = Status::CashError;
         SettledBill slip;

@@ -9,17 +9,17 @@ class Database;
 // flags are compared exactly ("0", "1" ...).
 struct QuickPosSettings
 {
-    QString ofName;  // shop name, trimmed
+    QString ofName; // shop name, trimmed
     QString ofAdd1;
     QString ofAdd2;
     std::array<QString, 4> prefixes; // prefix1 ... prefix4
-    std::array<QString, 5> lines;    // line1 ... line5
-    QString view1;     // "0" preview the slip after asking, "1" print it at once, other: no slip
-    QString haveVat;   // "1": the shop is VAT-registered
-    QString typeVat;   // "0" tax added on top, "1" tax included
-    QString autoMix;   // "1" mixed-sale repricing on
-    QString posPass;   // not "0": the salesperson is asked before every bill
-    QString touch;     // "1": entry boxes open the on-screen keypad
+    std::array<QString, 5> lines; // line1 ... line5
+    QString view1; // "0" preview the slip after asking, "1" print it at once, other: no slip
+    QString haveVat; // "1": the shop is VAT-registered
+    QString typeVat; // "0" tax added on top, "1" tax included
+    QString autoMix; // "1" mixed-sale repricing on
+    QString posPass; // not "0": the salesperson is asked before every bill
+    QString touch; // "1": entry boxes open the on-screen keypad
     QString appPath;
     QString comPort;
     QString langque = QStringLiteral("0"); // screen language "0" Thai, "1" English, "2" Lao

@@ -34,12 +34,13 @@ QString lineLock(const QString &language)
 
 QString earlierWorkSaved(const QString &language)
 {
-    return Lang::pickIn(language, "รายการที่ป้อนไว้ก่อนการเชื่อมต่อกับเซิร์ฟเวอร์ขาดหาย ได้บันทึกไว้แล้ว และแสดงอยู่ในบิลแล้ว"
-                          " กรุณาตรวจดูบิลก่อนป้อนซ้ำ",
-                "What was entered before the connection to the server was lost had been saved; the bill now"
-                " shows it. Check the bill before entering it again.",
-                "ລາຍການທີ່ປ້ອນໄວ້ກ່ອນການເຊື່ອມຕໍ່ກັບເຊີບເວີຂາດຫາຍ ໄດ້ບັນທຶກໄວ້ແລ້ວ ແລະ ສະແດງຢູ່ໃນບິນແລ້ວ"
-                " ກະລຸນາກວດເບິ່ງບິນກ່ອນປ້ອນຊ້ຳ");
+    return Lang::pickIn(language,
+                        "รายการที่ป้อนไว้ก่อนการเชื่อมต่อกับเซิร์ฟเวอร์ขาดหาย ได้บันทึกไว้แล้ว และแสดงอยู่ในบิลแล้ว"
+                        " กรุณาตรวจดูบิลก่อนป้อนซ้ำ",
+                        "What was entered before the connection to the server was lost had been saved; the bill now"
+                        " shows it. Check the bill before entering it again.",
+                        "ລາຍການທີ່ປ້ອນໄວ້ກ່ອນການເຊື່ອມຕໍ່ກັບເຊີບເວີຂາດຫາຍ ໄດ້ບັນທຶກໄວ້ແລ້ວ ແລະ ສະແດງຢູ່ໃນບິນແລ້ວ"
+                        " ກະລຸນາກວດເບິ່ງບິນກ່ອນປ້ອນຊ້ຳ");
 }
 
 QString quantityNotNumber(const QString &language)
@@ -56,8 +57,7 @@ QString discountNotNumber(const QString &language)
 
 QString quantityNotPositive(const QString &language)
 {
-    return Lang::pickIn(language, "จำนวนสินค้าต้องมากกว่า 0", "The quantity must be more than 0",
-                        "ຈຳນວນສິນຄ້າຕ້ອງຫຼາຍກວ່າ 0");
+    return Lang::pickIn(language, "จำนวนสินค้าต้องมากกว่า 0", "The quantity must be more than 0", "ຈຳນວນສິນຄ້າຕ້ອງຫຼາຍກວ່າ 0");
 }
 
 QString discountOutOfRange(const QString &language)
@@ -128,7 +128,8 @@ QString endCaption(const QString &language)
 
 QString cannotEnd(const QString &language)
 {
-    return Lang::pickIn(language, "ไม่สามารถจบรายการขายนี้ ได้ ตอนนี้  กรุณาลองใหม่...", "Cannot end process now... Please do it again.",
+    return Lang::pickIn(language, "ไม่สามารถจบรายการขายนี้ ได้ ตอนนี้  กรุณาลองใหม่...",
+                        "Cannot end process now... Please do it again.",
                         "Cannot end process now... Please do it again.");
 }
 
@@ -217,15 +218,15 @@ Captions captions(const QString &language, int kind)
     c.grandTotal = p("รวมเงิน", "Grand Total", "ລວມເງິນ");
     if (language == QLatin1String("1"))
         c.lineColumns = {QStringLiteral("Product No"), QStringLiteral("Product Name"), QStringLiteral("Qty"),
-                         QStringLiteral("Unit"), QStringLiteral("Unit Price"), QStringLiteral("Disc %"),
+                         QStringLiteral("Unit"),       QStringLiteral("Unit Price"),   QStringLiteral("Disc %"),
                          QStringLiteral("Total")};
     else if (language == QLatin1String("2"))
         c.lineColumns = {QStringLiteral("ລະຫັດສິນຄ້າ"), QStringLiteral("ຊື່ສິນຄ້າ"), QStringLiteral("ຈຳນວນ"),
-                         QStringLiteral("ຫົວໜ່ວຍ"), QStringLiteral("ລາຄາ"), QStringLiteral("ຫຼຸດ%"),
+                         QStringLiteral("ຫົວໜ່ວຍ"),    QStringLiteral("ລາຄາ"),  QStringLiteral("ຫຼຸດ%"),
                          QStringLiteral("ເປັນເງິນ")};
     else
         c.lineColumns = {QStringLiteral("รหัสสินค้า"), QStringLiteral("ชื่อสินค้า"), QStringLiteral("จำนวน"),
-                         QStringLiteral("หน่วยนับ"), QStringLiteral("ราคา"), QStringLiteral("ลด%"),
+                         QStringLiteral("หน่วยนับ"),  QStringLiteral("ราคา"),   QStringLiteral("ลด%"),
                          QStringLiteral("เป็นเงิน")};
     c.searchText = p("ข้อมูลที่ต้องการค้นหา", "Search", "ຂໍ້ມູນທີ່ຕ້ອງການຄົ້ນຫາ");
     c.searchBy = p("ค้นหาโดย", " Search By ", "ຄົ້ນຫາໂດຍ");
@@ -261,9 +262,10 @@ DetailedCaptions detailedCaptions(const QString &language)
     c.taxId = QStringLiteral("Tax ID.");
     c.staff = p("พนักงาน", "Sale", "ພະນັກງານ");
     c.openBills = p("Ctrl+F3  บิลค้าง", "Ctrl+F3  Open bills", "Ctrl+F3  ບິນຄ້າງ");
-    c.openBillsNote = p("บิลที่ยังไม่ได้รับเงินของจุดขายนี้ (ยังตัดสต็อกอยู่) : Enter ต่อบิล,  Delete ลบบิล,  Esc กลับ",
-                        "Unpaid bills of this counter (their stock is still out): Enter resumes, Delete removes, Esc goes back",
-                        "ບິນທີ່ຍັງບໍ່ໄດ້ຮັບເງິນຂອງຈຸດຂາຍນີ້ (ຍັງຕັດສະຕັອກຢູ່) : Enter ຕໍ່ບິນ,  Delete ລົບບິນ,  Esc ກັບ");
+    c.openBillsNote =
+        p("บิลที่ยังไม่ได้รับเงินของจุดขายนี้ (ยังตัดสต็อกอยู่) : Enter ต่อบิล,  Delete ลบบิล,  Esc กลับ",
+          "Unpaid bills of this counter (their stock is still out): Enter resumes, Delete removes, Esc goes back",
+          "ບິນທີ່ຍັງບໍ່ໄດ້ຮັບເງິນຂອງຈຸດຂາຍນີ້ (ຍັງຕັດສະຕັອກຢູ່) : Enter ຕໍ່ບິນ,  Delete ລົບບິນ,  Esc ກັບ");
     c.openBillColumns = {p("เลขที่บิล", "Bill No.", "ເລກທີບິນ"), p("วันที่", "Date", "ວັນທີ"), p("เวลา", "Time", "ເວລາ"),
                          p("ลูกค้า", "Customer", "ລູກຄ້າ"), p("ยอดรวม", "Total", "ຍອດລວມ")};
     c.openBillResume = p("ต่อบิลนี้", "Resume", "ຕໍ່ບິນນີ້");
@@ -308,22 +310,47 @@ PaymentCaptions paymentCaptions(const QString &language, ShopCurrency::Currency 
     PaymentCaptions c;
     const bool english = language == QLatin1String("1");
     if (english) {
-        c = {QStringLiteral("Total"), QStringLiteral("Cash"), QStringLiteral("Change"), QStringLiteral("<--EXIT"),
-             QStringLiteral("Delate"), QStringLiteral("OK"), QStringLiteral("Thankyou"), {}, {}, {}};
+        c = {QStringLiteral("Total"),
+             QStringLiteral("Cash"),
+             QStringLiteral("Change"),
+             QStringLiteral("<--EXIT"),
+             QStringLiteral("Delate"),
+             QStringLiteral("OK"),
+             QStringLiteral("Thankyou"),
+             {},
+             {},
+             {}};
     } else if (language == QLatin1String("2")) {
-        c = {QStringLiteral("ລວມເງິນ"), QStringLiteral("ຮັບເງິນ"), QStringLiteral("ເງິນທອນ"), QStringLiteral("<--ກລັບ"),
-             QStringLiteral("ລຶບ"), QStringLiteral("ຕກລງ"), QStringLiteral("ຂອບໃຈຫລາຍເດ້ອ"), {}, {}, {}};
+        c = {QStringLiteral("ລວມເງິນ"),
+             QStringLiteral("ຮັບເງິນ"),
+             QStringLiteral("ເງິນທອນ"),
+             QStringLiteral("<--ກລັບ"),
+             QStringLiteral("ລຶບ"),
+             QStringLiteral("ຕກລງ"),
+             QStringLiteral("ຂອບໃຈຫລາຍເດ້ອ"),
+             {},
+             {},
+             {}};
     } else {
-        c = {QStringLiteral("รวมเงิน"), QStringLiteral("รับเงิน"), QStringLiteral("เงินทอน"), QStringLiteral("<--- กลับ"),
-             QStringLiteral("ลบ"), QStringLiteral("ตกลง"), QStringLiteral("   ขอบคุณทุกท่านที่ใช้บริการ"), {}, {}, {}};
+        c = {QStringLiteral("รวมเงิน"),
+             QStringLiteral("รับเงิน"),
+             QStringLiteral("เงินทอน"),
+             QStringLiteral("<--- กลับ"),
+             QStringLiteral("ลบ"),
+             QStringLiteral("ตกลง"),
+             QStringLiteral("   ขอบคุณทุกท่านที่ใช้บริการ"),
+             {},
+             {},
+             {}};
     }
     // Each choice names its currency; the shop's own one comes first.
     for (const Currency currency : ShopCurrency::choices(own)) {
         QString item;
         switch (currency) {
         case Currency::Baht:
-            item = english ? QStringLiteral("Thai Baht") : currency == own ? QStringLiteral("Original (THB)")
-                                                                              : QStringLiteral("Thai BAHT");
+            item = english           ? QStringLiteral("Thai Baht")
+                   : currency == own ? QStringLiteral("Original (THB)")
+                                     : QStringLiteral("Thai BAHT");
             break;
         case Currency::Dollar:
             item = english ? QStringLiteral("US Dollar") : QStringLiteral("USD Dollar");

@@ -13,17 +13,17 @@ namespace QuickPosTexts {
 QString customerNotFound();
 QString customerGone(const QString &language);
 QString productNotFound(const QString &language);
-QString billLock();                                // creating a bill (Thai on every screen)
-QString lineLock(const QString &language);        // adding, changing or deleting lines
+QString billLock(); // creating a bill (Thai on every screen)
+QString lineLock(const QString &language); // adding, changing or deleting lines
 // Work entered before the connection to the server was lost (its saving could not be confirmed)
 // turned out saved; the bill now shows it.
 QString earlierWorkSaved(const QString &language);
 QString quantityNotNumber(const QString &language);
 QString discountNotNumber(const QString &language);
 QString quantityNotPositive(const QString &language);
-QString discountOutOfRange(const QString &language);    // a percent outside 0 ... 100
+QString discountOutOfRange(const QString &language); // a percent outside 0 ... 100
 QString cashDiscountOutOfRange(const QString &language); // below 0 or above the bill total
-QString numberTooLarge(const QString &language);        // beyond what an amount can hold
+QString numberTooLarge(const QString &language); // beyond what an amount can hold
 QString storedValueUnreadable(const QString &language); // a stored amount out of range
 QString deleteLineQuestion(const QString &language);
 QString deleteLineCaption(const QString &language);
@@ -80,7 +80,7 @@ struct DetailedCaptions
 DetailedCaptions detailedCaptions(const QString &language);
 QString detailedPrintQuestion(const QString &language);
 QString detailedCustomerNotFound();
-QString detailedCashError();     // writing the cash failed
+QString detailedCashError(); // writing the cash failed
 QString noOpenBills(const QString &language);
 QString deleteOpenBillQuestion(const QString &language, const QString &billNo);
 QString heldBillGone(const QString &language);

@@ -18,8 +18,7 @@ void tell(const QString &text)
 
 SalesPersonPrompt::SalesPersonPrompt(Database &db)
     : m_db(db)
-{
-}
+{ }
 
 SalesPersonPrompt::Result SalesPersonPrompt::submit(const QString &typedName)
 {

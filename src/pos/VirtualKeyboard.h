@@ -4,12 +4,12 @@
 
 // The targets of the on-screen keypad, named as the counter screens name them.
 enum class KeypadTarget {
-    Customer,        // "lo_cust"
-    Product,         // "lo_product"
-    Quantity,        // "lo_qty"
-    LineDiscount,    // "lo_discount_per"
-    PercentAll,      // "lo_discount_percent_all"
-    BahtAll,         // "lo_discount_bath_all"
+    Customer, // "lo_cust"
+    Product, // "lo_product"
+    Quantity, // "lo_qty"
+    LineDiscount, // "lo_discount_per"
+    PercentAll, // "lo_discount_percent_all"
+    BahtAll, // "lo_discount_bath_all"
 };
 
 // What the keypad holds: the typed text of keys 0 ... 9 and ".", and its title.

@@ -22,8 +22,8 @@ BillTotals::Share BillTotals::share(const BillTotalsLine &l, int kind, const QSt
     return s;
 }
 
-BillTotals BillTotals::fromShares(const Share &sum, bool hasLines, int kind, const QString &typeVat,
-                                  Money cashDiscount, Money previousDiscount)
+BillTotals BillTotals::fromShares(const Share &sum, bool hasLines, int kind, const QString &typeVat, Money cashDiscount,
+                                  Money previousDiscount)
 {
     BillTotals t;
     if (!hasLines) {
@@ -45,8 +45,8 @@ BillTotals BillTotals::fromShares(const Share &sum, bool hasLines, int kind, con
     return t;
 }
 
-BillTotals BillTotals::compute(const QList<BillTotalsLine> &lines, int kind, const QString &typeVat,
-                               Money cashDiscount, Money previousDiscount)
+BillTotals BillTotals::compute(const QList<BillTotalsLine> &lines, int kind, const QString &typeVat, Money cashDiscount,
+                               Money previousDiscount)
 {
     Share sum;
     for (const BillTotalsLine &l : lines)
@@ -61,7 +61,8 @@ QList<BillTotalsLine> BillTotals::storedLines(Database &db, int kind, const QStr
     if (table.isEmpty())
         return lines;
     QSqlQuery q = db.exec(QStringLiteral("SELECT pro_qty, unit_price, discount, tax_rate FROM %1"
-                                         " WHERE inv_no = :b ORDER BY auto").arg(table),
+                                         " WHERE inv_no = :b ORDER BY auto")
+                              .arg(table),
                           {{QStringLiteral("b"), billNo}});
     while (q.next())
         lines.append({Money::fromDouble(q.value(0).toDouble()), Money::fromDouble(q.value(1).toDouble()),
@@ -81,7 +82,8 @@ void BillTotals::writeHeader(Database &db, int kind, const QString &billNo) cons
     if (table.isEmpty())
         return;
     db.exec(QStringLiteral("UPDATE %1 SET total = :t, discount = :d, tax = :x, sum_total = :s"
-                           " WHERE inv_no = :b").arg(table),
+                           " WHERE inv_no = :b")
+                .arg(table),
             {{QStringLiteral("t"), total.toDouble()},
              {QStringLiteral("d"), discount.toDouble()},
              {QStringLiteral("x"), tax.toDouble()},

@@ -13,7 +13,7 @@ struct BillTotalsLine
     Money proQty;
     Money unitPrice;
     Money discount; // percent of the line
-    Money taxRate;  // percent
+    Money taxRate; // percent
 };
 
 // The totals of a bill, recomputed from its stored lines after every change and written to the
@@ -32,8 +32,8 @@ public:
 
     // For a bill without lines sum_total becomes 0, total and tax 0, and the discount keeps
     // `previousDiscount` (what the bill showed before).
-    static BillTotals compute(const QList<BillTotalsLine> &lines, int kind, const QString &typeVat,
-                              Money cashDiscount, Money previousDiscount = Money());
+    static BillTotals compute(const QList<BillTotalsLine> &lines, int kind, const QString &typeVat, Money cashDiscount,
+                              Money previousDiscount = Money());
 
     // What one line adds to the bill: its net amount and its tax (VAT kinds). The totals are
     // the sums of the shares, finished by fromShares(), so a change of a few lines updates the
@@ -42,12 +42,22 @@ public:
     {
         Money net;
         Money tax;
-        Share &operator+=(const Share &o) { net += o.net; tax += o.tax; return *this; }
-        Share &operator-=(const Share &o) { net -= o.net; tax -= o.tax; return *this; }
+        Share &operator+=(const Share &o)
+        {
+            net += o.net;
+            tax += o.tax;
+            return *this;
+        }
+        Share &operator-=(const Share &o)
+        {
+            net -= o.net;
+            tax -= o.tax;
+            return *this;
+        }
     };
     static Share share(const BillTotalsLine &line, int kind, const QString &typeVat);
-    static BillTotals fromShares(const Share &sum, bool hasLines, int kind, const QString &typeVat,
-                                 Money cashDiscount, Money previousDiscount = Money());
+    static BillTotals fromShares(const Share &sum, bool hasLines, int kind, const QString &typeVat, Money cashDiscount,
+                                 Money previousDiscount = Money());
 
     // The lines of `billNo` in the line table of `kind`, in AUTO order.
     static QList<BillTotalsLine> storedLines(Database &db, int kind, const QString &billNo);

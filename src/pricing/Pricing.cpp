@@ -97,8 +97,8 @@ Money Pricing::EntryUnitPrice(const PriceProduct &product, Money quantity, const
     return product.prices[0];
 }
 
-Pricing::Amounts Pricing::LineAmounts(Money unitPrice, Money quantity, Money discountPercent, Money taxRate,
-                                      int kind, const QString &typeVat)
+Pricing::Amounts Pricing::LineAmounts(Money unitPrice, Money quantity, Money discountPercent, Money taxRate, int kind,
+                                      const QString &typeVat)
 {
     Amounts a;
     const Money gross = unitPrice * quantity;
@@ -238,9 +238,11 @@ RepriceOutcome Pricing::RepriceMixGroup(Database &db, const RepriceContext &cont
                 s.line.unitPrice = it.value();
                 const Amounts a = LineAmounts(s.line.unitPrice, s.line.proQty, s.line.discount, s.line.taxRate,
                                               context.kind, context.typeVat);
-                const QVariantList values{s.proQty,         s.line.unitPrice.toDouble(), s.discount,
-                                          a.price.toDouble(), s.sPrice,                  s.taxRate,
-                                          a.tax.toDouble(), a.total.toDouble(),          s.line.lineAuto};
+                const QVariantList values{s.proQty,         s.line.unitPrice.toDouble(),
+                                          s.discount,       a.price.toDouble(),
+                                          s.sPrice,         s.taxRate,
+                                          a.tax.toDouble(), a.total.toDouble(),
+                                          s.line.lineAuto};
                 for (int i = 0; i < values.size(); ++i)
                     update.bindValue(i, values.at(i));
                 if (!update.exec())
@@ -272,8 +274,9 @@ QString Pricing::lastLineGroup(Database &db, int kind, const QString &billNo)
     const QString lines = BillTotals::lineTable(kind);
     if (lines.isEmpty())
         return QString();
-    return db.scalar(QStringLiteral("SELECT pro_mix FROM %1 WHERE inv_no = :b ORDER BY auto DESC LIMIT 1").arg(lines),
-                     {{QStringLiteral("b"), billNo}})
+    return db
+        .scalar(QStringLiteral("SELECT pro_mix FROM %1 WHERE inv_no = :b ORDER BY auto DESC LIMIT 1").arg(lines),
+                {{QStringLiteral("b"), billNo}})
         .toString();
 }
 

@@ -20,11 +20,11 @@ class SqlStatement;
 struct PriceProduct
 {
     QString proNo;
-    std::array<Money, 5> prices{};  // pro_sprice, pro_sp2 ... pro_sp5 (levels 1 ... 5)
-    std::array<Money, 5> scales{};  // the product's own thresholds scale1 ... scale5
+    std::array<Money, 5> prices{}; // pro_sprice, pro_sp2 ... pro_sp5 (levels 1 ... 5)
+    std::array<Money, 5> scales{}; // the product's own thresholds scale1 ... scale5
     std::array<Money, 3> mixPrices{}; // price1_mix ... price3_mix
-    QString typePrice;              // "0" by quantity, "1" by customer grade
-    QString proMix;                 // mixed-sale group, empty for none
+    QString typePrice; // "0" by quantity, "1" by customer grade
+    QString proMix; // mixed-sale group, empty for none
     Money taxRate;
 
     // The product row with this code, or no value.
@@ -51,11 +51,11 @@ struct PricedLine
 // The settings and window state a repricing needs.
 struct RepriceContext
 {
-    int kind = 1;               // document kind 1 ... 8: picks the table pair and the tax rule
-    QString autoMix;            // tanisys.auto_mix; only "1" switches repricing on
-    QString typeVat;            // tanisys.type_vat
-    Money cashDiscount;         // kind 1: the cash discount in baht shown on the bill
-    Money previousDiscount;     // the discount the bill showed before (kept when no line is left)
+    int kind = 1; // document kind 1 ... 8: picks the table pair and the tax rule
+    QString autoMix; // tanisys.auto_mix; only "1" switches repricing on
+    QString typeVat; // tanisys.type_vat
+    Money cashDiscount; // kind 1: the cash discount in baht shown on the bill
+    Money previousDiscount; // the discount the bill showed before (kept when no line is left)
 };
 
 // What a repricing did.
@@ -63,12 +63,12 @@ struct RepriceOutcome
 {
     enum class Status {
         NotApplicable, // auto_mix is not "1" or the group code is empty: nothing read or written
-        Repriced,      // lines and header rewritten and committed
-        Failed,        // rolled back; the window shows failedMessage() and reloads the lines
+        Repriced, // lines and header rewritten and committed
+        Failed, // rolled back; the window shows failedMessage() and reloads the lines
     };
     Status status = Status::NotApplicable;
-    BillTotals totals;          // the header totals written (Repriced)
-    QString error;              // the database's text (Failed)
+    BillTotals totals; // the header totals written (Repriced)
+    QString error; // the database's text (Failed)
 };
 
 // Price levels and mixed-quantity pricing of counter lines, with the line arithmetic both use.
@@ -94,8 +94,8 @@ public:
     // price = unit price × quantity − (unit price × quantity) × (discount ÷ 100), no two-place
     // rounding. Flat-rate kinds: no tax. VAT kinds: type_vat "0" adds price × rate ÷ 100,
     // "1" extracts price − price ÷ ((rate + 100) ÷ 100); any other type_vat takes no tax.
-    static Amounts LineAmounts(Money unitPrice, Money quantity, Money discountPercent, Money taxRate,
-                               int kind, const QString &typeVat);
+    static Amounts LineAmounts(Money unitPrice, Money quantity, Money discountPercent, Money taxRate, int kind,
+                               const QString &typeVat);
 
     // The group step thresholds of scale_mix (0, 0, 0 for a group without a row).
     static std::array<Money, 3> groupThresholds(Database &db, const QString &group);

@@ -9,21 +9,32 @@
 
 Band::Band(Kind kind)
     : m_kind(kind)
-{
-}
+{ }
 
 Band::~Band() = default;
 
-Band &Band::setHeight(double height) { m_height = height; return *this; }
-Band &Band::setVisible(bool visible) { m_visible = visible; return *this; }
-Band &Band::onBeforePrint(BeforePrint callback) { m_beforePrint = std::move(callback); return *this; }
+Band &Band::setHeight(double height)
+{
+    m_height = height;
+    return *this;
+}
+Band &Band::setVisible(bool visible)
+{
+    m_visible = visible;
+    return *this;
+}
+Band &Band::onBeforePrint(BeforePrint callback)
+{
+    m_beforePrint = std::move(callback);
+    return *this;
+}
 
 bool Band::isUsed() const
 {
     return m_visible && (m_height > 0 || !m_items.empty() || m_beforePrint);
 }
 
-template<class T>
+template <class T>
 T &Band::adopt(std::unique_ptr<T> item)
 {
     T &ref = *item;
@@ -43,8 +54,7 @@ TextItem &Band::addField(double x, double y, double w, const QString &field, con
 
 TextItem &Band::addMasterField(double x, double y, double w, const QString &field, const QString &mask)
 {
-    return adopt(std::make_unique<TextItem>(QRectF(x, y, w, 0), TextItem::Source::MasterField, field))
-        .setMask(mask);
+    return adopt(std::make_unique<TextItem>(QRectF(x, y, w, 0), TextItem::Source::MasterField, field)).setMask(mask);
 }
 
 TextItem &Band::addMemo(double x, double y, double w, double h, const QString &text)

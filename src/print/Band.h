@@ -1,7 +1,7 @@
 #pragma once
 
-#include "print/Barcode.h"
 #include "print/BandContext.h"
+#include "print/Barcode.h"
 
 #include <QString>
 #include <functional>
@@ -46,8 +46,7 @@ public:
     // A wrapping text that grows the band when it needs more lines than its height holds.
     TextItem &addMemo(double x, double y, double w, double h, const QString &text);
     TextItem &addMemoField(double x, double y, double w, double h, const QString &field);
-    TextItem &addSum(double x, double y, double w, const QString &field, const QString &mask,
-                     SumScope scope);
+    TextItem &addSum(double x, double y, double w, const QString &field, const QString &mask, SumScope scope);
     // pattern: %1 is the page number, %2 the page count ("Page ( %1 / %2 )").
     TextItem &addPageNumber(double x, double y, double w, const QString &pattern = QStringLiteral("%1"));
     TextItem &addRowNumber(double x, double y, double w);
@@ -58,8 +57,7 @@ public:
     RectItem &addRect(double x, double y, double w, double h);
     PictureItem &addPicture(double x, double y, double w, double h, const QString &fileName);
     PictureItem &addImage(double x, double y, double w, double h, const QImage &image);
-    BarcodeItem &addBarcode(double x, double y, double w, double h, BarcodeType type,
-                            const QString &value = QString());
+    BarcodeItem &addBarcode(double x, double y, double w, double h, BarcodeType type, const QString &value = QString());
     BarChartItem &addBarChart(double x, double y, double w, double h);
 
     const std::vector<std::unique_ptr<ReportItem>> &items() const { return m_items; }
@@ -68,7 +66,8 @@ public:
     void clear();
 
 private:
-    template<class T> T &adopt(std::unique_ptr<T> item);
+    template <class T>
+    T &adopt(std::unique_ptr<T> item);
 
     Kind m_kind;
     double m_height = 0;

@@ -4,10 +4,14 @@
 
 BandContext::BandContext(int page, int pageCount, bool lastPage, int rowIndex, const QVariantMap &row,
                          const QVariantMap &master, double height)
-    : m_page(page), m_pageCount(pageCount), m_last(lastPage), m_rowIndex(rowIndex), m_row(row),
-      m_master(master), m_height(height)
-{
-}
+    : m_page(page)
+    , m_pageCount(pageCount)
+    , m_last(lastPage)
+    , m_rowIndex(rowIndex)
+    , m_row(row)
+    , m_master(master)
+    , m_height(height)
+{ }
 
 QVariant BandContext::value(const QString &field) const
 {

@@ -20,8 +20,8 @@ class ReportItem;
 class BandContext
 {
 public:
-    BandContext(int page, int pageCount, bool lastPage, int rowIndex, const QVariantMap &row,
-                const QVariantMap &master, double height);
+    BandContext(int page, int pageCount, bool lastPage, int rowIndex, const QVariantMap &row, const QVariantMap &master,
+                double height);
 
     int page() const { return m_page; }
     int pageCount() const { return m_pageCount; }

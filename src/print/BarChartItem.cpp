@@ -6,13 +6,35 @@
 #include <QPainter>
 #include <algorithm>
 
-BarChartItem::BarChartItem(const QRectF &geometry) : ReportItem(Kind::Chart, geometry) {}
+BarChartItem::BarChartItem(const QRectF &geometry)
+    : ReportItem(Kind::Chart, geometry)
+{ }
 
-BarChartItem &BarChartItem::setEntries(const QList<Entry> &entries) { m_entries = entries; return *this; }
-BarChartItem &BarChartItem::setTitle(const QString &title) { m_title = title; return *this; }
-BarChartItem &BarChartItem::setMask(const QString &mask) { m_mask = mask; return *this; }
-BarChartItem &BarChartItem::setColor(const QColor &color) { m_color = color; return *this; }
-BarChartItem &BarChartItem::named(const QString &name) { setName(name); return *this; }
+BarChartItem &BarChartItem::setEntries(const QList<Entry> &entries)
+{
+    m_entries = entries;
+    return *this;
+}
+BarChartItem &BarChartItem::setTitle(const QString &title)
+{
+    m_title = title;
+    return *this;
+}
+BarChartItem &BarChartItem::setMask(const QString &mask)
+{
+    m_mask = mask;
+    return *this;
+}
+BarChartItem &BarChartItem::setColor(const QColor &color)
+{
+    m_color = color;
+    return *this;
+}
+BarChartItem &BarChartItem::named(const QString &name)
+{
+    setName(name);
+    return *this;
+}
 
 bool BarChartItem::prepare(const ItemEnv &env, PreparedItem &out) const
 {

@@ -9,7 +9,8 @@
 
 namespace {
 
-struct SymbolDeleter {
+struct SymbolDeleter
+{
     void operator()(zint_symbol *s) const { ZBarcode_Delete(s); }
 };
 using SymbolPtr = std::unique_ptr<zint_symbol, SymbolDeleter>;
@@ -17,15 +18,20 @@ using SymbolPtr = std::unique_ptr<zint_symbol, SymbolDeleter>;
 int symbology(BarcodeType type)
 {
     switch (type) {
-    case BarcodeType::Ean13: return BARCODE_EANX;
-    case BarcodeType::Code128: return BARCODE_CODE128;
-    case BarcodeType::Code93: return BARCODE_CODE93;
-    case BarcodeType::Qr: return BARCODE_QRCODE;
+    case BarcodeType::Ean13:
+        return BARCODE_EANX;
+    case BarcodeType::Code128:
+        return BARCODE_CODE128;
+    case BarcodeType::Code93:
+        return BARCODE_CODE93;
+    case BarcodeType::Qr:
+        return BARCODE_QRCODE;
     }
     return BARCODE_CODE128;
 }
 
-struct Encoded {
+struct Encoded
+{
     SymbolPtr symbol;
     QString error;
 };
@@ -94,10 +100,14 @@ std::shared_ptr<BarcodeSymbol> toSymbol(BarcodeType type, const zint_symbol *s)
 QString Barcode::typeName(BarcodeType type)
 {
     switch (type) {
-    case BarcodeType::Ean13: return QStringLiteral("EAN-13");
-    case BarcodeType::Code128: return QStringLiteral("Code 128");
-    case BarcodeType::Code93: return QStringLiteral("Code 93");
-    case BarcodeType::Qr: return QStringLiteral("QR Code");
+    case BarcodeType::Ean13:
+        return QStringLiteral("EAN-13");
+    case BarcodeType::Code128:
+        return QStringLiteral("Code 128");
+    case BarcodeType::Code93:
+        return QStringLiteral("Code 93");
+    case BarcodeType::Qr:
+        return QStringLiteral("QR Code");
     }
     return QString();
 }

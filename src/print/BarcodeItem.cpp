@@ -5,9 +5,10 @@
 #include <QPainter>
 
 BarcodeItem::BarcodeItem(const QRectF &geometry, BarcodeType type, const QString &value)
-    : ReportItem(Kind::Barcode, geometry), m_type(type), m_value(value)
-{
-}
+    : ReportItem(Kind::Barcode, geometry)
+    , m_type(type)
+    , m_value(value)
+{ }
 
 BarcodeItem &BarcodeItem::setValue(const QString &value)
 {
@@ -30,10 +31,26 @@ BarcodeItem &BarcodeItem::bindMasterField(const QString &field)
     return *this;
 }
 
-BarcodeItem &BarcodeItem::showText(bool on) { m_showText = on; return *this; }
-BarcodeItem &BarcodeItem::family(const QString &family) { m_family = family; return *this; }
-BarcodeItem &BarcodeItem::hide() { setVisible(false); return *this; }
-BarcodeItem &BarcodeItem::named(const QString &name) { setName(name); return *this; }
+BarcodeItem &BarcodeItem::showText(bool on)
+{
+    m_showText = on;
+    return *this;
+}
+BarcodeItem &BarcodeItem::family(const QString &family)
+{
+    m_family = family;
+    return *this;
+}
+BarcodeItem &BarcodeItem::hide()
+{
+    setVisible(false);
+    return *this;
+}
+BarcodeItem &BarcodeItem::named(const QString &name)
+{
+    setName(name);
+    return *this;
+}
 
 bool BarcodeItem::prepare(const ItemEnv &env, PreparedItem &out) const
 {

@@ -26,7 +26,8 @@ QString title(bool vatDocument, const QString &language)
 {
     const QString thai = vatDocument ? QStringLiteral("ใบลดหนี้") : QStringLiteral("ใบรับคืนสินค้า");
     if (language == QLatin1String("1"))
-        return thai + QStringLiteral(" / ") + (vatDocument ? QStringLiteral("Credit Note") : QStringLiteral("Goods Returned"));
+        return thai + QStringLiteral(" / ")
+               + (vatDocument ? QStringLiteral("Credit Note") : QStringLiteral("Goods Returned"));
     if (language == QLatin1String("2"))
         return thai + QStringLiteral(" / ") + (vatDocument ? QStringLiteral("ໃບຫຼຸດໜີ້") : QStringLiteral("ໃບຮັບຄືນສິນຄ້າ"));
     return thai;
@@ -71,7 +72,8 @@ std::unique_ptr<Report> build(const CreditNotePrintData &data)
                                         : pick("เอกสารขาย", "sales document", "ເອກະສານຂາຍ"),
                        data.originalNumber, data.originalDate))
         .named(QStringLiteral("original"));
-    h.addText(7, 212, 760, pick("เหตุผลในการลดหนี้: %1", "Reason: %1", "ເຫດຜົນ: %1").arg(data.reason)).named(QStringLiteral("reason"));
+    h.addText(7, 212, 760, pick("เหตุผลในการลดหนี้: %1", "Reason: %1", "ເຫດຜົນ: %1").arg(data.reason))
+        .named(QStringLiteral("reason"));
 
     h.addHLine(0, 244, Rule);
     h.addText(7, 256, 100, pick("รหัส", "Code", "ລະຫັດ"));
@@ -88,14 +90,24 @@ std::unique_ptr<Report> build(const CreditNotePrintData &data)
     l.addField(110, 3, 280, QStringLiteral("PRO_NAME")).named(QStringLiteral("name"));
     l.addField(390, 3, 70, QStringLiteral("PRO_QTY")).alignRight().named(QStringLiteral("qty"));
     l.addField(465, 3, 70, QStringLiteral("PRO_UNIT")).alignRight().named(QStringLiteral("unit"));
-    l.addField(540, 3, 100, QStringLiteral("UNIT_PRICE"), QStringLiteral("###,###,##0.00")).alignRight().named(QStringLiteral("unitPrice"));
-    l.addField(650, 3, 103, QStringLiteral("PRICE"), QStringLiteral("###,###,##0.00")).alignRight().named(QStringLiteral("amount"));
+    l.addField(540, 3, 100, QStringLiteral("UNIT_PRICE"), QStringLiteral("###,###,##0.00"))
+        .alignRight()
+        .named(QStringLiteral("unitPrice"));
+    l.addField(650, 3, 103, QStringLiteral("PRICE"), QStringLiteral("###,###,##0.00"))
+        .alignRight()
+        .named(QStringLiteral("amount"));
 
     Band &f = r->pageFooter();
     f.setHeight(260);
     f.addHLine(0, 2, Rule);
-    struct Row { const char *th, *en, *lo; double value; const char *name; };
-    QList<Row> rows{{"มูลค่าสินค้าตามเอกสารเดิม", "Value on the original", "ມູນຄ່າຕາມເອກະສານເດີມ", data.originalValue, "originalValue"}};
+    struct Row
+    {
+        const char *th, *en, *lo;
+        double value;
+        const char *name;
+    };
+    QList<Row> rows{
+        {"มูลค่าสินค้าตามเอกสารเดิม", "Value on the original", "ມູນຄ່າຕາມເອກະສານເດີມ", data.originalValue, "originalValue"}};
     if (data.earlierCredits != 0)
         rows.append({"ลดหนี้ครั้งก่อน", "Earlier credit notes", "ຫຼຸດໜີ້ຄັ້ງກ່ອນ", data.earlierCredits, "earlierCredits"});
     rows.append({"มูลค่าที่ถูกต้อง", "Correct value", "ມູນຄ່າທີ່ຖືກຕ້ອງ", data.correctValue(), "correctValue"});

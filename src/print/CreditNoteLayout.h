@@ -12,14 +12,14 @@ class Report;
 struct CreditNotePrintData
 {
     DocumentPrintData document; // the credit note's header, its lines with positive figures
-    bool vatDocument = false;   // the original is a VAT document (kind 2)
+    bool vatDocument = false; // the original is a VAT document (kind 2)
     QString originalNumber;
     QString originalDate;
     QString reason;
-    double originalValue = 0;  // the original's value before VAT
+    double originalValue = 0; // the original's value before VAT
     double earlierCredits = 0; // value taken off by earlier credit notes
-    double difference = 0;     // this credit note's value before VAT
-    double vat = 0;            // the VAT on the difference
+    double difference = 0; // this credit note's value before VAT
+    double vat = 0; // the VAT on the difference
     double correctValue() const { return originalValue - earlierCredits - difference; }
 };
 

@@ -30,9 +30,10 @@ class BandWriter
 {
 public:
     BandWriter(Band &band, const QString &language, bool captions)
-        : m_band(band), m_lang(language), m_captions(captions)
-    {
-    }
+        : m_band(band)
+        , m_lang(language)
+        , m_captions(captions)
+    { }
 
     QString pick(const QString &th, const QString &en, const QString &lo = QString()) const
     {
@@ -50,10 +51,7 @@ public:
     {
         return m_captions ? &m_band.addText(x, y, w, text) : nullptr;
     }
-    LineItem *rule(double x, double y, double w)
-    {
-        return m_captions ? &m_band.addHLine(x, y, w) : nullptr;
-    }
+    LineItem *rule(double x, double y, double w) { return m_captions ? &m_band.addHLine(x, y, w) : nullptr; }
 
     TextItem &text(double x, double y, double w, const QString &text) { return m_band.addText(x, y, w, text); }
     TextItem &header(double x, double y, double w, const QString &field, const QString &mask = QString())
@@ -115,8 +113,8 @@ std::unique_ptr<Report> newReport(const DocumentPrintData &d, double widthMm, do
 // between them, either alone when the other is empty.
 QString lotText(const QVariantMap &row)
 {
-    return PrintText::joinParts({PrintText::field(row, QStringLiteral("ATTRIB")),
-                                 PrintText::field(row, QStringLiteral("ATTRIB2"))});
+    return PrintText::joinParts(
+        {PrintText::field(row, QStringLiteral("ATTRIB")), PrintText::field(row, QStringLiteral("ATTRIB2"))});
 }
 
 // The title band of a narrow VAT document, one row under another: the tax invoice's title (the
@@ -133,7 +131,11 @@ void narrowTaxTitle(const Report &r, BandWriter &t, const DocumentPrintData &d)
     const double width = 240;
     double y = 2;
     const QString title = narrowTitle(c, lang);
-    t.text(3, y, width, title).alignCenter().px(fittingPx(r, title, 17, width, true)).bold().named(QStringLiteral("title"));
+    t.text(3, y, width, title)
+        .alignCenter()
+        .px(fittingPx(r, title, 17, width, true))
+        .bold()
+        .named(QStringLiteral("title"));
     y += 23;
     const QString subtitle = narrowSubtitle(c, lang);
     if (!subtitle.isEmpty()) {
@@ -222,7 +224,9 @@ std::optional<Layout> forSetting(const QString &line5)
 QString documentTitle(Layout layout, const QString &vatDocument, int printKind, const QString &lang, bool requisition)
 {
     const bool full = layout != Layout::HalfPage;
-    auto pick = [&lang](const QString &th, const QString &en, const QString &lo) { return Lang::pickIn(lang, th, en, lo); };
+    auto pick = [&lang](const QString &th, const QString &en, const QString &lo) {
+        return Lang::pickIn(lang, th, en, lo);
+    };
     if (!full && requisition)
         return pick(QStringLiteral("ใบเบิก"), QStringLiteral("Lading"), QStringLiteral("ໃບເບິກ"));
     if (vatDocument != QLatin1String("1")) {
@@ -274,7 +278,8 @@ QString abbreviatedTaxInvoiceWords()
 
 QString vatIncludedWords(const QString &lang)
 {
-    return Lang::pickIn(lang, QStringLiteral("ราคารวมภาษีมูลค่าเพิ่มแล้ว"), QStringLiteral("ราคารวมภาษีมูลค่าเพิ่มแล้ว / VAT included"),
+    return Lang::pickIn(lang, QStringLiteral("ราคารวมภาษีมูลค่าเพิ่มแล้ว"),
+                        QStringLiteral("ราคารวมภาษีมูลค่าเพิ่มแล้ว / VAT included"),
                         QStringLiteral("ราคารวมภาษีมูลค่าเพิ่มแล้ว / ລວມອາກອນມູນຄ່າເພີ່ມແລ້ວ"));
 }
 
@@ -370,7 +375,10 @@ std::unique_ptr<Report> fullPage(const DocumentPrintData &d)
     const QString title = documentTitle(Layout::FullPage, c.vatDocument, c.printKind, lang);
     // The title is centred on x 389 (336 + 106 / 2), in a box wide enough for the longest title.
     if (!title.isEmpty())
-        h.text(189, 7, 400, title).alignCenter().px(fittingPx(*r, title, 24, 400, false)).named(QStringLiteral("title"));
+        h.text(189, 7, 400, title)
+            .alignCenter()
+            .px(fittingPx(*r, title, 24, 400, false))
+            .named(QStringLiteral("title"));
     addCopyMark(hb, 7, 7, 18, c, lang);
     const bool logo = s.logo();
     if (logo)
@@ -380,7 +388,8 @@ std::unique_ptr<Report> fullPage(const DocumentPrintData &d)
     // Province, post code, telephone and the tax id (on a tax invoice with the head office or
     // branch words).
     h.text(logo ? 62 : 7, 94, logo ? 707 : 762, c.shopSecondLine).named(QStringLiteral("shopSecondLine"));
-    if (TextItem *t = h.caption(578, 19, 70, QStringLiteral("เลขที่"), QStringLiteral("Bill No."), QStringLiteral("ເລກບຶນ")))
+    if (TextItem *t =
+            h.caption(578, 19, 70, QStringLiteral("เลขที่"), QStringLiteral("Bill No."), QStringLiteral("ເລກບຶນ")))
         t->alignRight().bold();
     h.text(661, 16, 100, c.number).named(QStringLiteral("number"));
     h.caption(580, 46, 68, QStringLiteral("วันที่"), QStringLiteral("Date"), QStringLiteral("ວັນທີ່"));
@@ -389,7 +398,8 @@ std::unique_ptr<Report> fullPage(const DocumentPrintData &d)
 
     // The customer captions share one right edge, so they are right-aligned there; the edge sits at
     // x 58 (not 54) so that the longest caption keeps inside the paper.
-    if (TextItem *t = h.caption(-3, 168, 61, QStringLiteral("รหัสลูกค้า"), QStringLiteral("Cust. No."), QStringLiteral("ລະຫັດ")))
+    if (TextItem *t =
+            h.caption(-3, 168, 61, QStringLiteral("รหัสลูกค้า"), QStringLiteral("Cust. No."), QStringLiteral("ລະຫັດ")))
         t->alignRight();
     h.header(63, 177, 120, QStringLiteral("CUST_NO")).named(QStringLiteral("customerCode"));
     h.caption(234, 168, 130, QStringLiteral("เลขประจำตัวผู้เสียภาษี"), QStringLiteral("Tax ID"),
@@ -397,7 +407,8 @@ std::unique_ptr<Report> fullPage(const DocumentPrintData &d)
     h.header(372, 177, 120, QStringLiteral("CUST_CARD")).named(QStringLiteral("customerTaxId"));
     if (!c.buyerBranch.isEmpty())
         h.text(500, 177, 260, c.buyerBranch).named(QStringLiteral("customerBranch"));
-    if (TextItem *t = h.caption(-3, 195, 61, QStringLiteral("ชื่อลูกค้า"), QStringLiteral("Cust."), QStringLiteral("ຊື່ລູກຄ້າ")))
+    if (TextItem *t =
+            h.caption(-3, 195, 61, QStringLiteral("ชื่อลูกค้า"), QStringLiteral("Cust."), QStringLiteral("ຊື່ລູກຄ້າ")))
         t->alignRight();
     h.text(63, 191, 706, c.customerName).named(QStringLiteral("customerName"));
     if (TextItem *t = h.caption(-3, 222, 61, QStringLiteral("ที่อยู่"), QStringLiteral("Addr."), QStringLiteral("ທີ່ຍູ່")))
@@ -422,9 +433,11 @@ std::unique_ptr<Report> fullPage(const DocumentPrintData &d)
     h.caption(163, 325, 0, QStringLiteral("รายการ"), QStringLiteral("Descript"), QStringLiteral("ຮາຍການ"));
     if (TextItem *t = h.caption(435, 325, 42, QStringLiteral("จำนวน"), QStringLiteral("QTY"), QStringLiteral("QTY")))
         t->alignRight();
-    if (TextItem *t = h.caption(494, 325, 55, QStringLiteral("หน่วยนับ"), QStringLiteral("Unit"), QStringLiteral("ຫົວຫນ່ວຍ")))
+    if (TextItem *t =
+            h.caption(494, 325, 55, QStringLiteral("หน่วยนับ"), QStringLiteral("Unit"), QStringLiteral("ຫົວຫນ່ວຍ")))
         t->alignRight();
-    if (TextItem *t = h.caption(536, 325, 96, QStringLiteral("ราคาต่อหน่วย"), QStringLiteral("Unit Price"), QStringLiteral("ຮາຄາ/ຫນ່ວຍ")))
+    if (TextItem *t = h.caption(536, 325, 96, QStringLiteral("ราคาต่อหน่วย"), QStringLiteral("Unit Price"),
+                                QStringLiteral("ຮາຄາ/ຫນ່ວຍ")))
         t->alignRight();
     if (TextItem *t = h.caption(637, 325, 50, QStringLiteral("ลด %"), QStringLiteral("Disc %"), QStringLiteral("ຫລຸດ%")))
         t->alignCenter();
@@ -468,30 +481,45 @@ std::unique_ptr<Report> fullPage(const DocumentPrintData &d)
     BandWriter f(fb, lang, s.captions());
     if (TextItem *t = f.caption(589, 27, 68, QStringLiteral("รวมเงิน"), QStringLiteral("Total"), QStringLiteral("ລວມ")))
         t->alignRight();
-    TextItem &total = f.header(662, 29, 91, QStringLiteral("TOTAL"), MoneyMask).alignRight().named(QStringLiteral("total"));
+    TextItem &total =
+        f.header(662, 29, 91, QStringLiteral("TOTAL"), MoneyMask).alignRight().named(QStringLiteral("total"));
     f.caption(531, 61, 127, QStringLiteral("ส่วนลดรวม(บาท)"), QStringLiteral("Discount"), QStringLiteral("ຫລຸດລວມ(ກີບ)"));
-    TextItem &discount = f.header(662, 63, 91, QStringLiteral("DISCOUNT"), MoneyMask).alignRight().named(QStringLiteral("billDiscount"));
-    f.caption(530, 93, 127, QStringLiteral("ราคาหลังส่วนลด"), QStringLiteral("After Discount"), QStringLiteral("ຫລັງຫລຸດລວມ"));
-    TextItem &after = f.header(662, 96, 91, QStringLiteral("AFTER_DISCOUNT"), MoneyMask).alignRight().named(QStringLiteral("afterDiscount"));
+    TextItem &discount =
+        f.header(662, 63, 91, QStringLiteral("DISCOUNT"), MoneyMask).alignRight().named(QStringLiteral("billDiscount"));
+    f.caption(530, 93, 127, QStringLiteral("ราคาหลังส่วนลด"), QStringLiteral("After Discount"),
+              QStringLiteral("ຫລັງຫລຸດລວມ"));
+    TextItem &after = f.header(662, 96, 91, QStringLiteral("AFTER_DISCOUNT"), MoneyMask)
+                          .alignRight()
+                          .named(QStringLiteral("afterDiscount"));
     f.caption(542, 123, 46, QStringLiteral("ภาษี"), QStringLiteral("Tax"), QStringLiteral("ພາສີ"));
     if (c.isVatDocument()) {
-        f.header(597, 125, 31, QStringLiteral("TAX_RATE"), QStringLiteral("#,##0")).alignRight().named(QStringLiteral("taxRate"));
+        f.header(597, 125, 31, QStringLiteral("TAX_RATE"), QStringLiteral("#,##0"))
+            .alignRight()
+            .named(QStringLiteral("taxRate"));
         f.text(640, 124, 12, QStringLiteral("%")).named(QStringLiteral("percent"));
     }
     TextItem &tax = f.header(663, 125, 90, QStringLiteral("TAX"), MoneyMask).alignRight().named(QStringLiteral("tax"));
     fb.addPageNumber(10, 119, 200, QStringLiteral("Page ( %1 / %2 )")).named(QStringLiteral("page"));
-    TextItem &words = f.text(10, 160, 550, amountInWords(PrintText::number(d.header, QStringLiteral("SUM_TOTAL")), lang))
-                          .named(QStringLiteral("words"));
+    TextItem &words =
+        f.text(10, 160, 550, amountInWords(PrintText::number(d.header, QStringLiteral("SUM_TOTAL")), lang))
+            .named(QStringLiteral("words"));
     // Right-aligned where the box of 599 + 59 ends, so that "Grand Total" is not cut.
-    if (TextItem *t = f.caption(538, 162, 120, QStringLiteral("รวมทั้งสิ้น"), QStringLiteral("Grand Total"), QStringLiteral("ລວມສຸດທິ")))
+    if (TextItem *t = f.caption(538, 162, 120, QStringLiteral("รวมทั้งสิ้น"), QStringLiteral("Grand Total"),
+                                QStringLiteral("ລວມສຸດທິ")))
         t->alignRight();
-    TextItem &grand = f.header(663, 162, 90, QStringLiteral("SUM_TOTAL"), MoneyMask).alignRight().bold().named(QStringLiteral("grandTotal"));
+    TextItem &grand = f.header(663, 162, 90, QStringLiteral("SUM_TOTAL"), MoneyMask)
+                          .alignRight()
+                          .bold()
+                          .named(QStringLiteral("grandTotal"));
     if (c.printKind != PrintKind::DocumentSet) {
-        if (TextItem *t = f.caption(84, 200, 0, QStringLiteral("ผู้รับของ"), QStringLiteral("Reciever"), QStringLiteral("ຜູ້ຮັບສິນຄ້າ")))
+        if (TextItem *t =
+                f.caption(84, 200, 0, QStringLiteral("ผู้รับของ"), QStringLiteral("Reciever"), QStringLiteral("ຜູ້ຮັບສິນຄ້າ")))
             t->bold().named(QStringLiteral("signReceiver"));
-        if (TextItem *t = f.caption(263, 200, 0, QStringLiteral("ผู้ส่งของ"), QStringLiteral("Sender"), QStringLiteral("ຜູ້ສົ່ງສິນຄ້າ")))
+        if (TextItem *t =
+                f.caption(263, 200, 0, QStringLiteral("ผู้ส่งของ"), QStringLiteral("Sender"), QStringLiteral("ຜູ້ສົ່ງສິນຄ້າ")))
             t->bold().named(QStringLiteral("signSender"));
-        if (TextItem *t = f.caption(649, 200, 0, QStringLiteral("ผู้จัดการ"), QStringLiteral("Manager"), QStringLiteral("ຜູ້ຈັດການ")))
+        if (TextItem *t =
+                f.caption(649, 200, 0, QStringLiteral("ผู้จัดการ"), QStringLiteral("Manager"), QStringLiteral("ຜູ້ຈັດການ")))
             t->bold().named(QStringLiteral("signManager"));
     }
     for (double x : {34.0, 224.0, 423.0, 606.0})
@@ -526,7 +554,11 @@ std::unique_ptr<Report> halfPage(const DocumentPrintData &d)
     hb.setHeight(187);
     BandWriter h(hb, lang, s.captions());
     const QString title = documentTitle(Layout::HalfPage, c.vatDocument, c.printKind, lang, requisition);
-    h.text(253, 8, 292, title).alignCenter().px(fittingPx(*r, title, 21, 292, true)).bold().named(QStringLiteral("title"));
+    h.text(253, 8, 292, title)
+        .alignCenter()
+        .px(fittingPx(*r, title, 21, 292, true))
+        .bold()
+        .named(QStringLiteral("title"));
     addCopyMark(hb, 5, 4, 16, c, lang);
     if (s.logo())
         hb.addPicture(4, 26, 44, 44, logoPath()).named(QStringLiteral("logo"));
@@ -537,9 +569,10 @@ std::unique_ptr<Report> halfPage(const DocumentPrintData &d)
     double nameLeft = 68;
     TextItem *customerCaption = nullptr;
     if (requisition) {
-        customerCaption = h.caption(5, 86, 0, QStringLiteral("ผู้เบิก"), QStringLiteral("Pathfinder"), QStringLiteral("ຜູ້ເບິກ"));
+        customerCaption =
+            h.caption(5, 86, 0, QStringLiteral("ผู้เบิก"), QStringLiteral("Pathfinder"), QStringLiteral("ຜູ້ເບິກ"));
     } else if (TextItem *t = h.caption(5, 86, 0, receipt ? QStringLiteral("ได้รับเงินจาก") : QStringLiteral("ลูกค้า"),
-                                         QStringLiteral("Cust."), QStringLiteral("ລູກຄ້າ"))) {
+                                       QStringLiteral("Cust."), QStringLiteral("ລູກຄ້າ"))) {
         customerCaption = t;
         if (receipt && lang != QLatin1String("1") && lang != QLatin1String("2"))
             t->px(12);
@@ -552,7 +585,8 @@ std::unique_ptr<Report> halfPage(const DocumentPrintData &d)
     h.caption(5, 110, 0, QStringLiteral("ที่อยู่"), QStringLiteral("Add."), QStringLiteral("ທີ່ຍູ່"));
     h.text(50, 111, 666, c.customerAddress).named(QStringLiteral("customerAddress"));
     h.text(50, 128, 666, c.customerBranch).named(QStringLiteral("customerBranch"));
-    if (TextItem *t = h.caption(480, 8, 140, QStringLiteral("เลขที่บิล"), QStringLiteral("Bill No."), QStringLiteral("ເລກບິນ")))
+    if (TextItem *t =
+            h.caption(480, 8, 140, QStringLiteral("เลขที่บิล"), QStringLiteral("Bill No."), QStringLiteral("ເລກບິນ")))
         t->alignRight();
     h.text(626, 8, 150, c.number).named(QStringLiteral("number"));
     h.caption(550, 31, 0, QStringLiteral("วันที่"), QStringLiteral("Date"), QStringLiteral("ວັນທີ່"));
@@ -561,10 +595,12 @@ std::unique_ptr<Report> halfPage(const DocumentPrintData &d)
     const bool numbered = s.lineNumbers();
     // Column captions between two frame lines that stay clear of them and of the branch line.
     h.caption(6, 153, 0, numbered ? QStringLiteral("ลำดับ") : QStringLiteral("รหัส"),
-              numbered ? QStringLiteral("Item") : QStringLiteral("Code"), numbered ? QStringLiteral("ທີ່") : QStringLiteral("ລະຫັດ"));
+              numbered ? QStringLiteral("Item") : QStringLiteral("Code"),
+              numbered ? QStringLiteral("ທີ່") : QStringLiteral("ລະຫັດ"));
     h.caption(152, 153, 0, QStringLiteral("รายการ"), QStringLiteral("Descript"), QStringLiteral("ລາຍການ"));
     // The quantity and unit-price captions print on pre-printed forms too.
-    h.text(519, 153, 0, h.pick(QStringLiteral("จำนวน"), QStringLiteral("QTY"), QStringLiteral("ຈຳນວນ"))).named(QStringLiteral("qtyCaption"));
+    h.text(519, 153, 0, h.pick(QStringLiteral("จำนวน"), QStringLiteral("QTY"), QStringLiteral("ຈຳນວນ")))
+        .named(QStringLiteral("qtyCaption"));
     h.text(568, 153, 0, h.pick(QStringLiteral("ราคา/หน่วย"), QStringLiteral("Unit Price"), QStringLiteral("ລາຄາ/ຫົວໜ່ວຍ")))
         .named(QStringLiteral("unitPriceCaption"));
     // Amount caption: right-aligned on the amount column's right edge (718).
@@ -600,18 +636,23 @@ std::unique_ptr<Report> halfPage(const DocumentPrintData &d)
     BandWriter f(fb, lang, s.captions());
     // Words wrap onto a second line rather than being cut; two lines of 13 px end above the payment
     // line at y 76.
-    TextItem &words = fb.addMemo(7, 28, 270, 46, amountInWords(PrintText::number(d.header, QStringLiteral("SUM_TOTAL")), lang))
-                          .px(13)
-                          .named(QStringLiteral("words"));
-    TextItem *amountCaption = f.caption(277, 29, 0, QStringLiteral("เป็นเงิน"), QStringLiteral("Amount"), QStringLiteral("ເປັນເງິນ"));
-    TextItem &after = f.header(324, 27, 58, QStringLiteral("AFTER_DISCOUNT"), MoneyMask).named(QStringLiteral("afterDiscount"));
+    TextItem &words =
+        fb.addMemo(7, 28, 270, 46, amountInWords(PrintText::number(d.header, QStringLiteral("SUM_TOTAL")), lang))
+            .px(13)
+            .named(QStringLiteral("words"));
+    TextItem *amountCaption =
+        f.caption(277, 29, 0, QStringLiteral("เป็นเงิน"), QStringLiteral("Amount"), QStringLiteral("ເປັນເງິນ"));
+    TextItem &after =
+        f.header(324, 27, 58, QStringLiteral("AFTER_DISCOUNT"), MoneyMask).named(QStringLiteral("afterDiscount"));
     // Right edge 503 as laid out, widened to the left so that the Thai caption is not cut.
-    TextItem &vatCaption = f.text(383, 28, 120, Lang::pickIn(lang, QStringLiteral("ภาษีมูลค่าเพิ่ม 7 % "), QStringLiteral("Tax"),
-                                                             QStringLiteral("ພາສີ")))
-                               .alignRight()
-                               .named(QStringLiteral("vatCaption"));
+    TextItem &vatCaption =
+        f.text(383, 28, 120,
+               Lang::pickIn(lang, QStringLiteral("ภาษีมูลค่าเพิ่ม 7 % "), QStringLiteral("Tax"), QStringLiteral("ພາສີ")))
+            .alignRight()
+            .named(QStringLiteral("vatCaption"));
     TextItem &tax = f.header(505, 27, 55, QStringLiteral("TAX"), MoneyMask).named(QStringLiteral("tax"));
-    TextItem *grandCaption = f.caption(560, 26, 0, QStringLiteral("รวมสุทธิ"), QStringLiteral("Grand Total"), QStringLiteral("ລວມສຸດທິ"));
+    TextItem *grandCaption =
+        f.caption(560, 26, 0, QStringLiteral("รวมสุทธิ"), QStringLiteral("Grand Total"), QStringLiteral("ລວມສຸດທິ"));
     // Four units above the row: the larger type would otherwise sit on the frame line at y 48.
     TextItem &grand = f.header(639, 23, 78, QStringLiteral("SUM_TOTAL"), MoneyMask)
                           .alignRight()
@@ -620,15 +661,16 @@ std::unique_ptr<Report> halfPage(const DocumentPrintData &d)
                           .named(QStringLiteral("grandTotal"));
     if (receipt) {
         f.text(6, 76, width - 6,
-               f.pick(QStringLiteral("ชำระโดย     O  เงินสด                   O  โอนเงิน                   O  เช็คธนาคาร "
-                                     "................................  เลขที่เช็ค .............................. ลงวันที่ "
-                                     "........................."),
-                      QStringLiteral("Paid by     O  Cash                   O  Transfer                   O  Cheque, bank "
-                                     "................................  Cheque No. .............................. Date "
-                                     "........................."),
-                      QStringLiteral("ຊຳລະໂດຍ     O  ເງິນສົດ                   O  ໂອນເງິນ                   O  ເຊັກທະນາຄານ "
-                                     "................................  ເລກທີ່ເຊັກ .............................. ລົງວັນທີ "
-                                     ".........................")))
+               f.pick(
+                   QStringLiteral("ชำระโดย     O  เงินสด                   O  โอนเงิน                   O  เช็คธนาคาร "
+                                  "................................  เลขที่เช็ค .............................. ลงวันที่ "
+                                  "........................."),
+                   QStringLiteral("Paid by     O  Cash                   O  Transfer                   O  Cheque, bank "
+                                  "................................  Cheque No. .............................. Date "
+                                  "........................."),
+                   QStringLiteral("ຊຳລະໂດຍ     O  ເງິນສົດ                   O  ໂອນເງິນ                   O  ເຊັກທະນາຄານ "
+                                  "................................  ເລກທີ່ເຊັກ .............................. ລົງວັນທີ "
+                                  ".........................")))
             .px(11)
             .named(QStringLiteral("paymentLine"));
         f.text(279, 101, width - 279,
@@ -640,22 +682,24 @@ std::unique_ptr<Report> halfPage(const DocumentPrintData &d)
     }
     // The signature line starts after its caption.
     double signLeft = 56;
-    if (TextItem *t = f.caption(5, 110, 0, receipt ? QStringLiteral("ผู้รับเงิน") : QStringLiteral("ผู้ส่งของ"), QStringLiteral("Staff"),
-                                QStringLiteral("ພະນັກງານ")))
+    if (TextItem *t = f.caption(5, 110, 0, receipt ? QStringLiteral("ผู้รับเงิน") : QStringLiteral("ผู้ส่งของ"),
+                                QStringLiteral("Staff"), QStringLiteral("ພະນັກງານ")))
         signLeft = std::max(signLeft, 5 + TextItem::textWidth(t->text(), t->fontSpec().over(r->defaultFont())) + 4);
     f.rule(signLeft, 122, 197 - signLeft);
     // The frame holds the amount in words (up to two lines) and the totals: its lower line runs
     // below the second line of words and above the payment line at y 76.
     f.rule(0, 18, width);
     f.rule(0, 72, width);
-    const QString continued = Lang::pickIn(lang, QStringLiteral("หน้า %1  (ยังมีต่อ...)"), QStringLiteral("Page %1  (continued...)"),
-                                           QStringLiteral("ໜ້າ %1  (ຍັງມີຕໍ່...)"));
-    fb.onBeforePrint([&words, amountCaption, &after, &vatCaption, &tax, grandCaption, &grand, continued](BandContext &ctx) {
-        if (ctx.isLastPage())
-            return;
-        ctx.setText(words, continued.arg(ctx.page()));
-        hideAll(ctx, {amountCaption, &after, &vatCaption, &tax, grandCaption, &grand});
-    });
+    const QString continued =
+        Lang::pickIn(lang, QStringLiteral("หน้า %1  (ยังมีต่อ...)"), QStringLiteral("Page %1  (continued...)"),
+                     QStringLiteral("ໜ້າ %1  (ຍັງມີຕໍ່...)"));
+    fb.onBeforePrint(
+        [&words, amountCaption, &after, &vatCaption, &tax, grandCaption, &grand, continued](BandContext &ctx) {
+            if (ctx.isLastPage())
+                return;
+            ctx.setText(words, continued.arg(ctx.page()));
+            hideAll(ctx, {amountCaption, &after, &vatCaption, &tax, grandCaption, &grand});
+        });
     return r;
 }
 
@@ -711,7 +755,8 @@ std::unique_ptr<Report> narrow(const DocumentPrintData &d)
                                 QStringLiteral("ສ່ວນລົດ")))
         i->alignRight();
     m.header(157, 13, 86, QStringLiteral("DISCOUNT"), MoneyMask).alignRight().named(QStringLiteral("discount"));
-    if (TextItem *i = m.caption(101, 32, 53, QStringLiteral("รวมเงิน"), QStringLiteral("Total"), QStringLiteral("ລວມເງິນ")))
+    if (TextItem *i =
+            m.caption(101, 32, 53, QStringLiteral("รวมเงิน"), QStringLiteral("Total"), QStringLiteral("ລວມເງິນ")))
         i->alignRight();
     m.header(157, 32, 86, QStringLiteral("SUM_TOTAL"), MoneyMask).alignRight().bold().named(QStringLiteral("total"));
     if (c.cashPayment) {
@@ -736,10 +781,12 @@ std::unique_ptr<Report> narrow(const DocumentPrintData &d)
     if (c.isVatDocument()) {
         // The VAT of the bill apart from its total, below the code and the payment rows; the
         // counter's slip adds that its prices include VAT.
-        const QString rate = FormatFloat(QStringLiteral("#,##0"), PrintText::number(d.header, QStringLiteral("TAX_RATE")));
-        m.text(3, 117, 151, Lang::pickIn(lang, QStringLiteral("ภาษีมูลค่าเพิ่ม %1 %"), QStringLiteral("VAT %1 %"),
-                                         QStringLiteral("ອາກອນມູນຄ່າເພີ່ມ %1 %"))
-                                .arg(rate))
+        const QString rate =
+            FormatFloat(QStringLiteral("#,##0"), PrintText::number(d.header, QStringLiteral("TAX_RATE")));
+        m.text(3, 117, 151,
+               Lang::pickIn(lang, QStringLiteral("ภาษีมูลค่าเพิ่ม %1 %"), QStringLiteral("VAT %1 %"),
+                            QStringLiteral("ອາກອນມູນຄ່າເພີ່ມ %1 %"))
+                   .arg(rate))
             .alignRight()
             .named(QStringLiteral("vatCaption"));
         m.header(157, 117, 86, QStringLiteral("TAX"), MoneyMask).alignRight().named(QStringLiteral("vat"));
@@ -785,7 +832,8 @@ std::unique_ptr<Report> stockIn(const DocumentPrintData &d)
         hb.addPicture(8, 30, 46, 46, logoPath()).named(QStringLiteral("logo"));
     h.text(logo ? 63 : 7, 46, 560, c.shopName).px(16).bold().named(QStringLiteral("shopName"));
     h.text(logo ? 62 : 7, 70, 707, c.shopAddress).named(QStringLiteral("shopAddress"));
-    if (TextItem *t = h.caption(573, 13, 100, QStringLiteral("เลขที่"), QStringLiteral("Bill No."), QStringLiteral("ເລກບຶນ")))
+    if (TextItem *t =
+            h.caption(573, 13, 100, QStringLiteral("เลขที่"), QStringLiteral("Bill No."), QStringLiteral("ເລກບຶນ")))
         t->alignRight().bold();
     h.text(677, 12, 100, c.number).named(QStringLiteral("number"));
     if (TextItem *t = h.caption(573, 35, 100, QStringLiteral("วันที่"), QStringLiteral("Date"), QStringLiteral("ວັນທີ່")))
@@ -804,9 +852,11 @@ std::unique_ptr<Report> stockIn(const DocumentPrintData &d)
     h.caption(163, 259, 0, QStringLiteral("รายการ"), QStringLiteral("Descript"), QStringLiteral("ຮາຍການ"));
     if (TextItem *t = h.caption(338, 259, 65, QStringLiteral("จำนวน"), QStringLiteral("QTY"), QStringLiteral("QTY")))
         t->alignRight();
-    if (TextItem *t = h.caption(418, 259, 67, QStringLiteral("หน่วยนับ"), QStringLiteral("Unit"), QStringLiteral("ຫົວຫນ່ວຍ")))
+    if (TextItem *t =
+            h.caption(418, 259, 67, QStringLiteral("หน่วยนับ"), QStringLiteral("Unit"), QStringLiteral("ຫົວຫນ່ວຍ")))
         t->alignRight();
-    if (TextItem *t = h.caption(492, 259, 100, QStringLiteral("ราคาต่อหน่วย"), QStringLiteral("Unit Price"), QStringLiteral("ຮາຄາ/ຫນ່ວຍ")))
+    if (TextItem *t = h.caption(492, 259, 100, QStringLiteral("ราคาต่อหน่วย"), QStringLiteral("Unit Price"),
+                                QStringLiteral("ຮາຄາ/ຫນ່ວຍ")))
         t->alignRight();
     if (TextItem *t = h.caption(600, 259, 69, QStringLiteral("ลด %"), QStringLiteral("Disc %"), QStringLiteral("ຫລຸດ%")))
         t->alignRight();
@@ -842,33 +892,47 @@ std::unique_ptr<Report> stockIn(const DocumentPrintData &d)
     fb.setHeight(250);
     BandWriter f(fb, lang, s.captions());
     // Amounts right-aligned on the amount column's right edge (753), one row each.
-    struct Row { double y; const char *field; const char *mask; QString th, en, lo; };
+    struct Row
+    {
+        double y;
+        const char *field;
+        const char *mask;
+        QString th, en, lo;
+    };
     const Row rows[] = {
         {8, "TOTAL", "###,###,##0.00", QStringLiteral("รวมเงิน"), QStringLiteral("Total"), QStringLiteral("ລວມ")},
-        {30, "DISCOUNT", "#,##0.00", QStringLiteral("ส่วนลดรวม(บาท)"), QStringLiteral("Discount"), QStringLiteral("ຫລຸດລວມ(ກີບ)")},
-        {52, "AFTER_DISCOUNT", "#,##0.00", QStringLiteral("ราคาหลังส่วนลด"), QStringLiteral("After Discount"), QStringLiteral("ຫລັງຫລຸດລວມ")},
+        {30, "DISCOUNT", "#,##0.00", QStringLiteral("ส่วนลดรวม(บาท)"), QStringLiteral("Discount"),
+         QStringLiteral("ຫລຸດລວມ(ກີບ)")},
+        {52, "AFTER_DISCOUNT", "#,##0.00", QStringLiteral("ราคาหลังส่วนลด"), QStringLiteral("After Discount"),
+         QStringLiteral("ຫລັງຫລຸດລວມ")},
         {74, "TAX", "#,##0.00", QStringLiteral("ภาษี"), QStringLiteral("Tax"), QStringLiteral("ພາສີ")},
-        {96, "SUM_TOTAL", "#,##0.00", QStringLiteral("รวมทั้งสิ้น"), QStringLiteral("Grand Total"), QStringLiteral("ລວມສຸດທິ")},
+        {96, "SUM_TOTAL", "#,##0.00", QStringLiteral("รวมทั้งสิ้น"), QStringLiteral("Grand Total"),
+         QStringLiteral("ລວມສຸດທິ")},
     };
     QList<ReportItem *> lastPageOnly;
     for (const Row &row : rows) {
         if (TextItem *t = f.caption(480, row.y, 170, row.th, row.en, row.lo))
             t->alignRight();
-        TextItem &v = f.header(653, row.y, 100, QString::fromLatin1(row.field), QString::fromLatin1(row.mask)).alignRight();
+        TextItem &v =
+            f.header(653, row.y, 100, QString::fromLatin1(row.field), QString::fromLatin1(row.mask)).alignRight();
         if (qstrcmp(row.field, "SUM_TOTAL") == 0)
             v.bold();
         v.named(QString::fromLatin1(row.field).toLower());
         lastPageOnly << &v;
     }
     fb.addPageNumber(32, 96, 200, QStringLiteral("Page ( %1 / %2 )")).named(QStringLiteral("page"));
-    TextItem &words = f.text(32, 122, 552, amountInWords(PrintText::number(d.header, QStringLiteral("SUM_TOTAL")), lang))
-                          .named(QStringLiteral("words"));
+    TextItem &words =
+        f.text(32, 122, 552, amountInWords(PrintText::number(d.header, QStringLiteral("SUM_TOTAL")), lang))
+            .named(QStringLiteral("words"));
     lastPageOnly << &words;
-    if (TextItem *t = f.caption(84, 158, 0, QStringLiteral("ผู้รับของ"), QStringLiteral("Reciever"), QStringLiteral("ຜູ້ຮັບສິນຄ້າ")))
+    if (TextItem *t =
+            f.caption(84, 158, 0, QStringLiteral("ผู้รับของ"), QStringLiteral("Reciever"), QStringLiteral("ຜູ້ຮັບສິນຄ້າ")))
         t->bold();
-    if (TextItem *t = f.caption(263, 158, 0, QStringLiteral("ผู้ส่งของ"), QStringLiteral("Sender"), QStringLiteral("ຜູ້ສົ່ງສິນຄ້າ")))
+    if (TextItem *t =
+            f.caption(263, 158, 0, QStringLiteral("ผู้ส่งของ"), QStringLiteral("Sender"), QStringLiteral("ຜູ້ສົ່ງສິນຄ້າ")))
         t->bold();
-    if (TextItem *t = f.caption(649, 158, 0, QStringLiteral("ผู้อนุมัติ"), QStringLiteral("Approver"), QStringLiteral("ຜູ້ອະນຸມັດ")))
+    if (TextItem *t =
+            f.caption(649, 158, 0, QStringLiteral("ผู้อนุมัติ"), QStringLiteral("Approver"), QStringLiteral("ຜູ້ອະນຸມັດ")))
         t->bold();
     for (double x : {34.0, 224.0, 423.0, 606.0})
         f.rule(x, 225, 138);

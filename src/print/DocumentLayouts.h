@@ -18,10 +18,10 @@ class Report;
 namespace DocumentLayouts {
 
 enum class Layout {
-    Narrow,   // 75 x 150 mm, the counter slip (also sales documents with line5 "0")
+    Narrow, // 75 x 150 mm, the counter slip (also sales documents with line5 "0")
     HalfPage, // 210 x 137 mm
     FullPage, // 8.5 x 11 inch
-    StockIn,  // 8.5 x 11 inch, stock receipts
+    StockIn, // 8.5 x 11 inch, stock receipts
 };
 
 // The sales-document layout chosen by line5: "0" narrow, "1" half page, "2" and "3" full page;

@@ -2,8 +2,8 @@
 
 #include "core/Database.h"
 #include "core/Lang.h"
-#include "core/TaxId.h"
 #include "core/Prompter.h"
+#include "core/TaxId.h"
 #include "print/Report.h"
 #include "print/ReportDataSource.h"
 #include "print/ReportOutput.h"
@@ -35,8 +35,7 @@ QVariantMap firstRow(QSqlQuery &q)
 
 DocumentPrinter::DocumentPrinter(Database &db)
     : m_db(db)
-{
-}
+{ }
 
 std::optional<QVariantMap> DocumentPrinter::header(const QString &number)
 {
@@ -57,9 +56,10 @@ QList<QVariantMap> DocumentPrinter::lines(const QString &number)
     const Tables t = tablesOf(number);
     if (t == Tables::None)
         return {};
-    QSqlQuery q = m_db.exec(t == Tables::Sales ? QStringLiteral("select * from invoice1 where inv_no = :no order by auto")
-                                               : QStringLiteral("select * from order1 where inv_no = :no order by auto"),
-                            {{QStringLiteral(":no"), number}});
+    QSqlQuery q =
+        m_db.exec(t == Tables::Sales ? QStringLiteral("select * from invoice1 where inv_no = :no order by auto")
+                                     : QStringLiteral("select * from order1 where inv_no = :no order by auto"),
+                  {{QStringLiteral(":no"), number}});
     return ReportDataSource::readAll(q);
 }
 
@@ -113,19 +113,20 @@ PrintOutcome DocumentPrinter::output(Report &report, const QString &view1)
 QString DocumentPrinter::shopTaxIdQuestion(const QString &taxId)
 {
     if (taxId.trimmed().isEmpty())
-        return Lang::pick(QStringLiteral("ร้านยังไม่มีเลขประจำตัวผู้เสียภาษี (ข้อมูลสถานประกอบการ) ใบกำกับภาษีที่พิมพ์จะไม่ครบตามกฎหมาย "
-                                         "ต้องการพิมพ์หรือไม่ ?"),
-                          QStringLiteral("The shop has no tax ID (shop data): the tax invoice will not be complete. Print anyway?"),
-                          QStringLiteral("ຮ້ານຍັງບໍ່ມີເລກປະຈຳຕົວຜູ້ເສຍອາກອນ (ຂໍ້ມູນສະຖານປະກອບການ) ໃບເກັບເງິນອາກອນຈະບໍ່ຄົບ "
-                                         "ຕ້ອງການພິມບໍ່ ?"));
-    return Lang::pick(QStringLiteral("เลขประจำตัวผู้เสียภาษีของร้าน %1 ไม่ถูกต้อง (ต้องมี 13 หลัก และเลขตรวจสอบถูกต้อง) "
-                                     "ใบกำกับภาษีที่พิมพ์จะใช้ไม่ได้ ต้องการพิมพ์หรือไม่ ?")
-                          .arg(taxId.trimmed()),
-                      QStringLiteral("The shop's tax ID %1 is not valid (13 digits with a right check digit): the tax "
-                                     "invoice will not be valid. Print anyway?")
-                          .arg(taxId.trimmed()),
-                      QStringLiteral("ເລກປະຈຳຕົວຜູ້ເສຍອາກອນຂອງຮ້ານ %1 ບໍ່ຖືກຕ້ອງ ໃບເກັບເງິນອາກອນຈະໃຊ້ບໍ່ໄດ້ ຕ້ອງການພິມບໍ່ ?")
-                          .arg(taxId.trimmed()));
+        return Lang::pick(
+            QStringLiteral("ร้านยังไม่มีเลขประจำตัวผู้เสียภาษี (ข้อมูลสถานประกอบการ) ใบกำกับภาษีที่พิมพ์จะไม่ครบตามกฎหมาย "
+                           "ต้องการพิมพ์หรือไม่ ?"),
+            QStringLiteral("The shop has no tax ID (shop data): the tax invoice will not be complete. Print anyway?"),
+            QStringLiteral("ຮ້ານຍັງບໍ່ມີເລກປະຈຳຕົວຜູ້ເສຍອາກອນ (ຂໍ້ມູນສະຖານປະກອບການ) ໃບເກັບເງິນອາກອນຈະບໍ່ຄົບ "
+                           "ຕ້ອງການພິມບໍ່ ?"));
+    return Lang::pick(
+        QStringLiteral("เลขประจำตัวผู้เสียภาษีของร้าน %1 ไม่ถูกต้อง (ต้องมี 13 หลัก และเลขตรวจสอบถูกต้อง) "
+                       "ใบกำกับภาษีที่พิมพ์จะใช้ไม่ได้ ต้องการพิมพ์หรือไม่ ?")
+            .arg(taxId.trimmed()),
+        QStringLiteral("The shop's tax ID %1 is not valid (13 digits with a right check digit): the tax "
+                       "invoice will not be valid. Print anyway?")
+            .arg(taxId.trimmed()),
+        QStringLiteral("ເລກປະຈຳຕົວຜູ້ເສຍອາກອນຂອງຮ້ານ %1 ບໍ່ຖືກຕ້ອງ ໃບເກັບເງິນອາກອນຈະໃຊ້ບໍ່ໄດ້ ຕ້ອງການພິມບໍ່ ?").arg(taxId.trimmed()));
 }
 
 bool DocumentPrinter::shopTaxIdAccepted(const PrintSettings &settings, bool vatDocument)
@@ -156,8 +157,7 @@ PrintOutcome DocumentPrinter::printSale(const QString &number, int printKind)
         try {
             m_db.exec(QStringLiteral("update invoice set prn_count = coalesce(prn_count, 0) + 1 where inv_no = :no"),
                       {{QStringLiteral(":no"), number}});
-        } catch (const DbError &) {
-        }
+        } catch (const DbError &) { }
     }
     return outcome;
 }
@@ -180,10 +180,11 @@ std::optional<CreditNotePrintData> DocumentPrinter::loadCreditNote(const QString
     c.originalValue = PrintText::number(*original, QStringLiteral("AFTER_DISCOUNT"));
     c.difference = -PrintText::number(d->header, QStringLiteral("AFTER_DISCOUNT"));
     c.vat = -PrintText::number(d->header, QStringLiteral("TAX"));
-    c.earlierCredits = -m_db.scalar(QStringLiteral("select coalesce(sum(after_discount), 0) from invoice where ref_bill = :o "
-                                                   "and substr(inv_no, 5, 1) = '9' and inv_no < :no"),
-                                    {{QStringLiteral(":o"), c.originalNumber}, {QStringLiteral(":no"), number}})
-                             .toDouble();
+    c.earlierCredits =
+        -m_db.scalar(QStringLiteral("select coalesce(sum(after_discount), 0) from invoice where ref_bill = :o "
+                                    "and substr(inv_no, 5, 1) = '9' and inv_no < :no"),
+                     {{QStringLiteral(":o"), c.originalNumber}, {QStringLiteral(":no"), number}})
+             .toDouble();
     // The stored figures are negative; the paper shows what comes back.
     d->context.vatDocument = c.vatDocument ? QStringLiteral("1") : QStringLiteral("0");
     // (Column names come in the engine's case.)
@@ -217,8 +218,7 @@ PrintOutcome DocumentPrinter::printCreditNote(const QString &number)
         try {
             m_db.exec(QStringLiteral("update invoice set prn_count = coalesce(prn_count, 0) + 1 where inv_no = :no"),
                       {{QStringLiteral(":no"), number}});
-        } catch (const DbError &) {
-        }
+        } catch (const DbError &) { }
     }
     return outcome;
 }

@@ -14,11 +14,11 @@ class Report;
 // What became of a print request.
 enum class PrintOutcome {
     NotPrinted, // the settings say not to print (view1 "2", or line5 with no layout)
-    Previewed,  // shown in the preview window
-    Printed,    // sent to the default printer
-    Failed,     // the printer could not be reached (the message has been shown)
-    NotFound,   // no such document
-    Stopped,    // the user chose not to print a tax invoice without a valid shop tax id
+    Previewed, // shown in the preview window
+    Printed, // sent to the default printer
+    Failed, // the printer could not be reached (the message has been shown)
+    NotFound, // no such document
+    Stopped, // the user chose not to print a tax invoice without a valid shop tax id
 };
 
 // Prints sales documents (invoice / invoice1) and stock receipts (order0 / order1) through their

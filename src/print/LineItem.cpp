@@ -4,14 +4,30 @@
 #include <QPen>
 
 LineItem::LineItem(const QLineF &line)
-    : ReportItem(Kind::Line, QRectF(line.p1(), line.p2()).normalized()), m_line(line)
-{
-}
+    : ReportItem(Kind::Line, QRectF(line.p1(), line.p2()).normalized())
+    , m_line(line)
+{ }
 
-LineItem &LineItem::setPenWidth(double units) { m_pen = units; return *this; }
-LineItem &LineItem::color(const QColor &c) { m_color = c; return *this; }
-LineItem &LineItem::hide() { setVisible(false); return *this; }
-LineItem &LineItem::named(const QString &name) { setName(name); return *this; }
+LineItem &LineItem::setPenWidth(double units)
+{
+    m_pen = units;
+    return *this;
+}
+LineItem &LineItem::color(const QColor &c)
+{
+    m_color = c;
+    return *this;
+}
+LineItem &LineItem::hide()
+{
+    setVisible(false);
+    return *this;
+}
+LineItem &LineItem::named(const QString &name)
+{
+    setName(name);
+    return *this;
+}
 
 bool LineItem::prepare(const ItemEnv &, PreparedItem &out) const
 {

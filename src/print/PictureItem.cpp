@@ -4,14 +4,14 @@
 #include <QPainter>
 
 PictureItem::PictureItem(const QRectF &geometry, const QString &fileName)
-    : ReportItem(Kind::Picture, geometry), m_file(fileName)
-{
-}
+    : ReportItem(Kind::Picture, geometry)
+    , m_file(fileName)
+{ }
 
 PictureItem::PictureItem(const QRectF &geometry, const QImage &image)
-    : ReportItem(Kind::Picture, geometry), m_image(image)
-{
-}
+    : ReportItem(Kind::Picture, geometry)
+    , m_image(image)
+{ }
 
 PictureItem &PictureItem::setFileName(const QString &fileName)
 {
@@ -27,9 +27,21 @@ PictureItem &PictureItem::setImage(const QImage &image)
     return *this;
 }
 
-PictureItem &PictureItem::fit(Fit f) { m_fit = f; return *this; }
-PictureItem &PictureItem::hide() { setVisible(false); return *this; }
-PictureItem &PictureItem::named(const QString &name) { setName(name); return *this; }
+PictureItem &PictureItem::fit(Fit f)
+{
+    m_fit = f;
+    return *this;
+}
+PictureItem &PictureItem::hide()
+{
+    setVisible(false);
+    return *this;
+}
+PictureItem &PictureItem::named(const QString &name)
+{
+    setName(name);
+    return *this;
+}
 
 bool PictureItem::prepare(const ItemEnv &env, PreparedItem &out) const
 {
@@ -63,8 +75,7 @@ void PictureItem::draw(QPainter &painter, const PreparedItem &item, double scale
         else
             s *= scale;
         target = QRectF(box.x() + (box.width() > 0 ? (box.width() - s.width()) / 2 : 0),
-                        box.y() + (box.height() > 0 ? (box.height() - s.height()) / 2 : 0), s.width(),
-                        s.height());
+                        box.y() + (box.height() > 0 ? (box.height() - s.height()) / 2 : 0), s.width(), s.height());
     } else if (m_fit == Fit::Original) {
         target = QRectF(box.topLeft(), natural * scale);
     }

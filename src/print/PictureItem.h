@@ -8,9 +8,9 @@ class PictureItem : public ReportItem
 {
 public:
     enum class Fit {
-        Stretch,    // fill the item's rectangle
+        Stretch, // fill the item's rectangle
         KeepAspect, // as large as fits, centred, proportions kept
-        Original,   // its own size at 96 dots per inch, from the top-left corner
+        Original, // its own size at 96 dots per inch, from the top-left corner
     };
 
     PictureItem(const QRectF &geometry, const QString &fileName);

@@ -110,7 +110,8 @@ QString shopSecondLine(const PrintSettings &s, bool withTaxId)
 {
     QStringList parts{s.ofAdd4, s.ofZip};
     if (!s.ofTel.isEmpty())
-        parts << Lang::pickIn(s.langBill, QStringLiteral(" โทร."), QStringLiteral(" Tel."), QStringLiteral(" ໂທ.")) << s.ofTel;
+        parts << Lang::pickIn(s.langBill, QStringLiteral(" โทร."), QStringLiteral(" Tel."), QStringLiteral(" ໂທ."))
+              << s.ofTel;
     if (withTaxId && !s.ofTaxId.isEmpty())
         parts << Lang::pickIn(s.langBill, QStringLiteral(" เลขประจำตัวผู้เสียภาษี  "), QStringLiteral(" Tax ID  "),
                               QStringLiteral(" ເລກປະຈຳຕົວຜູ້ເສຍພາສີ  "))
@@ -124,7 +125,9 @@ QString customerAddressLine(const QVariantMap &c, const QString &billLanguage)
                               field(c, QStringLiteral("CUST_ADD4")), field(c, QStringLiteral("CUST_ZIP"))});
     const QString tel = field(c, QStringLiteral("CUST_TEL"));
     if (!tel.isEmpty())
-        text += Lang::pickIn(billLanguage, QStringLiteral("  โทร. "), QStringLiteral("  Tel. "), QStringLiteral("  ໂທ. ")) + tel;
+        text +=
+            Lang::pickIn(billLanguage, QStringLiteral("  โทร. "), QStringLiteral("  Tel. "), QStringLiteral("  ໂທ. "))
+            + tel;
     const QString fax = field(c, QStringLiteral("CUST_FAX"));
     if (!fax.isEmpty())
         text = joinParts({text, fax});
@@ -175,7 +178,8 @@ QString branchLabel(const QString &officeCode, const QString &language)
 QString sellerTaxLine(const PrintSettings &s)
 {
     const QString office = s.ofNo.trimmed().isEmpty() ? QStringLiteral("000") : s.ofNo;
-    return joinParts({taxIdCaption(s.langBill), s.ofTaxId.trimmed(), QStringLiteral(" ") + branchLabel(office, s.langBill)});
+    return joinParts(
+        {taxIdCaption(s.langBill), s.ofTaxId.trimmed(), QStringLiteral(" ") + branchLabel(office, s.langBill)});
 }
 
 QString buyerTaxLine(const QVariantMap &customer, const QVariantMap &header, const QString &language)
@@ -209,8 +213,8 @@ double number(const QVariantMap &row, const QString &name)
 
 } // namespace PrintText
 
-PrintContext MakeDocumentContext(const PrintSettings &settings, const QVariantMap &header,
-                                 const QVariantMap &customer, int printKind)
+PrintContext MakeDocumentContext(const PrintSettings &settings, const QVariantMap &header, const QVariantMap &customer,
+                                 int printKind)
 {
     using namespace PrintText;
     PrintContext c;

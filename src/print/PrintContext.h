@@ -11,18 +11,18 @@ class Database;
 // again before every print, so a change in the print setup holds from the next print on.
 struct PrintSettings
 {
-    QString line1 = QStringLiteral("1");    // "0" pre-printed form: no captions, signature or frame lines
-    QString line2 = QStringLiteral("0");    // half page: "1" prints a requisition form
-    QString line4 = QStringLiteral("0");    // "1" prints logo.bmp at the top left
-    QString line5 = QStringLiteral("2");    // "0" narrow, "1" half page, "2"/"3" full page, "4" nothing
-    QString view1 = QStringLiteral("0");    // "0" preview, "1" print at once, "2" not printed
-    QString view2 = QStringLiteral("0");    // first line column: "0" product code, "1" line number
+    QString line1 = QStringLiteral("1"); // "0" pre-printed form: no captions, signature or frame lines
+    QString line2 = QStringLiteral("0"); // half page: "1" prints a requisition form
+    QString line4 = QStringLiteral("0"); // "1" prints logo.bmp at the top left
+    QString line5 = QStringLiteral("2"); // "0" narrow, "1" half page, "2"/"3" full page, "4" nothing
+    QString view1 = QStringLiteral("0"); // "0" preview, "1" print at once, "2" not printed
+    QString view2 = QStringLiteral("0"); // first line column: "0" product code, "1" line number
     QString hideDate = QStringLiteral("1"); // "0": the date value is not printed
-    QString fgSn = QStringLiteral("0");     // "1": a second row with lot / serial and line detail
-    double prnTop = 0;                      // millimetres; the top margin is prnTop + 1
-    double prnLeft = 0;                     // millimetres; the left margin is prnLeft + 1
+    QString fgSn = QStringLiteral("0"); // "1": a second row with lot / serial and line detail
+    double prnTop = 0; // millimetres; the top margin is prnTop + 1
+    double prnLeft = 0; // millimetres; the left margin is prnLeft + 1
     QString langBill = QStringLiteral("0"); // bill language: "0" Thai, "1" English, "2" Lao
-    QString langque = QStringLiteral("0");  // screen language (payment-term text, currency labels)
+    QString langque = QStringLiteral("0"); // screen language (payment-term text, currency labels)
     QString haveVat = QStringLiteral("0");
     QString posPrint = QStringLiteral("0");
 
@@ -56,7 +56,7 @@ constexpr int Receipt = 2;
 struct PrintContext
 {
     QString caller = QStringLiteral("mobile"); // "mobile" (sales documents), "pos_quick", "pos_sql"
-    int documentKind = 1;                      // 1 flat-rate tax, 2 VAT (counter: from have_vat)
+    int documentKind = 1; // 1 flat-rate tax, 2 VAT (counter: from have_vat)
     int printKind = PrintKind::DeliveryNote;
     QString vatDocument = QStringLiteral("0"); // "1" when the fifth character of the number is not "1"
     QString number;
@@ -73,7 +73,7 @@ struct PrintContext
     // the customer has a tax id (empty otherwise).
     QString sellerTaxLine;
     QString buyerTaxLine;
-    QString buyerTaxId;  // the customer's tax id (document header, else the register)
+    QString buyerTaxId; // the customer's tax id (document header, else the register)
     QString buyerBranch; // the buyer's head-office or branch words, only with a tax id
     // A copy: a reprint of a document or slip already issued.
     bool copy = false;
@@ -84,8 +84,8 @@ struct PrintContext
     // (cashPayment on); a reprint and every back-office print have it off, with zero amounts.
     bool cashPayment = false;
     QString exchangeChoice = QStringLiteral("0"); // "0" none, "1", "2"
-    double due = 0;    // amount due in the chosen currency
-    double cash = 0;   // cash received
+    double due = 0; // amount due in the chosen currency
+    double cash = 0; // cash received
     double change = 0; // change given
     // Counter slip: the payment QR payload for the bill's net amount when the shop has a
     // PromptPay ID; empty prints the fixed QR picture instead.
@@ -152,5 +152,5 @@ double number(const QVariantMap &row, const QString &name);
 
 // Fills the print context of a back-office document (header row of invoice or order0, the
 // customer or supplier register row, the settings).
-PrintContext MakeDocumentContext(const PrintSettings &settings, const QVariantMap &header,
-                                 const QVariantMap &customer, int printKind);
+PrintContext MakeDocumentContext(const PrintSettings &settings, const QVariantMap &header, const QVariantMap &customer,
+                                 int printKind);

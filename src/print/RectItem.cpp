@@ -5,14 +5,33 @@
 
 RectItem::RectItem(const QRectF &geometry)
     : ReportItem(Kind::Rect, geometry)
-{
-}
+{ }
 
-RectItem &RectItem::setPenWidth(double units) { m_pen = units; return *this; }
-RectItem &RectItem::color(const QColor &c) { m_color = c; return *this; }
-RectItem &RectItem::fill(const QColor &c) { m_fill = c; return *this; }
-RectItem &RectItem::hide() { setVisible(false); return *this; }
-RectItem &RectItem::named(const QString &name) { setName(name); return *this; }
+RectItem &RectItem::setPenWidth(double units)
+{
+    m_pen = units;
+    return *this;
+}
+RectItem &RectItem::color(const QColor &c)
+{
+    m_color = c;
+    return *this;
+}
+RectItem &RectItem::fill(const QColor &c)
+{
+    m_fill = c;
+    return *this;
+}
+RectItem &RectItem::hide()
+{
+    setVisible(false);
+    return *this;
+}
+RectItem &RectItem::named(const QString &name)
+{
+    setName(name);
+    return *this;
+}
 
 bool RectItem::prepare(const ItemEnv &, PreparedItem &out) const
 {
@@ -24,8 +43,7 @@ bool RectItem::prepare(const ItemEnv &, PreparedItem &out) const
 void RectItem::draw(QPainter &painter, const PreparedItem &item, double scale) const
 {
     painter.save();
-    const QRectF r(item.rect.x() * scale, item.rect.y() * scale, item.rect.width() * scale,
-                   item.rect.height() * scale);
+    const QRectF r(item.rect.x() * scale, item.rect.y() * scale, item.rect.width() * scale, item.rect.height() * scale);
     if (m_fill.isValid())
         painter.fillRect(r, m_fill);
     if (m_pen > 0) {

@@ -17,7 +17,9 @@ class ReportPaginator
 {
 public:
     ReportPaginator(Report &report, int knownPageCount)
-        : m_r(report), m_known(knownPageCount), m_src(*report.m_source)
+        : m_r(report)
+        , m_known(knownPageCount)
+        , m_src(*report.m_source)
     {
         const QSizeF page = m_r.pageSize();
         m_pageHeight = page.height();
@@ -70,7 +72,8 @@ public:
     QStringList errors;
 
 private:
-    struct Instance {
+    struct Instance
+    {
         bool skipped = false;
         double height = 0;
         QList<PreparedItem> items;
@@ -109,13 +112,14 @@ private:
 
     Money sum(const QString &field, SumScope scope) const
     {
-        const QHash<QString, Money> &acc = scope == SumScope::Page ? m_page : scope == SumScope::Group ? m_group : m_total;
+        const QHash<QString, Money> &acc = scope == SumScope::Page    ? m_page
+                                           : scope == SumScope::Group ? m_group
+                                                                      : m_total;
         Money s = acc.value(key(field));
         if (m_pending) {
             try {
                 s += valueOf(*m_pending, field);
-            } catch (const MoneyOverflow &) {
-            }
+            } catch (const MoneyOverflow &) { }
         }
         return s;
     }
@@ -184,10 +188,7 @@ private:
         }
     }
 
-    double footerReserve() const
-    {
-        return m_r.m_pageFooter.isUsed() ? m_r.m_pageFooter.height() : 0;
-    }
+    double footerReserve() const { return m_r.m_pageFooter.isUsed() ? m_r.m_pageFooter.height() : 0; }
 
     void startPage()
     {
@@ -399,7 +400,8 @@ QStringList Report::pageTexts(int index)
     for (const PreparedItem &item : all.at(index).items) {
         if (!item.item || item.item->kind() != ReportItem::Kind::Text)
             continue;
-        texts << (static_cast<const TextItem *>(item.item)->wordWrap() ? item.lines.join(QLatin1Char('\n')) : item.text);
+        texts << (static_cast<const TextItem *>(item.item)->wordWrap() ? item.lines.join(QLatin1Char('\n'))
+                                                                       : item.text);
     }
     return texts;
 }

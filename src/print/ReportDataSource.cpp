@@ -43,7 +43,8 @@ QList<QVariantMap> ReportDataSource::readAll(QSqlQuery &query)
 }
 
 ModelDataSource::ModelDataSource(QAbstractItemModel *model, int role)
-    : m_model(model), m_role(role)
+    : m_model(model)
+    , m_role(role)
 {
     if (!m_model)
         return;

@@ -30,7 +30,9 @@ class RowListSource : public ReportDataSource
 {
 public:
     RowListSource() = default;
-    explicit RowListSource(QList<QVariantMap> rows) : m_rows(std::move(rows)) {}
+    explicit RowListSource(QList<QVariantMap> rows)
+        : m_rows(std::move(rows))
+    { }
     int rowCount() const override { return int(m_rows.size()); }
     QVariantMap row(int index) const override { return m_rows.value(index); }
     void setRows(QList<QVariantMap> rows) { m_rows = std::move(rows); }

@@ -9,9 +9,9 @@
 // ("24 px type", "font height 13").
 struct FontSpec
 {
-    QString family;      // empty: the report's family
-    double px = 0;       // 0: the report's size
-    int bold = -1;       // -1: as the report, 0 no, 1 yes
+    QString family; // empty: the report's family
+    double px = 0; // 0: the report's size
+    int bold = -1; // -1: as the report, 0 no, 1 yes
     int italic = -1;
     int underline = -1;
 
@@ -32,6 +32,9 @@ QStringList fallbackFamilies();
 // at another.
 QFont make(const FontSpec &resolved, double scale);
 // Points to report units (1 pt = 96/72 units).
-constexpr double pointsToUnits(double pt) { return pt * 96.0 / 72.0; }
+constexpr double pointsToUnits(double pt)
+{
+    return pt * 96.0 / 72.0;
+}
 
 } // namespace ReportFont

@@ -18,8 +18,8 @@ struct BarcodeSymbol;
 // Which running sum a sum item shows.
 enum class SumScope {
     Report, // from the first row up to the current one
-    Page,   // rows printed on the current page
-    Group,  // rows of the current group
+    Page, // rows printed on the current page
+    Group, // rows of the current group
 };
 
 // One item as placed on a prepared page: position in report units from the paper's top-left
@@ -29,11 +29,11 @@ struct PreparedItem
 {
     const class ReportItem *item = nullptr;
     QRectF rect;
-    QString text;        // single-line text, already cut to the item's width
+    QString text; // single-line text, already cut to the item's width
     bool textSet = false; // a before-print callback gave the text (a page item keeps it)
-    QStringList lines;   // wrapped lines of a memo
+    QStringList lines; // wrapped lines of a memo
     double lineHeight = 0;
-    FontSpec font;       // resolved type of a text item
+    FontSpec font; // resolved type of a text item
     QImage image;
     std::shared_ptr<const BarcodeSymbol> barcode;
 };
@@ -41,14 +41,14 @@ struct PreparedItem
 // What an item may read while it is being prepared for one band instance.
 struct ItemEnv
 {
-    const QVariantMap *row = nullptr;    // current data row (empty map when none)
+    const QVariantMap *row = nullptr; // current data row (empty map when none)
     const QVariantMap *master = nullptr; // the report's master record
-    int rowNumber = 0;                   // 1-based number of the current row, 0 when none
+    int rowNumber = 0; // 1-based number of the current row, 0 when none
     std::function<Money(const QString &field, SumScope scope)> sum;
     const FontSpec *defaultFont = nullptr;
     std::optional<QString> textOverride; // set by a before-print callback
     std::optional<QImage> imageOverride;
-    QStringList *errors = nullptr;       // problems the caller can read after preparing
+    QStringList *errors = nullptr; // problems the caller can read after preparing
 };
 
 // The base of everything placed on a band. Positions and sizes are in report units of

@@ -9,7 +9,7 @@ namespace {
 class NoOutput : public ReportOutput
 {
 public:
-    void preview(Report &) override {}
+    void preview(Report &) override { }
     bool print(Report &, QString *error) override
     {
         if (error)

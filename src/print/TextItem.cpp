@@ -85,7 +85,12 @@ QStringList wrapLines(const QFont &font, const QString &text, double width)
 const QFont &measureFont(const FontSpec &type)
 {
     static QHash<QString, QFont> cache;
-    const QString key = QStringLiteral("%1|%2|%3|%4|%5").arg(type.family).arg(type.px).arg(type.bold).arg(type.italic).arg(type.underline);
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5")
+                            .arg(type.family)
+                            .arg(type.px)
+                            .arg(type.bold)
+                            .arg(type.italic)
+                            .arg(type.underline);
     auto it = cache.find(key);
     if (it == cache.end())
         it = cache.insert(key, ReportFont::make(type, MeasureScale));
@@ -97,8 +102,8 @@ const QFont &measureFont(const FontSpec &type)
 // collide with upper vowels). A PDF reader maps most shaped glyphs back to their characters;
 // a tone mark the font moved onto a variant glyph has no character of its own there, and the
 // placement on the page comes first. Latin ligatures are left out by the font (ReportFont).
-void drawLine(QPainter &painter, const QRectF &box, Qt::Alignment align, const QString &text,
-              const QFont &font, const QColor &color)
+void drawLine(QPainter &painter, const QRectF &box, Qt::Alignment align, const QString &text, const QFont &font,
+              const QColor &color)
 {
     painter.setFont(font);
     painter.setPen(color);
@@ -108,7 +113,8 @@ void drawLine(QPainter &painter, const QRectF &box, Qt::Alignment align, const Q
 } // namespace
 
 TextItem::TextItem(const QRectF &geometry, Source source, const QString &textOrField)
-    : ReportItem(Kind::Text, geometry), m_source(source)
+    : ReportItem(Kind::Text, geometry)
+    , m_source(source)
 {
     if (source == Source::Field || source == Source::MasterField || source == Source::Sum)
         m_field = textOrField;
@@ -143,12 +149,36 @@ TextItem &TextItem::bindMasterField(const QString &field)
     return *this;
 }
 
-TextItem &TextItem::setMask(const QString &mask) { m_mask = mask; return *this; }
-TextItem &TextItem::setSumScope(SumScope scope) { m_scope = scope; return *this; }
-TextItem &TextItem::alignLeft() { m_align = Qt::AlignLeft; return *this; }
-TextItem &TextItem::alignCenter() { m_align = Qt::AlignHCenter; return *this; }
-TextItem &TextItem::alignRight() { m_align = Qt::AlignRight; return *this; }
-TextItem &TextItem::setWordWrap(bool wrap) { m_wrap = wrap; return *this; }
+TextItem &TextItem::setMask(const QString &mask)
+{
+    m_mask = mask;
+    return *this;
+}
+TextItem &TextItem::setSumScope(SumScope scope)
+{
+    m_scope = scope;
+    return *this;
+}
+TextItem &TextItem::alignLeft()
+{
+    m_align = Qt::AlignLeft;
+    return *this;
+}
+TextItem &TextItem::alignCenter()
+{
+    m_align = Qt::AlignHCenter;
+    return *this;
+}
+TextItem &TextItem::alignRight()
+{
+    m_align = Qt::AlignRight;
+    return *this;
+}
+TextItem &TextItem::setWordWrap(bool wrap)
+{
+    m_wrap = wrap;
+    return *this;
+}
 
 TextItem &TextItem::height(double h)
 {
@@ -166,15 +196,51 @@ TextItem &TextItem::width(double w)
     return *this;
 }
 
-TextItem &TextItem::family(const QString &family) { m_font.family = family; return *this; }
-TextItem &TextItem::px(double characterHeight) { m_font.px = characterHeight; return *this; }
-TextItem &TextItem::pt(double points) { m_font.px = ReportFont::pointsToUnits(points); return *this; }
-TextItem &TextItem::bold(bool on) { m_font.bold = on ? 1 : 0; return *this; }
-TextItem &TextItem::italic(bool on) { m_font.italic = on ? 1 : 0; return *this; }
-TextItem &TextItem::underline(bool on) { m_font.underline = on ? 1 : 0; return *this; }
-TextItem &TextItem::color(const QColor &c) { m_color = c; return *this; }
-TextItem &TextItem::hide() { setVisible(false); return *this; }
-TextItem &TextItem::named(const QString &name) { setName(name); return *this; }
+TextItem &TextItem::family(const QString &family)
+{
+    m_font.family = family;
+    return *this;
+}
+TextItem &TextItem::px(double characterHeight)
+{
+    m_font.px = characterHeight;
+    return *this;
+}
+TextItem &TextItem::pt(double points)
+{
+    m_font.px = ReportFont::pointsToUnits(points);
+    return *this;
+}
+TextItem &TextItem::bold(bool on)
+{
+    m_font.bold = on ? 1 : 0;
+    return *this;
+}
+TextItem &TextItem::italic(bool on)
+{
+    m_font.italic = on ? 1 : 0;
+    return *this;
+}
+TextItem &TextItem::underline(bool on)
+{
+    m_font.underline = on ? 1 : 0;
+    return *this;
+}
+TextItem &TextItem::color(const QColor &c)
+{
+    m_color = c;
+    return *this;
+}
+TextItem &TextItem::hide()
+{
+    setVisible(false);
+    return *this;
+}
+TextItem &TextItem::named(const QString &name)
+{
+    setName(name);
+    return *this;
+}
 
 double TextItem::textWidth(const QString &text, const FontSpec &resolved)
 {
@@ -195,8 +261,7 @@ QString TextItem::formatValue(const QVariant &value, const QString &mask)
     if (type == QMetaType::QString && value.toString().trimmed().isEmpty())
         return QString();
     bool ok = false;
-    const double d = type == QMetaType::QString ? value.toString().trimmed().toDouble(&ok)
-                                                : value.toDouble(&ok);
+    const double d = type == QMetaType::QString ? value.toString().trimmed().toDouble(&ok) : value.toDouble(&ok);
     if (!ok)
         return value.toString();
     return FormatFloat(mask, d);

@@ -16,12 +16,12 @@ class TextItem : public ReportItem
 {
 public:
     enum class Source {
-        Fixed,       // text()
-        Field,       // a field of the current row
+        Fixed, // text()
+        Field, // a field of the current row
         MasterField, // a field of the report's master record
-        Sum,         // running sum of a row field (sumScope())
-        Page,        // text() is a pattern: %1 page number, %2 page count
-        RowNumber,   // 1, 2, 3 ... for the detail rows
+        Sum, // running sum of a row field (sumScope())
+        Page, // text() is a pattern: %1 page number, %2 page count
+        RowNumber, // 1, 2, 3 ... for the detail rows
     };
 
     TextItem(const QRectF &geometry, Source source, const QString &textOrField);

@@ -11,9 +11,9 @@ class Database;
 // before. view1 "2" prints nothing either way.
 struct CounterSlipOutcome
 {
-    bool direct = false;      // sent to the roll printer (or tried)
-    bool ok = true;           // the slip went out (or, the page way, whatever the page way did)
-    QString message;          // the failure, in the screen language; already shown
+    bool direct = false; // sent to the roll printer (or tried)
+    bool ok = true; // the slip went out (or, the page way, whatever the page way did)
+    QString message; // the failure, in the screen language; already shown
     PrintOutcome page = PrintOutcome::NotPrinted;
 };
 

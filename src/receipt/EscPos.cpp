@@ -17,16 +17,46 @@ QByteArray bytes(std::initializer_list<int> list)
 
 } // namespace
 
-QByteArray initialise() { return bytes({ESC, '@'}); }
-QByteArray codePage(int n) { return bytes({ESC, 't', n}); }
-QByteArray font(int n) { return bytes({ESC, 'M', n}); }
-QByteArray bold(bool on) { return bytes({ESC, 'E', on ? 1 : 0}); }
-QByteArray size(bool tall, bool wide) { return bytes({GS, '!', (wide ? 0x10 : 0) | (tall ? 0x01 : 0)}); }
-QByteArray lineSpacing(int dots) { return bytes({ESC, '3', std::clamp(dots, 0, 255)}); }
-QByteArray defaultLineSpacing() { return bytes({ESC, '2'}); }
-QByteArray leftMargin(int dots) { return bytes({GS, 'L', dots & 0xFF, (dots >> 8) & 0xFF}); }
-QByteArray align(int n) { return bytes({ESC, 'a', n}); }
-QByteArray feedLines(int n) { return bytes({ESC, 'd', std::clamp(n, 0, 255)}); }
+QByteArray initialise()
+{
+    return bytes({ESC, '@'});
+}
+QByteArray codePage(int n)
+{
+    return bytes({ESC, 't', n});
+}
+QByteArray font(int n)
+{
+    return bytes({ESC, 'M', n});
+}
+QByteArray bold(bool on)
+{
+    return bytes({ESC, 'E', on ? 1 : 0});
+}
+QByteArray size(bool tall, bool wide)
+{
+    return bytes({GS, '!', (wide ? 0x10 : 0) | (tall ? 0x01 : 0)});
+}
+QByteArray lineSpacing(int dots)
+{
+    return bytes({ESC, '3', std::clamp(dots, 0, 255)});
+}
+QByteArray defaultLineSpacing()
+{
+    return bytes({ESC, '2'});
+}
+QByteArray leftMargin(int dots)
+{
+    return bytes({GS, 'L', dots & 0xFF, (dots >> 8) & 0xFF});
+}
+QByteArray align(int n)
+{
+    return bytes({ESC, 'a', n});
+}
+QByteArray feedLines(int n)
+{
+    return bytes({ESC, 'd', std::clamp(n, 0, 255)});
+}
 
 QByteArray cut(bool full, int feedDots)
 {
@@ -43,11 +73,11 @@ QByteArray drawerKick(int pin, int onMs, int offMs)
 QByteArray qr(const QByteArray &data, int moduleDots)
 {
     QByteArray out;
-    out += bytes({GS, '(', 'k', 4, 0, 49, 65, 50, 0});                        // model 2
+    out += bytes({GS, '(', 'k', 4, 0, 49, 65, 50, 0}); // model 2
     out += bytes({GS, '(', 'k', 3, 0, 49, 67, std::clamp(moduleDots, 1, 16)}); // module size
-    out += bytes({GS, '(', 'k', 3, 0, 49, 69, 49});                           // error level M
+    out += bytes({GS, '(', 'k', 3, 0, 49, 69, 49}); // error level M
     const int len = int(data.size()) + 3;
-    out += bytes({GS, '(', 'k', len & 0xFF, (len >> 8) & 0xFF, 49, 80, 48});  // store
+    out += bytes({GS, '(', 'k', len & 0xFF, (len >> 8) & 0xFF, 49, 80, 48}); // store
     out += data;
     out += bytes({GS, '(', 'k', 3, 0, 49, 81, 48}); // print
     return out;
@@ -83,6 +113,9 @@ QByteArray raster(const QImage &picture, int bandRows)
     return out;
 }
 
-QByteArray status(int n) { return bytes({DLE, EOT, n}); }
+QByteArray status(int n)
+{
+    return bytes({DLE, EOT, n});
+}
 
 } // namespace EscPos

@@ -267,7 +267,8 @@ QByteArray testPage(const ReceiptProfile &p)
     out += SlipCells::toThaiCode(QStringLiteral("Font B %1").arg(p.charsB)) + EscPos::LF;
     out += ruler(p.charsB).toLatin1() + EscPos::LF;
     out += EscPos::font(p.fontB ? 1 : 0);
-    out += SlipCells::toThaiCode(QStringLiteral("ESC t %1, %2").arg(p.codePage).arg(ReceiptProfile::thaiModeName(p.thaiMode)))
+    out += SlipCells::toThaiCode(
+               QStringLiteral("ESC t %1, %2").arg(p.codePage).arg(ReceiptProfile::thaiModeName(p.thaiMode)))
            + EscPos::LF;
     if (p.thaiMode == ReceiptProfile::ThaiMode::Image) {
         out += EscPos::raster(render(sample, p));

@@ -34,8 +34,7 @@ std::optional<DocumentPrintData> readBill(Database &db, const QString &billNo, c
         try {
             const double net = PrintText::number(d.header, QStringLiteral("SUM_TOTAL"));
             d.context.paymentQr = PromptPay::payload(*id, Money::fromDouble(net));
-        } catch (const MoneyOverflow &) {
-        }
+        } catch (const MoneyOverflow &) { }
     }
     return d;
 }

@@ -23,9 +23,9 @@ QByteArray slipBytes(Database &db, const ReceiptProfile &profile, const QString 
 
 struct Outcome
 {
-    bool found = true;  // false: no such bill, nothing sent
+    bool found = true; // false: no such bill, nothing sent
     SendOutcome sent;
-    QString message;    // screen language; empty when the slip went out
+    QString message; // screen language; empty when the slip went out
     bool ok() const { return found && sent.ok(); }
 };
 

@@ -19,15 +19,19 @@ E pickEnum(const QString &text, std::initializer_list<std::pair<const char *, E>
 }
 
 const std::initializer_list<std::pair<const char *, ReceiptProfile::Connection>> Connections{
-    {"none", ReceiptProfile::Connection::None},       {"device", ReceiptProfile::Connection::Device},
-    {"serial", ReceiptProfile::Connection::Serial},   {"network", ReceiptProfile::Connection::Network},
+    {"none", ReceiptProfile::Connection::None},
+    {"device", ReceiptProfile::Connection::Device},
+    {"serial", ReceiptProfile::Connection::Serial},
+    {"network", ReceiptProfile::Connection::Network},
     {"queue", ReceiptProfile::Connection::Queue}};
 const std::initializer_list<std::pair<const char *, ReceiptProfile::ThaiMode>> ThaiModes{
     {"native", ReceiptProfile::ThaiMode::Native},
     {"three-pass", ReceiptProfile::ThaiMode::ThreePass},
     {"image", ReceiptProfile::ThaiMode::Image}};
 const std::initializer_list<std::pair<const char *, ReceiptProfile::Cut>> Cuts{
-    {"none", ReceiptProfile::Cut::None}, {"partial", ReceiptProfile::Cut::Partial}, {"full", ReceiptProfile::Cut::Full}};
+    {"none", ReceiptProfile::Cut::None},
+    {"partial", ReceiptProfile::Cut::Partial},
+    {"full", ReceiptProfile::Cut::Full}};
 const std::initializer_list<std::pair<const char *, ReceiptProfile::QrMode>> QrModes{
     {"printer", ReceiptProfile::QrMode::Printer}, {"raster", ReceiptProfile::QrMode::Raster}};
 
@@ -160,5 +164,11 @@ std::optional<QString> ReceiptProfile::problem() const
     return std::nullopt;
 }
 
-QString ReceiptProfile::connectionName(Connection c) { return nameOf(c, Connections); }
-QString ReceiptProfile::thaiModeName(ThaiMode m) { return nameOf(m, ThaiModes); }
+QString ReceiptProfile::connectionName(Connection c)
+{
+    return nameOf(c, Connections);
+}
+QString ReceiptProfile::thaiModeName(ThaiMode m)
+{
+    return nameOf(m, ThaiModes);
+}

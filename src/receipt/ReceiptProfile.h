@@ -23,20 +23,20 @@ struct ReceiptProfile
     int tcpPort = 9100;
     QString queue; // a raw queue of the system print service
 
-    int rollMm = 80;     // 58 or 80
-    int charsA = 48;     // characters per line, font A
-    int charsB = 64;     // characters per line, font B
-    int fontB = 0;       // 1: the slip's lines in font B
-    int leftMargin = 0;  // dots
+    int rollMm = 80; // 58 or 80
+    int charsA = 48; // characters per line, font A
+    int charsB = 64; // characters per line, font B
+    int fontB = 0; // 1: the slip's lines in font B
+    int leftMargin = 0; // dots
     ThaiMode thaiMode = ThaiMode::Native;
-    int codePage = 20;   // n of ESC t n for the Thai code page
+    int codePage = 20; // n of ESC t n for the Thai code page
     Cut cut = Cut::Partial;
     bool drawerKick = false; // open the drawer on the printer with the slip of a cash sale
-    int drawerPin = 2;       // 2 or 5
+    int drawerPin = 2; // 2 or 5
     int drawerOnMs = 100;
     int drawerOffMs = 200;
     QrMode qr = QrMode::Printer;
-    bool askStatus = true;   // serial and network printers are asked for their state first
+    bool askStatus = true; // serial and network printers are asked for their state first
 
     bool direct() const { return connection != Connection::None; }
     int dots() const { return rollMm == 58 ? 384 : 576; }

@@ -35,7 +35,9 @@ const QString MoneyMask = QStringLiteral("#,##0.00");
 class Writer
 {
 public:
-    explicit Writer(ReceiptSlip &slip) : m_slip(slip) {}
+    explicit Writer(ReceiptSlip &slip)
+        : m_slip(slip)
+    { }
 
     void text(const QString &t, bool bold = false, bool tall = false)
     {
@@ -108,8 +110,8 @@ ReceiptSlip counterSlip(const DocumentPrintData &d, int cells)
     w.centred(QStringLiteral("Tel. ") + s.ofTel);
     const QString number = pick("เลขที่ : ", "Bill No : ", "ເລກບິນ : ") + field(d.header, QStringLiteral("INV_NO"));
     // The date's caption stands also when the date itself is not printed.
-    const QString date = pick("วันที่ : ", "Date : ", "ວັນທີ່ : ")
-                         + (s.dateShown() ? field(d.header, QStringLiteral("INV_DATE")) : QString());
+    const QString date =
+        pick("วันที่ : ", "Date : ", "ວັນທີ່ : ") + (s.dateShown() ? field(d.header, QStringLiteral("INV_DATE")) : QString());
     w.pair(number, date);
     const QString customer = field(d.header, QStringLiteral("CUST_NAME"));
     if (!customer.isEmpty())
@@ -117,7 +119,10 @@ ReceiptSlip counterSlip(const DocumentPrintData &d, int cells)
     w.rule();
 
     // Columns: quantity, name, amount; the amount column as wide as the widest amount.
-    struct Row { QString qty, name, amount; };
+    struct Row
+    {
+        QString qty, name, amount;
+    };
     QList<Row> rows;
     int qtyWidth = 1;
     int amountWidth = 4;
@@ -137,7 +142,8 @@ ReceiptSlip counterSlip(const DocumentPrintData &d, int cells)
         const QString qty = SlipCells::padLeft(r.qty, qtyWidth);
         for (int i = 0; i < parts.size(); ++i) {
             if (i == 0) {
-                const QString head = qty + QLatin1Char(' ') + SlipCells::padRight(parts.at(0), nameWidth) + QLatin1Char(' ');
+                const QString head =
+                    qty + QLatin1Char(' ') + SlipCells::padRight(parts.at(0), nameWidth) + QLatin1Char(' ');
                 w.text(head + SlipCells::padLeft(r.amount, slip.cells - SlipCells::width(head)));
             } else {
                 w.text(QString(qtyWidth + 1, QLatin1Char(' ')) + parts.at(i));

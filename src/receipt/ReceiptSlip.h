@@ -12,11 +12,11 @@ struct SlipLine
 {
     enum class Kind { Text, Qr, Picture };
     Kind kind = Kind::Text;
-    QString text;      // the line's cells from the left; no trailing blanks
+    QString text; // the line's cells from the left; no trailing blanks
     bool bold = false;
     bool tall = false; // double height
-    QString qr;        // Qr: the payload
-    QImage picture;    // Picture: the shop's fixed QR picture, printed about half the roll wide
+    QString qr; // Qr: the payload
+    QImage picture; // Picture: the shop's fixed QR picture, printed about half the roll wide
 };
 
 struct ReceiptSlip

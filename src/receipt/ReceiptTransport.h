@@ -10,18 +10,18 @@ struct SendOutcome
 {
     enum class Status {
         Sent,
-        NotDirect,   // the profile has no connection: slips go the page way
-        CannotOpen,  // no such device, port, host or print service
-        Offline,     // the printer says it is off line
+        NotDirect, // the profile has no connection: slips go the page way
+        CannotOpen, // no such device, port, host or print service
+        Offline, // the printer says it is off line
         PaperOut,
         CoverOpen,
-        NoAnswer,    // the printer did not answer its status question in time
-        Stalled,     // the printer stopped taking data
+        NoAnswer, // the printer did not answer its status question in time
+        Stalled, // the printer stopped taking data
         WriteFailed, // the connection broke while sending
         QueueFailed, // the print service refused the job
     };
     Status status = Status::Sent;
-    QString detail;     // the system's words, when it gave some
+    QString detail; // the system's words, when it gave some
     qint64 written = 0; // bytes handed over
     bool ok() const { return status == Status::Sent; }
 };

@@ -12,8 +12,7 @@
 
 ButtonAssignment::ButtonAssignment(Database &db)
     : m_db(db)
-{
-}
+{ }
 
 QString ButtonAssignment::codeOf(int index)
 {
@@ -123,8 +122,9 @@ ButtonAssignment::SaveOutcome ButtonAssignment::save(const QString &code, const 
                                 binds);
         if (u.numRowsAffected() == 0) {
             // The button's row is missing: it is written anew.
-            m_db.exec(QStringLiteral("INSERT INTO declare_product (de_no, de_show, de_aliase, de_pro_no, de_pro_name, de_pict) "
-                                     "VALUES (:no, :no, :name, :pro, :proname, :pict)"),
+            m_db.exec(QStringLiteral(
+                          "INSERT INTO declare_product (de_no, de_show, de_aliase, de_pro_no, de_pro_name, de_pict) "
+                          "VALUES (:no, :no, :name, :pro, :proname, :pict)"),
                       binds);
         }
         if (pictureSource && !product.isEmpty()) {

@@ -10,10 +10,10 @@ class Database;
 // One quick-sale button as the assignment window shows it.
 struct ButtonRow
 {
-    QString code;    // DE_NO "001" ... "028"
-    QString show;    // DE_SHOW
-    QString name;    // DE_ALIASE
-    QString proNo;   // DE_PRO_NO
+    QString code; // DE_NO "001" ... "028"
+    QString show; // DE_SHOW
+    QString name; // DE_ALIASE
+    QString proNo; // DE_PRO_NO
     QString proName; // DE_PRO_NAME
     QString picture; // DE_PICT, a file name in "pict_button\"
     bool stored = true; // false: the row is missing from declare_product (saving inserts it)
@@ -29,8 +29,8 @@ public:
     explicit ButtonAssignment(Database &db);
 
     static QString codeOf(int index); // 0 → "001"
-    static QString emptyName();       // "ว่าง"
-    static QString emptyPicture();    // "temp.jpg"
+    static QString emptyName(); // "ว่าง"
+    static QString emptyPicture(); // "temp.jpg"
     // "pict_button\" of the program folder.
     static QString pictureFolder();
     // The picture file a row shows, inside the picture folder; none when its name would leave
@@ -48,9 +48,9 @@ public:
         enum class Status {
             Saved,
             UnknownProduct, // the product code is not in the product register; nothing written
-            BadButton,      // not one of the 28 codes
-            PictureFailed,  // the picture could not be copied; nothing written
-            Failed,         // the database refused; rolled back
+            BadButton, // not one of the 28 codes
+            PictureFailed, // the picture could not be copied; nothing written
+            Failed, // the database refused; rolled back
         };
         Status status = Status::Saved;
         bool busy = false;

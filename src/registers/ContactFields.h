@@ -29,16 +29,9 @@ RegisterStore::Columns columns(const Entry &e)
 {
     auto col = [](const char *name, const QVariant &v) { return qMakePair(QString::fromLatin1(name), v); };
     return {
-        col("cust_no", e.code),
-        col("cust_card", e.card),
-        col("cust_attn", e.attn),
-        col("cust_name", e.name),
-        col("cust_add1", e.add1),
-        col("cust_add2", e.add2),
-        col("cust_add4", e.add4),
-        col("cust_zip", e.zip),
-        col("cust_tel", e.tel),
-        col("cust_fax", e.fax),
+        col("cust_no", e.code),   col("cust_card", e.card), col("cust_attn", e.attn), col("cust_name", e.name),
+        col("cust_add1", e.add1), col("cust_add2", e.add2), col("cust_add4", e.add4), col("cust_zip", e.zip),
+        col("cust_tel", e.tel),   col("cust_fax", e.fax),
     };
 }
 

@@ -66,8 +66,10 @@ void memberCard(Report &report, const QVariantMap &customer, const QString &shop
     band.addText(side + 20, 154, 130, QStringLiteral("ผู้อนุมัติ")).alignCenter().px(12);
     band.addHLine(side + 190, 150, 130);
     band.addText(side + 190, 154, 130, QStringLiteral("เจ้าของบัตร")).alignCenter().px(12);
-    band.addText(side, 188, side, QStringLiteral("โปรดนำบัตรนี้มาแสดงทุกครั้งที่ใช้งาน")).alignCenter().px(12).named(
-        QStringLiteral("reminder"));
+    band.addText(side, 188, side, QStringLiteral("โปรดนำบัตรนี้มาแสดงทุกครั้งที่ใช้งาน"))
+        .alignCenter()
+        .px(12)
+        .named(QStringLiteral("reminder"));
 }
 
 EnvelopeText envelopeText(const QVariantMap &shop, const QVariantMap &customer)
@@ -112,11 +114,16 @@ void envelope(Report &report, const QVariantMap &shop, const QVariantMap &custom
     band.clear();
     band.setHeight(660);
     for (int i = 0; i < t.sender.size(); ++i)
-        band.addText(20, 20 + i * 26, 560, t.sender.at(i)).px(i == 0 ? 18 : 15).bold(i == 0).named(QStringLiteral("sender%1").arg(i + 1));
+        band.addText(20, 20 + i * 26, 560, t.sender.at(i))
+            .px(i == 0 ? 18 : 15)
+            .bold(i == 0)
+            .named(QStringLiteral("sender%1").arg(i + 1));
     band.addText(60, 150, 300, t.pleaseSend).px(18).named(QStringLiteral("pleaseSend"));
     for (int i = 0; i < t.addressee.size(); ++i)
-        band.addText(380, 300 + i * 40, 640, t.addressee.at(i)).px(i == 0 ? 26 : 22).bold(i == 0).named(
-            QStringLiteral("addressee%1").arg(i + 1));
+        band.addText(380, 300 + i * 40, 640, t.addressee.at(i))
+            .px(i == 0 ? 26 : 22)
+            .bold(i == 0)
+            .named(QStringLiteral("addressee%1").arg(i + 1));
 }
 
 } // namespace CustomerPrints

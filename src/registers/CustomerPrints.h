@@ -16,7 +16,8 @@ void memberCard(Report &report, const QVariantMap &customer, const QString &shop
 
 // The lines of the address envelope: the sender block (three lines), "กรุณาส่ง", then the
 // addressee block. Empty parts are left out as the envelope prints them.
-struct EnvelopeText {
+struct EnvelopeText
+{
     QStringList sender;
     QString pleaseSend;
     QStringList addressee;

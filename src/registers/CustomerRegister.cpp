@@ -21,8 +21,7 @@ QString thaiEnglish(const QString &th, const QString &en)
 
 CustomerRegister::CustomerRegister(Database &db)
     : m_db(db)
-{
-}
+{ }
 
 CustomerEntry CustomerRegister::fromRow(const QVariantMap &row)
 {
@@ -95,16 +94,13 @@ RegisterSaveOutcome CustomerRegister::save(RegisterMode mode, const QString &key
     auto col = [](const char *name, const QVariant &v) { return qMakePair(QString::fromLatin1(name), v); };
     RegisterStore::Columns cols = ContactFields::columns(entry);
     cols << RegisterStore::Columns{
-        col("cust_email", entry.email),
-        col("cust_cre", CreditTerms::stored(entry.credit)),
-        col("cust_disc", *discount),
-        col("cust_group", entry.grade),
-        col("cust_favorite", entry.favorite),
-        col("start", entry.start),
+        col("cust_email", entry.email),       col("cust_cre", CreditTerms::stored(entry.credit)),
+        col("cust_disc", *discount),          col("cust_group", entry.grade),
+        col("cust_favorite", entry.favorite), col("start", entry.start),
         col("expire", entry.expire),
     };
-    return RegisterStore::save(m_db, QStringLiteral("customer"), QStringLiteral("cust_no"), QStringLiteral("CUST_NO"), mode,
-                               keyBefore, entry.code, cols);
+    return RegisterStore::save(m_db, QStringLiteral("customer"), QStringLiteral("cust_no"), QStringLiteral("CUST_NO"),
+                               mode, keyBefore, entry.code, cols);
 }
 
 CustomerRegister::DeleteResult CustomerRegister::remove(const QString &code, QString *error)
@@ -177,7 +173,8 @@ QString CustomerRegister::saveFailedMessage()
 
 QString CustomerRegister::codeZeroEditMessage()
 {
-    return thaiEnglish(QStringLiteral("รหัส 0 ไม่สามารถ ลบ แก้ไข รหัส ได้..."), QStringLiteral("Code 0 cannot Edit or Delete..."));
+    return thaiEnglish(QStringLiteral("รหัส 0 ไม่สามารถ ลบ แก้ไข รหัส ได้..."),
+                       QStringLiteral("Code 0 cannot Edit or Delete..."));
 }
 
 QString CustomerRegister::codeZeroDeleteMessage()

@@ -14,23 +14,23 @@ class Database;
 // The field texts of one customer.
 struct CustomerEntry
 {
-    QString code;     // CUST_NO
-    QString card;     // CUST_CARD
-    QString attn;     // CUST_ATTN (head office or branch)
-    QString name;     // CUST_NAME
-    QString add1;     // CUST_ADD1
-    QString add2;     // CUST_ADD2
-    QString add4;     // CUST_ADD4 (province)
-    QString zip;      // CUST_ZIP
-    QString tel;      // CUST_TEL
-    QString fax;      // CUST_FAX
-    QString email;    // CUST_EMAIL
-    QString credit;   // CUST_CRE
+    QString code; // CUST_NO
+    QString card; // CUST_CARD
+    QString attn; // CUST_ATTN (head office or branch)
+    QString name; // CUST_NAME
+    QString add1; // CUST_ADD1
+    QString add2; // CUST_ADD2
+    QString add4; // CUST_ADD4 (province)
+    QString zip; // CUST_ZIP
+    QString tel; // CUST_TEL
+    QString fax; // CUST_FAX
+    QString email; // CUST_EMAIL
+    QString credit; // CUST_CRE
     QString discount; // CUST_DISC
-    QString grade;    // CUST_GROUP
+    QString grade; // CUST_GROUP
     QString favorite; // CUST_FAVORITE
-    QString start;    // START
-    QString expire;   // EXPIRE
+    QString start; // START
+    QString expire; // EXPIRE
 };
 
 // The rules of the customer register: a new customer's defaults, the next numeric code, the

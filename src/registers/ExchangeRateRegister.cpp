@@ -51,8 +51,9 @@ SaveOutcome save(Database &db, const QString &monType, const QString &name, cons
     }
     try {
         Transaction t(db);
-        QSqlQuery q = db.exec(QStringLiteral("UPDATE money_ext SET mon_name = :name, mon_local = :rate WHERE mon_type = :type"),
-                              {{QStringLiteral("name"), name}, {QStringLiteral("rate"), *r}, {QStringLiteral("type"), monType}});
+        QSqlQuery q =
+            db.exec(QStringLiteral("UPDATE money_ext SET mon_name = :name, mon_local = :rate WHERE mon_type = :type"),
+                    {{QStringLiteral("name"), name}, {QStringLiteral("rate"), *r}, {QStringLiteral("type"), monType}});
         if (q.numRowsAffected() == 0) {
             out.status = SaveOutcome::Status::Gone;
             return out;

@@ -13,7 +13,7 @@ namespace ExchangeRateRegister {
 struct Direction
 {
     QString from; // the currency of which one unit is priced ("USD")
-    QString to;   // the currency the rate is counted in ("THB")
+    QString to; // the currency the rate is counted in ("THB")
 };
 
 // "1": one baht in kip; "2": one US dollar in kip; "3": one US dollar in baht.

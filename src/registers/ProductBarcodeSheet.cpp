@@ -59,9 +59,15 @@ bool ProductBarcodeSheet::build(Report &report, Symbology symbology, const QStri
             .named(QStringLiteral("barcode%1").arg(n));
         const double left = captionLefts[col] + indent;
         if (nameWidth > 0)
-            band.addText(left, top, nameWidth, nameCaption).height(captionHeight).px(captionPx).alignLeft()
+            band.addText(left, top, nameWidth, nameCaption)
+                .height(captionHeight)
+                .px(captionPx)
+                .alignLeft()
                 .named(QStringLiteral("captionName%1").arg(n));
-        band.addText(left + used - priceWidth, top, priceWidth, priceCaption).height(captionHeight).px(captionPx).alignRight()
+        band.addText(left + used - priceWidth, top, priceWidth, priceCaption)
+            .height(captionHeight)
+            .px(captionPx)
+            .alignRight()
             .named(QStringLiteral("captionPrice%1").arg(n));
     }
     report.pageFooter().clear();
@@ -73,5 +79,6 @@ bool ProductBarcodeSheet::build(Report &report, Symbology symbology, const QStri
 QString ProductBarcodeSheet::summaryMessage(const QString &code, const QString &name, double price)
 {
     return QStringLiteral("Product Code : ") + code + QLatin1Char('\n') + QStringLiteral("Product Name :") + name
-        + QLatin1Char('\n') + QStringLiteral("Price :") + FormatFloat(QStringLiteral("#,##0.00"), price) + QLatin1Char('\n');
+           + QLatin1Char('\n') + QStringLiteral("Price :") + FormatFloat(QStringLiteral("#,##0.00"), price)
+           + QLatin1Char('\n');
 }

@@ -23,7 +23,7 @@ public:
     static constexpr double captionHeight = 15;
     static constexpr double captionPx = 10;
     static constexpr double barcodeWidth = 136;
-    static constexpr double barcodeTop = 16;    // below the row top
+    static constexpr double barcodeTop = 16; // below the row top
     static constexpr double barcodeHeight = 42; // ends above the next row (rows are 60 or more apart)
 
     // Row (1 ... 10) and column (1 ... 4) of cell n (1 ... 40).
@@ -39,8 +39,8 @@ public:
     // Lays the sheet out in report. An EAN-13 sheet needs a code of exactly 13 characters that
     // the symbology can encode (digits with the right check digit); otherwise nothing is laid
     // out and false comes back (the window then says "Not Ean13 format...").
-    static bool build(Report &report, Symbology symbology, const QString &code, const QString &name,
-                      double price, const Cells &cells);
+    static bool build(Report &report, Symbology symbology, const QString &code, const QString &name, double price,
+                      const Cells &cells);
 
     static QString notEan13Message() { return QStringLiteral("Not Ean13 format..."); }
     // Shown after the sheet has been previewed.

@@ -239,17 +239,19 @@ Outcome import(Database &db, const Preview &preview, Existing existing)
                     ++out.skipped;
                     continue;
                 }
-                db.exec(QStringLiteral("UPDATE product SET pro_name = :n, pro_unit = :u, pro_sprice = :p, pro_bprice = :b"
-                                       " WHERE UPPER(pro_no) = UPPER(:c)"),
-                        binds);
+                db.exec(
+                    QStringLiteral("UPDATE product SET pro_name = :n, pro_unit = :u, pro_sprice = :p, pro_bprice = :b"
+                                   " WHERE UPPER(pro_no) = UPPER(:c)"),
+                    binds);
                 ++out.updated;
                 continue;
             }
-            db.exec(QStringLiteral("INSERT INTO product (pro_no, pro_name, pro_unit, pro_sprice, pro_sp2, pro_sp3, pro_sp4,"
-                                   " pro_sp5, pro_bprice, tax_rate, cut_stock, type_price, pro_rorder, pro_total,"
-                                   " lot_default, pro_mix)"
-                                   " VALUES (:c, :n, :u, :p, :p, :p, :p, :p, :b, 7, '0', '0', 0, 0, '', '')"),
-                    binds);
+            db.exec(
+                QStringLiteral("INSERT INTO product (pro_no, pro_name, pro_unit, pro_sprice, pro_sp2, pro_sp3, pro_sp4,"
+                               " pro_sp5, pro_bprice, tax_rate, cut_stock, type_price, pro_rorder, pro_total,"
+                               " lot_default, pro_mix)"
+                               " VALUES (:c, :n, :u, :p, :p, :p, :p, :p, :b, 7, '0', '0', 0, 0, '', '')"),
+                binds);
             ++out.inserted;
         }
         t.commit();
@@ -267,7 +269,8 @@ QString refusalText(const Row &row)
     case Row::Refusal::None:
         return QString();
     case Row::Refusal::MissingCode:
-        return Lang::pick(QStringLiteral("ไม่มีรหัสสินค้า"), QStringLiteral("no product code"), QStringLiteral("ບໍ່ມີລະຫັດສິນຄ້າ"));
+        return Lang::pick(QStringLiteral("ไม่มีรหัสสินค้า"), QStringLiteral("no product code"),
+                          QStringLiteral("ບໍ່ມີລະຫັດສິນຄ້າ"));
     case Row::Refusal::DuplicateCode:
         return Lang::pick(QStringLiteral("รหัสซ้ำในแฟ้ม"), QStringLiteral("code repeated in the file"),
                           QStringLiteral("ລະຫັດຊ້ຳໃນແຟ້ມ"));
@@ -276,7 +279,8 @@ QString refusalText(const Row &row)
                           QStringLiteral("%1 ບໍ່ແມ່ນຕົວເລກ"))
             .arg(row.refusedField);
     case Row::Refusal::TextTooLong:
-        return Lang::pick(QStringLiteral("%1 ยาวเกินไป"), QStringLiteral("%1 is too long"), QStringLiteral("%1 ຍາວເກີນໄປ"))
+        return Lang::pick(QStringLiteral("%1 ยาวเกินไป"), QStringLiteral("%1 is too long"),
+                          QStringLiteral("%1 ຍາວເກີນໄປ"))
             .arg(row.refusedField);
     }
     return QString();

@@ -66,7 +66,8 @@ ProductEntry ProductRegister::fromRow(const QVariantMap &row)
     e.warnTerm = text(row, "WARN_TERM");
     e.mixGroup = text(row, "PRO_MIX");
     for (int i = 0; i < 3; ++i)
-        e.mixPrices[i] = FormatFloat(QStringLiteral("##########0.00"), row.value(QString::fromLatin1(kMixColumns[i])).toDouble());
+        e.mixPrices[i] =
+            FormatFloat(QStringLiteral("##########0.00"), row.value(QString::fromLatin1(kMixColumns[i])).toDouble());
     return e;
 }
 
@@ -82,9 +83,10 @@ ProductShown ProductRegister::show(const QVariantMap &row)
 
     // Prices: those of the default lot's first receipt line, else the product's own.
     if (!lot.isEmpty()) {
-        QSqlQuery q = m_db.exec(QStringLiteral("SELECT pro_sprice, pro_sp2, pro_sp3, pro_sp4, pro_sp5, unit_price FROM order1"
-                                               " WHERE pro_no = :code AND COALESCE(attrib, '') = :lot ORDER BY auto LIMIT 1"),
-                                {{QStringLiteral("code"), code}, {QStringLiteral("lot"), lot}});
+        QSqlQuery q =
+            m_db.exec(QStringLiteral("SELECT pro_sprice, pro_sp2, pro_sp3, pro_sp4, pro_sp5, unit_price FROM order1"
+                                     " WHERE pro_no = :code AND COALESCE(attrib, '') = :lot ORDER BY auto LIMIT 1"),
+                      {{QStringLiteral("code"), code}, {QStringLiteral("lot"), lot}});
         const bool found = q.next();
         for (int i = 0; i < 5; ++i)
             e.prices[i] = price2(found ? q.value(i) : QVariant(0.0));
@@ -103,12 +105,13 @@ ProductShown ProductRegister::show(const QVariantMap &row)
     s.lotBalance = balanceText(m_stock->productLotBalance(code, lot));
     s.lotBalanceCaption = QStringLiteral("Lot No. - S/N :") + lot;
     if (lot.isEmpty())
-        s.lotCaption = Lang::pick(QStringLiteral("ไม่กำหนด Lot No. หรือ S/N "), QStringLiteral("Not defined Lot No. or S/N "),
-                                  QStringLiteral("ບໍ່ກຳຫນົດ Lot No. or S/N "));
+        s.lotCaption =
+            Lang::pick(QStringLiteral("ไม่กำหนด Lot No. หรือ S/N "), QStringLiteral("Not defined Lot No. or S/N "),
+                       QStringLiteral("ບໍ່ກຳຫນົດ Lot No. or S/N "));
     else
         s.lotCaption = Lang::pick(QStringLiteral("Lot No. หรือ S/N  :  "), QStringLiteral("Lot No. or S/N  :  "),
                                   QStringLiteral("Lot No. or S/N  :  "))
-            + lot;
+                       + lot;
 
     s.levelCaptions = levelCaptions(e.typePrice);
     const MixGroup g = mixGroup(e.mixGroup);
@@ -183,7 +186,8 @@ RegisterSaveOutcome ProductRegister::save(RegisterMode mode, const QString &keyB
         return RegisterSaveOutcome::fail(S::EmptyCode, QStringLiteral("PRO_NO"));
 
     // Number fields; an empty field is 0.
-    struct Num {
+    struct Num
+    {
         const char *column;
         QString text;
     };
@@ -206,7 +210,8 @@ RegisterSaveOutcome ProductRegister::save(RegisterMode mode, const QString &keyB
         Transaction transaction(m_db);
         // The quantity levels in use now go with the product.
         QVariantList scales{QVariant(), QVariant(), QVariant(), QVariant(), QVariant()};
-        QSqlQuery q = m_db.exec(QStringLiteral("SELECT scale1, scale2, scale3, scale4, scale5 FROM scale ORDER BY auto LIMIT 1"));
+        QSqlQuery q =
+            m_db.exec(QStringLiteral("SELECT scale1, scale2, scale3, scale4, scale5 FROM scale ORDER BY auto LIMIT 1"));
         if (q.next()) {
             for (int i = 0; i < 5; ++i)
                 scales[i] = q.value(i);
@@ -269,7 +274,8 @@ std::array<QString, 5> ProductRegister::levelCaptions(const QString &typePrice) 
     std::array<QString, 5> out;
     static const char *grades[5] = {"A", "B", "C", "D", "E"};
     for (int i = 0; i < 5; ++i)
-        out[i] = typePrice == QLatin1String("1") ? QString::fromLatin1(grades[i]) : QStringLiteral("x ") + m_scaleTexts[i];
+        out[i] =
+            typePrice == QLatin1String("1") ? QString::fromLatin1(grades[i]) : QStringLiteral("x ") + m_scaleTexts[i];
     return out;
 }
 
@@ -317,7 +323,7 @@ void ProductRegister::howCaptions(const QString &howNo, QString *line, std::arra
                             {{QStringLiteral("h"), howNo}});
     if (q.next()) {
         *line = q.value(0).toString() + QStringLiteral("   ") + q.value(1).toString() + QStringLiteral("   ")
-            + q.value(2).toString();
+                + q.value(2).toString();
         for (int i = 0; i < 3; ++i)
             (*levels)[i] = q.value(3 + i).toString();
     }
@@ -358,17 +364,20 @@ ProductRegister::PictureCopy ProductRegister::copyPicture(const QString &source,
 
 QString ProductRegister::duplicateMessage()
 {
-    return Lang::pick(QStringLiteral("รหัสข้อมูลซ้ำ ..."), QStringLiteral("Duplicate data ..."), QStringLiteral("ລະຫັດຂໍ້ມູນຊ້ຳ ..."));
+    return Lang::pick(QStringLiteral("รหัสข้อมูลซ้ำ ..."), QStringLiteral("Duplicate data ..."),
+                      QStringLiteral("ລະຫັດຂໍ້ມູນຊ້ຳ ..."));
 }
 
 QString ProductRegister::taxRateMessage()
 {
-    return Lang::pick(QStringLiteral("อัตราภาษีผิด..."), QStringLiteral("Incorrect Tax Rate..."), QStringLiteral("Incorrect ອາກອນ..."));
+    return Lang::pick(QStringLiteral("อัตราภาษีผิด..."), QStringLiteral("Incorrect Tax Rate..."),
+                      QStringLiteral("Incorrect ອາກອນ..."));
 }
 
 QString ProductRegister::incompleteMessage()
 {
-    return Lang::pick(QStringLiteral("ข้อมูลไม่ครบ ...."), QStringLiteral("Data not complete ...."), QStringLiteral("ຂໍ້ມູນບໍ່ຄົບ ...."));
+    return Lang::pick(QStringLiteral("ข้อมูลไม่ครบ ...."), QStringLiteral("Data not complete ...."),
+                      QStringLiteral("ຂໍ້ມູນບໍ່ຄົບ ...."));
 }
 
 QString ProductRegister::dataErrorMessage()
@@ -399,17 +408,18 @@ QString ProductRegister::numberMessage()
 
 QString ProductRegister::stockHint()
 {
-    return Lang::pick(QStringLiteral("สินค้าทีเลือกตัดสต๊อค (1) แก้ไขราคาซื้อ หรือราคาขายได้ที่ เมนู ซื้อ -  รับสินค้าเข้าสต๊อค เท่านั้น"),
-                      QStringLiteral("Stock-counted product (1): its purchase and selling prices come from the stock receipt"
-                                     " (menu Back Office › In - Buy)"),
-                      QStringLiteral("ສິນຄ້າທີ່ຕັດສະຕ່ອກ (1): ລາຄາຊື້ ແລະ ລາຄາຂາຍ ມາຈາກໃບຮັບສິນຄ້າເຂົ້າ"
-                                     " (ເມນູ ຫລັງຮ້ານ Back Office › ນຳສິນຄ້າເຂ້າສະຕ່ອກ)"));
+    return Lang::pick(
+        QStringLiteral("สินค้าทีเลือกตัดสต๊อค (1) แก้ไขราคาซื้อ หรือราคาขายได้ที่ เมนู ซื้อ -  รับสินค้าเข้าสต๊อค เท่านั้น"),
+        QStringLiteral("Stock-counted product (1): its purchase and selling prices come from the stock receipt"
+                       " (menu Back Office › In - Buy)"),
+        QStringLiteral("ສິນຄ້າທີ່ຕັດສະຕ່ອກ (1): ລາຄາຊື້ ແລະ ລາຄາຂາຍ ມາຈາກໃບຮັບສິນຄ້າເຂົ້າ"
+                       " (ເມນູ ຫລັງຮ້ານ Back Office › ນຳສິນຄ້າເຂ້າສະຕ່ອກ)"));
 }
 
 QString ProductRegister::stockOnMessage()
 {
     return QStringLiteral("เลือกตัดสต๊อก ไม่สามารถใส่จำนวน และราคาในหน้านี้ได้ ") + QLatin1Char('\n')
-        + QStringLiteral("ต้องไปกำหนดที่ เมนู -> หลังร้าน -> รับสินค้าเข้า Stock ");
+           + QStringLiteral("ต้องไปกำหนดที่ เมนู -> หลังร้าน -> รับสินค้าเข้า Stock ");
 }
 
 QString ProductRegister::stockOffMessage()
@@ -419,13 +429,16 @@ QString ProductRegister::stockOffMessage()
 
 QStringList ProductRegister::stockItems()
 {
-    return {Lang::pick(QStringLiteral("0 = ไม่นับ Stock"), QStringLiteral("0 = no stock count"), QStringLiteral("0 = ບໍ່ນັບ Stock")),
-            Lang::pick(QStringLiteral("1 =  นับ Stock"), QStringLiteral("1 = stock counted"), QStringLiteral("1 =  ນັບ Stock"))};
+    return {Lang::pick(QStringLiteral("0 = ไม่นับ Stock"), QStringLiteral("0 = no stock count"),
+                       QStringLiteral("0 = ບໍ່ນັບ Stock")),
+            Lang::pick(QStringLiteral("1 =  นับ Stock"), QStringLiteral("1 = stock counted"),
+                       QStringLiteral("1 =  ນັບ Stock"))};
 }
 
 QStringList ProductRegister::typePriceItems()
 {
-    return {Lang::pick(QStringLiteral("0 = ราคาตามจำนวน"), QStringLiteral("0 = price by quantity"), QStringLiteral("0 = ລາຄາຕາມຈຳນວນ")),
+    return {Lang::pick(QStringLiteral("0 = ราคาตามจำนวน"), QStringLiteral("0 = price by quantity"),
+                       QStringLiteral("0 = ລາຄາຕາມຈຳນວນ")),
             Lang::pick(QStringLiteral("1 = ราคาตามเกรดลูกค้า"), QStringLiteral("1 = price by customer grade"),
                        QStringLiteral("1 = ລາຄາຕາມເກຣດລູກຄ້າ"))};
 }

@@ -16,25 +16,25 @@ class StockModel;
 // The field texts of one product as the detail page holds them.
 struct ProductEntry
 {
-    QString code;          // pro_no
-    QString name;          // pro_name
-    QString unit;          // pro_unit
-    QString group;         // pro_group
-    QString taxRate;       // tax_rate: "0", "7", "8", "9" or "10"
-    QString cutStock;      // cut_stock: "0" not stock-tracked, "1" stock-tracked
+    QString code; // pro_no
+    QString name; // pro_name
+    QString unit; // pro_unit
+    QString group; // pro_group
+    QString taxRate; // tax_rate: "0", "7", "8", "9" or "10"
+    QString cutStock; // cut_stock: "0" not stock-tracked, "1" stock-tracked
     QString purchasePrice; // pro_bprice
     std::array<QString, 5> prices; // pro_sprice, pro_sp2 ... pro_sp5
-    QString typePrice;     // type_price: "0" by quantity, "1" by customer grade
-    QString reorder;       // pro_rorder
-    QString keyed;         // pro_total
-    QString brand;         // pro_brand
-    QString model;         // pro_type
-    QString store;         // inven_no
-    QString useFor;        // pro_search
-    QString howNo;         // how_no
-    QString lotDefault;    // lot_default
-    QString warnTerm;      // warn_term
-    QString mixGroup;      // pro_mix
+    QString typePrice; // type_price: "0" by quantity, "1" by customer grade
+    QString reorder; // pro_rorder
+    QString keyed; // pro_total
+    QString brand; // pro_brand
+    QString model; // pro_type
+    QString store; // inven_no
+    QString useFor; // pro_search
+    QString howNo; // how_no
+    QString lotDefault; // lot_default
+    QString warnTerm; // warn_term
+    QString mixGroup; // pro_mix
     std::array<QString, 3> mixPrices; // price1_mix ... price3_mix
 };
 
@@ -42,14 +42,14 @@ struct ProductEntry
 struct ProductShown
 {
     ProductEntry entry;
-    QStringList lots;                 // the default-lot list
-    QString allLotBalance;            // "All Lot"
-    QString lotBalance;               // the default lot
-    QString lotBalanceCaption;        // "Lot No. - S/N :" + lot
-    QString lotCaption;               // "Lot No. หรือ S/N  :  " + lot, or "not defined"
+    QStringList lots; // the default-lot list
+    QString allLotBalance; // "All Lot"
+    QString lotBalance; // the default lot
+    QString lotBalanceCaption; // "Lot No. - S/N :" + lot
+    QString lotCaption; // "Lot No. หรือ S/N  :  " + lot, or "not defined"
     std::array<QString, 5> levelCaptions;
     std::array<QString, 3> mixQuantityCaptions;
-    QString howLine;                  // how_no, how_type and how_to4 joined by three blanks
+    QString howLine; // how_no, how_type and how_to4 joined by three blanks
     std::array<QString, 3> howLevels; // how_to1 ... how_to3
 };
 
@@ -92,7 +92,8 @@ public:
     std::array<QString, 5> levelCaptions(const QString &typePrice) const;
     // The distinct mixed-sale group codes, ordered.
     QStringList mixGroups();
-    struct MixGroup {
+    struct MixGroup
+    {
         std::array<QString, 3> quantities;
         std::array<QString, 3> prices;
     };

@@ -26,13 +26,11 @@ QString text(const QVariant &v)
     return t.isNull() ? QStringLiteral("") : t;
 }
 
-
 } // namespace
 
 ProductSetPicker::ProductSetPicker(Database &db)
     : m_db(db)
-{
-}
+{ }
 
 QStringList ProductSetPicker::setCodes()
 {
@@ -47,7 +45,8 @@ SalesLineAmounts ProductSetPicker::lineAmounts(int kind, const QString &typeVat,
                                                Money discountPercent, Money taxRate)
 {
     // The sales document's own line formula.
-    const Pricing::Amounts a = Pricing::LineAmounts(unitPrice, quantity, discountPercent, taxRate, kind, typeVat.trimmed());
+    const Pricing::Amounts a =
+        Pricing::LineAmounts(unitPrice, quantity, discountPercent, taxRate, kind, typeVat.trimmed());
     return {a.price, a.tax, a.total};
 }
 
@@ -63,8 +62,9 @@ ProductSetPicker::Outcome ProductSetPicker::addSet(const QString &setNo, const S
             out.status = S::NoDocument;
             return out;
         }
-        QSqlQuery h = m_db.exec(QStringLiteral("SELECT inv_date, inv_time, discount, cust_no FROM invoice WHERE inv_no = :n"),
-                                {{QStringLiteral("n"), number}});
+        QSqlQuery h =
+            m_db.exec(QStringLiteral("SELECT inv_date, inv_time, discount, cust_no FROM invoice WHERE inv_no = :n"),
+                      {{QStringLiteral("n"), number}});
         if (number.isEmpty() || !h.next()) {
             out.status = S::NoDocument;
             return out;
@@ -84,9 +84,11 @@ ProductSetPicker::Outcome ProductSetPicker::addSet(const QString &setNo, const S
         };
         QList<Line> lines;
         QSqlQuery q = m_db.exec(
-            QStringLiteral("SELECT s.pro_no, s.pro_name, s.pro_unit, s.cut_stock, s.warn_date, s.pro_qty, s.unit_price, s.discount, "
-                           "s.tax_rate, s.earn, s.stk_post, p.lot_default, p.pro_bprice FROM suit1 s LEFT JOIN product p "
-                           "ON p.pro_no = s.pro_no WHERE s.suit_no = :s ORDER BY s.auto"),
+            QStringLiteral(
+                "SELECT s.pro_no, s.pro_name, s.pro_unit, s.cut_stock, s.warn_date, s.pro_qty, s.unit_price, "
+                "s.discount, "
+                "s.tax_rate, s.earn, s.stk_post, p.lot_default, p.pro_bprice FROM suit1 s LEFT JOIN product p "
+                "ON p.pro_no = s.pro_no WHERE s.suit_no = :s ORDER BY s.auto"),
             {{QStringLiteral("s"), setNo}});
         while (q.next()) {
             Line l;
@@ -140,52 +142,57 @@ ProductSetPicker::Outcome ProductSetPicker::addSet(const QString &setNo, const S
         const QString officeNo = AppContext::instance().officeNo;
         for (const Line &l : std::as_const(lines)) {
             const SalesLineAmounts a = lineAmounts(kind, typeVat, l.quantity, l.unitPrice, l.discount, l.taxRate);
-            if (!AmountLimit::product(l.quantity, l.unitPrice) || !AmountLimit::fits(a.price) || !AmountLimit::fits(a.total)) {
+            if (!AmountLimit::product(l.quantity, l.unitPrice) || !AmountLimit::fits(a.price)
+                || !AmountLimit::fits(a.total)) {
                 out.status = S::TooLarge;
                 return out;
             }
-            m_db.exec(QStringLiteral("INSERT INTO invoice1 (of_no, inv_no, inv_date, inv_time, cust_no, pro_qty, pro_no, pro_name, "
-                                     "pro_unit, earn, warn_date, unit_price, discount, tax_rate, tax, cut_stock, stk_post, attrib, "
-                                     "s_price, price, total) VALUES (:of, :inv, :d, :t, :cust, :qty, :pro, :name, :unit, :earn, "
-                                     ":warn, :uprice, :disc, :rate, :tax, :cut, :post, :lot, :cost, :price, :total)"),
-                      {{QStringLiteral("of"), text(officeNo)},
-                       {QStringLiteral("inv"), number},
-                       {QStringLiteral("d"), date},
-                       {QStringLiteral("t"), time},
-                       {QStringLiteral("cust"), customer},
-                       {QStringLiteral("qty"), l.quantity.toDouble()},
-                       {QStringLiteral("pro"), l.proNo},
-                       {QStringLiteral("name"), l.proName},
-                       {QStringLiteral("unit"), l.unit},
-                       {QStringLiteral("earn"), l.earn.toDouble()},
-                       {QStringLiteral("warn"), l.warnDate},
-                       {QStringLiteral("uprice"), l.unitPrice.toDouble()},
-                       {QStringLiteral("disc"), l.discount.toDouble()},
-                       {QStringLiteral("rate"), l.taxRate.toDouble()},
-                       {QStringLiteral("tax"), a.tax.toDouble()},
-                       {QStringLiteral("cut"), l.cutStock},
-                       {QStringLiteral("post"), l.stkPost},
-                       {QStringLiteral("lot"), l.lot},
-                       {QStringLiteral("cost"), l.cost.toDouble()},
-                       {QStringLiteral("price"), a.price.toDouble()},
-                       {QStringLiteral("total"), a.total.toDouble()}});
+            m_db.exec(
+                QStringLiteral(
+                    "INSERT INTO invoice1 (of_no, inv_no, inv_date, inv_time, cust_no, pro_qty, pro_no, pro_name, "
+                    "pro_unit, earn, warn_date, unit_price, discount, tax_rate, tax, cut_stock, stk_post, attrib, "
+                    "s_price, price, total) VALUES (:of, :inv, :d, :t, :cust, :qty, :pro, :name, :unit, :earn, "
+                    ":warn, :uprice, :disc, :rate, :tax, :cut, :post, :lot, :cost, :price, :total)"),
+                {{QStringLiteral("of"), text(officeNo)},
+                 {QStringLiteral("inv"), number},
+                 {QStringLiteral("d"), date},
+                 {QStringLiteral("t"), time},
+                 {QStringLiteral("cust"), customer},
+                 {QStringLiteral("qty"), l.quantity.toDouble()},
+                 {QStringLiteral("pro"), l.proNo},
+                 {QStringLiteral("name"), l.proName},
+                 {QStringLiteral("unit"), l.unit},
+                 {QStringLiteral("earn"), l.earn.toDouble()},
+                 {QStringLiteral("warn"), l.warnDate},
+                 {QStringLiteral("uprice"), l.unitPrice.toDouble()},
+                 {QStringLiteral("disc"), l.discount.toDouble()},
+                 {QStringLiteral("rate"), l.taxRate.toDouble()},
+                 {QStringLiteral("tax"), a.tax.toDouble()},
+                 {QStringLiteral("cut"), l.cutStock},
+                 {QStringLiteral("post"), l.stkPost},
+                 {QStringLiteral("lot"), l.lot},
+                 {QStringLiteral("cost"), l.cost.toDouble()},
+                 {QStringLiteral("price"), a.price.toDouble()},
+                 {QStringLiteral("total"), a.total.toDouble()}});
         }
 
         // Header totals from every stored line, by the rule the sales document uses; one update.
-        const BillTotals totals = BillTotals::fromStored(m_db, kind, number, typeVat.trimmed(), billDiscount, billDiscount);
+        const BillTotals totals =
+            BillTotals::fromStored(m_db, kind, number, typeVat.trimmed(), billDiscount, billDiscount);
         // Beyond the bound the document could not be read back: nothing is written.
         if (!AmountLimit::fits(totals.total) || !AmountLimit::fits(totals.sumTotal)) {
             out.status = S::TooLarge;
             return out;
         }
-        m_db.exec(QStringLiteral("UPDATE invoice SET total = :total, discount = :disc, after_discount = :after, tax = :tax, "
-                                 "sum_total = :sum WHERE inv_no = :n"),
-                  {{QStringLiteral("total"), totals.total.toDouble()},
-                   {QStringLiteral("disc"), totals.discount.toDouble()},
-                   {QStringLiteral("after"), (totals.total - totals.discount).toDouble()},
-                   {QStringLiteral("tax"), totals.tax.toDouble()},
-                   {QStringLiteral("sum"), totals.sumTotal.toDouble()},
-                   {QStringLiteral("n"), number}});
+        m_db.exec(
+            QStringLiteral("UPDATE invoice SET total = :total, discount = :disc, after_discount = :after, tax = :tax, "
+                           "sum_total = :sum WHERE inv_no = :n"),
+            {{QStringLiteral("total"), totals.total.toDouble()},
+             {QStringLiteral("disc"), totals.discount.toDouble()},
+             {QStringLiteral("after"), (totals.total - totals.discount).toDouble()},
+             {QStringLiteral("tax"), totals.tax.toDouble()},
+             {QStringLiteral("sum"), totals.sumTotal.toDouble()},
+             {QStringLiteral("n"), number}});
         t.commit();
         out.lines = int(lines.size());
     } catch (const DbError &e) {
@@ -210,7 +217,8 @@ QString ProductSetPicker::shortMessage(const QString &proNo)
 
 QString ProductSetPicker::noDocumentMessage()
 {
-    return Lang::pick(QStringLiteral("ต้องบันทึกใบสำคัญก่อน จึงเพิ่มสินค้าจัดชุดได้..."), QStringLiteral("Save the document before adding a set..."),
+    return Lang::pick(QStringLiteral("ต้องบันทึกใบสำคัญก่อน จึงเพิ่มสินค้าจัดชุดได้..."),
+                      QStringLiteral("Save the document before adding a set..."),
                       QStringLiteral("ຕ້ອງບັນທຶກໃບສຳຄັນກ່ອນ ຈຶ່ງເພີ່ມສິນຄ້າຈັດຊຸດໄດ້..."));
 }
 

@@ -52,10 +52,10 @@ public:
         enum class Status {
             Added,
             NoDocument, // no stored header under the document number
-            EmptySet,   // the set has no lines
-            Short,      // proNo's quantity on hand (of the lot written to) is below the set's sum of it
-            TooLarge,   // a line's amount or the document's total would leave AmountLimit
-            Failed,     // the database refused; rolled back
+            EmptySet, // the set has no lines
+            Short, // proNo's quantity on hand (of the lot written to) is below the set's sum of it
+            TooLarge, // a line's amount or the document's total would leave AmountLimit
+            Failed, // the database refused; rolled back
         };
         Status status = Status::Added;
         QString proNo;

@@ -8,8 +8,7 @@
 
 ProductSetRegister::ProductSetRegister(Database &db)
     : m_db(db)
-{
-}
+{ }
 
 bool ProductSetRegister::exists(const QString &setNo)
 {
@@ -19,9 +18,10 @@ bool ProductSetRegister::exists(const QString &setNo)
 QList<ProductSetLine> ProductSetRegister::lines(const QString &setNo)
 {
     QList<ProductSetLine> list;
-    QSqlQuery q = m_db.exec(QStringLiteral("SELECT auto, suit_no, pro_no, pro_name, pro_qty, pro_unit, pro_group, unit_price, sum, "
-                                           "tax_rate, cut_stock FROM suit1 WHERE suit_no = :s ORDER BY auto"),
-                            {{QStringLiteral("s"), setNo}});
+    QSqlQuery q = m_db.exec(
+        QStringLiteral("SELECT auto, suit_no, pro_no, pro_name, pro_qty, pro_unit, pro_group, unit_price, sum, "
+                       "tax_rate, cut_stock FROM suit1 WHERE suit_no = :s ORDER BY auto"),
+        {{QStringLiteral("s"), setNo}});
     while (q.next()) {
         ProductSetLine l;
         l.autoKey = q.value(0).toLongLong();
@@ -42,9 +42,10 @@ QList<ProductSetLine> ProductSetRegister::lines(const QString &setNo)
 
 std::optional<ProductSetProduct> ProductSetRegister::product(const QString &proNo)
 {
-    QSqlQuery q = m_db.exec(QStringLiteral("SELECT pro_no, pro_name, pro_unit, pro_group, tax_rate, cut_stock, pro_sprice "
-                                           "FROM product WHERE pro_no = :p"),
-                            {{QStringLiteral("p"), proNo.trimmed()}});
+    QSqlQuery q =
+        m_db.exec(QStringLiteral("SELECT pro_no, pro_name, pro_unit, pro_group, tax_rate, cut_stock, pro_sprice "
+                                 "FROM product WHERE pro_no = :p"),
+                  {{QStringLiteral("p"), proNo.trimmed()}});
     if (!q.next())
         return std::nullopt;
     ProductSetProduct p;
@@ -64,17 +65,16 @@ RegisterSaveOutcome ProductSetRegister::saveSet(RegisterMode mode, const QString
     const QString code = setNo.trimmed();
     if (code.isEmpty())
         return RegisterSaveOutcome::fail(RegisterSaveOutcome::Status::EmptyCode, QStringLiteral("SUIT_NO"));
-    RegisterSaveOutcome out = RegisterStore::save(
-        m_db, QStringLiteral("suit"), QStringLiteral("suit_no"), QStringLiteral("SUIT_NO"), mode, keyBefore, code,
-        {{QStringLiteral("suit_no"), code}, {QStringLiteral("suit_name"), name}});
+    RegisterSaveOutcome out =
+        RegisterStore::save(m_db, QStringLiteral("suit"), QStringLiteral("suit_no"), QStringLiteral("SUIT_NO"), mode,
+                            keyBefore, code, {{QStringLiteral("suit_no"), code}, {QStringLiteral("suit_name"), name}});
     if (out.status == RegisterSaveOutcome::Status::Failed && mode == RegisterMode::Add) {
         // Another workstation may have written the same code between the check and the insert:
         // the unique index refuses it, and the user is told it is a duplicate.
         try {
             if (exists(code))
                 return RegisterSaveOutcome::fail(RegisterSaveOutcome::Status::Duplicate, QStringLiteral("SUIT_NO"));
-        } catch (const DbError &) {
-        }
+        } catch (const DbError &) { }
     }
     return out;
 }
@@ -83,7 +83,9 @@ ProductSetRegister::RemoveOutcome ProductSetRegister::removeSet(const QString &s
 {
     try {
         Transaction t(m_db);
-        if (m_db.scalar(QStringLiteral("SELECT 1 FROM suit1 WHERE suit_no = :s LIMIT 1"), {{QStringLiteral("s"), setNo}}).isValid())
+        if (m_db.scalar(QStringLiteral("SELECT 1 FROM suit1 WHERE suit_no = :s LIMIT 1"),
+                        {{QStringLiteral("s"), setNo}})
+                .isValid())
             return RemoveOutcome::HasLines;
         m_db.exec(QStringLiteral("DELETE FROM suit WHERE suit_no = :s"), {{QStringLiteral("s"), setNo}});
         t.commit();
@@ -147,16 +149,19 @@ ProductSetRegister::LineOutcome ProductSetRegister::saveLine(const QString &setN
         if (autoKey == 0) {
             QVariantMap insertBinds = binds;
             insertBinds.remove(QStringLiteral("auto"));
-            m_db.exec(QStringLiteral("INSERT INTO suit1 (suit_no, pro_qty, pro_no, pro_name, pro_unit, pro_group, earn, warn_date, "
-                                     "unit_price, discount, sum, tax_rate, tax, total, cut_stock, stk_post) VALUES (:suit, :qty, "
-                                     ":pro, :name, :unit, :grp, 0, '', :price, 0, :sum, :rate, 0, 0, :cut, 1)"),
-                      insertBinds);
+            m_db.exec(
+                QStringLiteral(
+                    "INSERT INTO suit1 (suit_no, pro_qty, pro_no, pro_name, pro_unit, pro_group, earn, warn_date, "
+                    "unit_price, discount, sum, tax_rate, tax, total, cut_stock, stk_post) VALUES (:suit, :qty, "
+                    ":pro, :name, :unit, :grp, 0, '', :price, 0, :sum, :rate, 0, 0, :cut, 1)"),
+                insertBinds);
         } else {
-            QSqlQuery u = m_db.exec(QStringLiteral("UPDATE suit1 SET suit_no = :suit, pro_qty = :qty, pro_no = :pro, pro_name = :name, "
-                                                   "pro_unit = :unit, pro_group = :grp, earn = 0, warn_date = '', unit_price = :price, "
-                                                   "discount = 0, sum = :sum, tax_rate = :rate, tax = 0, total = 0, cut_stock = :cut, "
-                                                   "stk_post = 1 WHERE auto = :auto"),
-                                    binds);
+            QSqlQuery u = m_db.exec(
+                QStringLiteral("UPDATE suit1 SET suit_no = :suit, pro_qty = :qty, pro_no = :pro, pro_name = :name, "
+                               "pro_unit = :unit, pro_group = :grp, earn = 0, warn_date = '', unit_price = :price, "
+                               "discount = 0, sum = :sum, tax_rate = :rate, tax = 0, total = 0, cut_stock = :cut, "
+                               "stk_post = 1 WHERE auto = :auto"),
+                binds);
             if (u.numRowsAffected() == 0) {
                 out.status = S::Gone;
                 return out;
@@ -164,7 +169,8 @@ ProductSetRegister::LineOutcome ProductSetRegister::saveLine(const QString &setN
         }
         // The set's total, with this line as written, stays within the bound.
         Money total;
-        QSqlQuery sums = m_db.exec(QStringLiteral("SELECT sum FROM suit1 WHERE suit_no = :s"), {{QStringLiteral("s"), setNo.trimmed()}});
+        QSqlQuery sums = m_db.exec(QStringLiteral("SELECT sum FROM suit1 WHERE suit_no = :s"),
+                                   {{QStringLiteral("s"), setNo.trimmed()}});
         while (sums.next()) {
             const std::optional<Money> next = AmountLimit::sum(total, Money::fromDouble(sums.value(0).toDouble()));
             if (!next)
@@ -209,7 +215,8 @@ QString ProductSetRegister::emptyCodeMessage()
 
 QString ProductSetRegister::hasLinesMessage()
 {
-    return Lang::pick(QStringLiteral("ต้องลบรายการสินค้าย่อย ออกให้หมดก่อน..."), QStringLiteral("Delete the lines of the set first..."),
+    return Lang::pick(QStringLiteral("ต้องลบรายการสินค้าย่อย ออกให้หมดก่อน..."),
+                      QStringLiteral("Delete the lines of the set first..."),
                       QStringLiteral("ຕ້ອງລົບລາຍການສິນຄ້າຍ່ອຍອອກໃຫ້ໝົດກ່ອນ..."));
 }
 
@@ -220,12 +227,14 @@ QString ProductSetRegister::deleteQuestion()
 
 QString ProductSetRegister::deletedMessage()
 {
-    return Lang::pick(QStringLiteral("ลบรายการสำเร็จ..."), QStringLiteral("Deleted..."), QStringLiteral("ລົບລາຍການສຳເລັດ..."));
+    return Lang::pick(QStringLiteral("ลบรายการสำเร็จ..."), QStringLiteral("Deleted..."),
+                      QStringLiteral("ລົບລາຍການສຳເລັດ..."));
 }
 
 QString ProductSetRegister::deleteFailedMessage()
 {
-    return Lang::pick(QStringLiteral("ไม่สามารถลบรายการได้..."), QStringLiteral("Cannot delete..."), QStringLiteral("ບໍ່ສາມາດລົບລາຍການໄດ້..."));
+    return Lang::pick(QStringLiteral("ไม่สามารถลบรายการได้..."), QStringLiteral("Cannot delete..."),
+                      QStringLiteral("ບໍ່ສາມາດລົບລາຍການໄດ້..."));
 }
 
 QString ProductSetRegister::noSetMessage()
@@ -248,17 +257,21 @@ QString ProductSetRegister::lineMessage(LineOutcome::Status status)
     case S::NoSet:
         return noSetMessage();
     case S::UnknownProduct:
-        return Lang::pick(QStringLiteral("ไม่พบรหัสนี้... "), QStringLiteral("Product code not found... "), QStringLiteral("ບໍ່ພົບລະຫັດນີ້... "));
+        return Lang::pick(QStringLiteral("ไม่พบรหัสนี้... "), QStringLiteral("Product code not found... "),
+                          QStringLiteral("ບໍ່ພົບລະຫັດນີ້... "));
     case S::BadQuantity:
-        return Lang::pick(QStringLiteral("จำนวนต้องเป็นตัวเลขมากกว่า 0"), QStringLiteral("The quantity must be a number above 0"),
+        return Lang::pick(QStringLiteral("จำนวนต้องเป็นตัวเลขมากกว่า 0"),
+                          QStringLiteral("The quantity must be a number above 0"),
                           QStringLiteral("ຈຳນວນຕ້ອງເປັນຕົວເລກຫຼາຍກວ່າ 0"));
     case S::BadPrice:
-        return Lang::pick(QStringLiteral("ราคาต่อหน่วยต้องเป็นตัวเลขไม่ติดลบ"), QStringLiteral("The unit price must be a number, not negative"),
+        return Lang::pick(QStringLiteral("ราคาต่อหน่วยต้องเป็นตัวเลขไม่ติดลบ"),
+                          QStringLiteral("The unit price must be a number, not negative"),
                           QStringLiteral("ລາຄາຕໍ່ໜ່ວຍຕ້ອງເປັນຕົວເລກບໍ່ຕິດລົບ"));
     case S::TooLarge:
         return AmountLimit::message(AmountLimit::Field::Total);
     case S::Gone:
-        return Lang::pick(QStringLiteral("ไม่พบรายการนี้แล้ว..."), QStringLiteral("The line is gone..."), QStringLiteral("ບໍ່ພົບລາຍການນີ້..."));
+        return Lang::pick(QStringLiteral("ไม่พบรายการนี้แล้ว..."), QStringLiteral("The line is gone..."),
+                          QStringLiteral("ບໍ່ພົບລາຍການນີ້..."));
     case S::Failed:
         return Lang::pick(QStringLiteral("ขณะนี้ ไม่สามารถบันทึกข้อมูลได้ "), QStringLiteral("Cannot save data... "),
                           QStringLiteral("ບໍ່ສາມາດບັນທຶກຂໍ້ມູນໄດ້ "));

@@ -14,7 +14,7 @@ class Database;
 struct ProductSetLine
 {
     qint64 autoKey = 0; // AUTO
-    QString setNo;      // SUIT_NO
+    QString setNo; // SUIT_NO
     QString proNo;
     QString proName;
     double quantity = 0;

@@ -13,8 +13,9 @@ namespace RegisterStore {
 
 bool exists(Database &db, const QString &table, const QString &codeColumn, const QString &code)
 {
-    return db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :code LIMIT 1").arg(table, codeColumn),
-                     {{QStringLiteral("code"), code}})
+    return db
+        .scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :code LIMIT 1").arg(table, codeColumn),
+                {{QStringLiteral("code"), code}})
         .isValid();
 }
 
@@ -43,7 +44,8 @@ int update(Database &db, const QString &table, const QString &codeColumn, const 
     }
     values << key;
     QSqlQuery q = db.execPositional(
-        QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table, sets.join(QStringLiteral(", ")), codeColumn), values);
+        QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table, sets.join(QStringLiteral(", ")), codeColumn),
+        values);
     return q.numRowsAffected();
 }
 
@@ -122,15 +124,18 @@ QString text(const QVariantMap &row, const char *column)
 QString goneMessage(const QString &key)
 {
     return Lang::pick(QStringLiteral("ไม่พบรหัส ") + key + QStringLiteral(" ในทะเบียนแล้ว ข้อมูลไม่ได้บันทึก"),
-                      QStringLiteral("Code ") + key + QStringLiteral(" is no longer in the register; nothing was saved"));
+                      QStringLiteral("Code ") + key
+                          + QStringLiteral(" is no longer in the register; nothing was saved"));
 }
 
 QString badFileNameMessage(const QString &code)
 {
-    return Lang::pick(QStringLiteral("รหัส \"") + code
-                          + QStringLiteral("\" ใช้เป็นชื่อแฟ้มรูปภาพไม่ได้ (มีเครื่องหมาย / \\ : หรือ ..) รูปไม่ได้ถูกคัดลอก"),
-                      QStringLiteral("The code \"") + code
-                          + QStringLiteral("\" cannot be used as a picture file name (it holds / \\ : or ..); the picture was not copied"));
+    return Lang::pick(
+        QStringLiteral("รหัส \"") + code
+            + QStringLiteral("\" ใช้เป็นชื่อแฟ้มรูปภาพไม่ได้ (มีเครื่องหมาย / \\ : หรือ ..) รูปไม่ได้ถูกคัดลอก"),
+        QStringLiteral("The code \"") + code
+            + QStringLiteral(
+                "\" cannot be used as a picture file name (it holds / \\ : or ..); the picture was not copied"));
 }
 
 QString thaiEnglishOnly(const QString &th, const QString &en)

@@ -17,21 +17,21 @@ struct RegisterSaveOutcome
 {
     enum class Status {
         Saved,
-        EmptyCode,     // no code typed
-        Duplicate,     // another row already has the code
+        EmptyCode, // no code typed
+        Duplicate, // another row already has the code
         ProtectedCode, // the reserved code "0" may not be changed
-        BadTaxRate,    // tax rate not one of the allowed texts
-        BadFlag,       // a one-character choice that is not "0" or "1"
-        BadCredit,     // credit term not accepted on this screen language
-        BadGrade,      // customer grade not "A" ... "E"
-        BadNumber,     // a number field that does not read as a number
-        Failed,        // the database refused the write (rolled back)
+        BadTaxRate, // tax rate not one of the allowed texts
+        BadFlag, // a one-character choice that is not "0" or "1"
+        BadCredit, // credit term not accepted on this screen language
+        BadGrade, // customer grade not "A" ... "E"
+        BadNumber, // a number field that does not read as a number
+        Failed, // the database refused the write (rolled back)
     };
     Status status = Status::Saved;
-    QString field;  // the column whose field is at fault (BadNumber, BadFlag)
-    QString error;  // the database's text (Failed)
+    QString field; // the column whose field is at fault (BadNumber, BadFlag)
+    QString error; // the database's text (Failed)
     bool busy = false;
-    QString code;   // the code as saved (Saved)
+    QString code; // the code as saved (Saved)
 
     bool saved() const { return status == Status::Saved; }
     static RegisterSaveOutcome fail(Status s, const QString &field = QString())
@@ -52,8 +52,7 @@ using Columns = QList<QPair<QString, QVariant>>;
 bool exists(Database &db, const QString &table, const QString &codeColumn, const QString &code);
 void insert(Database &db, const QString &table, const Columns &columns);
 // Updates the row whose code is `key`; returns the number of rows changed.
-int update(Database &db, const QString &table, const QString &codeColumn, const QString &key,
-            const Columns &columns);
+int update(Database &db, const QString &table, const QString &codeColumn, const QString &key, const Columns &columns);
 void remove(Database &db, const QString &table, const QString &codeColumn, const QString &code);
 
 // Add inserts the columns; Edit updates the row whose code is keyBefore. False when the update

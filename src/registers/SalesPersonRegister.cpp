@@ -5,8 +5,7 @@
 
 SalesPersonRegister::SalesPersonRegister(Database &db)
     : m_db(db)
-{
-}
+{ }
 
 SalesPersonEntry SalesPersonRegister::fromRow(const QVariantMap &row)
 {
@@ -37,7 +36,8 @@ bool SalesPersonRegister::exists(const QString &code)
     return RegisterStore::exists(m_db, QStringLiteral("sale"), QStringLiteral("sale_no"), code);
 }
 
-RegisterSaveOutcome SalesPersonRegister::save(RegisterMode mode, const QString &keyBefore, const SalesPersonEntry &entry)
+RegisterSaveOutcome SalesPersonRegister::save(RegisterMode mode, const QString &keyBefore,
+                                              const SalesPersonEntry &entry)
 {
     using S = RegisterSaveOutcome::Status;
     if (entry.code.trimmed().isEmpty())
@@ -51,15 +51,9 @@ RegisterSaveOutcome SalesPersonRegister::save(RegisterMode mode, const QString &
 
     auto col = [](const char *name, const QVariant &v) { return qMakePair(QString::fromLatin1(name), v); };
     const RegisterStore::Columns cols{
-        col("sale_no", entry.code),
-        col("sale_name", entry.name),
-        col("sale_add1", entry.add1),
-        col("sale_add2", entry.add2),
-        col("sale_add4", entry.add4),
-        col("sale_zip", entry.zip),
-        col("sale_tel", entry.tel),
-        col("salary", *salary),
-        col("sale_com", *commission),
+        col("sale_no", entry.code),    col("sale_name", entry.name), col("sale_add1", entry.add1),
+        col("sale_add2", entry.add2),  col("sale_add4", entry.add4), col("sale_zip", entry.zip),
+        col("sale_tel", entry.tel),    col("salary", *salary),       col("sale_com", *commission),
         col("div_no", entry.division),
     };
     return RegisterStore::save(m_db, QStringLiteral("sale"), QStringLiteral("sale_no"), QStringLiteral("SALE_NO"), mode,
@@ -78,12 +72,14 @@ QString SalesPersonRegister::duplicateMessage()
 
 QString SalesPersonRegister::emptyCodeMessage()
 {
-    return RegisterStore::thaiEnglishOnly(QStringLiteral("ไม่มีข้อมูลรหัสลูกค้า ... "), QStringLiteral("Data incomplete ... "));
+    return RegisterStore::thaiEnglishOnly(QStringLiteral("ไม่มีข้อมูลรหัสลูกค้า ... "),
+                                          QStringLiteral("Data incomplete ... "));
 }
 
 QString SalesPersonRegister::saveFailedMessage()
 {
-    return RegisterStore::thaiEnglishOnly(QStringLiteral("ขณะนี้ ไม่สามารถบันทึกข้อมูลได้ "), QStringLiteral("Cannot save data... "));
+    return RegisterStore::thaiEnglishOnly(QStringLiteral("ขณะนี้ ไม่สามารถบันทึกข้อมูลได้ "),
+                                          QStringLiteral("Cannot save data... "));
 }
 
 QString SalesPersonRegister::deleteFailedMessage()

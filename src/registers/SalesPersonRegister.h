@@ -11,15 +11,15 @@ class Database;
 // The field texts of one salesperson.
 struct SalesPersonEntry
 {
-    QString code;       // SALE_NO
-    QString name;       // SALE_NAME
-    QString add1;       // SALE_ADD1
-    QString add2;       // SALE_ADD2
-    QString add4;       // SALE_ADD4
-    QString zip;        // SALE_ZIP
-    QString tel;        // SALE_TEL
-    QString division;   // DIV_NO
-    QString salary;     // SALARY
+    QString code; // SALE_NO
+    QString name; // SALE_NAME
+    QString add1; // SALE_ADD1
+    QString add2; // SALE_ADD2
+    QString add4; // SALE_ADD4
+    QString zip; // SALE_ZIP
+    QString tel; // SALE_TEL
+    QString division; // DIV_NO
+    QString salary; // SALARY
     QString commission; // SALE_COM
 };
 

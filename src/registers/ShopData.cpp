@@ -69,21 +69,17 @@ SaveOutcome save(Database &db, const ShopEntry &e, const QString &officeNo)
     try {
         // A database that could not take the PromptPay column when it was opened saves the rest,
         // unless an ID was typed: that would be lost, so the save is refused instead.
-        const bool hasPromptPay = SchemaUpkeep::hasColumn(db, QStringLiteral("tanisys"), QStringLiteral("PROMPTPAY_ID"));
+        const bool hasPromptPay =
+            SchemaUpkeep::hasColumn(db, QStringLiteral("tanisys"), QStringLiteral("PROMPTPAY_ID"));
         if (!hasPromptPay && !promptPay.isEmpty()) {
             out.status = SaveOutcome::Status::Failed;
             return out;
         }
-        QVariantMap binds{{QStringLiteral("name"), e.name},
-                          {QStringLiteral("tax"), e.taxId},
-                          {QStringLiteral("add1"), e.add1},
-                          {QStringLiteral("add2"), e.add2},
-                          {QStringLiteral("add4"), e.add4},
-                          {QStringLiteral("zip"), e.zip},
-                          {QStringLiteral("tel"), e.tel},
-                          {QStringLiteral("fax"), e.fax},
-                          {QStringLiteral("email"), e.email},
-                          {QStringLiteral("office"), *office}};
+        QVariantMap binds{{QStringLiteral("name"), e.name},   {QStringLiteral("tax"), e.taxId},
+                          {QStringLiteral("add1"), e.add1},   {QStringLiteral("add2"), e.add2},
+                          {QStringLiteral("add4"), e.add4},   {QStringLiteral("zip"), e.zip},
+                          {QStringLiteral("tel"), e.tel},     {QStringLiteral("fax"), e.fax},
+                          {QStringLiteral("email"), e.email}, {QStringLiteral("office"), *office}};
         QString promptPaySet;
         if (hasPromptPay) {
             promptPaySet = QStringLiteral(", promptpay_id = :promptpay");
@@ -106,7 +102,8 @@ SaveOutcome save(Database &db, const ShopEntry &e, const QString &officeNo)
 
 QString emptyNameMessage()
 {
-    return Lang::pick(QStringLiteral("ไม่มีข้อมูลรหัส ... "), QStringLiteral("No Data found... "), QStringLiteral("No Data found... "));
+    return Lang::pick(QStringLiteral("ไม่มีข้อมูลรหัส ... "), QStringLiteral("No Data found... "),
+                      QStringLiteral("No Data found... "));
 }
 
 QString taxIdQuestion()

@@ -9,15 +9,15 @@ class Database;
 struct ShopEntry
 {
     QString officeNo; // OF_NO
-    QString name;     // OF_NAME
-    QString taxId;    // OF_TAXID
-    QString add1;     // OF_ADD1
-    QString add2;     // OF_ADD2
-    QString add4;     // OF_ADD4
-    QString zip;      // OF_ZIP
-    QString tel;      // OF_TEL
-    QString fax;      // OF_FAX
-    QString email;    // OF_EMAIL
+    QString name; // OF_NAME
+    QString taxId; // OF_TAXID
+    QString add1; // OF_ADD1
+    QString add2; // OF_ADD2
+    QString add4; // OF_ADD4
+    QString zip; // OF_ZIP
+    QString tel; // OF_TEL
+    QString fax; // OF_FAX
+    QString email; // OF_EMAIL
     QString promptPayId; // PROMPTPAY_ID: a mobile number or 13-digit tax id for payment QR codes
 };
 

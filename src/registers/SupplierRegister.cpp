@@ -7,8 +7,7 @@
 
 SupplierRegister::SupplierRegister(Database &db)
     : m_db(db)
-{
-}
+{ }
 
 SupplierEntry SupplierRegister::fromRow(const QVariantMap &row)
 {
@@ -55,8 +54,8 @@ RegisterSaveOutcome SupplierRegister::save(RegisterMode mode, const QString &key
     // The overall discount is written only when a supplier is added.
     if (mode == RegisterMode::Add)
         cols.insert(11, col("cust_disc", discount.value_or(0.0)));
-    return RegisterStore::save(m_db, QStringLiteral("supply"), QStringLiteral("cust_no"), QStringLiteral("CUST_NO"), mode,
-                               keyBefore, entry.code, cols);
+    return RegisterStore::save(m_db, QStringLiteral("supply"), QStringLiteral("cust_no"), QStringLiteral("CUST_NO"),
+                               mode, keyBefore, entry.code, cols);
 }
 
 bool SupplierRegister::remove(const QString &code, QString *error)
@@ -79,12 +78,14 @@ QString SupplierRegister::duplicateMessage()
 
 QString SupplierRegister::emptyCodeMessage()
 {
-    return RegisterStore::thaiEnglishOnly(QStringLiteral("ไม่มีข้อมูลรหัสลูกค้า ... "), QStringLiteral("Incorrect Customer No ... "));
+    return RegisterStore::thaiEnglishOnly(QStringLiteral("ไม่มีข้อมูลรหัสลูกค้า ... "),
+                                          QStringLiteral("Incorrect Customer No ... "));
 }
 
 QString SupplierRegister::creditMessage()
 {
-    return RegisterStore::thaiEnglishOnly(QStringLiteral("Incorrect Credit. ข้อมูลเครดิตไม่ถูกต้อง"), QStringLiteral("Incorrect Credit..."));
+    return RegisterStore::thaiEnglishOnly(QStringLiteral("Incorrect Credit. ข้อมูลเครดิตไม่ถูกต้อง"),
+                                          QStringLiteral("Incorrect Credit..."));
 }
 
 QString SupplierRegister::saveFailedMessage()

@@ -11,19 +11,19 @@ class Database;
 // The field texts of one supplier.
 struct SupplierEntry
 {
-    QString code;     // CUST_NO
-    QString card;     // CUST_CARD
-    QString attn;     // CUST_ATTN
-    QString name;     // CUST_NAME
-    QString add1;     // CUST_ADD1
-    QString add2;     // CUST_ADD2
-    QString add4;     // CUST_ADD4
-    QString zip;      // CUST_ZIP
-    QString tel;      // CUST_TEL
-    QString fax;      // CUST_FAX
-    QString credit;   // CUST_CRE
+    QString code; // CUST_NO
+    QString card; // CUST_CARD
+    QString attn; // CUST_ATTN
+    QString name; // CUST_NAME
+    QString add1; // CUST_ADD1
+    QString add2; // CUST_ADD2
+    QString add4; // CUST_ADD4
+    QString zip; // CUST_ZIP
+    QString tel; // CUST_TEL
+    QString fax; // CUST_FAX
+    QString credit; // CUST_CRE
     QString discount; // CUST_DISC (overall discount; written only when a supplier is added)
-    QString group;    // CUST_GROUP
+    QString group; // CUST_GROUP
 };
 
 // The rules of the supplier register (table `supply`).

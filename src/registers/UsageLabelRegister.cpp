@@ -5,8 +5,7 @@
 
 UsageLabelRegister::UsageLabelRegister(Database &db)
     : m_db(db)
-{
-}
+{ }
 
 UsageLabelEntry UsageLabelRegister::fromRow(const QVariantMap &row)
 {
@@ -27,7 +26,8 @@ bool UsageLabelRegister::exists(const QString &code)
 
 int UsageLabelRegister::productsUsing(const QString &code)
 {
-    return m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM product WHERE how_no = :code"), {{QStringLiteral("code"), code}})
+    return m_db
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM product WHERE how_no = :code"), {{QStringLiteral("code"), code}})
         .toInt();
 }
 
@@ -37,12 +37,8 @@ RegisterSaveOutcome UsageLabelRegister::save(RegisterMode mode, const QString &k
         return RegisterSaveOutcome::fail(RegisterSaveOutcome::Status::EmptyCode, QStringLiteral("HOW_NO"));
     auto col = [](const char *name, const QVariant &v) { return qMakePair(QString::fromLatin1(name), v); };
     const RegisterStore::Columns cols{
-        col("how_no", e.code),
-        col("how_type", e.type),
-        col("how_to1", e.to1),
-        col("how_to2", e.to2),
-        col("how_to3", e.to3),
-        col("how_to4", e.to4.left(TimingLength)),
+        col("how_no", e.code), col("how_type", e.type), col("how_to1", e.to1),
+        col("how_to2", e.to2), col("how_to3", e.to3),   col("how_to4", e.to4.left(TimingLength)),
     };
     return RegisterStore::save(m_db, QStringLiteral("how"), QStringLiteral("how_no"), QStringLiteral("HOW_NO"), mode,
                                keyBefore, e.code, cols);
@@ -55,7 +51,8 @@ bool UsageLabelRegister::remove(const QString &code, QString *error)
 
 QString UsageLabelRegister::duplicateMessage()
 {
-    return Lang::pick(QStringLiteral("รหัสข้อมูลซ้ำ ..."), QStringLiteral("Duplicate data ..."), QStringLiteral("ລະຫັດຂໍ້ມູນຊ້ຳ ..."));
+    return Lang::pick(QStringLiteral("รหัสข้อมูลซ้ำ ..."), QStringLiteral("Duplicate data ..."),
+                      QStringLiteral("ລະຫັດຂໍ້ມູນຊ້ຳ ..."));
 }
 
 QString UsageLabelRegister::emptyCodeMessage()

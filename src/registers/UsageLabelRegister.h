@@ -13,10 +13,10 @@ struct UsageLabelEntry
 {
     QString code; // HOW_NO
     QString type; // HOW_TYPE
-    QString to1;  // HOW_TO1
-    QString to2;  // HOW_TO2
-    QString to3;  // HOW_TO3
-    QString to4;  // HOW_TO4
+    QString to1; // HOW_TO1
+    QString to2; // HOW_TO2
+    QString to3; // HOW_TO3
+    QString to4; // HOW_TO4
 };
 
 // The rules of the usage-label register (table `how`): texts of use, dose and frequency that

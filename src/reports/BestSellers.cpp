@@ -4,13 +4,17 @@
 #include "core/Database.h"
 #include "core/SqlDialect.h"
 #include "reports/ListingBasics.h"
-#include "stock/StockModel.h"
 #include "rows/ReportSql.h"
+#include "stock/StockModel.h"
 
 #include <QSqlQuery>
 #include <algorithm>
 
-BestSellers::BestSellers(Database &db, const AppContext &ctx, Mode mode) : m_db(db), m_ctx(ctx), m_mode(mode) {}
+BestSellers::BestSellers(Database &db, const AppContext &ctx, Mode mode)
+    : m_db(db)
+    , m_ctx(ctx)
+    , m_mode(mode)
+{ }
 
 QStringList BestSellers::fields()
 {
@@ -25,14 +29,13 @@ BestSellers::Result BestSellers::run(const Query &q)
     // value), so both engines rank alike and only one row per product comes back. The value is
     // what each line charged: its total, VAT included, rounded to two places.
     const SqlDialect &d = m_db.dialect();
-    const QString sql = QStringLiteral(
-        "SELECT PRO_NO, MAX(PRO_NAME), %3, %4 FROM %1"
-        " WHERE %2 BETWEEN :fromKey AND :toKey AND substr(INV_NO, 5, 1) = :kind"
-        " AND PRO_NO IS NOT NULL AND TRIM(PRO_NO) <> '' GROUP BY PRO_NO")
-                            .arg(sold ? QStringLiteral("invoice1") : QStringLiteral("order1"),
-                                 ReportSql::dateKeySql(QStringLiteral("INV_DATE")),
-                                 d.sumUnits(QStringLiteral("COALESCE(PRO_QTY, 0)")),
-                                 d.sumUnitsRound2(QStringLiteral("COALESCE(TOTAL, 0)")));
+    const QString sql =
+        QStringLiteral("SELECT PRO_NO, MAX(PRO_NAME), %3, %4 FROM %1"
+                       " WHERE %2 BETWEEN :fromKey AND :toKey AND substr(INV_NO, 5, 1) = :kind"
+                       " AND PRO_NO IS NOT NULL AND TRIM(PRO_NO) <> '' GROUP BY PRO_NO")
+            .arg(sold ? QStringLiteral("invoice1") : QStringLiteral("order1"),
+                 ReportSql::dateKeySql(QStringLiteral("INV_DATE")), d.sumUnits(QStringLiteral("COALESCE(PRO_QTY, 0)")),
+                 d.sumUnitsRound2(QStringLiteral("COALESCE(TOTAL, 0)")));
     QSqlQuery query = m_db.exec(sql, {{QStringLiteral("fromKey"), ReportSql::dateKey(q.from)},
                                       {QStringLiteral("toKey"), ReportSql::dateKey(q.to)},
                                       {QStringLiteral("kind"), ListingBasics::kindDigit(sold, m_ctx.haveVat)}});
@@ -47,8 +50,7 @@ BestSellers::Result BestSellers::run(const Query &q)
     QList<Sum> sums;
     while (query.next()) {
         sums.append({query.value(0).toString(), query.value(1).toString(),
-                     Money::fromUnits(query.value(2).toLongLong()),
-                     Money::fromUnits(query.value(3).toLongLong())});
+                     Money::fromUnits(query.value(2).toLongLong()), Money::fromUnits(query.value(3).toLongLong())});
     }
     const bool byQty = q.order == Order::Quantity;
     std::sort(sums.begin(), sums.end(), [byQty](const Sum &a, const Sum &b) {

@@ -1,10 +1,10 @@
 #include "reports/ListingBasics.h"
 
 #include "core/Database.h"
-#include "core/SqlDialect.h"
-#include "core/SqlStatement.h"
 #include "core/FormatFloat.h"
 #include "core/Lang.h"
+#include "core/SqlDialect.h"
+#include "core/SqlStatement.h"
 
 #include <QRegularExpression>
 
@@ -56,8 +56,8 @@ QStringList offices(Database &db, const QString &headerTable)
     const QString table = headerTable.compare(QLatin1String("order0"), Qt::CaseInsensitive) == 0
                               ? QStringLiteral("order0")
                               : QStringLiteral("invoice");
-    QSqlQuery q = db.exec(QStringLiteral("SELECT DISTINCT TRIM(OF_NO) FROM ") + table +
-                          QStringLiteral(" WHERE OF_NO IS NOT NULL AND TRIM(OF_NO) <> '' ORDER BY 1"));
+    QSqlQuery q = db.exec(QStringLiteral("SELECT DISTINCT TRIM(OF_NO) FROM ") + table
+                          + QStringLiteral(" WHERE OF_NO IS NOT NULL AND TRIM(OF_NO) <> '' ORDER BY 1"));
     QStringList out;
     while (q.next())
         out << q.value(0).toString();
@@ -97,8 +97,7 @@ Totals TotalsSum::result(bool wholeDocuments) const
     return t;
 }
 
-Totals engineTotals(Database &db, const QString &fromWhere, const QVariantMap &binds, bool withVat,
-                    bool wholeDocuments)
+Totals engineTotals(Database &db, const QString &fromWhere, const QVariantMap &binds, bool withVat, bool wholeDocuments)
 {
     const SqlDialect &d = db.dialect();
     // One row per document: its lines' rounded figures and its header's, then summed. The
@@ -142,9 +141,10 @@ QString documentsNote(const Totals &totals)
         return QString();
     const QString tax = FormatFloat(QStringLiteral("###,###,##0.00"), totals.documentTax);
     const QString net = FormatFloat(QStringLiteral("###,###,##0.00"), totals.documentNet);
-    return Lang::pick(QStringLiteral("ตามเอกสาร: ภาษี %1 รวมสุทธิ %2 (ต่างจากผลรวมรายการเพราะการปัดเศษของแต่ละเอกสาร)"),
-                      QStringLiteral("By documents: VAT %1, net %2 (differs from the lines by each document's rounding)"),
-                      QStringLiteral("ຕາມເອກະສານ: ອາກອນ %1 ລວມສຸດທິ %2 (ຕ່າງຈາກຜົນລວມລາຍການຍ້ອນການປັດເສດຂອງແຕ່ລະເອກະສານ)"))
+    return Lang::pick(
+               QStringLiteral("ตามเอกสาร: ภาษี %1 รวมสุทธิ %2 (ต่างจากผลรวมรายการเพราะการปัดเศษของแต่ละเอกสาร)"),
+               QStringLiteral("By documents: VAT %1, net %2 (differs from the lines by each document's rounding)"),
+               QStringLiteral("ຕາມເອກະສານ: ອາກອນ %1 ລວມສຸດທິ %2 (ຕ່າງຈາກຜົນລວມລາຍການຍ້ອນການປັດເສດຂອງແຕ່ລະເອກະສານ)"))
         .arg(tax, net);
 }
 

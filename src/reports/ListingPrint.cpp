@@ -15,8 +15,13 @@ void addTotalsBlock(Report &report, const QStringList &captions, const QList<Mon
     y += 6;
     const double line = 20;
     for (int i = 0; i < captions.size() && i < values.size(); ++i) {
-        sum.addText(width - 360, y, 190, captions.at(i)).alignRight().bold().named(QStringLiteral("totalCaption%1").arg(i));
-        sum.addText(width - 160, y, 160, FormatFloat(mask, values.at(i))).alignRight().bold()
+        sum.addText(width - 360, y, 190, captions.at(i))
+            .alignRight()
+            .bold()
+            .named(QStringLiteral("totalCaption%1").arg(i));
+        sum.addText(width - 160, y, 160, FormatFloat(mask, values.at(i)))
+            .alignRight()
+            .bold()
             .named(QStringLiteral("total%1").arg(i));
         y += line;
     }

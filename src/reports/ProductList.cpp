@@ -1,17 +1,16 @@
 #include "reports/ProductList.h"
 
 #include "core/Database.h"
-#include "stock/StockModel.h"
 #include "rows/ReportSql.h"
 #include "rows/ThaiOrder.h"
+#include "stock/StockModel.h"
 
 #include <QHash>
 #include <QMap>
 
 ProductList::ProductList(Database &db)
     : m_db(db)
-{
-}
+{ }
 
 ReportRows ProductList::run(int search, const QString &typed, int order)
 {
@@ -19,12 +18,25 @@ ReportRows ProductList::run(int search, const QString &typed, int order)
     QString column;
     Match mode = Match::Equals;
     switch (search) {
-    case Name: column = QStringLiteral("pro_name"); break;
-    case NameContains: column = QStringLiteral("pro_name"); mode = Match::Contains; break;
-    case Code: column = QStringLiteral("pro_no"); break;
-    case CodeBegins: column = QStringLiteral("pro_no"); mode = Match::BeginsWith; break;
-    case Group: column = QStringLiteral("pro_group"); break;
-    default: break; // all: the text is not used
+    case Name:
+        column = QStringLiteral("pro_name");
+        break;
+    case NameContains:
+        column = QStringLiteral("pro_name");
+        mode = Match::Contains;
+        break;
+    case Code:
+        column = QStringLiteral("pro_no");
+        break;
+    case CodeBegins:
+        column = QStringLiteral("pro_no");
+        mode = Match::BeginsWith;
+        break;
+    case Group:
+        column = QStringLiteral("pro_group");
+        break;
+    default:
+        break; // all: the text is not used
     }
     QString sql = QStringLiteral("SELECT * FROM product");
     QVariantMap binds;
@@ -61,9 +73,10 @@ ReportRows ProductList::lots(const QString &proNo)
     StockModel stock(m_db);
     const QVariantMap binds{{QStringLiteral("p"), proNo}};
     // The latest receipt line of each lot gives its prices.
-    QSqlQuery q = m_db.exec(QStringLiteral("SELECT COALESCE(attrib,'') AS attrib, unit_price, pro_sprice, pro_sp2, pro_sp3,"
-                                           " pro_sp4, pro_sp5 FROM order1 WHERE pro_no = :p ORDER BY auto"),
-                            binds);
+    QSqlQuery q =
+        m_db.exec(QStringLiteral("SELECT COALESCE(attrib,'') AS attrib, unit_price, pro_sprice, pro_sp2, pro_sp3,"
+                                 " pro_sp4, pro_sp5 FROM order1 WHERE pro_no = :p ORDER BY auto"),
+                  binds);
     QMap<QString, QVariantList> latest;
     while (q.next()) {
         QVariantList r;
@@ -74,10 +87,11 @@ ReportRows ProductList::lots(const QString &proNo)
     // Posted balances of every lot: one grouped statement per line table.
     QHash<QString, qint64> units;
     for (const auto &[table, post, sign] : {std::tuple{"order1", "2", 1}, std::tuple{"invoice1", "1", -1}}) {
-        QSqlQuery b = m_db.exec(QStringLiteral("SELECT COALESCE(attrib,''), SUM(%1(pro_qty)) FROM %2"
-                                               " WHERE pro_no = :p AND stk_post = %3 GROUP BY COALESCE(attrib,'')")
-                                    .arg(QLatin1String(StockModel::unitsFunction), QLatin1String(table), QLatin1String(post)),
-                                binds);
+        QSqlQuery b =
+            m_db.exec(QStringLiteral("SELECT COALESCE(attrib,''), SUM(%1(pro_qty)) FROM %2"
+                                     " WHERE pro_no = :p AND stk_post = %3 GROUP BY COALESCE(attrib,'')")
+                          .arg(QLatin1String(StockModel::unitsFunction), QLatin1String(table), QLatin1String(post)),
+                      binds);
         while (b.next())
             units[b.value(0).toString()] += sign * b.value(1).toLongLong();
     }

@@ -13,16 +13,17 @@ using ListingBasics::money;
 
 QStringList ProfitListing::fields()
 {
-    return {QStringLiteral("PRO_NO"),     QStringLiteral("PRO_NAME"),   QStringLiteral("ATTRIB"),
-            QStringLiteral("PRO_QTY"),    QStringLiteral("BUY_UNIT"),   QStringLiteral("SALE_UNIT"),
-            QStringLiteral("BUY_TOTAL"),  QStringLiteral("SALE_TOTAL"), QStringLiteral("DIFFERENCE"),
-            QStringLiteral("INV_NO"),     QStringLiteral("INV_DATE"),   QStringLiteral("CUST_NO"),
+    return {QStringLiteral("PRO_NO"),    QStringLiteral("PRO_NAME"),   QStringLiteral("ATTRIB"),
+            QStringLiteral("PRO_QTY"),   QStringLiteral("BUY_UNIT"),   QStringLiteral("SALE_UNIT"),
+            QStringLiteral("BUY_TOTAL"), QStringLiteral("SALE_TOTAL"), QStringLiteral("DIFFERENCE"),
+            QStringLiteral("INV_NO"),    QStringLiteral("INV_DATE"),   QStringLiteral("CUST_NO"),
             QStringLiteral("SALE_NO")};
 }
 
 ProfitListing::Result ProfitListing::run(const Query &q)
 {
-    QString soldWhere = ReportSql::dateKeySql(QStringLiteral("h.INV_DATE")) + QStringLiteral(" BETWEEN :fromKey AND :toKey");
+    QString soldWhere =
+        ReportSql::dateKeySql(QStringLiteral("h.INV_DATE")) + QStringLiteral(" BETWEEN :fromKey AND :toKey");
     QVariantMap binds{{QStringLiteral("fromKey"), ReportSql::dateKey(q.from)},
                       {QStringLiteral("toKey"), ReportSql::dateKey(q.to)}};
     if (!q.office.trimmed().isEmpty()) {
@@ -30,8 +31,10 @@ ProfitListing::Result ProfitListing::run(const Query &q)
         binds.insert(QStringLiteral("office"), q.office.trimmed());
     }
     if (!q.product.trimmed().isEmpty()) {
-        soldWhere += QStringLiteral(" AND ") + ReportSql::matchSql(QStringLiteral("l.PRO_NAME"), QStringLiteral("product"));
-        binds.insert(QStringLiteral("product"), ReportSql::matchValue(q.product.trimmed(), ReportSql::Match::BeginsWith));
+        soldWhere +=
+            QStringLiteral(" AND ") + ReportSql::matchSql(QStringLiteral("l.PRO_NAME"), QStringLiteral("product"));
+        binds.insert(QStringLiteral("product"),
+                     ReportSql::matchValue(q.product.trimmed(), ReportSql::Match::BeginsWith));
     }
     if (!q.lot.trimmed().isEmpty()) {
         soldWhere += QStringLiteral(" AND ") + ReportSql::matchSql(QStringLiteral("l.ATTRIB"), QStringLiteral("lot"));
@@ -41,10 +44,11 @@ ProfitListing::Result ProfitListing::run(const Query &q)
     // The cost of each product and lot is kept by the receipts (LotCost): read once (one row per
     // product and lot, far fewer than the lines), then one pass over the range's sale lines.
     LotCost::ensureCurrent(m_db);
-    QHash<QString, Money> lotCost;  // product + "\n" + lot
+    QHash<QString, Money> lotCost; // product + "\n" + lot
     QHash<QString, Money> meanCost; // product
     {
-        SqlStatement &costs = m_db.statement(QStringLiteral("SELECT PRO_NO, LOT, COST, VALUE_SUM, QTY_SUM FROM lot_cost"));
+        SqlStatement &costs =
+            m_db.statement(QStringLiteral("SELECT PRO_NO, LOT, COST, VALUE_SUM, QTY_SUM FROM lot_cost"));
         SqlFinish finishing(costs);
         costs.exec();
         while (costs.next()) {
@@ -59,10 +63,9 @@ ProfitListing::Result ProfitListing::run(const Query &q)
         }
     }
 
-    const QString sql = QStringLiteral(
-        "SELECT l.PRO_NO, l.PRO_NAME, COALESCE(l.ATTRIB, ''), l.PRO_QTY, l.TAX, l.TOTAL,"
-        " h.INV_NO, h.INV_DATE, h.CUST_NO, h.SALE_NO"
-        " FROM invoice h JOIN invoice1 l ON l.INV_NO = h.INV_NO WHERE %1 ORDER BY %2")
+    const QString sql = QStringLiteral("SELECT l.PRO_NO, l.PRO_NAME, COALESCE(l.ATTRIB, ''), l.PRO_QTY, l.TAX, l.TOTAL,"
+                                       " h.INV_NO, h.INV_DATE, h.CUST_NO, h.SALE_NO"
+                                       " FROM invoice h JOIN invoice1 l ON l.INV_NO = h.INV_NO WHERE %1 ORDER BY %2")
                             .arg(soldWhere, q.order == Order::Product ? QStringLiteral("l.PRO_NO, h.INV_NO, l.AUTO")
                                                                       : QStringLiteral("h.INV_NO, l.AUTO"));
 
@@ -75,7 +78,8 @@ ProfitListing::Result ProfitListing::run(const Query &q)
         const QString product = query.value(0).toString();
         const QString lot = query.value(2).toString();
         const Money qty = money(query.value(3));
-        const Money buyUnit = lot.isEmpty() ? meanCost.value(product) : lotCost.value(product + QLatin1Char('\n') + lot);
+        const Money buyUnit =
+            lot.isEmpty() ? meanCost.value(product) : lotCost.value(product + QLatin1Char('\n') + lot);
         const Money saleTotal = money(query.value(5)) - money(query.value(4));
         const Money saleUnit = qty.isZero() ? Money() : saleTotal / qty;
         const Money buyTotal = buyUnit * qty;

@@ -27,9 +27,9 @@ public:
     {
         QDate from;
         QDate to;
-        QString office;     // empty: every office
-        QString product;    // empty: every product; else names beginning with it
-        QString lot;        // empty: every lot; else lots beginning with it
+        QString office; // empty: every office
+        QString product; // empty: every product; else names beginning with it
+        QString lot; // empty: every lot; else lots beginning with it
         Order order = Order::BillNo;
     };
 
@@ -41,7 +41,9 @@ public:
         Money difference; // saleTotal - buyTotal
     };
 
-    explicit ProfitListing(Database &db) : m_db(db) {}
+    explicit ProfitListing(Database &db)
+        : m_db(db)
+    { }
 
     Result run(const Query &q);
     static QStringList fields();

@@ -7,16 +7,24 @@
 RegisterReport::Columns RegisterReport::columns(Kind kind)
 {
     if (kind == Kind::SalesPersons)
-        return {"sale", "SALE_NO", "SALE_NAME", "DIV_NO", "SALE_ADD4", "SALE_ADD1", "SALE_ADD2", "SALE_ZIP",
-                "SALE_TEL", ""};
-    return {kind == Kind::Customers ? "customer" : "supply", "CUST_NO", "CUST_NAME", "CUST_GROUP", "CUST_ADD4",
-            "CUST_ADD1", "CUST_ADD2", "CUST_ZIP", "CUST_TEL", "CUST_FAX"};
+        return {"sale",      "SALE_NO",   "SALE_NAME", "DIV_NO",   "SALE_ADD4",
+                "SALE_ADD1", "SALE_ADD2", "SALE_ZIP",  "SALE_TEL", ""};
+    return {kind == Kind::Customers ? "customer" : "supply",
+            "CUST_NO",
+            "CUST_NAME",
+            "CUST_GROUP",
+            "CUST_ADD4",
+            "CUST_ADD1",
+            "CUST_ADD2",
+            "CUST_ZIP",
+            "CUST_TEL",
+            "CUST_FAX"};
 }
 
 RegisterReport::RegisterReport(Database &db, Kind kind)
-    : m_db(db), m_kind(kind)
-{
-}
+    : m_db(db)
+    , m_kind(kind)
+{ }
 
 QString RegisterReport::addressText(const QString &add1, const QString &add2, const QString &province,
                                     const QString &zip, const QString &tel, const QString &fax)
@@ -41,13 +49,29 @@ ReportRows RegisterReport::run(int search, const QString &typed, int order)
     QString where;
     Match mode = Match::Equals;
     switch (search) {
-    case Name: where = c.name; break;
-    case NameBegins: where = c.name; mode = Match::BeginsWith; break;
-    case Code: where = c.code; break;
-    case CodeBegins: where = c.code; mode = Match::BeginsWith; break;
-    case Group: where = c.group; break;
-    case ProvinceBegins: where = c.province; mode = Match::BeginsWith; break;
-    default: break; // all: every row, whatever the text
+    case Name:
+        where = c.name;
+        break;
+    case NameBegins:
+        where = c.name;
+        mode = Match::BeginsWith;
+        break;
+    case Code:
+        where = c.code;
+        break;
+    case CodeBegins:
+        where = c.code;
+        mode = Match::BeginsWith;
+        break;
+    case Group:
+        where = c.group;
+        break;
+    case ProvinceBegins:
+        where = c.province;
+        mode = Match::BeginsWith;
+        break;
+    default:
+        break; // all: every row, whatever the text
     }
     const QString orderColumn = order == ByCode ? c.code : order == ByGroup ? c.group : c.name;
     QString sql = QStringLiteral("SELECT * FROM %1").arg(c.table);

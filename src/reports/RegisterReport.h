@@ -18,7 +18,8 @@ public:
     enum Search { Name, NameBegins, Code, CodeBegins, Group, ProvinceBegins, All };
     enum Order { ByName, ByCode, ByGroup };
 
-    struct Columns {
+    struct Columns
+    {
         QString table, code, name, group, province, add1, add2, zip, tel, fax; // fax empty: none
     };
     static Columns columns(Kind kind);
@@ -29,8 +30,8 @@ public:
 
     // Address line 1, then line 2, the province line and the postcode each after one blank when
     // not empty, then " Tel. " and the number, then " Fax. " and the number when there is one.
-    static QString addressText(const QString &add1, const QString &add2, const QString &province,
-                               const QString &zip, const QString &tel, const QString &fax);
+    static QString addressText(const QString &add1, const QString &add2, const QString &province, const QString &zip,
+                               const QString &tel, const QString &fax);
 
 private:
     Database &m_db;

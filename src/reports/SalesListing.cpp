@@ -2,8 +2,8 @@
 
 #include "core/AppContext.h"
 #include "core/Database.h"
-#include "core/SqlStatement.h"
 #include "core/Lang.h"
+#include "core/SqlStatement.h"
 #include "rows/ReportSql.h"
 
 #include <QSqlQuery>
@@ -13,11 +13,11 @@ using ListingBasics::money;
 namespace {
 
 // Column order of the statement below; computed fields come first in the rows.
-const char *const kSelected[] = {
-    "INV_NO", "INV_DATE", "INV_TIME", "REF_ORDER", "OF_NO", "CUST_NO", "CUST_NAME", "SALE_NO", "SALE_NAME",
-    "CUST_DISC", "TOTAL", "DISCOUNT", "TAX", "SUM_TOTAL", "PRO_NO", "PRO_NAME", "ATTRIB", "ATTRIB2",
-    "PRO_QTY", "PRO_UNIT", "UNIT_PRICE", "LINE_DISCOUNT", "PRICE", "TAX_RATE", "LINE_TAX", "LINE_TOTAL",
-    "STK_POST", "TYPE_PRICE"};
+const char *const kSelected[] = {"INV_NO",    "INV_DATE",   "INV_TIME",   "REF_ORDER",     "OF_NO",  "CUST_NO",
+                                 "CUST_NAME", "SALE_NO",    "SALE_NAME",  "CUST_DISC",     "TOTAL",  "DISCOUNT",
+                                 "TAX",       "SUM_TOTAL",  "PRO_NO",     "PRO_NAME",      "ATTRIB", "ATTRIB2",
+                                 "PRO_QTY",   "PRO_UNIT",   "UNIT_PRICE", "LINE_DISCOUNT", "PRICE",  "TAX_RATE",
+                                 "LINE_TAX",  "LINE_TOTAL", "STK_POST",   "TYPE_PRICE"};
 
 QString orderBy(SalesListing::Order o)
 {
@@ -58,7 +58,10 @@ QString searchColumn(SalesListing::SearchType t, SalesListing::SearchBy by)
 
 } // namespace
 
-SalesListing::SalesListing(Database &db, const AppContext &ctx) : m_db(db), m_ctx(ctx) {}
+SalesListing::SalesListing(Database &db, const AppContext &ctx)
+    : m_db(db)
+    , m_ctx(ctx)
+{ }
 
 QStringList SalesListing::fields()
 {
@@ -96,12 +99,11 @@ std::optional<SalesListing::Statement> SalesListing::statement(const Query &q, O
     }
     outcome = Outcome::Listed;
     Statement st;
-    st.fromWhere = QStringLiteral(
-        "FROM invoice h JOIN invoice1 l ON l.INV_NO = h.INV_NO"
-        " WHERE %1 BETWEEN :fromDate AND :toDate"
-        " AND (%1 || COALESCE(h.INV_TIME, '')) BETWEEN :fromKey AND :toKey"
-        " AND substr(h.INV_NO, 5, 1) = :kind")
-                      .arg(ReportSql::dateKeySql(QStringLiteral("h.INV_DATE")));
+    st.fromWhere = QStringLiteral("FROM invoice h JOIN invoice1 l ON l.INV_NO = h.INV_NO"
+                                  " WHERE %1 BETWEEN :fromDate AND :toDate"
+                                  " AND (%1 || COALESCE(h.INV_TIME, '')) BETWEEN :fromKey AND :toKey"
+                                  " AND substr(h.INV_NO, 5, 1) = :kind")
+                       .arg(ReportSql::dateKeySql(QStringLiteral("h.INV_DATE")));
     st.binds = {
         {QStringLiteral("fromDate"), ReportSql::dateKey(q.from)},
         {QStringLiteral("toDate"), ReportSql::dateKey(q.to)},
@@ -120,7 +122,8 @@ std::optional<SalesListing::Statement> SalesListing::statement(const Query &q, O
             st.binds.insert(QStringLiteral("search"), q.text.trimmed());
         } else {
             st.fromWhere += QStringLiteral(" AND ") + ReportSql::matchSql(column, QStringLiteral("search"));
-            st.binds.insert(QStringLiteral("search"), ReportSql::matchValue(q.text.trimmed(), ReportSql::Match::BeginsWith));
+            st.binds.insert(QStringLiteral("search"),
+                            ReportSql::matchValue(q.text.trimmed(), ReportSql::Match::BeginsWith));
         }
     }
     st.orderBy = QStringLiteral(" ORDER BY ") + orderBy(q.order);
@@ -133,11 +136,12 @@ std::optional<SalesListing::Statement> SalesListing::statement(const Query &q, O
 void SalesListing::read(const Statement &st, const QString &tail, const QVariantMap &binds, ReportRows &rows,
                         ListingBasics::TotalsSum *totals)
 {
-    const QString sql = QStringLiteral(
-        "SELECT h.INV_NO, h.INV_DATE, h.INV_TIME, h.REF_ORDER, h.OF_NO, h.CUST_NO, h.CUST_NAME, h.SALE_NO,"
-        " h.SALE_NAME, h.CUST_DISC, h.TOTAL, h.DISCOUNT, h.TAX, h.SUM_TOTAL, l.PRO_NO, l.PRO_NAME, l.ATTRIB,"
-        " l.ATTRIB2, l.PRO_QTY, l.PRO_UNIT, l.UNIT_PRICE, l.DISCOUNT AS LINE_DISCOUNT, l.PRICE, l.TAX_RATE,"
-        " l.TAX AS LINE_TAX, l.TOTAL AS LINE_TOTAL, l.STK_POST, l.TYPE_PRICE ")
+    const QString sql =
+        QStringLiteral(
+            "SELECT h.INV_NO, h.INV_DATE, h.INV_TIME, h.REF_ORDER, h.OF_NO, h.CUST_NO, h.CUST_NAME, h.SALE_NO,"
+            " h.SALE_NAME, h.CUST_DISC, h.TOTAL, h.DISCOUNT, h.TAX, h.SUM_TOTAL, l.PRO_NO, l.PRO_NAME, l.ATTRIB,"
+            " l.ATTRIB2, l.PRO_QTY, l.PRO_UNIT, l.UNIT_PRICE, l.DISCOUNT AS LINE_DISCOUNT, l.PRICE, l.TAX_RATE,"
+            " l.TAX AS LINE_TAX, l.TOTAL AS LINE_TOTAL, l.STK_POST, l.TYPE_PRICE ")
         + st.fromWhere + st.orderBy + tail;
     SqlStatement &query = m_db.statement(sql);
     SqlFinish finishing(query);

@@ -10,17 +10,18 @@ using ListingBasics::money;
 
 namespace {
 
-const char *const kSelected[] = {"INV_NO",   "INV_DATE",   "REF_ORDER", "OF_NO",         "CUST_NAME",
-                                 "CUST_DISC", "DISCOUNT",  "PRO_NO",    "PRO_NAME",      "ATTRIB",
-                                 "ATTRIB2",  "PRO_QTY",    "PRO_UNIT",  "UNIT_PRICE",    "LINE_DISCOUNT",
-                                 "PRICE",    "TAX_RATE",   "LINE_TAX",  "LINE_TOTAL",    "STK_POST",
-                                 "TYPE_PRICE"};
+const char *const kSelected[] = {"INV_NO",     "INV_DATE",   "REF_ORDER",     "OF_NO",  "CUST_NAME", "CUST_DISC",
+                                 "DISCOUNT",   "PRO_NO",     "PRO_NAME",      "ATTRIB", "ATTRIB2",   "PRO_QTY",
+                                 "PRO_UNIT",   "UNIT_PRICE", "LINE_DISCOUNT", "PRICE",  "TAX_RATE",  "LINE_TAX",
+                                 "LINE_TOTAL", "STK_POST",   "TYPE_PRICE"};
 
 } // namespace
 
-SerialListing::SerialListing(Database &db, const AppContext &ctx, Mode mode) : m_db(db), m_ctx(ctx), m_mode(mode)
-{
-}
+SerialListing::SerialListing(Database &db, const AppContext &ctx, Mode mode)
+    : m_db(db)
+    , m_ctx(ctx)
+    , m_mode(mode)
+{ }
 
 QString SerialListing::headerTable() const
 {
@@ -41,9 +42,8 @@ QString SerialListing::fromWhere(const Query &q, QVariantMap &binds) const
     const bool sales = m_mode == Mode::Sales;
     const QString header = sales ? QStringLiteral("invoice") : QStringLiteral("order0");
     const QString lines = sales ? QStringLiteral("invoice1") : QStringLiteral("order1");
-    QString sql = QStringLiteral(
-        "FROM %1 h JOIN %2 l ON l.INV_NO = h.INV_NO"
-        " WHERE %3 BETWEEN :fromKey AND :toKey AND substr(h.INV_NO, 5, 1) = :kind")
+    QString sql = QStringLiteral("FROM %1 h JOIN %2 l ON l.INV_NO = h.INV_NO"
+                                 " WHERE %3 BETWEEN :fromKey AND :toKey AND substr(h.INV_NO, 5, 1) = :kind")
                       .arg(header, lines, ReportSql::dateKeySql(QStringLiteral("h.INV_DATE")));
     binds = {
         {QStringLiteral("fromKey"), ReportSql::dateKey(q.from)},
@@ -61,11 +61,12 @@ void SerialListing::read(const Query &q, const QString &tail, const QVariantMap 
                          ListingBasics::TotalsSum *totals)
 {
     QVariantMap binds;
-    const QString sql = QStringLiteral(
-        "SELECT h.INV_NO, h.INV_DATE, h.REF_ORDER, l.OF_NO, h.CUST_NAME, h.CUST_DISC, h.DISCOUNT, l.PRO_NO,"
-        " l.PRO_NAME, l.ATTRIB, l.ATTRIB2, l.PRO_QTY, l.PRO_UNIT, l.UNIT_PRICE, l.DISCOUNT AS LINE_DISCOUNT,"
-        " l.PRICE, l.TAX_RATE, l.TAX AS LINE_TAX, l.TOTAL AS LINE_TOTAL, l.STK_POST, l.TYPE_PRICE,"
-        " h.TAX AS HEADER_TAX, h.SUM_TOTAL AS HEADER_NET ")
+    const QString sql =
+        QStringLiteral(
+            "SELECT h.INV_NO, h.INV_DATE, h.REF_ORDER, l.OF_NO, h.CUST_NAME, h.CUST_DISC, h.DISCOUNT, l.PRO_NO,"
+            " l.PRO_NAME, l.ATTRIB, l.ATTRIB2, l.PRO_QTY, l.PRO_UNIT, l.UNIT_PRICE, l.DISCOUNT AS LINE_DISCOUNT,"
+            " l.PRICE, l.TAX_RATE, l.TAX AS LINE_TAX, l.TOTAL AS LINE_TOTAL, l.STK_POST, l.TYPE_PRICE,"
+            " h.TAX AS HEADER_TAX, h.SUM_TOTAL AS HEADER_NET ")
         + fromWhere(q, binds) + QStringLiteral(" ORDER BY h.INV_NO, l.AUTO") + tail;
     for (auto it = more.cbegin(); it != more.cend(); ++it)
         binds.insert(it.key(), it.value());
@@ -86,7 +87,8 @@ void SerialListing::read(const Query &q, const QString &tail, const QVariantMap 
         rows.rows << row;
         // The header's VAT and grand total follow the selected columns.
         if (totals)
-            totals->add(query.value(0).toString(), line, query.value(6), query.value(selected), query.value(selected + 1));
+            totals->add(query.value(0).toString(), line, query.value(6), query.value(selected),
+                        query.value(selected + 1));
     }
 }
 

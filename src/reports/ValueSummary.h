@@ -30,7 +30,9 @@ public:
         int purchaseDocuments = 0;
     };
 
-    explicit ValueSummary(Database &db) : m_db(db) {}
+    explicit ValueSummary(Database &db)
+        : m_db(db)
+    { }
 
     Result run(const Query &q);
 

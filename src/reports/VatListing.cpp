@@ -7,7 +7,10 @@
 
 #include <QSqlQuery>
 
-VatListing::VatListing(Database &db, Mode mode) : m_db(db), m_mode(mode) {}
+VatListing::VatListing(Database &db, Mode mode)
+    : m_db(db)
+    , m_mode(mode)
+{ }
 
 QStringList VatListing::fields()
 {
@@ -62,25 +65,25 @@ VatListing::Result VatListing::run(const Query &q)
 
     const bool output = m_mode == Mode::Output;
     // The register row may be gone: the document's own name and tax id stand in for it.
-    QString sql = QStringLiteral(
-        "SELECT COALESCE(c.CUST_ATTN, ''), COALESCE(NULLIF(TRIM(c.CUST_CARD), ''), h.CUST_CARD, ''),"
-        " h.INV_DATE, h.INV_NO, %4, h.CUST_NO, h.TOTAL, h.TAX,"
-        " COALESCE(NULLIF(TRIM(c.CUST_NAME), ''), h.CUST_NAME, ''), c.CUST_CARD"
-        " FROM %1 h LEFT JOIN %2 c ON c.CUST_NO = h.CUST_NO"
-        " WHERE %3 BETWEEN :monthFirst AND :monthLast"
-        " AND substr(h.INV_DATE, 7, 4) = :year AND substr(h.INV_DATE, 4, 2) = :month"
-        " AND %5")
-                      .arg(output ? QStringLiteral("invoice") : QStringLiteral("order0"),
-                           output ? QStringLiteral("customer") : QStringLiteral("supply"),
-                           ReportSql::dateKeySql(QStringLiteral("h.INV_DATE")),
-                           // A credit note refers to the tax invoice it corrects.
-                           output ? QStringLiteral("CASE WHEN substr(h.INV_NO, 5, 1) = '9' THEN h.REF_BILL ELSE h.REF_ORDER END")
-                                  : QStringLiteral("h.REF_ORDER"),
-                           // Output VAT: the tax invoices of the month and, with their negative value
-                           // and VAT, the credit notes of the month that correct a tax invoice.
-                           output ? QStringLiteral("(substr(h.INV_NO, 5, 1) = :kind OR (substr(h.INV_NO, 5, 1) = '9'"
-                                                   " AND substr(h.REF_BILL, 5, 1) = '2'))")
-                                  : QStringLiteral("substr(h.INV_NO, 5, 1) = :kind"));
+    QString sql =
+        QStringLiteral("SELECT COALESCE(c.CUST_ATTN, ''), COALESCE(NULLIF(TRIM(c.CUST_CARD), ''), h.CUST_CARD, ''),"
+                       " h.INV_DATE, h.INV_NO, %4, h.CUST_NO, h.TOTAL, h.TAX,"
+                       " COALESCE(NULLIF(TRIM(c.CUST_NAME), ''), h.CUST_NAME, ''), c.CUST_CARD"
+                       " FROM %1 h LEFT JOIN %2 c ON c.CUST_NO = h.CUST_NO"
+                       " WHERE %3 BETWEEN :monthFirst AND :monthLast"
+                       " AND substr(h.INV_DATE, 7, 4) = :year AND substr(h.INV_DATE, 4, 2) = :month"
+                       " AND %5")
+            .arg(output ? QStringLiteral("invoice") : QStringLiteral("order0"),
+                 output ? QStringLiteral("customer") : QStringLiteral("supply"),
+                 ReportSql::dateKeySql(QStringLiteral("h.INV_DATE")),
+                 // A credit note refers to the tax invoice it corrects.
+                 output ? QStringLiteral("CASE WHEN substr(h.INV_NO, 5, 1) = '9' THEN h.REF_BILL ELSE h.REF_ORDER END")
+                        : QStringLiteral("h.REF_ORDER"),
+                 // Output VAT: the tax invoices of the month and, with their negative value
+                 // and VAT, the credit notes of the month that correct a tax invoice.
+                 output ? QStringLiteral("(substr(h.INV_NO, 5, 1) = :kind OR (substr(h.INV_NO, 5, 1) = '9'"
+                                         " AND substr(h.REF_BILL, 5, 1) = '2'))")
+                        : QStringLiteral("substr(h.INV_NO, 5, 1) = :kind"));
     QVariantMap binds{{QStringLiteral("year"), q.year.trimmed()},
                       {QStringLiteral("month"), month},
                       // The key range of the month (any two day characters) lets the date index serve.
@@ -88,7 +91,8 @@ VatListing::Result VatListing::run(const Query &q)
                       {QStringLiteral("monthLast"), q.year.trimmed() + month + QStringLiteral("99")},
                       {QStringLiteral("kind"), output ? QStringLiteral("2") : QStringLiteral("4")}};
     const QString branch = q.branch.trimmed();
-    if (!branch.isEmpty() && branch != QStringLiteral("ทั้งหมด") && branch.compare(QLatin1String("All"), Qt::CaseInsensitive) != 0) {
+    if (!branch.isEmpty() && branch != QStringLiteral("ทั้งหมด")
+        && branch.compare(QLatin1String("All"), Qt::CaseInsensitive) != 0) {
         sql += QStringLiteral(" AND TRIM(h.OF_NO) = :branch");
         binds.insert(QStringLiteral("branch"), branch);
     }

@@ -19,8 +19,8 @@ public:
 
     struct Query
     {
-        QString month;  // "7", "07" … as typed or chosen
-        QString year;   // "2026"
+        QString month; // "7", "07" … as typed or chosen
+        QString year; // "2026"
         QString branch; // empty, "ทั้งหมด" or "All": every branch
     };
 
@@ -31,7 +31,7 @@ public:
         Outcome outcome = Outcome::Listed;
         ReportRows rows;
         Money valueSum; // Σ value rounded to two places
-        Money vatSum;   // Σ VAT rounded to two places
+        Money vatSum; // Σ VAT rounded to two places
         Money grandTotal;
     };
 

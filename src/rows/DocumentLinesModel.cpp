@@ -2,7 +2,9 @@
 
 #include <QLocale>
 
-DocumentLinesModel::DocumentLinesModel(QObject *parent) : QAbstractTableModel(parent) {}
+DocumentLinesModel::DocumentLinesModel(QObject *parent)
+    : QAbstractTableModel(parent)
+{ }
 
 void DocumentLinesModel::setColumns(const QList<Column> &columns)
 {

@@ -14,11 +14,12 @@ class DocumentLinesModel : public QAbstractTableModel
     Q_OBJECT
 public:
     enum class Format {
-        Text,     // the value as text
-        Amount,   // "#,##0.00"
+        Text, // the value as text
+        Amount, // "#,##0.00"
         Quantity, // plain decimal without trailing zeros ("3", "2.5")
     };
-    struct Column {
+    struct Column
+    {
         QString key;
         QString caption;
         Format format = Format::Text;

@@ -175,9 +175,10 @@ std::unique_ptr<Report> build(const ListReportSpec &def, std::shared_ptr<const R
     if (!def.totals.isEmpty()) {
         Band &sum = r->summary();
         sum.addHLine(0, 2, width);
-        const QString caption = def.totalsCaption.isEmpty()
-            ? Lang::pickIn(lang, QStringLiteral("รวม"), QStringLiteral("Total"), QStringLiteral("ລວມ"))
-            : def.totalsCaption;
+        const QString caption =
+            def.totalsCaption.isEmpty()
+                ? Lang::pickIn(lang, QStringLiteral("รวม"), QStringLiteral("Total"), QStringLiteral("ລວມ"))
+                : def.totalsCaption;
         sum.addText(0, 6, 0, caption).bold();
         for (const ListTotal &t : def.totals) {
             const int i = columnOf(def.columns, t.field);
@@ -194,12 +195,12 @@ std::unique_ptr<Report> build(const ListReportSpec &def, std::shared_ptr<const R
     const QString printed = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm"));
     foot.addHLine(0, 2, width);
     foot.addText(0, 6, width / 2,
-                 Lang::pickIn(lang, QStringLiteral("พิมพ์วันที่ "), QStringLiteral("Printed "),
-                              QStringLiteral("ພິມວັນທີ ")) + printed)
+                 Lang::pickIn(lang, QStringLiteral("พิมพ์วันที่ "), QStringLiteral("Printed "), QStringLiteral("ພິມວັນທີ "))
+                     + printed)
         .named(QStringLiteral("printed"));
-    foot.addPageNumber(width / 2, 6, width / 2,
-                       Lang::pickIn(lang, QStringLiteral("หน้า %1/%2"), QStringLiteral("Page %1/%2"),
-                                    QStringLiteral("ໜ້າ %1/%2")))
+    foot.addPageNumber(
+            width / 2, 6, width / 2,
+            Lang::pickIn(lang, QStringLiteral("หน้า %1/%2"), QStringLiteral("Page %1/%2"), QStringLiteral("ໜ້າ %1/%2")))
         .alignRight();
     foot.setHeight(lineHeight + 8);
 

@@ -24,16 +24,16 @@ struct ListTotal
 struct ListReportSpec
 {
     QString title;
-    QString shop;        // empty: the shop name of AppContext
-    QString period;      // "01/01/2026 - 31/01/2026", or empty
-    QString filter;      // the search, office or order chosen, or empty
+    QString shop; // empty: the shop name of AppContext
+    QString period; // "01/01/2026 - 31/01/2026", or empty
+    QString filter; // the search, office or order chosen, or empty
     QList<ReportColumn> columns;
-    QString groupField;  // empty: no groups
+    QString groupField; // empty: no groups
     QString groupCaption; // printed before the group value ("กลุ่ม", "Group")
     // Totals of each group, by the group value's text.
     QHash<QString, QList<ListTotal>> groupTotals;
     QList<ListTotal> totals; // printed once after the last row
-    QString totalsCaption;   // empty: "รวม" / "Total" / "ລວມ"
+    QString totalsCaption; // empty: "รวม" / "Total" / "ລວມ"
     Report::Orientation orientation = Report::Orientation::Portrait;
     QString language;
     // Column captions on every page (true) or on the first page only.
@@ -60,7 +60,9 @@ QList<QPair<double, double>> layoutColumns(const QList<ReportColumn> &columns, d
 class ReportRowsSource : public ReportDataSource
 {
 public:
-    explicit ReportRowsSource(std::shared_ptr<const ReportRows> rows) : m_rows(std::move(rows)) {}
+    explicit ReportRowsSource(std::shared_ptr<const ReportRows> rows)
+        : m_rows(std::move(rows))
+    { }
     int rowCount() const override { return m_rows ? m_rows->rowCount() : 0; }
     QVariantMap row(int index) const override { return m_rows ? m_rows->rowMap(index) : QVariantMap(); }
 

@@ -8,15 +8,14 @@ RegisterCursor::RegisterCursor(Database &db, const QString &table, const QString
     : m_db(db)
     , m_table(table)
     , m_codeColumn(codeColumn)
-{
-}
+{ }
 
 void RegisterCursor::reload()
 {
     m_codes.clear();
     m_rowIds.clear();
-    QSqlQuery q = m_db.exec(QStringLiteral("SELECT %3, %1 FROM %2 ORDER BY %1")
-                                .arg(m_codeColumn, m_table, m_db.dialect().rowIdColumn()));
+    QSqlQuery q = m_db.exec(
+        QStringLiteral("SELECT %3, %1 FROM %2 ORDER BY %1").arg(m_codeColumn, m_table, m_db.dialect().rowIdColumn()));
     while (q.next()) {
         m_rowIds.append(q.value(0).toLongLong());
         m_codes.append(q.value(1).toString());

@@ -7,8 +7,7 @@
 
 RegisterRowsModel::RegisterRowsModel(QObject *parent)
     : QAbstractTableModel(parent)
-{
-}
+{ }
 
 void RegisterRowsModel::load(Database &db, const QString &sql, const QVariantMap &binds, const QStringList &headers)
 {

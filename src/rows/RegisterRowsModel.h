@@ -19,8 +19,7 @@ public:
 
     // Runs sql with binds on db and holds every row. headers: one caption per column (missing
     // captions show the field name).
-    void load(Database &db, const QString &sql, const QVariantMap &binds = {},
-              const QStringList &headers = {});
+    void load(Database &db, const QString &sql, const QVariantMap &binds = {}, const QStringList &headers = {});
     void clear();
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;

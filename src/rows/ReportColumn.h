@@ -20,12 +20,37 @@ struct ReportColumn
     bool memo = false;
     bool hidden = false; // kept in the rows, not shown in the grid
 
-    ReportColumn &right() { align = Qt::AlignRight; return *this; }
-    ReportColumn &center() { align = Qt::AlignHCenter; return *this; }
-    ReportColumn &masked(const QString &m) { mask = m; align = Qt::AlignRight; return *this; }
-    ReportColumn &wide(double w) { width = w; return *this; }
-    ReportColumn &wrapping() { memo = true; return *this; }
-    ReportColumn &hide() { hidden = true; return *this; }
+    ReportColumn &right()
+    {
+        align = Qt::AlignRight;
+        return *this;
+    }
+    ReportColumn &center()
+    {
+        align = Qt::AlignHCenter;
+        return *this;
+    }
+    ReportColumn &masked(const QString &m)
+    {
+        mask = m;
+        align = Qt::AlignRight;
+        return *this;
+    }
+    ReportColumn &wide(double w)
+    {
+        width = w;
+        return *this;
+    }
+    ReportColumn &wrapping()
+    {
+        memo = true;
+        return *this;
+    }
+    ReportColumn &hide()
+    {
+        hidden = true;
+        return *this;
+    }
 
     // Caption in language "0" Thai, "1" English, "2" Lao.
     QString caption(const QString &language) const;

@@ -6,8 +6,7 @@
 ReportRowsModel::ReportRowsModel(QObject *parent)
     : QAbstractTableModel(parent)
     , m_rows(std::make_shared<ReportRows>())
-{
-}
+{ }
 
 void ReportRowsModel::setColumns(const QList<ReportColumn> &columns)
 {

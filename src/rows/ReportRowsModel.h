@@ -40,9 +40,10 @@ public:
     static QString display(const QVariant &value, const QString &mask);
 
 private:
-    struct Shown {
-        int field;   // column in the rows, -1 when the rows lack it
-        int column;  // index in m_columns, -1 when every field is shown
+    struct Shown
+    {
+        int field; // column in the rows, -1 when the rows lack it
+        int column; // index in m_columns, -1 when every field is shown
     };
     void rebuild();
 

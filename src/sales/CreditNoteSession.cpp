@@ -52,9 +52,10 @@ std::optional<Loaded> loadOriginal(Database &db, const QString &number)
 {
     if (!isSale(number))
         return std::nullopt;
-    QSqlQuery h = db.exec(QStringLiteral("SELECT inv_no, inv_date, cust_no, cust_name, cust_card, tax_rate, total, tax, "
-                                         "sum_total, after_discount FROM invoice WHERE inv_no = :no"),
-                          {{QStringLiteral("no"), number}});
+    QSqlQuery h =
+        db.exec(QStringLiteral("SELECT inv_no, inv_date, cust_no, cust_name, cust_card, tax_rate, total, tax, "
+                               "sum_total, after_discount FROM invoice WHERE inv_no = :no"),
+                {{QStringLiteral("no"), number}});
     if (!h.next())
         return std::nullopt;
     Loaded l;
@@ -72,9 +73,10 @@ std::optional<Loaded> loadOriginal(Database &db, const QString &number)
     l.header.afterDiscount = h.value(9).toDouble();
 
     QList<Money> amounts;
-    QSqlQuery lines = db.exec(QStringLiteral("SELECT pro_no, attrib, pro_name, pro_unit, pro_qty, price, stk_post, cut_stock "
-                                             "FROM invoice1 WHERE inv_no = :no ORDER BY auto"),
-                              {{QStringLiteral("no"), number}});
+    QSqlQuery lines =
+        db.exec(QStringLiteral("SELECT pro_no, attrib, pro_name, pro_unit, pro_qty, price, stk_post, cut_stock "
+                               "FROM invoice1 WHERE inv_no = :no ORDER BY auto"),
+                {{QStringLiteral("no"), number}});
     while (lines.next()) {
         const QString proNo = text(lines, 0);
         const QString attrib = text(lines, 1);
@@ -139,8 +141,7 @@ double round2(double v)
 
 CreditNoteSession::CreditNoteSession(Database &db)
     : m_db(db)
-{
-}
+{ }
 
 std::optional<CreditOriginal> CreditNoteSession::load(const QString &original)
 {
@@ -242,13 +243,15 @@ CreditNoteSession::Result CreditNoteSession::save(const CreditRequest &request)
 
         // The number: after the higher of que and the highest credit note stored.
         const QString head = seriesHead(m_db);
-        const QString stored = m_db.scalar(QStringLiteral("SELECT que_ret_v FROM que ORDER BY que_id LIMIT 1")).toString();
-        const QString highest = m_db.scalar(QStringLiteral("SELECT inv_no FROM invoice WHERE substr(inv_no, 1, 5) = :head "
-                                                           "AND length(inv_no) = 11 AND ")
-                                                + m_db.dialect().digitsOnly(QStringLiteral("substr(inv_no, 6, 6)"), 6)
-                                                + QStringLiteral(" ORDER BY inv_no DESC LIMIT 1"),
-                                            {{QStringLiteral("head"), head}})
-                                  .toString();
+        const QString stored =
+            m_db.scalar(QStringLiteral("SELECT que_ret_v FROM que ORDER BY que_id LIMIT 1")).toString();
+        const QString highest =
+            m_db.scalar(QStringLiteral("SELECT inv_no FROM invoice WHERE substr(inv_no, 1, 5) = :head "
+                                       "AND length(inv_no) = 11 AND ")
+                            + m_db.dialect().digitsOnly(QStringLiteral("substr(inv_no, 6, 6)"), 6)
+                            + QStringLiteral(" ORDER BY inv_no DESC LIMIT 1"),
+                        {{QStringLiteral("head"), head}})
+                .toString();
         const qint64 running = std::max({qint64(1), runningOf(stored, head) + 1, runningOf(highest, head) + 1});
         if (running > MaxRunning) {
             r.status = Status::SeriesFull;
@@ -262,29 +265,32 @@ CreditNoteSession::Result CreditNoteSession::save(const CreditRequest &request)
         const double tax = round2(loaded->header.tax * share);
         const double afterDiscount = round2(loaded->header.afterDiscount * share);
         const QString office = AppContext::instance().officeNo;
-        m_db.exec(QStringLiteral("INSERT INTO invoice (inv_no, of_no, ret_no, ref_bill, inv_type, inv_date, inv_time, "
-                                 "cust_no, cust_name, cust_card, ref_order, tax_rate, total, discount, after_discount, tax, "
-                                 "sum_total, due_date, cust_cre, fg_bill, fg_money, fg_ok) VALUES (:no, :office, '', "
-                                 ":original, '9', :date, :time, :cust, :name, :card, :reason, :rate, :total, :discount, "
-                                 ":after, :tax, :sum, :date, '0', 0, 0, 0)"),
-                  {{QStringLiteral("no"), number},
-                   {QStringLiteral("office"), office},
-                   {QStringLiteral("original"), o.number},
-                   {QStringLiteral("date"), request.date},
-                   {QStringLiteral("time"), request.time},
-                   {QStringLiteral("cust"), o.custNo},
-                   {QStringLiteral("name"), o.custName},
-                   {QStringLiteral("card"), o.custCard},
-                   {QStringLiteral("reason"), reason.left(50)},
-                   {QStringLiteral("rate"), o.taxRate},
-                   {QStringLiteral("total"), -value.toDouble()},
-                   {QStringLiteral("discount"), -(value.toDouble() - afterDiscount)},
-                   {QStringLiteral("after"), -afterDiscount},
-                   {QStringLiteral("tax"), -tax},
-                   {QStringLiteral("sum"), -sumTotal}});
+        m_db.exec(
+            QStringLiteral("INSERT INTO invoice (inv_no, of_no, ret_no, ref_bill, inv_type, inv_date, inv_time, "
+                           "cust_no, cust_name, cust_card, ref_order, tax_rate, total, discount, after_discount, tax, "
+                           "sum_total, due_date, cust_cre, fg_bill, fg_money, fg_ok) VALUES (:no, :office, '', "
+                           ":original, '9', :date, :time, :cust, :name, :card, :reason, :rate, :total, :discount, "
+                           ":after, :tax, :sum, :date, '0', 0, 0, 0)"),
+            {{QStringLiteral("no"), number},
+             {QStringLiteral("office"), office},
+             {QStringLiteral("original"), o.number},
+             {QStringLiteral("date"), request.date},
+             {QStringLiteral("time"), request.time},
+             {QStringLiteral("cust"), o.custNo},
+             {QStringLiteral("name"), o.custName},
+             {QStringLiteral("card"), o.custCard},
+             {QStringLiteral("reason"), reason.left(50)},
+             {QStringLiteral("rate"), o.taxRate},
+             {QStringLiteral("total"), -value.toDouble()},
+             {QStringLiteral("discount"), -(value.toDouble() - afterDiscount)},
+             {QStringLiteral("after"), -afterDiscount},
+             {QStringLiteral("tax"), -tax},
+             {QStringLiteral("sum"), -sumTotal}});
         const QString insertLine = QStringLiteral(
-            "INSERT INTO invoice1 (inv_no, of_no, inv_ref, inv_date, inv_time, cust_no, pro_no, pro_name, attrib, pro_qty, "
-            "pro_unit, unit_price, discount, price, tax_rate, total, cut_stock, stk_post) VALUES (:no, :office, :original, "
+            "INSERT INTO invoice1 (inv_no, of_no, inv_ref, inv_date, inv_time, cust_no, pro_no, pro_name, attrib, "
+            "pro_qty, "
+            "pro_unit, unit_price, discount, price, tax_rate, total, cut_stock, stk_post) VALUES (:no, :office, "
+            ":original, "
             ":date, :time, :cust, :pro, :name, :lot, :qty, :unit, :unitprice, 0, :price, :rate, :price, :cut, :post)");
         auto bindsOf = [&](const QString &pro, const QString &name, const QString &lot, Money qty, const QString &unit,
                            Money unitValue, Money amount, const QString &cut, const QVariant &post) {
@@ -309,8 +315,8 @@ CreditNoteSession::Result CreditNoteSession::save(const CreditRequest &request)
             const CreditableLine &line = o.lines.at(w.line);
             bool ok = false;
             const double post = loaded->stkPost.at(w.line).toDouble(&ok);
-            m_db.exec(insertLine, bindsOf(line.proNo, line.proName, line.attrib, w.qty, line.unit, line.unitValue, w.amount,
-                                          loaded->cutStock.at(w.line), ok ? QVariant(post) : QVariant(1.0)));
+            m_db.exec(insertLine, bindsOf(line.proNo, line.proName, line.attrib, w.qty, line.unit, line.unitValue,
+                                          w.amount, loaded->cutStock.at(w.line), ok ? QVariant(post) : QVariant(1.0)));
         }
         if (reduction) {
             // A price reduction moves no stock.
@@ -318,7 +324,9 @@ CreditNoteSession::Result CreditNoteSession::save(const CreditRequest &request)
                                           QStringLiteral("0"), QVariant(0.0)));
         }
         m_db.exec(QStringLiteral("UPDATE invoice SET ret_no = :no, ret_date = :date WHERE inv_no = :original"),
-                  {{QStringLiteral("no"), number}, {QStringLiteral("date"), request.date}, {QStringLiteral("original"), o.number}});
+                  {{QStringLiteral("no"), number},
+                   {QStringLiteral("date"), request.date},
+                   {QStringLiteral("original"), o.number}});
         m_db.exec(QStringLiteral("UPDATE que SET que_ret_v = :no WHERE que_id = (SELECT MIN(que_id) FROM que)"),
                   {{QStringLiteral("no"), number}});
         t.commit();
@@ -340,8 +348,8 @@ QString CreditNoteSession::message(const Result &r)
                           QStringLiteral("Credit note ") + r.number + QStringLiteral(" saved"),
                           QStringLiteral("ບັນທຶກໃບຫຼຸດໜີ້ ") + r.number + QStringLiteral(" ແລ້ວ"));
     case Status::NotFound:
-        return Lang::pick(QStringLiteral("ไม่พบเอกสารขายหรือบิลขายที่อ้างถึง"), QStringLiteral("The original sale was not found."),
-                          QStringLiteral("ບໍ່ພົບເອກະສານຂາຍທີ່ອ້າງເຖິງ"));
+        return Lang::pick(QStringLiteral("ไม่พบเอกสารขายหรือบิลขายที่อ้างถึง"),
+                          QStringLiteral("The original sale was not found."), QStringLiteral("ບໍ່ພົບເອກະສານຂາຍທີ່ອ້າງເຖິງ"));
     case Status::NothingCredited:
         return Lang::pick(QStringLiteral("ยังไม่ได้เลือกจำนวนที่รับคืน หรือจำนวนเงินที่ลดราคา"),
                           QStringLiteral("Choose the quantities coming back or a price reduction."),
@@ -351,19 +359,23 @@ QString CreditNoteSession::message(const Result &r)
                           QStringLiteral("A credit note takes goods back or reduces the price, not both."),
                           QStringLiteral("ໃບຫຼຸດໜີ້ໜຶ່ງໃບ ຮັບຄືນສິນຄ້າ ຫຼື ຫຼຸດລາຄາ ຢ່າງໃດຢ່າງໜຶ່ງ"));
     case Status::NotOnOriginal:
-        return Lang::pick(QStringLiteral("สินค้า %1 %2 ไม่อยู่ในเอกสารที่อ้างถึง"), QStringLiteral("Product %1 %2 is not on the original."),
+        return Lang::pick(QStringLiteral("สินค้า %1 %2 ไม่อยู่ในเอกสารที่อ้างถึง"),
+                          QStringLiteral("Product %1 %2 is not on the original."),
                           QStringLiteral("ສິນຄ້າ %1 %2 ບໍ່ຢູ່ໃນເອກະສານທີ່ອ້າງເຖິງ"))
             .arg(r.proNo, r.attrib);
     case Status::TooMany:
-        return Lang::pick(QStringLiteral("สินค้า %1 %2 รับคืนได้อีกไม่เกิน %3"), QStringLiteral("Product %1 %2: at most %3 can come back."),
+        return Lang::pick(QStringLiteral("สินค้า %1 %2 รับคืนได้อีกไม่เกิน %3"),
+                          QStringLiteral("Product %1 %2: at most %3 can come back."),
                           QStringLiteral("ສິນຄ້າ %1 %2 ຮັບຄືນໄດ້ອີກບໍ່ເກີນ %3"))
             .arg(r.proNo, r.attrib, left);
     case Status::TooMuch:
-        return Lang::pick(QStringLiteral("ลดราคาได้อีกไม่เกิน %1"), QStringLiteral("The price can be reduced by at most %1."),
+        return Lang::pick(QStringLiteral("ลดราคาได้อีกไม่เกิน %1"),
+                          QStringLiteral("The price can be reduced by at most %1."),
                           QStringLiteral("ຫຼຸດລາຄາໄດ້ອີກບໍ່ເກີນ %1"))
             .arg(left);
     case Status::NoReason:
-        return Lang::pick(QStringLiteral("กรุณาระบุเหตุผลในการลดหนี้"), QStringLiteral("Give the reason for the credit note."),
+        return Lang::pick(QStringLiteral("กรุณาระบุเหตุผลในการลดหนี้"),
+                          QStringLiteral("Give the reason for the credit note."),
                           QStringLiteral("ກະລຸນາລະບຸເຫດຜົນໃນການຫຼຸດໜີ້"));
     case Status::SeriesFull:
         return Lang::pick(QStringLiteral("เลขที่ใบลดหนี้เต็มแล้ว"), QStringLiteral("The credit note series is full."),

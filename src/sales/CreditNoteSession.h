@@ -12,12 +12,12 @@ class Database;
 struct CreditableLine
 {
     QString proNo;
-    QString attrib;   // the lot ("" for the no-lot lot)
+    QString attrib; // the lot ("" for the no-lot lot)
     QString proName;
     QString unit;
-    Money sold;       // quantity on the original
-    Money credited;   // quantity taken back by earlier credit notes
-    Money unitValue;  // the original's amount per unit (line amount / quantity)
+    Money sold; // quantity on the original
+    Money credited; // quantity taken back by earlier credit notes
+    Money unitValue; // the original's amount per unit (line amount / quantity)
     Money left() const { return sold - credited; }
 };
 
@@ -31,8 +31,8 @@ struct CreditOriginal
     QString custCard;
     bool vat = false;
     double taxRate = 0;
-    Money total;          // the original's line amounts (TOTAL)
-    Money creditedValue;  // line amounts of earlier credit notes
+    Money total; // the original's line amounts (TOTAL)
+    Money creditedValue; // line amounts of earlier credit notes
     QList<CreditableLine> lines;
     Money valueLeft() const { return total - creditedValue; }
 };
@@ -78,16 +78,16 @@ public:
 
     enum class Status {
         Saved,
-        NotFound,        // no such original (or not a sale of kind 1 or 2)
+        NotFound, // no such original (or not a sale of kind 1 or 2)
         NothingCredited, // no quantity and no price reduction
-        Mixed,           // quantities and a price reduction together
-        NotOnOriginal,   // a product and lot the original does not hold (`proNo`, `attrib`)
-        TooMany,         // more than sold less earlier credit notes (`proNo`, `attrib`, `left`)
-        TooMuch,         // a price reduction above the value left to credit (`left`)
+        Mixed, // quantities and a price reduction together
+        NotOnOriginal, // a product and lot the original does not hold (`proNo`, `attrib`)
+        TooMany, // more than sold less earlier credit notes (`proNo`, `attrib`, `left`)
+        TooMuch, // a price reduction above the value left to credit (`left`)
         NoReason,
         SeriesFull,
-        Busy,            // another workstation holds the lock; nothing written
-        Failed,          // any other database error (`error`); nothing written
+        Busy, // another workstation holds the lock; nothing written
+        Failed, // any other database error (`error`); nothing written
     };
     struct Result
     {

@@ -90,7 +90,9 @@ QVariantMap SalesLine::toRow() const
 }
 
 SalesDocumentSession::SalesDocumentSession(Database &db, int kind)
-    : m_db(db), m_kind(kind == 2 ? 2 : 1), m_stock(std::make_unique<StockModel>(db))
+    : m_db(db)
+    , m_kind(kind == 2 ? 2 : 1)
+    , m_stock(std::make_unique<StockModel>(db))
 {
     reloadSettings();
 }
@@ -198,10 +200,11 @@ std::optional<SalesHeader> SalesDocumentSession::load(const QString &number)
 QList<SalesLine> SalesDocumentSession::lines(const QString &number)
 {
     QList<SalesLine> out;
-    QSqlQuery q = m_db.exec(QStringLiteral("SELECT auto, pro_no, pro_name, pro_mix, attrib, attrib2, pro_unit, cut_stock,"
-                                           " warn_date, p_bill, pro_qty, unit_price, discount, price, tax_rate, tax,"
-                                           " total, s_price, fg_bill FROM invoice1 WHERE inv_no = :n ORDER BY auto"),
-                            {{QStringLiteral("n"), number}});
+    QSqlQuery q =
+        m_db.exec(QStringLiteral("SELECT auto, pro_no, pro_name, pro_mix, attrib, attrib2, pro_unit, cut_stock,"
+                                 " warn_date, p_bill, pro_qty, unit_price, discount, price, tax_rate, tax,"
+                                 " total, s_price, fg_bill FROM invoice1 WHERE inv_no = :n ORDER BY auto"),
+                  {{QStringLiteral("n"), number}});
     while (q.next()) {
         SalesLine l;
         l.lineAuto = q.value(0).toLongLong();
@@ -269,11 +272,11 @@ QVariantMap SalesDocumentSession::headerColumns(const SalesHeader &h, const Bill
     auto carried = [&](const char *key) { return h.stored ? notNull(text(h.row, key)) : QStringLiteral(""); };
     QVariantMap c;
     c.insert(QStringLiteral("OF_NO"), AppContext::instance().officeNo);
-    for (const char *key : {"RET_NO", "REF_BILL", "WARN_DATE", "RET_DATE", "GET_BILL", "GET_MONEY", "MONEY_OK", "FP",
-                            "FG_END", "FG_BYE"})
+    for (const char *key :
+         {"RET_NO", "REF_BILL", "WARN_DATE", "RET_DATE", "GET_BILL", "GET_MONEY", "MONEY_OK", "FP", "FG_END", "FG_BYE"})
         c.insert(QLatin1String(key), carried(key));
-    c.insert(QStringLiteral("P_BILL"), QStringLiteral("0") + due.mid(8, 2) + due.mid(3, 2) + QString::number(m_kind)
-                                           + h.customer.code);
+    c.insert(QStringLiteral("P_BILL"),
+             QStringLiteral("0") + due.mid(8, 2) + due.mid(3, 2) + QString::number(m_kind) + h.customer.code);
     c.insert(QStringLiteral("INV_TYPE"), QString::number(m_kind));
     c.insert(QStringLiteral("INV_DATE"), h.invDate.trimmed());
     c.insert(QStringLiteral("INV_TIME"), h.invTime);
@@ -291,7 +294,8 @@ QVariantMap SalesDocumentSession::headerColumns(const SalesHeader &h, const Bill
     c.insert(QStringLiteral("SUM_TOTAL"), t.sumTotal.toDouble());
     c.insert(QStringLiteral("DUE_DATE"), due);
     c.insert(QStringLiteral("FG_BILL"), qlonglong(0));
-    c.insert(QStringLiteral("FG_MONEY"), h.stored ? qlonglong(h.row.value(QStringLiteral("FG_MONEY")).toLongLong()) : qlonglong(0));
+    c.insert(QStringLiteral("FG_MONEY"),
+             h.stored ? qlonglong(h.row.value(QStringLiteral("FG_MONEY")).toLongLong()) : qlonglong(0));
     c.insert(QStringLiteral("FG_OK"), qlonglong(h.term == 0 ? 1 : 0));
     c.insert(QStringLiteral("CUST_CRE"), QString::number(h.term));
     c.insert(QStringLiteral("CUST_DISC"), h.customer.discount.toDouble());
@@ -382,8 +386,8 @@ SalesDocumentSession::SaveResult SalesDocumentSession::save(SalesHeader &header,
             next.invTime = now.time().toString(QStringLiteral("HH:mm:ss"));
             const BillTotals t = compute({}, billDiscount);
             Transaction tx(m_db);
-            const NumberSeries::Issue issue =
-                NumberSeries::insertHeaderWithNextNumber(m_db, m_kind, headerColumns(next, t, Money()), proposed.number);
+            const NumberSeries::Issue issue = NumberSeries::insertHeaderWithNextNumber(
+                m_db, m_kind, headerColumns(next, t, Money()), proposed.number);
             if (!issue.ok()) {
                 if (issue.status == NumberSeries::Issue::Status::Busy) {
                     r.status = SaveStatus::Busy;
@@ -452,12 +456,15 @@ QStringList SalesDocumentSession::messages(const SaveResult &result)
 
 QStringList SalesDocumentSession::messages(SaveStatus status)
 {
-    const QString creditInvalid = Lang::pick(QStringLiteral("ข้อมูล กำหนดชำระเงิน ไม่ถูกต้อง ..."), QStringLiteral("Credit incorrect ..."),
-                                             QStringLiteral("ຂໍ້ມູນ ກຳນົດຊຳລະເງິນ ບໍ່ຖືກຕ້ອງ ..."));
-    const QString noTerm = Lang::pick(QStringLiteral("กำหนดชำระ ไม่ถูกต้อง ไม่สามารถบันทึกได้ "), QStringLiteral("Credit incorrect..."),
-                                      QStringLiteral("ກຳນົດຊຳລະ ບໍ່ຖືກຕ້ອງ ບໍ່ສາມາດບັນທຶກໄດ້ "));
-    const QString noCustomer = Lang::pick(QStringLiteral("ขาดรายละเอียดลูกค้า ไม่สามรถบันทึกได้ "), QStringLiteral("Custermer incorrect..."),
-                                          QStringLiteral("ຂາດລາຍລະອຽດລູກຄ້າ ບໍ່ສາມາດບັນທຶກໄດ້ "));
+    const QString creditInvalid =
+        Lang::pick(QStringLiteral("ข้อมูล กำหนดชำระเงิน ไม่ถูกต้อง ..."), QStringLiteral("Credit incorrect ..."),
+                   QStringLiteral("ຂໍ້ມູນ ກຳນົດຊຳລະເງິນ ບໍ່ຖືກຕ້ອງ ..."));
+    const QString noTerm =
+        Lang::pick(QStringLiteral("กำหนดชำระ ไม่ถูกต้อง ไม่สามารถบันทึกได้ "), QStringLiteral("Credit incorrect..."),
+                   QStringLiteral("ກຳນົດຊຳລະ ບໍ່ຖືກຕ້ອງ ບໍ່ສາມາດບັນທຶກໄດ້ "));
+    const QString noCustomer =
+        Lang::pick(QStringLiteral("ขาดรายละเอียดลูกค้า ไม่สามรถบันทึกได้ "), QStringLiteral("Custermer incorrect..."),
+                   QStringLiteral("ຂາດລາຍລະອຽດລູກຄ້າ ບໍ່ສາມາດບັນທຶກໄດ້ "));
     switch (status) {
     case SaveStatus::Saved:
         return {};
@@ -549,10 +556,10 @@ QList<QVariantMap> SalesDocumentSession::customerList(bool byName, const QString
     const QString column = byName ? QStringLiteral("cust_name") : QStringLiteral("cust_no");
     if (filter.trimmed().isEmpty())
         return rowsOf(m_db.exec(QStringLiteral("SELECT cust_no, cust_name FROM customer ORDER BY ") + column));
-    return rowsOf(m_db.exec(QStringLiteral("SELECT cust_no, cust_name FROM customer WHERE ")
-                                + m_db.dialect().likeInsensitive(column, QStringLiteral(":p"))
-                                + QStringLiteral(" ORDER BY ") + column,
-                            {{QStringLiteral("p"), SqlDialect::likePattern(filter.trimmed(), SqlDialect::Match::StartsWith)}}));
+    return rowsOf(m_db.exec(
+        QStringLiteral("SELECT cust_no, cust_name FROM customer WHERE ")
+            + m_db.dialect().likeInsensitive(column, QStringLiteral(":p")) + QStringLiteral(" ORDER BY ") + column,
+        {{QStringLiteral("p"), SqlDialect::likePattern(filter.trimmed(), SqlDialect::Match::StartsWith)}}));
 }
 
 QString SalesDocumentSession::salespersonCode(const QString &typed)
@@ -560,8 +567,9 @@ QString SalesDocumentSession::salespersonCode(const QString &typed)
     const QString name = CleanSearchText(typed).trimmed();
     if (name.isEmpty())
         return QString();
-    return m_db.scalar(QStringLiteral("SELECT sale_no FROM sale WHERE sale_name = :n ORDER BY sale_no"),
-                       {{QStringLiteral("n"), name}})
+    return m_db
+        .scalar(QStringLiteral("SELECT sale_no FROM sale WHERE sale_name = :n ORDER BY sale_no"),
+                {{QStringLiteral("n"), name}})
         .toString()
         .trimmed();
 }
@@ -591,12 +599,14 @@ std::optional<SalesProduct> SalesDocumentSession::findProduct(LookUp by, const Q
     QSqlQuery q;
     switch (by) {
     case LookUp::Code:
-        q = m_db.exec(cols + QStringLiteral("UPPER(pro_no) = UPPER(:t) ORDER BY pro_no"), {{QStringLiteral("t"), value}});
+        q = m_db.exec(cols + QStringLiteral("UPPER(pro_no) = UPPER(:t) ORDER BY pro_no"),
+                      {{QStringLiteral("t"), value}});
         break;
     case LookUp::Name:
     case LookUp::Group:
-        q = m_db.exec(cols + (by == LookUp::Name ? QStringLiteral("substr(pro_name,1,:n) = :t")
-                                                 : QStringLiteral("substr(pro_group,1,:n) = :t"))
+        q = m_db.exec(cols
+                          + (by == LookUp::Name ? QStringLiteral("substr(pro_name,1,:n) = :t")
+                                                : QStringLiteral("substr(pro_group,1,:n) = :t"))
                           + QStringLiteral(" ORDER BY pro_no"),
                       {{QStringLiteral("n"), qlonglong(value.size())}, {QStringLiteral("t"), value}});
         break;
@@ -621,16 +631,18 @@ std::optional<SalesProduct> SalesDocumentSession::findProduct(LookUp by, const Q
 
 QList<QVariantMap> SalesDocumentSession::productList()
 {
-    return rowsOf(m_db.exec(QStringLiteral("SELECT pro_no, pro_name, pro_group, pro_brand, inven_no FROM product ORDER BY pro_no")));
+    return rowsOf(m_db.exec(
+        QStringLiteral("SELECT pro_no, pro_name, pro_group, pro_brand, inven_no FROM product ORDER BY pro_no")));
 }
 
 Money SalesDocumentSession::costOf(const QString &proNo, const QString &lot, Money buyPrice)
 {
-    const bool received = m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM order1 WHERE pro_no = :p AND COALESCE(attrib,'') = :l"
-                                                     " AND stk_post = 2"),
-                                      {{QStringLiteral("p"), proNo}, {QStringLiteral("l"), lot}})
-                              .toLongLong()
-                          > 0;
+    const bool received =
+        m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM order1 WHERE pro_no = :p AND COALESCE(attrib,'') = :l"
+                                   " AND stk_post = 2"),
+                    {{QStringLiteral("p"), proNo}, {QStringLiteral("l"), lot}})
+            .toLongLong()
+        > 0;
     const Money cost = received ? m_stock->receiptUnitCost(proNo, lot) : buyPrice;
     return cost < Money() ? Money() : cost;
 }
@@ -644,12 +656,13 @@ Money SalesDocumentSession::unitPriceFor(const SalesProduct &product, const QStr
     if (product.cutStock == QLatin1String("1")) {
         // A stock-tracked product sells at the prices its receipt of that lot carried.
         QSqlQuery q = lot.isEmpty()
-            ? m_db.exec(QStringLiteral("SELECT pro_sprice, pro_sp2, pro_sp3, pro_sp4, pro_sp5 FROM order1"
-                                       " WHERE pro_no = :p AND COALESCE(attrib,'') = '' ORDER BY auto DESC LIMIT 1"),
-                        {{QStringLiteral("p"), product.proNo}})
-            : m_db.exec(QStringLiteral("SELECT pro_sprice, pro_sp2, pro_sp3, pro_sp4, pro_sp5 FROM order1"
-                                       " WHERE pro_no = :p AND attrib = :l ORDER BY auto LIMIT 1"),
-                        {{QStringLiteral("p"), product.proNo}, {QStringLiteral("l"), lot}});
+                          ? m_db.exec(QStringLiteral(
+                                          "SELECT pro_sprice, pro_sp2, pro_sp3, pro_sp4, pro_sp5 FROM order1"
+                                          " WHERE pro_no = :p AND COALESCE(attrib,'') = '' ORDER BY auto DESC LIMIT 1"),
+                                      {{QStringLiteral("p"), product.proNo}})
+                          : m_db.exec(QStringLiteral("SELECT pro_sprice, pro_sp2, pro_sp3, pro_sp4, pro_sp5 FROM order1"
+                                                     " WHERE pro_no = :p AND attrib = :l ORDER BY auto LIMIT 1"),
+                                      {{QStringLiteral("p"), product.proNo}, {QStringLiteral("l"), lot}});
         // A receipt written without selling prices leaves the product's own.
         if (q.next() && q.value(0).toDouble() > 0) {
             for (int i = 0; i < 5; ++i)
@@ -679,7 +692,7 @@ SalesLineDraft SalesDocumentSession::draftFor(const SalesProduct &p, const Sales
 }
 
 SalesDocumentSession::LabelDraft SalesDocumentSession::labelDraft(const QString &scanned, const SalesHeader &header,
-                                                                Money customerDiscount)
+                                                                  Money customerDiscount)
 {
     LabelDraft out;
     if (!m_scaleRules)
@@ -764,8 +777,9 @@ void SalesDocumentSession::pickLot(SalesLineDraft &draft, const QString &lot, Mo
 QList<Money> SalesDocumentSession::oldPrices(const QString &proNo, const QString &custNo)
 {
     QList<Money> out;
-    QSqlQuery q = m_db.exec(QStringLiteral("SELECT unit_price FROM invoice1 WHERE pro_no = :p AND cust_no = :c ORDER BY auto"),
-                            {{QStringLiteral("p"), proNo}, {QStringLiteral("c"), custNo}});
+    QSqlQuery q =
+        m_db.exec(QStringLiteral("SELECT unit_price FROM invoice1 WHERE pro_no = :p AND cust_no = :c ORDER BY auto"),
+                  {{QStringLiteral("p"), proNo}, {QStringLiteral("c"), custNo}});
     while (q.next()) {
         const Money m = Money::fromDouble(q.value(0).toDouble());
         if (!out.contains(m))
@@ -776,18 +790,19 @@ QList<Money> SalesDocumentSession::oldPrices(const QString &proNo, const QString
 
 void SalesDocumentSession::writeTotals(const QString &number, const BillTotals &t, Money afterDiscount)
 {
-    m_db.exec(QStringLiteral("UPDATE invoice SET total = :t, discount = :d, after_discount = :a, tax = :x, sum_total = :s"
-                             " WHERE inv_no = :n"),
-              {{QStringLiteral("t"), t.total.toDouble()},
-               {QStringLiteral("d"), t.discount.toDouble()},
-               {QStringLiteral("a"), afterDiscount.toDouble()},
-               {QStringLiteral("x"), t.tax.toDouble()},
-               {QStringLiteral("s"), t.sumTotal.toDouble()},
-               {QStringLiteral("n"), number}});
+    m_db.exec(
+        QStringLiteral("UPDATE invoice SET total = :t, discount = :d, after_discount = :a, tax = :x, sum_total = :s"
+                       " WHERE inv_no = :n"),
+        {{QStringLiteral("t"), t.total.toDouble()},
+         {QStringLiteral("d"), t.discount.toDouble()},
+         {QStringLiteral("a"), afterDiscount.toDouble()},
+         {QStringLiteral("x"), t.tax.toDouble()},
+         {QStringLiteral("s"), t.sumTotal.toDouble()},
+         {QStringLiteral("n"), number}});
 }
 
-SalesDocumentSession::LineResult SalesDocumentSession::acceptLine(const SalesHeader &header, const SalesLineDraft &draft,
-                                                                  const QDate &today)
+SalesDocumentSession::LineResult SalesDocumentSession::acceptLine(const SalesHeader &header,
+                                                                  const SalesLineDraft &draft, const QDate &today)
 {
     LineResult r;
     if (!header.stored || header.invNo.isEmpty()) {
@@ -867,8 +882,9 @@ SalesDocumentSession::LineResult SalesDocumentSession::acceptLine(const SalesHea
             // A credit note took back from these lines: they stay as they were sold.
             if (refusedForCreditNotes(header.invNo, LineStatus::LinesCredited, r))
                 return r;
-            QSqlQuery q = m_db.exec(QStringLiteral("SELECT pro_no, fg_bill, p_bill FROM invoice1 WHERE auto = :a AND inv_no = :n"),
-                                    {{QStringLiteral("a"), draft.editAuto}, {QStringLiteral("n"), header.invNo}});
+            QSqlQuery q = m_db.exec(
+                QStringLiteral("SELECT pro_no, fg_bill, p_bill FROM invoice1 WHERE auto = :a AND inv_no = :n"),
+                {{QStringLiteral("a"), draft.editAuto}, {QStringLiteral("n"), header.invNo}});
             if (!q.next()) {
                 r.status = LineStatus::LineGone;
                 return r;
@@ -892,9 +908,10 @@ SalesDocumentSession::LineResult SalesDocumentSession::acceptLine(const SalesHea
             r.available = posted.refused->available;
             return r;
         }
-        const Money billDiscount = Money::fromDouble(m_db.scalar(QStringLiteral("SELECT discount FROM invoice WHERE inv_no = :n"),
-                                                                 {{QStringLiteral("n"), header.invNo}})
-                                                         .toDouble());
+        const Money billDiscount =
+            Money::fromDouble(m_db.scalar(QStringLiteral("SELECT discount FROM invoice WHERE inv_no = :n"),
+                                          {{QStringLiteral("n"), header.invNo}})
+                                  .toDouble());
         const BillTotals t = totalsOf(header.invNo, billDiscount);
         if (m_kind == 1 && t.discount > t.total) {
             r.status = LineStatus::DiscountOverTotal;
@@ -930,9 +947,10 @@ SalesDocumentSession::LineResult SalesDocumentSession::deleteLine(const SalesHea
             r.status = LineStatus::LineGone;
             return r;
         }
-        const Money billDiscount = Money::fromDouble(m_db.scalar(QStringLiteral("SELECT discount FROM invoice WHERE inv_no = :n"),
-                                                                 {{QStringLiteral("n"), header.invNo}})
-                                                         .toDouble());
+        const Money billDiscount =
+            Money::fromDouble(m_db.scalar(QStringLiteral("SELECT discount FROM invoice WHERE inv_no = :n"),
+                                          {{QStringLiteral("n"), header.invNo}})
+                                  .toDouble());
         const bool hasLines = !BillTotals::storedLines(m_db, m_kind, header.invNo).isEmpty();
         const BillTotals t = totalsOf(header.invNo, billDiscount);
         if (m_kind == 1 && hasLines && t.discount > t.total) {
@@ -965,10 +983,12 @@ QString SalesDocumentSession::message(const LineResult &r)
         return Lang::pick(QStringLiteral("จำนวน ต้องมากกว่า 0 ..."), QStringLiteral("The quantity must be above 0 ..."),
                           QStringLiteral("ຈຳນວນ ຕ້ອງຫຼາຍກວ່າ 0 ..."));
     case LineStatus::BadPrice:
-        return Lang::pick(QStringLiteral("ราคา/หน่วย ติดลบไม่ได้ ..."), QStringLiteral("The unit price cannot be negative ..."),
+        return Lang::pick(QStringLiteral("ราคา/หน่วย ติดลบไม่ได้ ..."),
+                          QStringLiteral("The unit price cannot be negative ..."),
                           QStringLiteral("ລາຄາ/ໜ່ວຍ ຕິດລົບບໍ່ໄດ້ ..."));
     case LineStatus::BadDiscount:
-        return Lang::pick(QStringLiteral("ลด % ต้องอยู่ระหว่าง 0 ถึง 100 ..."), QStringLiteral("The discount must be 0 to 100 % ..."),
+        return Lang::pick(QStringLiteral("ลด % ต้องอยู่ระหว่าง 0 ถึง 100 ..."),
+                          QStringLiteral("The discount must be 0 to 100 % ..."),
                           QStringLiteral("ຫຼຸດ % ຕ້ອງຢູ່ລະຫວ່າງ 0 ຫາ 100 ..."));
     case LineStatus::TooLarge:
         return AmountLimit::message(r.field);
@@ -980,7 +1000,8 @@ QString SalesDocumentSession::message(const LineResult &r)
     case LineStatus::NotStored:
         return saveHintMessage();
     case LineStatus::LineGone:
-        return Lang::pick(QStringLiteral("ไม่สามารถดำเนินการได้...กดแก้ไช แล้วทำรายการนี้ใหม่..."), QStringLiteral("Not Complete ... Try again."),
+        return Lang::pick(QStringLiteral("ไม่สามารถดำเนินการได้...กดแก้ไช แล้วทำรายการนี้ใหม่..."),
+                          QStringLiteral("Not Complete ... Try again."),
                           QStringLiteral("ບໍ່ສາມາດດຳເນີນການໄດ້... ລອງໃໝ່ອີກຄັ້ງ..."));
     case LineStatus::DiscountOverTotal:
         return messages(SaveStatus::DiscountOverTotal).value(0);
@@ -1015,7 +1036,8 @@ SalesDocumentSession::LineResult SalesDocumentSession::deleteDocument(const QStr
         if (refusedForCreditNotes(number, LineStatus::HasCreditNotes, r))
             return r;
         m_db.exec(QStringLiteral("DELETE FROM invoice1 WHERE inv_no = :n"), {{QStringLiteral("n"), number}});
-        QSqlQuery q = m_db.exec(QStringLiteral("DELETE FROM invoice WHERE inv_no = :n"), {{QStringLiteral("n"), number}});
+        QSqlQuery q =
+            m_db.exec(QStringLiteral("DELETE FROM invoice WHERE inv_no = :n"), {{QStringLiteral("n"), number}});
         if (q.numRowsAffected() <= 0) {
             r.status = LineStatus::LineGone;
             return r;
@@ -1047,7 +1069,8 @@ QList<QVariantMap> SalesDocumentSession::search(int choice, const QString &t, bo
     QString where;
     switch (qBound(0, choice, 4)) {
     case 1:
-        where = QStringLiteral(" AND ") + m_db.dialect().likeInsensitive(QStringLiteral("cust_name"), QStringLiteral(":p"));
+        where =
+            QStringLiteral(" AND ") + m_db.dialect().likeInsensitive(QStringLiteral("cust_name"), QStringLiteral(":p"));
         binds.insert(QStringLiteral("p"), SqlDialect::likePattern(value, SqlDialect::Match::Contains));
         break;
     case 4: {
@@ -1064,7 +1087,8 @@ QList<QVariantMap> SalesDocumentSession::search(int choice, const QString &t, bo
         binds.insert(QStringLiteral("v"), value);
         break;
     }
-    return rowsOf(m_db.exec(select + where + QStringLiteral(" ORDER BY ") + column + QStringLiteral(", inv_no"), binds));
+    return rowsOf(
+        m_db.exec(select + where + QStringLiteral(" ORDER BY ") + column + QStringLiteral(", inv_no"), binds));
 }
 
 // --- the line sink ---------------------------------------------------------------------------
@@ -1149,33 +1173,41 @@ QString SalesDocumentSession::message(const SalesLineAdded &added) const
 
 // --- texts -----------------------------------------------------------------------------------
 
-QString SalesDocumentSession::dataErrorMessage() { return QStringLiteral("Data Error..."); }
+QString SalesDocumentSession::dataErrorMessage()
+{
+    return QStringLiteral("Data Error...");
+}
 
 QString SalesDocumentSession::notFoundCustomerMessage()
 {
-    return Lang::pick(QStringLiteral("ไม่พบ รหัสลูกค้านี้.."), QStringLiteral("Customer code not found.."), QStringLiteral("ບໍ່ພົບ ລະຫັດລູກຄ້ານີ້.."));
+    return Lang::pick(QStringLiteral("ไม่พบ รหัสลูกค้านี้.."), QStringLiteral("Customer code not found.."),
+                      QStringLiteral("ບໍ່ພົບ ລະຫັດລູກຄ້ານີ້.."));
 }
 
 QString SalesDocumentSession::notFoundPhoneMessage()
 {
-    return Lang::pick(QStringLiteral("ไม่พบ หมายเลชนี้.."), QStringLiteral("Telephone number not found.."), QStringLiteral("ບໍ່ພົບ ໝາຍເລກນີ້.."));
+    return Lang::pick(QStringLiteral("ไม่พบ หมายเลชนี้.."), QStringLiteral("Telephone number not found.."),
+                      QStringLiteral("ບໍ່ພົບ ໝາຍເລກນີ້.."));
 }
 
 QString SalesDocumentSession::productNotFoundMessage()
 {
-    return Lang::pick(QStringLiteral(" ไม่พบรายการนี้ .."), QStringLiteral(" Not Found .."), QStringLiteral(" ບໍ່ພົບລາຍການນີ້ .."));
+    return Lang::pick(QStringLiteral(" ไม่พบรายการนี้ .."), QStringLiteral(" Not Found .."),
+                      QStringLiteral(" ບໍ່ພົບລາຍການນີ້ .."));
 }
 
 QString SalesDocumentSession::changeProductMessage()
 {
-    return Lang::pick(QStringLiteral("การแก้ไข ไม่สามารถเปลี่ยนเป็นสินค้าอื่นได้...\nถ้าต้องการเปลี่ยน ต้องลบรายการนี้ก่อน แล้วเพิ่มใหม่"),
-                      QStringLiteral("An edited line cannot change its product...\nDelete the line first, then add a new one"),
-                      QStringLiteral("ການແກ້ໄຂ ບໍ່ສາມາດປ່ຽນເປັນສິນຄ້າອື່ນໄດ້...\nຖ້າຕ້ອງການປ່ຽນ ຕ້ອງລົບລາຍການນີ້ກ່ອນ ແລ້ວເພີ່ມໃໝ່"));
+    return Lang::pick(
+        QStringLiteral("การแก้ไข ไม่สามารถเปลี่ยนเป็นสินค้าอื่นได้...\nถ้าต้องการเปลี่ยน ต้องลบรายการนี้ก่อน แล้วเพิ่มใหม่"),
+        QStringLiteral("An edited line cannot change its product...\nDelete the line first, then add a new one"),
+        QStringLiteral("ການແກ້ໄຂ ບໍ່ສາມາດປ່ຽນເປັນສິນຄ້າອື່ນໄດ້...\nຖ້າຕ້ອງການປ່ຽນ ຕ້ອງລົບລາຍການນີ້ກ່ອນ ແລ້ວເພີ່ມໃໝ່"));
 }
 
 QString SalesDocumentSession::noLineToEditMessage()
 {
-    return Lang::pick(QStringLiteral("ไม่มีรายการแก้ไข..."), QStringLiteral("No Data..."), QStringLiteral("ບໍ່ມີລາຍການແກ້ໄຂ..."));
+    return Lang::pick(QStringLiteral("ไม่มีรายการแก้ไข..."), QStringLiteral("No Data..."),
+                      QStringLiteral("ບໍ່ມີລາຍການແກ້ໄຂ..."));
 }
 
 QString SalesDocumentSession::noLineToDeleteMessage()
@@ -1192,7 +1224,8 @@ QString SalesDocumentSession::freeLineNotEditableMessage()
 
 QString SalesDocumentSession::deleteQuestion()
 {
-    return Lang::pick(QStringLiteral("ต้องการลบข้อมูลนี้ ?"), QStringLiteral("Confirm Delete ?"), QStringLiteral("ຕ້ອງການລົບຂໍ້ມູນນີ້ ?"));
+    return Lang::pick(QStringLiteral("ต้องการลบข้อมูลนี้ ?"), QStringLiteral("Confirm Delete ?"),
+                      QStringLiteral("ຕ້ອງການລົບຂໍ້ມູນນີ້ ?"));
 }
 
 QString SalesDocumentSession::deletedMessage()
@@ -1202,9 +1235,10 @@ QString SalesDocumentSession::deletedMessage()
 
 QString SalesDocumentSession::saveHintMessage()
 {
-    return Lang::pick(QStringLiteral("กดปุ่มบันทึก (ด้านบน)  หากต้องการบันทึกข้อมูลบิลใบนี้ หรือ กดปุ่มไม่บีนทึก (ด้านบน)  หากไม่ต้องการบีนทึกบิลใบนี้  ..."),
-                      QStringLiteral("Click Button Save or Cancel (on top) To Save or Cancel This Bill..."),
-                      QStringLiteral("ກົດປຸ່ມບັນທຶກ (ດ້ານເທິງ) ຖ້າຕ້ອງການບັນທຶກບິນນີ້ ຫຼື ກົດປຸ່ມບໍ່ບັນທຶກ (ດ້ານເທິງ) ຖ້າບໍ່ຕ້ອງການ ..."));
+    return Lang::pick(
+        QStringLiteral("กดปุ่มบันทึก (ด้านบน)  หากต้องการบันทึกข้อมูลบิลใบนี้ หรือ กดปุ่มไม่บีนทึก (ด้านบน)  หากไม่ต้องการบีนทึกบิลใบนี้  ..."),
+        QStringLiteral("Click Button Save or Cancel (on top) To Save or Cancel This Bill..."),
+        QStringLiteral("ກົດປຸ່ມບັນທຶກ (ດ້ານເທິງ) ຖ້າຕ້ອງການບັນທຶກບິນນີ້ ຫຼື ກົດປຸ່ມບໍ່ບັນທຶກ (ດ້ານເທິງ) ຖ້າບໍ່ຕ້ອງການ ..."));
 }
 
 QString SalesDocumentSession::addProductHintMessage()

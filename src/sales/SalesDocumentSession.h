@@ -25,8 +25,8 @@ struct SalesCustomer
     QString code;
     QString name;
     QString add1, add2, add4, zip, tel, fax;
-    QString attn;  // office / branch
-    QString card;  // tax id
+    QString attn; // office / branch
+    QString card; // tax id
     QString group; // grade "A" ... "E"
     QString credit; // CUST_CRE as stored
     Money discount; // CUST_DISC
@@ -36,18 +36,18 @@ struct SalesCustomer
 // The document on screen: the header as the clerk types it plus what a stored row carries.
 struct SalesHeader
 {
-    QString invNo;           // a temporary "TEMP…" number until the first save
-    bool stored = false;     // false while a new document is being written
-    QString invDate;         // dd/mm/yyyy, Gregorian year
-    QString invTime;         // hh:mm:ss
+    QString invNo; // a temporary "TEMP…" number until the first save
+    bool stored = false; // false while a new document is being written
+    QString invDate; // dd/mm/yyyy, Gregorian year
+    QString invTime; // hh:mm:ss
     SalesCustomer customer;
     QString saleName;
     QString refOrder;
-    int term = -1;           // position in the payment-term table; -1 none chosen
+    int term = -1; // position in the payment-term table; -1 none chosen
     QString discountText = QStringLiteral("0");
     QString depositText = QStringLiteral("0");
     Money taxRate;
-    QVariantMap row;         // the stored invoice row (carried columns), upper-case keys
+    QVariantMap row; // the stored invoice row (carried columns), upper-case keys
     // The totals as last computed or stored.
     BillTotals totals;
     Money afterDiscount;
@@ -74,8 +74,8 @@ struct SalesProduct
 // The line panel's values.
 struct SalesLineDraft
 {
-    qint64 editAuto = 0;    // the stored line being edited; 0 for a new line
-    bool freeText = false;  // a line without a product code
+    qint64 editAuto = 0; // the stored line being edited; 0 for a new line
+    bool freeText = false; // a line without a product code
     QString proNo, proName, proMix, attrib, attrib2, unit, cutStock, warnTerm;
     QString quantityText = QStringLiteral("1");
     QString priceText = QStringLiteral("0");
@@ -129,19 +129,20 @@ public:
     enum class SaveStatus {
         Saved,
         CreditAndDateInvalid, // invalid date and no payment term
-        DateInvalid,          // invalid date (alone)
+        DateInvalid, // invalid date (alone)
         NoSalesperson,
         NoTerm,
         NoCustomer,
         NoTermNoCustomer,
-        NotNumber,            // bill discount or deposit is not a number
-        TooLarge,             // bill discount, deposit or a total beyond AmountLimit (`field`)
-        DiscountOverTotal,    // kind 1: bill discount above the total of the lines
-        NoNumber,             // the series gave no number (the user was told why)
+        NotNumber, // bill discount or deposit is not a number
+        TooLarge, // bill discount, deposit or a total beyond AmountLimit (`field`)
+        DiscountOverTotal, // kind 1: bill discount above the total of the lines
+        NoNumber, // the series gave no number (the user was told why)
         Busy,
         Failed,
     };
-    struct SaveResult {
+    struct SaveResult
+    {
         SaveStatus status = SaveStatus::Failed;
         QString error;
         AmountLimit::Field field = AmountLimit::Field::Total; // TooLarge: the value refused
@@ -213,24 +214,25 @@ public:
         BadQuantity,
         BadPrice,
         BadDiscount,
-        TooLarge,           // a quantity, price, amount or the document total beyond AmountLimit (`field`)
+        TooLarge, // a quantity, price, amount or the document total beyond AmountLimit (`field`)
         StockShort,
         ProductChanged,
-        NotStored,          // the document has no stored header
-        LineGone,           // the edited line no longer exists
+        NotStored, // the document has no stored header
+        LineGone, // the edited line no longer exists
         DiscountOverTotal,
-        HasCreditNotes,     // credit notes refer to the document (`creditNotes`); it stays
-        LinesCredited,      // a stored line is not changed or deleted while credit notes refer to the document
+        HasCreditNotes, // credit notes refer to the document (`creditNotes`); it stays
+        LinesCredited, // a stored line is not changed or deleted while credit notes refer to the document
         Busy,
         Failed,
     };
-    struct LineResult {
+    struct LineResult
+    {
         LineStatus status = LineStatus::Failed;
         Money available;
         qint64 lineAuto = 0;
         QString error;
         AmountLimit::Field field = AmountLimit::Field::Total; // TooLarge: the value refused
-        QStringList creditNotes;                              // HasCreditNotes, LinesCredited
+        QStringList creditNotes; // HasCreditNotes, LinesCredited
         bool ok() const { return status == LineStatus::Written; }
     };
     // Checks the draft, then writes the line and the header totals in one transaction with the

@@ -8,14 +8,14 @@
 struct SalesLineAdded
 {
     enum class Status {
-        Written,       // the line and the header totals are committed
-        NoDocument,    // no stored document is open (a new one must be saved first)
-        NotFound,      // no product with this code
-        BadQuantity,   // quantity not above 0
-        StockShort,    // a stock-tracked product without enough on hand; `available` says how much
+        Written, // the line and the header totals are committed
+        NoDocument, // no stored document is open (a new one must be saved first)
+        NotFound, // no product with this code
+        BadQuantity, // quantity not above 0
+        StockShort, // a stock-tracked product without enough on hand; `available` says how much
         DiscountOverTotal, // the bill discount would be larger than the total
-        TooLarge,      // the amount or the document total would leave AmountLimit; `error` says which
-        Failed,        // the write was rolled back (busy or another database error); `error` says why
+        TooLarge, // the amount or the document total would leave AmountLimit; `error` says which
+        Failed, // the write was rolled back (busy or another database error); `error` says why
     };
     Status status = Status::Failed;
     Money available;

@@ -2,9 +2,9 @@
 
 #include "core/Database.h"
 #include "core/Money.h"
-#include "stock/StockModel.h"
 #include "rows/ReportSql.h"
 #include "rows/ThaiOrder.h"
+#include "stock/StockModel.h"
 
 #include <QMap>
 
@@ -21,7 +21,8 @@ QString surelyReadable(const QString &c)
                       QStringLiteral("substr(%1,6,1) = '/'")};
     for (int at : {1, 2, 4, 5, 7, 8, 9, 10})
         parts << QStringLiteral("substr(%1,") + QString::number(at) + QStringLiteral(",1) BETWEEN '0' AND '9'");
-    parts << QStringLiteral("substr(%1,4,2) BETWEEN '01' AND '12'") << QStringLiteral("substr(%1,1,2) BETWEEN '01' AND '28'");
+    parts << QStringLiteral("substr(%1,4,2) BETWEEN '01' AND '12'")
+          << QStringLiteral("substr(%1,1,2) BETWEEN '01' AND '28'");
     return parts.join(QStringLiteral(" AND ")).arg(c);
 }
 
@@ -29,8 +30,7 @@ QString surelyReadable(const QString &c)
 
 ExpiryReport::ExpiryReport(Database &db)
     : m_db(db)
-{
-}
+{ }
 
 QDate ExpiryReport::readDate(const QString &text)
 {
@@ -46,22 +46,31 @@ ReportRows ExpiryReport::run(int search, const QString &typed, const QDate &boun
     QString column;
     Match mode = Match::Equals;
     switch (search) {
-    case ByName: column = QStringLiteral("pro_name"); mode = Match::Contains; break;
-    case ByCode: column = QStringLiteral("pro_no"); mode = Match::BeginsWith; break;
-    case ByExpiry: column = QStringLiteral("exp_date"); break;
-    default: break;
+    case ByName:
+        column = QStringLiteral("pro_name");
+        mode = Match::Contains;
+        break;
+    case ByCode:
+        column = QStringLiteral("pro_no");
+        mode = Match::BeginsWith;
+        break;
+    case ByExpiry:
+        column = QStringLiteral("exp_date");
+        break;
+    default:
+        break;
     }
     QVariantMap binds;
     // The lots worth a look: those with a receipt line that has an expiry date, matches the
     // search and is due by the bound (or has a date that may not read).
-    QString where = QStringLiteral("COALESCE(c.exp_date,'') <> '' AND (%1 <= :bound OR NOT (%2))")
-                        .arg(ReportSql::dateKeySql(QStringLiteral("c.exp_date")),
-                             surelyReadable(QStringLiteral("c.exp_date")));
+    QString where =
+        QStringLiteral("COALESCE(c.exp_date,'') <> '' AND (%1 <= :bound OR NOT (%2))")
+            .arg(ReportSql::dateKeySql(QStringLiteral("c.exp_date")), surelyReadable(QStringLiteral("c.exp_date")));
     QString hit = QStringLiteral("1");
     if (!column.isEmpty()) {
         where += QStringLiteral(" AND ") + ReportSql::matchSql(QStringLiteral("c.") + column, QStringLiteral("t"));
         hit = QStringLiteral("CASE WHEN ") + ReportSql::matchSql(QStringLiteral("r.") + column, QStringLiteral("t2"))
-            + QStringLiteral(" THEN 1 ELSE 0 END");
+              + QStringLiteral(" THEN 1 ELSE 0 END");
         const QString value = ReportSql::matchValue(typed.trimmed(), mode);
         binds.insert(QStringLiteral("t"), value);
         binds.insert(QStringLiteral("t2"), value);
@@ -73,10 +82,12 @@ ReportRows ExpiryReport::run(int search, const QString &typed, const QDate &boun
     // attrib, ...) line index: attrib is compared as it is, and sale lines whose attrib is NULL
     // are added to the no-lot lot by a second look-up.
     const QString units = QLatin1String(StockModel::unitsFunction);
-    const QString sold = QStringLiteral(
-        "COALESCE((SELECT SUM(%1(x.pro_qty)) FROM invoice1 x WHERE x.pro_no = l.pro_no AND x.attrib = l.lot), 0)"
-        " + CASE WHEN l.lot = '' THEN COALESCE((SELECT SUM(%1(x.pro_qty)) FROM invoice1 x"
-        "   WHERE x.pro_no = l.pro_no AND x.attrib IS NULL), 0) ELSE 0 END").arg(units);
+    const QString sold =
+        QStringLiteral(
+            "COALESCE((SELECT SUM(%1(x.pro_qty)) FROM invoice1 x WHERE x.pro_no = l.pro_no AND x.attrib = l.lot), 0)"
+            " + CASE WHEN l.lot = '' THEN COALESCE((SELECT SUM(%1(x.pro_qty)) FROM invoice1 x"
+            "   WHERE x.pro_no = l.pro_no AND x.attrib IS NULL), 0) ELSE 0 END")
+            .arg(units);
     const QString sql =
         QStringLiteral("SELECT g.pro_no, g.lot, COALESCE(r.exp_date,''), r.inv_no, r.pro_name, r.pro_unit,"
                        " COALESCE(%1(r.pro_qty), 0), %2, g.sold, r.auto"
@@ -87,7 +98,8 @@ ReportRows ExpiryReport::run(int search, const QString &typed, const QDate &boun
     QSqlQuery q = m_db.exec(sql, binds);
 
     // One batch per lot and expiry text: what came in under that date, from the first receipt.
-    struct Batch {
+    struct Batch
+    {
         QString expiry;
         QDate date;
         QString invNo;
@@ -97,7 +109,8 @@ ReportRows ExpiryReport::run(int search, const QString &typed, const QDate &boun
         bool hit = false;
         qint64 first = 0; // key (auto) of its first line
     };
-    struct Lot {
+    struct Lot
+    {
         QList<Batch> batches;
         Money sold;
     };
@@ -156,8 +169,14 @@ ReportRows ExpiryReport::run(int search, const QString &typed, const QDate &boun
             const bool due = b.date.isValid() && b.date <= bound;
             if (!b.hit || b.expiry.isEmpty() || (!due && !bad) || left.at(i).isZero())
                 continue;
-            rows.rows << QVariantList{b.invNo, it.key().first, b.name, it.key().second, left.at(i).toDouble(), b.unit,
-                                      b.expiry, bad ? QStringLiteral("1") : QString()};
+            rows.rows << QVariantList{b.invNo,
+                                      it.key().first,
+                                      b.name,
+                                      it.key().second,
+                                      left.at(i).toDouble(),
+                                      b.unit,
+                                      b.expiry,
+                                      bad ? QStringLiteral("1") : QString()};
         }
     }
     if (order == OrderName) {

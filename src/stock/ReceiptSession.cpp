@@ -1,11 +1,11 @@
 #include "ReceiptSession.h"
 
 #include "core/AmountLimit.h"
-#include "core/LotCost.h"
 #include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/DateRoutines.h"
 #include "core/Lang.h"
+#include "core/LotCost.h"
 #include "core/NumberSeries.h"
 #include "core/Prompter.h"
 #include "core/SqlDialect.h"
@@ -43,7 +43,6 @@ QString text(const QVariantMap &row, const char *column)
 {
     return row.value(QLatin1String(column)).toString();
 }
-
 
 // A typed date of either era as a date, or no value.
 std::optional<QDate> readDate(const QString &typed)
@@ -91,8 +90,7 @@ const char *const lineColumns =
 // Messages of the line panel.
 QString noProductMessage()
 {
-    return Lang::pick(s("ยังไม่มีรายกา สินค้า ...."), QStringLiteral("No product data ...."),
-                      s("ຍິງໄມ່ມີຮາຍກາຮສຶນຕ້າ ...."));
+    return Lang::pick(s("ยังไม่มีรายกา สินค้า ...."), QStringLiteral("No product data ...."), s("ຍິງໄມ່ມີຮາຍກາຮສຶນຕ້າ ...."));
 }
 QString notFoundMessage()
 {
@@ -105,9 +103,8 @@ QString priceZeroMessage()
 QString priceZeroQuestion()
 {
     return priceZeroMessage() + QLatin1Char('\n')
-        + Lang::pick(s("ต้องการบันทึกราคา 0 ลงในข้อมูลสินค้าหรือไม่ ?"),
-                     QStringLiteral("Write the 0 prices into the product ?"),
-                     s("ຕ້ອງການບັນທຶກລາຄາ 0 ລົງໃນຂໍ້ມູນສິນຄ້າບໍ່ ?"));
+           + Lang::pick(s("ต้องการบันทึกราคา 0 ลงในข้อมูลสินค้าหรือไม่ ?"),
+                        QStringLiteral("Write the 0 prices into the product ?"), s("ຕ້ອງການບັນທຶກລາຄາ 0 ລົງໃນຂໍ້ມູນສິນຄ້າບໍ່ ?"));
 }
 QString duplicateMessage(const QString &code, const QString &lot)
 {
@@ -135,8 +132,8 @@ QString lotDefaultQuestion()
 }
 QString lotDefaultMessage(const QString &lot)
 {
-    return Lang::pick(s("ใช้  ") + lot + s("  เป็น Lot Default..."), QStringLiteral("Use  ") + lot
-                          + QStringLiteral("  as Lot Default..."),
+    return Lang::pick(s("ใช้  ") + lot + s("  เป็น Lot Default..."),
+                      QStringLiteral("Use  ") + lot + QStringLiteral("  as Lot Default..."),
                       s("ໃຊ້  ") + lot + s("  ເປັນ Lot Default..."));
 }
 QString dateMessage()
@@ -161,7 +158,8 @@ ReceiptSession::ReceiptSession(Database &db, int kind)
     if (q.next())
         m_typeVat = q.value(0).toString().trimmed();
     m_head = NumberSeries::head(m_db, m_kind);
-    QSqlQuery sc = m_db.exec(QStringLiteral("SELECT scale1, scale2, scale3, scale4, scale5 FROM scale ORDER BY auto LIMIT 1"));
+    QSqlQuery sc =
+        m_db.exec(QStringLiteral("SELECT scale1, scale2, scale3, scale4, scale5 FROM scale ORDER BY auto LIMIT 1"));
     if (sc.next())
         for (int i = 0; i < 5; ++i)
             m_thresholds[i] = money(sc.value(i));
@@ -244,7 +242,7 @@ QList<ReceiptSearchRow> ReceiptSession::search(SearchBy by, const QString &text)
     const QString typed = CleanSearchText(text);
     // Fixed column names by choice; the typed text is only ever bound.
     const QString column = by == SearchBy::Number ? QStringLiteral("inv_no")
-        : by == SearchBy::Date                    ? QStringLiteral("inv_date")
+                           : by == SearchBy::Date ? QStringLiteral("inv_date")
                                                   : QStringLiteral("cust_name");
     QString sql = QStringLiteral("SELECT inv_no, inv_date, cust_name FROM order0 WHERE SUBSTR(inv_no, 1, 5) = :h");
     QVariantMap binds{{QStringLiteral("h"), m_head}};
@@ -307,7 +305,8 @@ bool ReceiptSession::addSupplier(const ReceiptSupplier &sp)
     }
     try {
         Transaction tx(m_db);
-        if (m_db.scalar(QStringLiteral("SELECT 1 FROM supply WHERE cust_no = :c"), {{QStringLiteral("c"), code}}).isValid()) {
+        if (m_db.scalar(QStringLiteral("SELECT 1 FROM supply WHERE cust_no = :c"), {{QStringLiteral("c"), code}})
+                .isValid()) {
             prompter.info(Lang::pick(s("รหัสข้อมูลซ้ำ ..."), QStringLiteral("Duplicate Data ...")));
             return false;
         }
@@ -336,15 +335,16 @@ bool ReceiptSession::addSupplier(const ReceiptSupplier &sp)
 
 QString ReceiptSession::staffCode(const QString &name)
 {
-    return m_db.scalar(QStringLiteral("SELECT sale_no FROM sale WHERE sale_name = :n"),
-                       {{QStringLiteral("n"), CleanSearchText(name)}})
+    return m_db
+        .scalar(QStringLiteral("SELECT sale_no FROM sale WHERE sale_name = :n"),
+                {{QStringLiteral("n"), CleanSearchText(name)}})
         .toString();
 }
 
 QStringList ReceiptSession::termLabels()
 {
     return AppContext::instance().screenLanguage == QLatin1String("1") ? PaymentTermLabelsEnglish()
-                                                                        : PaymentTermLabelsThai();
+                                                                       : PaymentTermLabelsThai();
 }
 
 QString ReceiptSession::dueDate(const QString &date, int termIndex)
@@ -406,8 +406,8 @@ ReceiptSession::HeaderOutcome ReceiptSession::saveHeader(const ReceiptHeaderDraf
                 return out;
             }
         }
-        const ReceiptDocumentTotals t = isNew ? ReceiptTotals::document(m_kind, m_typeVat, {}, *discount)
-                                              : totals(d.invNo, *discount);
+        const ReceiptDocumentTotals t =
+            isNew ? ReceiptTotals::document(m_kind, m_typeVat, {}, *discount) : totals(d.invNo, *discount);
         if (!fitsBound(t)) {
             prompter.info(AmountLimit::message(AmountLimit::Field::Total));
             return out;
@@ -418,7 +418,8 @@ ReceiptSession::HeaderOutcome ReceiptSession::saveHeader(const ReceiptHeaderDraf
         QVariantMap cols;
         cols.insert(QStringLiteral("OF_NO"), stored ? stored->ofNo : m_officeNo);
         cols.insert(QStringLiteral("INV_DATE"), d.invDate.trimmed());
-        cols.insert(QStringLiteral("INV_TIME"), isNew ? QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) : d.invTime);
+        cols.insert(QStringLiteral("INV_TIME"),
+                    isNew ? QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) : d.invTime);
         cols.insert(QStringLiteral("CUST_NO"), sp->code);
         cols.insert(QStringLiteral("CUST_NAME"), sp->name);
         cols.insert(QStringLiteral("CUST_CARD"), sp->card);
@@ -454,9 +455,9 @@ ReceiptSession::HeaderOutcome ReceiptSession::saveHeader(const ReceiptHeaderDraf
                 else
                     prompter.info(lockMessage());
                 out.status = issue.status == NumberSeries::Issue::Status::Busy
-                        || issue.status == NumberSeries::Issue::Status::Failed
-                    ? HeaderOutcome::Status::Locked
-                    : HeaderOutcome::Status::NotNumbered;
+                                     || issue.status == NumberSeries::Issue::Status::Failed
+                                 ? HeaderOutcome::Status::Locked
+                                 : HeaderOutcome::Status::NotNumbered;
                 return out;
             }
             tx.commit();
@@ -581,7 +582,7 @@ struct ReceiptSession::LineInput
     Money unit;
     Money disc;
     std::array<Money, 5> sell{};
-    QString expDate;  // dd/MM/yyyy, Gregorian year; empty when none was typed
+    QString expDate; // dd/MM/yyyy, Gregorian year; empty when none was typed
     QString warnDate; // Buddhist-era year; empty when none was typed
     QString lot;
     QString attrib2;
@@ -593,7 +594,7 @@ struct ReceiptSession::LinePlan
 {
     std::optional<ReceiptProduct> prod;
     std::optional<ReceiptLine> old; // the stored line being edited
-    bool newRow = true;             // a new row: no stored line, or its product or lot changed
+    bool newRow = true; // a new row: no stored line, or its product or lot changed
     QString warnDate;
     bool updateProduct = false;
     std::array<Money, 6> productPrices{};
@@ -655,9 +656,10 @@ bool ReceiptSession::readLine(const ReceiptLineDraft &d, LineInput &in, LineOutc
     // Numbers: a quantity above 0, prices and the discount not negative.
     const std::optional<Money> qty = Money::fromText(d.quantity);
     const std::optional<Money> unit = Money::fromText(d.unitPrice);
-    const std::optional<Money> disc = Money::fromText(d.discount.trimmed().isEmpty() ? QStringLiteral("0") : d.discount);
+    const std::optional<Money> disc =
+        Money::fromText(d.discount.trimmed().isEmpty() ? QStringLiteral("0") : d.discount);
     bool numbersOk = qty && unit && disc && *qty > Money() && *unit >= Money() && *disc >= Money()
-        && *disc <= Money::fromUnits(100 * Money::Scale);
+                     && *disc <= Money::fromUnits(100 * Money::Scale);
     for (int i = 0; i < 5 && numbersOk; ++i) {
         const std::optional<Money> v = Money::fromText(d.sell[i].trimmed().isEmpty() ? QStringLiteral("0") : d.sell[i]);
         numbersOk = v && *v >= Money();
@@ -718,7 +720,8 @@ bool ReceiptSession::loadLine(const QString &invNo, const ReceiptLineDraft &d, c
             return false;
         }
     }
-    plan.warnDate = in.warnDate.isEmpty() ? warrantyEnd(plan.prod ? plan.prod->warnTerm : QString(), today) : in.warnDate;
+    plan.warnDate =
+        in.warnDate.isEmpty() ? warrantyEnd(plan.prod ? plan.prod->warnTerm : QString(), today) : in.warnDate;
     if (d.editAuto) {
         QSqlQuery q = m_db.exec(QStringLiteral("SELECT * FROM order1 WHERE auto = :a AND inv_no = :n"),
                                 {{QStringLiteral("a"), d.editAuto}, {QStringLiteral("n"), invNo}});
@@ -772,12 +775,14 @@ void ReceiptSession::settleProduct(const LineInput &in, LinePlan &plan)
         }
     }
     plan.productPrices = {in.unit, in.sell[0], in.sell[1], in.sell[2], in.sell[3], in.sell[4]};
-    const bool anyZero = std::any_of(in.sell.begin(), in.sell.end(), [](Money m) { return m.isZero(); }) || in.unit.isZero();
+    const bool anyZero =
+        std::any_of(in.sell.begin(), in.sell.end(), [](Money m) { return m.isZero(); }) || in.unit.isZero();
     if (anyZero) {
         bool wouldClear = false;
         if (plan.updateProduct) {
             const ReceiptProduct &prod = *plan.prod;
-            const std::array<Money, 6> current{prod.buyPrice, prod.sell[0], prod.sell[1], prod.sell[2], prod.sell[3], prod.sell[4]};
+            const std::array<Money, 6> current{prod.buyPrice, prod.sell[0], prod.sell[1],
+                                               prod.sell[2],  prod.sell[3], prod.sell[4]};
             for (int i = 0; i < 6; ++i)
                 wouldClear = wouldClear || (plan.productPrices[i].isZero() && !current[i].isZero());
             if (wouldClear && prompter.ask(priceZeroQuestion()) != Prompter::Answer::Yes) {
@@ -857,7 +862,8 @@ bool ReceiptSession::writeLine(const QString &invNo, const LineInput &in, const 
         out = *refused;
         return false;
     }
-    const QString insert = QStringLiteral("INSERT INTO order1 (") + QLatin1String(lineColumns)
+    const QString insert =
+        QStringLiteral("INSERT INTO order1 (") + QLatin1String(lineColumns)
         + QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                          "?, ?, ?, ?, ?)");
     if (old && plan.newRow) {
@@ -911,13 +917,14 @@ Money ReceiptSession::storedBillDiscount(const QString &invNo)
 {
     if (m_kind == 4)
         return Money();
-    return money(m_db.scalar(QStringLiteral("SELECT discount FROM order0 WHERE inv_no = :n"), {{QStringLiteral("n"), invNo}}));
+    return money(
+        m_db.scalar(QStringLiteral("SELECT discount FROM order0 WHERE inv_no = :n"), {{QStringLiteral("n"), invNo}}));
 }
 
 bool ReceiptSession::fitsBound(const ReceiptDocumentTotals &t)
 {
     return AmountLimit::fits(t.total) && AmountLimit::fits(t.discount) && AmountLimit::fits(t.afterDiscount)
-        && AmountLimit::fits(t.tax) && AmountLimit::fits(t.sumTotal);
+           && AmountLimit::fits(t.tax) && AmountLimit::fits(t.sumTotal);
 }
 
 bool ReceiptSession::writeHeaderTotals(const QString &invNo)
@@ -925,14 +932,15 @@ bool ReceiptSession::writeHeaderTotals(const QString &invNo)
     const ReceiptDocumentTotals t = totals(invNo, storedBillDiscount(invNo));
     if (!fitsBound(t))
         return false;
-    m_db.exec(QStringLiteral("UPDATE order0 SET total = :t, discount = :d, after_discount = :a, tax = :x, sum_total = :s "
-                             "WHERE inv_no = :n"),
-              {{QStringLiteral("t"), t.total.toDouble()},
-               {QStringLiteral("d"), t.discount.toDouble()},
-               {QStringLiteral("a"), t.afterDiscount.toDouble()},
-               {QStringLiteral("x"), t.tax.toDouble()},
-               {QStringLiteral("s"), t.sumTotal.toDouble()},
-               {QStringLiteral("n"), invNo}});
+    m_db.exec(
+        QStringLiteral("UPDATE order0 SET total = :t, discount = :d, after_discount = :a, tax = :x, sum_total = :s "
+                       "WHERE inv_no = :n"),
+        {{QStringLiteral("t"), t.total.toDouble()},
+         {QStringLiteral("d"), t.discount.toDouble()},
+         {QStringLiteral("a"), t.afterDiscount.toDouble()},
+         {QStringLiteral("x"), t.tax.toDouble()},
+         {QStringLiteral("s"), t.sumTotal.toDouble()},
+         {QStringLiteral("n"), invNo}});
     return true;
 }
 

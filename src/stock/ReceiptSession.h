@@ -45,8 +45,8 @@ struct ReceiptLine
 // One stored order0 header. `row` holds every column by its lower-case name.
 struct ReceiptHeader
 {
-    QString invNo, ofNo, invType, invDate, invTime, custNo, custName, custCard, saleNo, saleName, refOrder,
-        dueDate, custCre;
+    QString invNo, ofNo, invType, invDate, invTime, custNo, custName, custCard, saleNo, saleName, refOrder, dueDate,
+        custCre;
     Money taxRate;
     ReceiptDocumentTotals totals;
     QVariantMap row;
@@ -75,15 +75,15 @@ struct ReceiptHeaderDraft
 struct ReceiptLineDraft
 {
     qint64 editAuto = 0; // the stored line being edited; 0 for a new line
-    QString proNo;       // empty for a free line (not counted in stock)
-    QString freeName;    // the name of a free line
+    QString proNo; // empty for a free line (not counted in stock)
+    QString freeName; // the name of a free line
     QString freeUnit;
     QString lot;
     QString attrib2;
     QString quantity = QStringLiteral("1");
     QString unitPrice = QStringLiteral("0");
     QString discount = QStringLiteral("0");
-    QString expDate;  // either era, or empty
+    QString expDate; // either era, or empty
     QString warnDate; // either era, or empty
     std::array<QString, 5> sell{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
                                 QStringLiteral("0")};
@@ -166,13 +166,13 @@ public:
     {
         enum class Status {
             Written,
-            NoProduct,     // neither a product nor a free name
-            NotFound,      // the product code is not in the register, or the line is gone
-            BadNumber,     // a quantity or price is not a number, or out of range
-            BadDate,       // expiry or warranty date is not a date
-            DuplicateLot,  // the product already has a posted receipt line of this lot
+            NoProduct, // neither a product nor a free name
+            NotFound, // the product code is not in the register, or the line is gone
+            BadNumber, // a quantity or price is not a number, or out of range
+            BadDate, // expiry or warranty date is not a date
+            DuplicateLot, // the product already has a posted receipt line of this lot
             QuantityShort, // the edit would take away stock already drawn from the line
-            Locked,        // the write failed and was rolled back
+            Locked, // the write failed and was rolled back
         };
         Status status = Status::Locked;
         qint64 lineAuto = 0;
@@ -181,7 +181,8 @@ public:
     };
     // Checks and writes a line of the stored document invNo, its product's prices (when the line
     // is new, or the newest receipt of that product) and the header totals, in one transaction.
-    LineOutcome acceptLine(const QString &invNo, const ReceiptLineDraft &draft, const QDate &today = QDate::currentDate());
+    LineOutcome acceptLine(const QString &invNo, const ReceiptLineDraft &draft,
+                           const QDate &today = QDate::currentDate());
 
     enum class DeleteOutcome { Deleted, NoAuthority, Nothing, Short, Declined, Locked };
     // Deletes a line (with the editing authority) after its stock guard and the question, with

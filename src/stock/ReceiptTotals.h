@@ -25,11 +25,11 @@ struct ReceiptTotalsLine
 // The header figures of a receipt document.
 struct ReceiptDocumentTotals
 {
-    Money total;         // net of the lines (before VAT when prices include it)
-    Money discount;      // bill discount (kind 3 only)
+    Money total; // net of the lines (before VAT when prices include it)
+    Money discount; // bill discount (kind 3 only)
     Money afterDiscount; // total − discount
-    Money tax;           // VAT (kind 4 only)
-    Money sumTotal;      // grand total
+    Money tax; // VAT (kind 4 only)
+    Money sumTotal; // grand total
 };
 
 // Receipt arithmetic, in four-place fixed point. Kind 3 buys under flat-rate tax (no VAT, a bill

@@ -1,15 +1,14 @@
 #include "stock/ReorderReport.h"
 
 #include "core/Database.h"
-#include "stock/StockModel.h"
 #include "rows/ThaiOrder.h"
+#include "stock/StockModel.h"
 
 #include <QHash>
 
 ReorderReport::ReorderReport(Database &db)
     : m_db(db)
-{
-}
+{ }
 
 ReportRows ReorderReport::run(bool onlyAtReorder, int order)
 {

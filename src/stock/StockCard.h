@@ -20,17 +20,19 @@ class Database;
 class StockCard
 {
 public:
-    struct Settings {
+    struct Settings
+    {
         QString haveVat; // "1": the shop works with VAT
         QString typeVat; // "1": prices include VAT
     };
-    struct Result {
+    struct Result
+    {
         ReportRows rows; // INV_NO, INV_DATE, INV_TIME, CUST_NAME, PRO_NO, PRO_NAME, QTY_IN, QTY_OUT,
-                         // BALANCE, PRICE, TAX, DUE_DATE, CUST_NO, PRO_QTY, UNIT_PRICE, TAX_RATE
+            // BALANCE, PRICE, TAX, DUE_DATE, CUST_NO, PRO_QTY, UNIT_PRICE, TAX_RATE
         Money keyed;
         Money broughtForward; // keyed + movements before the range
         Money closing;
-        int lines = 0;        // document lines listed (without the two opening rows)
+        int lines = 0; // document lines listed (without the two opening rows)
     };
 
     explicit StockCard(Database &db);

@@ -28,8 +28,8 @@ bool tracked(const QString &cutStock)
 
 } // namespace
 
-std::optional<StockShort> saleAdd(StockModel &stock, const QString &proNo, const QString &lot,
-                                  const QString &cutStock, Money quantity, SaleBasis basis)
+std::optional<StockShort> saleAdd(StockModel &stock, const QString &proNo, const QString &lot, const QString &cutStock,
+                                  Money quantity, SaleBasis basis)
 {
     if (!tracked(cutStock))
         return std::nullopt;
@@ -39,9 +39,8 @@ std::optional<StockShort> saleAdd(StockModel &stock, const QString &proNo, const
     return std::nullopt;
 }
 
-std::optional<StockShort> saleEdit(StockModel &stock, const QString &proNo, const QString &lot,
-                                   const QString &cutStock, Money oldQuantity, Money newQuantity,
-                                   SaleBasis basis)
+std::optional<StockShort> saleEdit(StockModel &stock, const QString &proNo, const QString &lot, const QString &cutStock,
+                                   Money oldQuantity, Money newQuantity, SaleBasis basis)
 {
     if (!tracked(cutStock))
         return std::nullopt;
@@ -65,8 +64,8 @@ std::optional<DuplicateLot> receiptAdd(StockModel &stock, const QString &proNo, 
     return std::nullopt;
 }
 
-std::optional<StockShort> receiptEdit(StockModel &stock, const QString &proNo, const QString &lot,
-                                      Money oldQuantity, Money newQuantity)
+std::optional<StockShort> receiptEdit(StockModel &stock, const QString &proNo, const QString &lot, Money oldQuantity,
+                                      Money newQuantity)
 {
     const Money available = stock.onHand(proNo, lot, LineCount::Posted);
     if (oldQuantity - available > newQuantity)
@@ -74,8 +73,8 @@ std::optional<StockShort> receiptEdit(StockModel &stock, const QString &proNo, c
     return std::nullopt;
 }
 
-std::optional<StockShort> receiptDelete(StockModel &stock, const QString &proNo, const QString &lot,
-                                        Money quantity, double stkPost)
+std::optional<StockShort> receiptDelete(StockModel &stock, const QString &proNo, const QString &lot, Money quantity,
+                                        double stkPost)
 {
     if (stkPost != 2.0)
         return std::nullopt;

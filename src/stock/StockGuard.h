@@ -30,9 +30,9 @@ struct SetMemberShort
 
 // The balance a sale guard compares with.
 enum class SaleBasis {
-    OnHand,        // pro_total + posted lines of the lot
+    OnHand, // pro_total + posted lines of the lot
     OnHandAnyPost, // pro_total + every line of the lot, whatever stk_post (quick counter sale)
-    LotBalance,    // posted lines of the lot, without pro_total (sales document, picked lot)
+    LotBalance, // posted lines of the lot, without pro_total (sales document, picked lot)
 };
 
 // One member line of a product set being sold.
@@ -49,14 +49,12 @@ struct SetMemberLine
 namespace StockGuard {
 
 // A new sale line of `quantity` from product p, lot l.
-std::optional<StockShort> saleAdd(StockModel &stock, const QString &proNo, const QString &lot,
-                                  const QString &cutStock, Money quantity,
-                                  SaleBasis basis = SaleBasis::OnHand);
+std::optional<StockShort> saleAdd(StockModel &stock, const QString &proNo, const QString &lot, const QString &cutStock,
+                                  Money quantity, SaleBasis basis = SaleBasis::OnHand);
 
 // A stored sale line changed from oldQuantity to newQuantity: balance + old must cover new.
-std::optional<StockShort> saleEdit(StockModel &stock, const QString &proNo, const QString &lot,
-                                   const QString &cutStock, Money oldQuantity, Money newQuantity,
-                                   SaleBasis basis = SaleBasis::OnHand);
+std::optional<StockShort> saleEdit(StockModel &stock, const QString &proNo, const QString &lot, const QString &cutStock,
+                                   Money oldQuantity, Money newQuantity, SaleBasis basis = SaleBasis::OnHand);
 
 // A new receipt line: a non-empty lot that already has a posted receipt line of the product
 // is a duplicate, lots compared without surrounding blanks. Quantities are never refused.
@@ -64,13 +62,13 @@ std::optional<DuplicateLot> receiptAdd(StockModel &stock, const QString &proNo, 
 
 // A stored receipt line changed from oldQuantity to newQuantity: refused when
 // old − on-hand > new (what was already drawn from it would be more than it holds).
-std::optional<StockShort> receiptEdit(StockModel &stock, const QString &proNo, const QString &lot,
-                                      Money oldQuantity, Money newQuantity);
+std::optional<StockShort> receiptEdit(StockModel &stock, const QString &proNo, const QString &lot, Money oldQuantity,
+                                      Money newQuantity);
 
 // Deleting a stored receipt line: refused when the lot balance is below the line's quantity.
 // A line that never counted (stk_post other than 2: a free line) is never refused.
-std::optional<StockShort> receiptDelete(StockModel &stock, const QString &proNo, const QString &lot,
-                                        Money quantity, double stkPost = 2);
+std::optional<StockShort> receiptDelete(StockModel &stock, const QString &proNo, const QString &lot, Money quantity,
+                                        double stkPost = 2);
 
 // Selling a product set: every member whose cut_stock is "1" needs a product line balance of
 // at least its quantity; the first that has not stops the sale.

@@ -16,33 +16,29 @@ Money unitsAt(const SqlStatement &q, int column)
     return q.isNull(column) ? Money() : Money::fromUnits(q.integer(column));
 }
 
-const char *const lotPostedSql =
-    "SELECT (SELECT sum(rankha_units(pro_qty)) FROM order1"
-    "         WHERE pro_no = ? AND attrib = ? AND stk_post = 2.00),"
-    "       (SELECT sum(rankha_units(pro_qty)) FROM invoice1"
-    "         WHERE pro_no = ? AND attrib = ? AND stk_post = 1.00)";
+const char *const lotPostedSql = "SELECT (SELECT sum(rankha_units(pro_qty)) FROM order1"
+                                 "         WHERE pro_no = ? AND attrib = ? AND stk_post = 2.00),"
+                                 "       (SELECT sum(rankha_units(pro_qty)) FROM invoice1"
+                                 "         WHERE pro_no = ? AND attrib = ? AND stk_post = 1.00)";
 const char *const lotAnySql =
     "SELECT (SELECT sum(rankha_units(pro_qty)) FROM order1 WHERE pro_no = ? AND attrib = ?),"
     "       (SELECT sum(rankha_units(pro_qty)) FROM invoice1 WHERE pro_no = ? AND attrib = ?)";
-const char *const onHandPostedSql =
-    "SELECT (SELECT sum(rankha_units(pro_qty)) FROM order1"
-    "         WHERE pro_no = ? AND attrib = ? AND stk_post = 2.00),"
-    "       (SELECT sum(rankha_units(pro_qty)) FROM invoice1"
-    "         WHERE pro_no = ? AND attrib = ? AND stk_post = 1.00),"
-    "       (SELECT rankha_units(pro_total) FROM product WHERE pro_no = ?)";
+const char *const onHandPostedSql = "SELECT (SELECT sum(rankha_units(pro_qty)) FROM order1"
+                                    "         WHERE pro_no = ? AND attrib = ? AND stk_post = 2.00),"
+                                    "       (SELECT sum(rankha_units(pro_qty)) FROM invoice1"
+                                    "         WHERE pro_no = ? AND attrib = ? AND stk_post = 1.00),"
+                                    "       (SELECT rankha_units(pro_total) FROM product WHERE pro_no = ?)";
 const char *const onHandAnySql =
     "SELECT (SELECT sum(rankha_units(pro_qty)) FROM order1 WHERE pro_no = ? AND attrib = ?),"
     "       (SELECT sum(rankha_units(pro_qty)) FROM invoice1 WHERE pro_no = ? AND attrib = ?),"
     "       (SELECT rankha_units(pro_total) FROM product WHERE pro_no = ?)";
-const char *const lotDoubleSql =
-    "SELECT (SELECT coalesce(sum(pro_qty), 0) FROM order1"
-    "         WHERE pro_no = ? AND attrib = ? AND stk_post = 2.00),"
-    "       (SELECT coalesce(sum(pro_qty), 0) FROM invoice1"
-    "         WHERE pro_no = ? AND attrib = ? AND stk_post = 1.00)";
-const char *const productBalanceSql =
-    "SELECT (SELECT coalesce(sum(pro_total), 0) FROM product WHERE pro_no = ?),"
-    "       (SELECT coalesce(sum(pro_qty), 0) FROM order1 WHERE pro_no = ?),"
-    "       (SELECT coalesce(sum(pro_qty), 0) FROM invoice1 WHERE pro_no = ?)";
+const char *const lotDoubleSql = "SELECT (SELECT coalesce(sum(pro_qty), 0) FROM order1"
+                                 "         WHERE pro_no = ? AND attrib = ? AND stk_post = 2.00),"
+                                 "       (SELECT coalesce(sum(pro_qty), 0) FROM invoice1"
+                                 "         WHERE pro_no = ? AND attrib = ? AND stk_post = 1.00)";
+const char *const productBalanceSql = "SELECT (SELECT coalesce(sum(pro_total), 0) FROM product WHERE pro_no = ?),"
+                                      "       (SELECT coalesce(sum(pro_qty), 0) FROM order1 WHERE pro_no = ?),"
+                                      "       (SELECT coalesce(sum(pro_qty), 0) FROM invoice1 WHERE pro_no = ?)";
 const char *const productLotBalanceSql =
     "SELECT (SELECT coalesce(sum(pro_total), 0) FROM product WHERE pro_no = ?),"
     "       (SELECT coalesce(sum(pro_qty), 0) FROM order1 WHERE pro_no = ? AND attrib = ?),"
@@ -50,18 +46,15 @@ const char *const productLotBalanceSql =
 const char *const productLineBalanceSql =
     "SELECT (SELECT coalesce(sum(pro_qty), 0) FROM order1 WHERE pro_no = ? AND stk_post = 2.00),"
     "       (SELECT coalesce(sum(pro_qty), 0) FROM invoice1 WHERE pro_no = ? AND stk_post = 1.00)";
-const char *const lotsSql =
-    "SELECT DISTINCT attrib FROM order1 WHERE pro_no = ? ORDER BY attrib";
-const char *const receiptCostSql =
-    "SELECT unit_price, discount FROM order1"
-    " WHERE pro_no = ? AND attrib = ? AND stk_post = 2.00 ORDER BY auto";
+const char *const lotsSql = "SELECT DISTINCT attrib FROM order1 WHERE pro_no = ? ORDER BY attrib";
+const char *const receiptCostSql = "SELECT unit_price, discount FROM order1"
+                                   " WHERE pro_no = ? AND attrib = ? AND stk_post = 2.00 ORDER BY auto";
 
 } // namespace
 
 StockModel::StockModel(Database &db)
     : m_db(db)
-{
-}
+{ }
 
 StockModel::~StockModel() = default;
 
@@ -190,15 +183,14 @@ QList<ProductQuantity> StockModel::onHandList(LotScope scope, LineCount count, b
     const bool posted = count == LineCount::Posted;
     const QString in = posted ? QStringLiteral(" AND l.stk_post = 2.00") : QString();
     const QString out = posted ? QStringLiteral(" AND l.stk_post = 1.00") : QString();
-    const QString sql =
-        QStringLiteral("SELECT p.pro_no, ")
-        + (withKeyed ? QStringLiteral("coalesce(rankha_units(p.pro_total), 0)") : QStringLiteral("0"))
-        + QStringLiteral(" + coalesce((SELECT sum(rankha_units(l.pro_qty)) FROM order1 l"
-                         " WHERE l.pro_no = p.pro_no")
-        + lotCondition + in
-        + QStringLiteral("), 0) - coalesce((SELECT sum(rankha_units(l.pro_qty)) FROM invoice1 l"
-                         " WHERE l.pro_no = p.pro_no")
-        + lotCondition + out + QStringLiteral("), 0) FROM product p ORDER BY p.pro_no");
+    const QString sql = QStringLiteral("SELECT p.pro_no, ")
+                        + (withKeyed ? QStringLiteral("coalesce(rankha_units(p.pro_total), 0)") : QStringLiteral("0"))
+                        + QStringLiteral(" + coalesce((SELECT sum(rankha_units(l.pro_qty)) FROM order1 l"
+                                         " WHERE l.pro_no = p.pro_no")
+                        + lotCondition + in
+                        + QStringLiteral("), 0) - coalesce((SELECT sum(rankha_units(l.pro_qty)) FROM invoice1 l"
+                                         " WHERE l.pro_no = p.pro_no")
+                        + lotCondition + out + QStringLiteral("), 0) FROM product p ORDER BY p.pro_no");
     QSqlQuery q = m_db.exec(sql);
     QList<ProductQuantity> rows;
     while (q.next())

@@ -9,15 +9,15 @@
 
 // Which line rows a fixed-point balance counts.
 enum class LineCount {
-    Posted,  // receipt lines with stk_post 2 in, sale lines with stk_post 1 out
+    Posted, // receipt lines with stk_post 2 in, sale lines with stk_post 1 out
     AnyPost, // every order1 line in and every invoice1 line out, whatever stk_post holds
 };
 
 // Which lot a per-product list figure is taken for.
 enum class LotScope {
     DefaultLot, // the product's lot_default
-    NoLot,      // the no-lot lot (empty attrib)
-    AllLots,    // every lot of the product
+    NoLot, // the no-lot lot (empty attrib)
+    AllLots, // every lot of the product
 };
 
 // One row of onHandList(): a product and its quantity.
@@ -72,8 +72,8 @@ public:
 
     // The quantity of every product in one grouped statement, ordered by pro_no:
     // pro_total (when withKeyed) + the lines of the chosen lot scope, counted as `count` says.
-    QList<ProductQuantity> onHandList(LotScope scope = LotScope::DefaultLot,
-                                      LineCount count = LineCount::Posted, bool withKeyed = true);
+    QList<ProductQuantity> onHandList(LotScope scope = LotScope::DefaultLot, LineCount count = LineCount::Posted,
+                                      bool withKeyed = true);
 
     // Name of the fixed-point conversion function every connection has (from its dialect):
     // rankha_units(x) is x as a whole number of ten-thousandths.

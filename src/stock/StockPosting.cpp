@@ -22,12 +22,30 @@ QVariant text(const QString &s)
 // The columns after inv_no, in the order the sale windows name them.
 QVariantList valuesAfterInvNo(const SaleLineValues &l)
 {
-    return {text(l.ofNo),         text(l.invDate),          text(l.invTime),     text(l.custNo),
-            text(l.proNo),        text(l.proName),          text(l.proMix),      text(l.attrib),
-            text(l.attrib2),      l.proQty.toDouble(),      text(l.proUnit),     l.unitPrice.toDouble(),
-            l.earn,               text(l.warnDate),         l.discount.toDouble(), text(l.vStatus),
-            l.price.toDouble(),   l.sPrice.toDouble(),      l.fgBill,            text(l.pBill),
-            l.taxRate.toDouble(), l.tax.toDouble(),         l.total.toDouble(),  text(l.cutStock),
+    return {text(l.ofNo),
+            text(l.invDate),
+            text(l.invTime),
+            text(l.custNo),
+            text(l.proNo),
+            text(l.proName),
+            text(l.proMix),
+            text(l.attrib),
+            text(l.attrib2),
+            l.proQty.toDouble(),
+            text(l.proUnit),
+            l.unitPrice.toDouble(),
+            l.earn,
+            text(l.warnDate),
+            l.discount.toDouble(),
+            text(l.vStatus),
+            l.price.toDouble(),
+            l.sPrice.toDouble(),
+            l.fgBill,
+            text(l.pBill),
+            l.taxRate.toDouble(),
+            l.tax.toDouble(),
+            l.total.toDouble(),
+            text(l.cutStock),
             1.0};
 }
 
@@ -38,12 +56,10 @@ std::optional<StockShort> guardInside(StockModel &stock, const SaleLineValues &l
         return std::nullopt;
     // On a server the product row is the lock two counters selling the same product queue on.
     stock.database().dialect().lockProduct(stock.database(), line.proNo);
-    return StockGuard::saleEdit(stock, line.proNo, line.attrib, line.cutStock, alreadyCounted,
-                                line.proQty, basis);
+    return StockGuard::saleEdit(stock, line.proNo, line.attrib, line.cutStock, alreadyCounted, line.proQty, basis);
 }
 
-std::optional<StockShort> guardInside(Database &db, const SaleLineValues &line, Money alreadyCounted,
-                                      SaleBasis basis)
+std::optional<StockShort> guardInside(Database &db, const SaleLineValues &line, Money alreadyCounted, SaleBasis basis)
 {
     if (line.cutStock != QLatin1String("1"))
         return std::nullopt;
@@ -51,11 +67,10 @@ std::optional<StockShort> guardInside(Database &db, const SaleLineValues &line, 
     return guardInside(stock, line, alreadyCounted, basis);
 }
 
-const char *const insertSql =
-    "INSERT INTO invoice1 (inv_no, of_no, inv_date, inv_time, cust_no, pro_no, pro_name,"
-    " pro_mix, attrib, attrib2, pro_qty, pro_unit, unit_price, earn, warn_date, discount,"
-    " v_status, price, s_price, fg_bill, p_bill, tax_rate, tax, total, cut_stock, stk_post)"
-    " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+const char *const insertSql = "INSERT INTO invoice1 (inv_no, of_no, inv_date, inv_time, cust_no, pro_no, pro_name,"
+                              " pro_mix, attrib, attrib2, pro_qty, pro_unit, unit_price, earn, warn_date, discount,"
+                              " v_status, price, s_price, fg_bill, p_bill, tax_rate, tax, total, cut_stock, stk_post)"
+                              " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 
 } // namespace
 
@@ -87,8 +102,7 @@ SalePostOutcome insertSaleLineGuarded(StockModel &stock, const SaleLineValues &l
     return outcome;
 }
 
-SalePostOutcome updateSaleLineGuarded(Database &db, qint64 lineAuto, const SaleLineValues &line,
-                                      SaleBasis basis)
+SalePostOutcome updateSaleLineGuarded(Database &db, qint64 lineAuto, const SaleLineValues &line, SaleBasis basis)
 {
     requireTransaction(db);
     SalePostOutcome outcome;

@@ -42,7 +42,7 @@ struct SaleLineValues
 struct SalePostOutcome
 {
     std::optional<StockShort> refused; // set when the stock guard refused; nothing was written
-    qint64 lineAuto = 0;               // the line's AUTO when it was written
+    qint64 lineAuto = 0; // the line's AUTO when it was written
     bool ok() const { return !refused.has_value(); }
 };
 
@@ -57,8 +57,7 @@ namespace StockPosting {
 // Inserts the line when its product (cut_stock "1") still has stock for it on `basis`, the
 // product and lot being the line's. Throws DbError when a statement fails (busy included) and
 // std::logic_error when no transaction is open.
-SalePostOutcome insertSaleLineGuarded(Database &db, const SaleLineValues &line,
-                                      SaleBasis basis = SaleBasis::OnHand);
+SalePostOutcome insertSaleLineGuarded(Database &db, const SaleLineValues &line, SaleBasis basis = SaleBasis::OnHand);
 // The same through a window's StockModel, whose prepared statements it reuses.
 SalePostOutcome insertSaleLineGuarded(StockModel &stock, const SaleLineValues &line,
                                       SaleBasis basis = SaleBasis::OnHand);

@@ -12,7 +12,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-AuthorityPanel::AuthorityPanel(QWidget *parent) : QWidget(parent)
+AuthorityPanel::AuthorityPanel(QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("authorityPanel"));
     auto *outer = new QVBoxLayout(this);
@@ -34,9 +35,11 @@ AuthorityPanel::AuthorityPanel(QWidget *parent) : QWidget(parent)
     m_password->setEchoMode(QLineEdit::Password);
     m_password->setMaxLength(64);
     form->addRow(Lang::pick(QStringLiteral("ชื่อผู้ใช้งาน"), QStringLiteral("User name"), QStringLiteral("ຊື່ຜູ້ໃຊ້")), m_user);
-    form->addRow(Lang::pick(QStringLiteral("รหัสผ่าน"), QStringLiteral("Password"), QStringLiteral("ລະຫັດຜ່ານ")), m_password);
+    form->addRow(Lang::pick(QStringLiteral("รหัสผ่าน"), QStringLiteral("Password"), QStringLiteral("ລະຫັດຜ່ານ")),
+                 m_password);
     auto *buttons = new QHBoxLayout;
-    m_login = new QPushButton(Lang::pick(QStringLiteral("เข้าใช้งาน"), QStringLiteral("Login"), QStringLiteral("ເຂົ້າໃຊ້ງານ")));
+    m_login =
+        new QPushButton(Lang::pick(QStringLiteral("เข้าใช้งาน"), QStringLiteral("Login"), QStringLiteral("ເຂົ້າໃຊ້ງານ")));
     m_login->setObjectName(QStringLiteral("authorityLogin"));
     m_cancel = new QPushButton(Lang::pick(QStringLiteral("เลิก"), QStringLiteral("Cancel"), QStringLiteral("ເລີກ")));
     m_cancel->setObjectName(QStringLiteral("authorityCancel"));
@@ -46,10 +49,9 @@ AuthorityPanel::AuthorityPanel(QWidget *parent) : QWidget(parent)
     form->addRow(buttons);
     outer->addWidget(m_loginBox);
 
-    m_revoke = new QPushButton(Lang::pick(
-        QStringLiteral("อนุญาตให้แก้ไขข้อมูลได้       กดปุ่มนี้เพื่อยกเลิกการอนุญาต..."),
-        QStringLiteral("Editing allowed.   Press here to withdraw the permission..."),
-        QStringLiteral("ອະນຸຍາດໃຫ້ແກ້ໄຂຂໍ້ມູນໄດ້    ກົດປຸ່ມນີ້ເພື່ອຍົກເລີກການອະນຸຍາດ...")));
+    m_revoke = new QPushButton(Lang::pick(QStringLiteral("อนุญาตให้แก้ไขข้อมูลได้       กดปุ่มนี้เพื่อยกเลิกการอนุญาต..."),
+                                          QStringLiteral("Editing allowed.   Press here to withdraw the permission..."),
+                                          QStringLiteral("ອະນຸຍາດໃຫ້ແກ້ໄຂຂໍ້ມູນໄດ້    ກົດປຸ່ມນີ້ເພື່ອຍົກເລີກການອະນຸຍາດ...")));
     m_revoke->setObjectName(QStringLiteral("authorityRevoke"));
     outer->addWidget(m_revoke);
     outer->addStretch();

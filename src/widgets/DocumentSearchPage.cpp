@@ -13,12 +13,14 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-DocumentSearchPage::DocumentSearchPage(QWidget *parent) : QWidget(parent)
+DocumentSearchPage::DocumentSearchPage(QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("documentSearch"));
     auto *outer = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;
-    m_box = new QGroupBox(Lang::pick(QStringLiteral("ค้นหาโดย"), QStringLiteral("Search by"), QStringLiteral("ຄົ້ນຫາໂດຍ")));
+    m_box =
+        new QGroupBox(Lang::pick(QStringLiteral("ค้นหาโดย"), QStringLiteral("Search by"), QStringLiteral("ຄົ້ນຫາໂດຍ")));
     new QHBoxLayout(m_box);
     m_group = new QButtonGroup(this);
     top->addWidget(m_box);
@@ -28,9 +30,11 @@ DocumentSearchPage::DocumentSearchPage(QWidget *parent) : QWidget(parent)
     m_text = new QLineEdit;
     m_text->setObjectName(QStringLiteral("searchText"));
     m_text->setMaxLength(60);
-    m_all = new QPushButton(Lang::pick(QStringLiteral("ดูทั้งหมด"), QStringLiteral("Show all"), QStringLiteral("ເບິ່ງທັງໝົດ")));
+    m_all =
+        new QPushButton(Lang::pick(QStringLiteral("ดูทั้งหมด"), QStringLiteral("Show all"), QStringLiteral("ເບິ່ງທັງໝົດ")));
     m_all->setObjectName(QStringLiteral("searchAll"));
-    m_find = new QPushButton(Lang::pick(QStringLiteral("ดูรายการที่ค้นหา"), QStringLiteral("Find"), QStringLiteral("ເບິ່ງລາຍການທີ່ຄົ້ນຫາ")));
+    m_find = new QPushButton(
+        Lang::pick(QStringLiteral("ดูรายการที่ค้นหา"), QStringLiteral("Find"), QStringLiteral("ເບິ່ງລາຍການທີ່ຄົ້ນຫາ")));
     m_find->setObjectName(QStringLiteral("searchFind"));
     m_back = new QPushButton(Lang::pick(QStringLiteral("กลับ"), QStringLiteral("Back"), QStringLiteral("ກັບ")));
     m_back->setObjectName(QStringLiteral("searchBack"));

@@ -20,7 +20,8 @@
 
 namespace {
 
-struct ButtonDef {
+struct ButtonDef
+{
     DocumentWindowFrame::Button id;
     const char *name;
     const char *th;
@@ -149,7 +150,8 @@ void DocumentWindowFrame::build()
     m_pages->addWidget(m_main);
 
     for (const ButtonDef &d : kButtons) {
-        auto *b = new QPushButton(Lang::pick(QString::fromUtf8(d.th), QString::fromUtf8(d.en), QString::fromUtf8(d.lo)));
+        auto *b =
+            new QPushButton(Lang::pick(QString::fromUtf8(d.th), QString::fromUtf8(d.en), QString::fromUtf8(d.lo)));
         b->setObjectName(QLatin1String(d.name));
         b->setAutoDefault(false);
         m_buttons.insert(d.id, b);
@@ -200,7 +202,8 @@ void DocumentWindowFrame::build()
     });
     connect(button(First), &QPushButton::clicked, this, [this] { goTo(0); });
     connect(button(Prior), &QPushButton::clicked, this, [this] { goTo(qMax(0, m_position - 1)); });
-    connect(button(Next), &QPushButton::clicked, this, [this] { goTo(qMin(int(m_numbers.size()) - 1, m_position + 1)); });
+    connect(button(Next), &QPushButton::clicked, this,
+            [this] { goTo(qMin(int(m_numbers.size()) - 1, m_position + 1)); });
     connect(button(Last), &QPushButton::clicked, this, [this] { goTo(int(m_numbers.size()) - 1); });
     connect(button(Refresh), &QPushButton::clicked, this, [this] {
         if (m_mode == RegisterMode::Normal)
@@ -222,9 +225,8 @@ void DocumentWindowFrame::build()
             });
         });
     });
-    connect(button(DeleteLine), &QPushButton::clicked, this, [this] {
-        withAuthority([this] { guarded([this] { deleteLine(selectedLine()); }); });
-    });
+    connect(button(DeleteLine), &QPushButton::clicked, this,
+            [this] { withAuthority([this] { guarded([this] { deleteLine(selectedLine()); }); }); });
     connect(button(AcceptLine), &QPushButton::clicked, this, [this] {
         guarded([this] {
             const LineMode was = m_lineMode;

@@ -50,9 +50,23 @@ class DocumentWindowFrame : public QWidget
     Q_OBJECT
 public:
     enum Button {
-        AddDocument, EditDocument, SaveDocument, CancelDocument, DeleteDocument,
-        First, Prior, Next, Last, Refresh, Search, Exit,
-        AddLine, EditLine, DeleteLine, AcceptLine, CloseLine
+        AddDocument,
+        EditDocument,
+        SaveDocument,
+        CancelDocument,
+        DeleteDocument,
+        First,
+        Prior,
+        Next,
+        Last,
+        Refresh,
+        Search,
+        Exit,
+        AddLine,
+        EditLine,
+        DeleteLine,
+        AcceptLine,
+        CloseLine
     };
     enum class LineMode { Normal, Add, Edit };
 
@@ -132,7 +146,7 @@ protected:
     // the list and shows currentNumber()).
     virtual bool saveDocument() = 0;
     // "Cancel" of a new or edited document, before the frame shows the list position again.
-    virtual void cancelDocument() {}
+    virtual void cancelDocument() { }
     // "Delete document" (only reached with the editing authority): ask, delete, rebuild the
     // series; true when deleted (the frame then re-reads the list and shows the document before
     // it). The button is hidden unless the kind calls offerDocumentDelete().
@@ -146,14 +160,14 @@ protected:
     // panel open for the next one; an edited one closes it).
     virtual bool acceptLine() = 0;
     // The line panel was closed.
-    virtual void lineClosed() {}
+    virtual void lineClosed() { }
     // The search page: captions of the choices, list columns, the key of the number, the rows.
     virtual QStringList searchChoices() const = 0;
     virtual QList<DocumentLinesModel::Column> searchColumns() const = 0;
     virtual QString searchNumberKey() const = 0;
     virtual QList<QVariantMap> searchDocuments(int choice, const QString &text, bool all) = 0;
     // After the frame set its buttons for a mode change: the kind sets its own fields.
-    virtual void updateWidgets() {}
+    virtual void updateWidgets() { }
 
 private:
     void build();

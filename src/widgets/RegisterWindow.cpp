@@ -38,7 +38,8 @@ RegisterWindow::FileChooser &fileChooser()
     return chooser;
 }
 
-struct ButtonDef {
+struct ButtonDef
+{
     RegisterWindow::Button id;
     const char *name;
     const char *caption;
@@ -65,7 +66,7 @@ const ButtonDef kButtons[] = {
 bool isNavigator(int id)
 {
     return id == RegisterWindow::First || id == RegisterWindow::Prior || id == RegisterWindow::Next
-        || id == RegisterWindow::Last;
+           || id == RegisterWindow::Last;
 }
 
 bool inEditingSet(int id)
@@ -539,8 +540,7 @@ void RegisterWindow::closeEvent(QCloseEvent *event)
         QVariantMap row;
         try {
             row = handOverRow();
-        } catch (const DbError &) {
-        }
+        } catch (const DbError &) { }
         if (!row.isEmpty()) {
             const QString flag = m_choosing;
             m_handedOver = row;

@@ -3,8 +3,8 @@
 #include "rows/RegisterMode.h"
 
 #include <QHash>
-#include <QPushButton>
 #include <QList>
+#include <QPushButton>
 #include <QSet>
 #include <QString>
 #include <QVariantMap>
@@ -36,8 +36,7 @@ class RegisterWindow : public QWidget
 {
     Q_OBJECT
 public:
-    enum Button { Add, AddAuto, AddCopy, Edit, Delete, Refresh, Search, Cancel, Save, Exit,
-                  First, Prior, Next, Last };
+    enum Button { Add, AddAuto, AddCopy, Edit, Delete, Refresh, Search, Cancel, Save, Exit, First, Prior, Next, Last };
 
     ~RegisterWindow() override;
 
@@ -111,8 +110,8 @@ protected:
     QPushButton *makeButton(const QString &objectName, const QString &caption, QWidget *parent = nullptr);
     enum class Access {
         InModes, // read-only in "normal", writable in "add" and "edit"
-        Always,  // writable in every mode
-        Never,   // always read-only
+        Always, // writable in every mode
+        Never, // always read-only
     };
     void addField(QWidget *field, Access access = Access::InModes);
     void setAccess(QWidget *field, Access access);
@@ -144,11 +143,11 @@ protected:
     // register has put the focus back).
     virtual bool fieldLeft(QWidget *field);
     // After the mode's button set and field access are applied.
-    virtual void modeApplied() {}
+    virtual void modeApplied() { }
     // The row handed over in choosing mode.
     virtual QVariantMap handOverRow() const { return currentRow(); }
     // The choosing flag changed (the exit caption follows it).
-    virtual void choosingFlagChanged() {}
+    virtual void choosingFlagChanged() { }
     // "Back" on the search page: the row with this code (case ignored when no exact match)
     // becomes current, the detail page comes back and the buttons return to "normal".
     virtual void searchBack(const QString &code);
@@ -169,7 +168,8 @@ protected:
     // Leaving the code field in "add": a code `taken` reports as used turns Save off, shows
     // `duplicateMessage` and keeps the focus in the field (false); a free code turns Save on.
     // A database error is reported and the code counts as free.
-    bool codeIsFree(QLineEdit *code, const std::function<bool(const QString &)> &taken, const QString &duplicateMessage);
+    bool codeIsFree(QLineEdit *code, const std::function<bool(const QString &)> &taken,
+                    const QString &duplicateMessage);
     // Edit: keyBefore takes the current row's code and the mode becomes "edit"; false (nothing
     // done) when the list is empty.
     bool startEdit(QString &keyBefore);

@@ -140,9 +140,9 @@ void ReportWindow::addDateRange(const QDate &from, const QDate &to, const QStrin
                                                 : fromCaption,
                           this);
     l1->setBuddy(m_from);
-    auto *l2 = new QLabel(toCaption.isEmpty() ? Lang::pick(QStringLiteral("ถึงวันที่"), QStringLiteral("End Date"),
-                                                           QStringLiteral("ຫາວັນທີ"))
-                                              : toCaption,
+    auto *l2 = new QLabel(toCaption.isEmpty()
+                              ? Lang::pick(QStringLiteral("ถึงวันที่"), QStringLiteral("End Date"), QStringLiteral("ຫາວັນທີ"))
+                              : toCaption,
                           this);
     l2->setBuddy(m_to);
     line->addWidget(l1);
@@ -187,14 +187,15 @@ QComboBox *ReportWindow::addOfficeList(const QString &headerTable)
     m_office->addItem(Lang::pick(QStringLiteral("ทั้งหมด"), QStringLiteral("All"), QStringLiteral("All")));
     // The table is one of the fixed header names given by the window, never user text.
     guarded([&] {
-        QSqlQuery q = m_db->exec(QStringLiteral("SELECT DISTINCT TRIM(of_no) FROM %1 WHERE TRIM(COALESCE(of_no,'')) <> '' "
-                                                "ORDER BY 1").arg(headerTable));
+        QSqlQuery q =
+            m_db->exec(QStringLiteral("SELECT DISTINCT TRIM(of_no) FROM %1 WHERE TRIM(COALESCE(of_no,'')) <> '' "
+                                      "ORDER BY 1")
+                           .arg(headerTable));
         while (q.next())
             m_office->addItem(q.value(0).toString());
     });
-    auto *label = new QLabel(Lang::pick(QStringLiteral("สนง / สาขา"), QStringLiteral("Office/Branch"),
-                                        QStringLiteral("ສນງ / ສາຂາ")),
-                             this);
+    auto *label = new QLabel(
+        Lang::pick(QStringLiteral("สนง / สาขา"), QStringLiteral("Office/Branch"), QStringLiteral("ສນງ / ສາຂາ")), this);
     label->setBuddy(m_office);
     auto *line = new QHBoxLayout;
     line->addWidget(label);
@@ -211,8 +212,8 @@ QString ReportWindow::officeNo() const
     return m_office->currentText().trimmed();
 }
 
-QButtonGroup *ReportWindow::addChoices(const QString &objectName, const QString &caption,
-                                       const QStringList &options, int initial)
+QButtonGroup *ReportWindow::addChoices(const QString &objectName, const QString &caption, const QStringList &options,
+                                       int initial)
 {
     auto *box = new QGroupBox(caption, this);
     box->setObjectName(objectName);

@@ -128,7 +128,7 @@ protected:
     virtual std::unique_ptr<Report> buildReport() { return nullptr; }
     virtual QStringList csvFields() const { return {}; }
     // Called after new rows are shown (set totals labels and the like).
-    virtual void afterResult() {}
+    virtual void afterResult() { }
     void updateButtons();
     void keyPressEvent(QKeyEvent *event) override;
 

@@ -12,7 +12,7 @@ namespace ScreenFit {
 constexpr int kScreenWidth = 1024;
 constexpr int kScreenHeight = 768;
 constexpr int kTitleBar = 30; // height a window manager's title bar is reckoned with
-constexpr int kBorder = 1;    // border on the left, right and bottom sides
+constexpr int kBorder = 1; // border on the left, right and bottom sides
 
 // The largest client area whose frame fits the screen (a few pixels left for thicker frames).
 QSize largestClient();

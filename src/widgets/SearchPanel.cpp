@@ -75,8 +75,8 @@ SearchPanel::SearchPanel(QWidget *parent)
     });
 }
 
-void SearchPanel::configure(Database *db, const QString &table, const QString &codeColumn,
-                            const QList<Column> &columns, const QList<Choice> &choices, int initialChoice)
+void SearchPanel::configure(Database *db, const QString &table, const QString &codeColumn, const QList<Column> &columns,
+                            const QList<Choice> &choices, int initialChoice)
 {
     m_db = db;
     m_table = table;

@@ -22,14 +22,16 @@ class SearchPanel : public QWidget
 {
     Q_OBJECT
 public:
-    struct Choice {
+    struct Choice
+    {
         QString caption; // radio button text
-        QString column;  // fixed column name the list is ordered and searched by
-        QString prompt;  // text above the search field while this choice is on (may be empty)
+        QString column; // fixed column name the list is ordered and searched by
+        QString prompt; // text above the search field while this choice is on (may be empty)
     };
-    struct Column {
-        QString column;  // fixed column name
-        QString header;  // grid caption
+    struct Column
+    {
+        QString column; // fixed column name
+        QString header; // grid caption
     };
     enum class EnterMovesTo { BackButton, List };
 

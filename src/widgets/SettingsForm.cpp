@@ -154,7 +154,8 @@ void SettingsForm::captionButtons()
     m_save->setText(Lang::pick(QStringLiteral("บัน&ทึก"), QStringLiteral("&Save"), QStringLiteral("&Save")));
     m_exit->setText(Lang::pick(QStringLiteral("เ&ลิก"), QStringLiteral("E&xit"), QStringLiteral("E&xit")));
     if (m_refresh)
-        m_refresh->setText(Lang::pick(QStringLiteral("Refresh"), QStringLiteral("&Refresh"), QStringLiteral("&Refresh")));
+        m_refresh->setText(
+            Lang::pick(QStringLiteral("Refresh"), QStringLiteral("&Refresh"), QStringLiteral("&Refresh")));
 }
 
 void SettingsForm::endProgram(QWidget *from)
@@ -177,9 +178,11 @@ void SettingsForm::endProgram(QWidget *from)
         }
     }
     if (main)
-        QMetaObject::invokeMethod(main, [main] { main->close(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            main, [main] { main->close(); }, Qt::QueuedConnection);
     else if (from)
-        QMetaObject::invokeMethod(from, [from] { from->close(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            from, [from] { from->close(); }, Qt::QueuedConnection);
 }
 
 void SettingsForm::setProgramEnder(std::function<void()> ender)

@@ -47,9 +47,18 @@ private slots:
         QTest::addColumn<QString>("heading");
         QTest::addColumn<QString>("process");
         QTest::addColumn<QString>("label3");
-        QTest::newRow("Thai") << "0" << "กำหนดเลขใบสำคัญ" << "ปรับปัจจุบัน" << "ใบนำเข้า เหมาจ่าย";
-        QTest::newRow("English") << "1" << "Fix Bill No." << "&Process" << "In stock No Vat";
-        QTest::newRow("Lao") << "2" << "กำหนดเลขใบสำคัญ" << "ปรับปัจจุบัน" << "ใบนำเข้า เหมาจ่าย";
+        QTest::newRow("Thai") << "0"
+                              << "กำหนดเลขใบสำคัญ"
+                              << "ปรับปัจจุบัน"
+                              << "ใบนำเข้า เหมาจ่าย";
+        QTest::newRow("English") << "1"
+                                 << "Fix Bill No."
+                                 << "&Process"
+                                 << "In stock No Vat";
+        QTest::newRow("Lao") << "2"
+                             << "กำหนดเลขใบสำคัญ"
+                             << "ปรับปัจจุบัน"
+                             << "ใบนำเข้า เหมาจ่าย";
     }
     void firstActivationFillsTheHighestNumbers()
     {
@@ -68,8 +77,14 @@ private slots:
         QCOMPARE(w.findChild<QPushButton *>(QStringLiteral("btnProcess"))->text(), process);
         QCOMPARE(w.findChild<QLabel *>(QStringLiteral("lblSeries3"))->text(), label3);
 
-        const QStringList expected{QStringLiteral("SALN1000007"), QString(), QStringLiteral("RCVN3000002"), QString(),
-                                   QString(), QString(), QString(), QStringLiteral("QUOT8000009")};
+        const QStringList expected{QStringLiteral("SALN1000007"),
+                                   QString(),
+                                   QStringLiteral("RCVN3000002"),
+                                   QString(),
+                                   QString(),
+                                   QString(),
+                                   QString(),
+                                   QStringLiteral("QUOT8000009")};
         for (int k = 1; k <= 8; ++k)
             QCOMPARE(w.field(k)->text(), expected.at(k - 1));
 
@@ -93,8 +108,10 @@ private slots:
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("message");
-        QTest::newRow("Thai") << "0" << "ปรับฐานข้อมูลแล้ว...";
-        QTest::newRow("English") << "1" << "Command Process...";
+        QTest::newRow("Thai") << "0"
+                              << "ปรับฐานข้อมูลแล้ว...";
+        QTest::newRow("English") << "1"
+                                 << "Command Process...";
     }
     void processWritesTheFields()
     {

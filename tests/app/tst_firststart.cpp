@@ -1,7 +1,7 @@
 #include "app/FirstStartDialog.h"
 #include "core/Database.h"
-#include "core/Paths.h"
 #include "core/PasswordHash.h"
+#include "core/Paths.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -40,8 +40,10 @@ private slots:
 
         Database db(Paths::defaultDatabase());
         QVERIFY(db.open());
-        QCOMPARE(db.scalar(QStringLiteral("select langque from tanisys where of_id = 1")).toString(), QStringLiteral("2"));
-        const QString stored = db.scalar(QStringLiteral("select passwd from market where usrname = 'owner'")).toString();
+        QCOMPARE(db.scalar(QStringLiteral("select langque from tanisys where of_id = 1")).toString(),
+                 QStringLiteral("2"));
+        const QString stored =
+            db.scalar(QStringLiteral("select passwd from market where usrname = 'owner'")).toString();
         QVERIFY(PasswordHash::isHash(stored));
         QVERIFY(PasswordHash::verify(stored, QStringLiteral("pass-1")));
     }

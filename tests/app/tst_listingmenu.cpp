@@ -17,16 +17,36 @@ private slots:
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("form");
         QTest::addColumn<QString>("title");
-        QTest::newRow("sales by date and time") << "mmrep_out_stock_date" << "Trbuy_sale_name" << "รายงานการขาย";
-        QTest::newRow("sales with product") << "mmrep_out_stock_pro" << "Trbuy_sale_pro" << "รายงานการขาย";
-        QTest::newRow("purchases by S/N") << "mmrep_in_stock_sn" << "Trbuy_sale_lod_sn" << "รายการซื้อ";
-        QTest::newRow("sales by S/N") << "mmrep_out_stock_sn" << "Trbuy_sale_lod_sn" << "รายการขาย";
-        QTest::newRow("input VAT") << "mmrep_tax_in_stock" << "Rep_Vat" << "ภาษีซื้อ";
-        QTest::newRow("output VAT") << "mmrep_tax_out_stock" << "Rep_Vat" << "รายงานภาษีขาย";
-        QTest::newRow("best buy") << "mmrep_best_buy" << "Best_Buy" << "สินค้าที่ซื้อมาก";
-        QTest::newRow("best sale") << "mmrep_best_sale" << "Best_Buy" << "สินค้าที่ขายดี";
-        QTest::newRow("value") << "mmrep_in_out" << "profit" << "มูลค่าซื้อ";
-        QTest::newRow("profit before VAT") << "mmrep_profit" << "rep_profit" << "กำไร";
+        QTest::newRow("sales by date and time") << "mmrep_out_stock_date"
+                                                << "Trbuy_sale_name"
+                                                << "รายงานการขาย";
+        QTest::newRow("sales with product") << "mmrep_out_stock_pro"
+                                            << "Trbuy_sale_pro"
+                                            << "รายงานการขาย";
+        QTest::newRow("purchases by S/N") << "mmrep_in_stock_sn"
+                                          << "Trbuy_sale_lod_sn"
+                                          << "รายการซื้อ";
+        QTest::newRow("sales by S/N") << "mmrep_out_stock_sn"
+                                      << "Trbuy_sale_lod_sn"
+                                      << "รายการขาย";
+        QTest::newRow("input VAT") << "mmrep_tax_in_stock"
+                                   << "Rep_Vat"
+                                   << "ภาษีซื้อ";
+        QTest::newRow("output VAT") << "mmrep_tax_out_stock"
+                                    << "Rep_Vat"
+                                    << "รายงานภาษีขาย";
+        QTest::newRow("best buy") << "mmrep_best_buy"
+                                  << "Best_Buy"
+                                  << "สินค้าที่ซื้อมาก";
+        QTest::newRow("best sale") << "mmrep_best_sale"
+                                   << "Best_Buy"
+                                   << "สินค้าที่ขายดี";
+        QTest::newRow("value") << "mmrep_in_out"
+                               << "profit"
+                               << "มูลค่าซื้อ";
+        QTest::newRow("profit before VAT") << "mmrep_profit"
+                                           << "rep_profit"
+                                           << "กำไร";
     }
     void opens()
     {

@@ -40,7 +40,8 @@ public:
         ++applied;
         last = rights;
         for (int n = 1; n <= 30; ++n) {
-            const QStringList items = rights.has(n) ? MenuRights::itemsEnabledBy(n) : MenuRights::itemsDisabledWhenRefused(n);
+            const QStringList items =
+                rights.has(n) ? MenuRights::itemsEnabledBy(n) : MenuRights::itemsDisabledWhenRefused(n);
             for (const QString &item : items)
                 enabled.insert(item, rights.has(n));
         }
@@ -82,7 +83,8 @@ void addUser(Database &db, const QString &perNo, const QString &login, const QSt
              {QStringLiteral("t"), type}});
 }
 
-template <typename T> T *child(QWidget &w, const char *name)
+template <typename T>
+T *child(QWidget &w, const char *name)
 {
     T *c = w.findChild<T *>(QLatin1String(name));
     if (!c)
@@ -103,7 +105,8 @@ void logIn(LoginWindow &w, const QString &name, const QString &password)
     QTest::keyClick(child<QLineEdit>(w, "edPassword"), Qt::Key_Return);
 }
 
-struct Window {
+struct Window
+{
     explicit Window(FakeMenu *menu)
         : w(new LoginWindow(nullptr, menu))
     {
@@ -174,7 +177,8 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("password");
-        QTest::newRow("wrong password") << "admin" << "wrong";
+        QTest::newRow("wrong password") << "admin"
+                                        << "wrong";
         QTest::newRow("password in other case") << "admin" << adminPw.toUpper();
         QTest::newRow("unknown user") << "nobody" << adminPw;
     }
@@ -274,9 +278,9 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QStringList>("messages");
         QTest::newRow("Thai") << "0"
-                              << QStringList{QStringLiteral(
-                                     "ไม่มีพนักงาน ghost name  ใน ทะเบียนอ้างอิง พนักงาน... เลือกพนักงานคนอื่น "
-                                     "หรือต้องไปเพิ่มข้อมูลก่อน...")};
+                              << QStringList{
+                                     QStringLiteral("ไม่มีพนักงาน ghost name  ใน ทะเบียนอ้างอิง พนักงาน... เลือกพนักงานคนอื่น "
+                                                    "หรือต้องไปเพิ่มข้อมูลก่อน...")};
         QTest::newRow("English") << "1" << QStringList{QStringLiteral("Not define user...")};
         QTest::newRow("Lao") << "2" << QStringList();
     }
@@ -384,8 +388,12 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("ticked");
         QTest::addColumn<QString>("cleared");
-        QTest::newRow("Thai") << "0" << "ไม่เลือกทั้งหมด" << "เลือกทั้งหมด";
-        QTest::newRow("English") << "1" << "Un select all" << "Select all";
+        QTest::newRow("Thai") << "0"
+                              << "ไม่เลือกทั้งหมด"
+                              << "เลือกทั้งหมด";
+        QTest::newRow("English") << "1"
+                                 << "Un select all"
+                                 << "Select all";
     }
     void selectAllTogglesEveryBox()
     {
@@ -472,11 +480,21 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("staffNo");
         QTest::addColumn<QString>("message");
-        QTest::newRow("staff missing, Thai") << "0" << "" << "ไม่มีรหัสนี้ ใน ทะเบียนพนักงาน...";
-        QTest::newRow("staff missing, English") << "1" << "" << "Cannot find data...";
-        QTest::newRow("staff taken, Thai") << "0" << "0001" << "รหัสพนักงานนี้มีอยู่ใน ทะเบียน Login แล้ว...";
-        QTest::newRow("staff taken, English") << "1" << "0001" << "Duplicate Name...";
-        QTest::newRow("staff taken, Lao") << "2" << "0001" << "";
+        QTest::newRow("staff missing, Thai") << "0"
+                                             << ""
+                                             << "ไม่มีรหัสนี้ ใน ทะเบียนพนักงาน...";
+        QTest::newRow("staff missing, English") << "1"
+                                                << ""
+                                                << "Cannot find data...";
+        QTest::newRow("staff taken, Thai") << "0"
+                                           << "0001"
+                                           << "รหัสพนักงานนี้มีอยู่ใน ทะเบียน Login แล้ว...";
+        QTest::newRow("staff taken, English") << "1"
+                                              << "0001"
+                                              << "Duplicate Name...";
+        QTest::newRow("staff taken, Lao") << "2"
+                                          << "0001"
+                                          << "";
     }
     void addUserMessages()
     {
@@ -508,7 +526,8 @@ private slots:
         {
             auto db = shop.connect();
             addStaff(*db, QStringLiteral("0002"), QStringLiteral("Clerk"));
-            addUser(*db, QStringLiteral("0002"), QStringLiteral("clerk"), QStringLiteral("pw"), QStringLiteral("2"), {8});
+            addUser(*db, QStringLiteral("0002"), QStringLiteral("clerk"), QStringLiteral("pw"), QStringLiteral("2"),
+                    {8});
             before = db->scalar(QStringLiteral("SELECT PASSWD FROM market WHERE PER_NO = '0002'")).toString();
         }
         FakeMenu menu;
@@ -539,7 +558,8 @@ private slots:
         {
             auto db = shop.connect();
             addStaff(*db, QStringLiteral("0002"), QStringLiteral("Clerk"));
-            addUser(*db, QStringLiteral("0002"), QStringLiteral("clerk"), QStringLiteral("pw"), QStringLiteral("2"), {8});
+            addUser(*db, QStringLiteral("0002"), QStringLiteral("clerk"), QStringLiteral("pw"), QStringLiteral("2"),
+                    {8});
         }
         FakeMenu menu;
         Window w(&menu);
@@ -565,8 +585,7 @@ private slots:
         QTest::addColumn<int>("answer");
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<int>("rowsLeft");
-        const QString onlyAdmin =
-            QStringLiteral("ไม่สามารถลบข้อมูลได้...  ผู้ใช้งาน ระดับ Admin (ระดับ 1) มีเพียง USER เดียว ...");
+        const QString onlyAdmin = QStringLiteral("ไม่สามารถลบข้อมูลได้...  ผู้ใช้งาน ระดับ Admin (ระดับ 1) มีเพียง USER เดียว ...");
         const QString question = QStringLiteral("ต้องการลบข้อมูลนี้ ?");
         const int yes = int(Prompter::Answer::Yes);
         const int no = int(Prompter::Answer::No);
@@ -642,11 +661,24 @@ private slots:
         QTest::addColumn<QString>("ac7");
         QTest::addColumn<QString>("admin");
         QTest::addColumn<QString>("grant");
-        QTest::newRow("Thai") << "0" << "เข้าที่ทำงาน" << "กำหนดเลขใบสำคัญ" << "เปิดลิ้นชักเก็บเงิน"
-                              << "1 ADMIN ผู้ดูแลระบบ " << "การอนุญาตให้ใช้งานเมนูต่าง ๆ";
-        QTest::newRow("English") << "1" << "GO" << "Bill" << "Open Cash Drawer" << "Admin (Super user)" << "Grant";
-        QTest::newRow("Lao") << "2" << "เข้าที่ทำงาน" << "กำหนดเลขใบสำคัญ" << "เปิดลิ้นชักเก็บเงิน"
-                             << "1 ADMIN ผู้ดูแลระบบ " << "การอนุญาตให้ใช้งานเมนูต่าง ๆ";
+        QTest::newRow("Thai") << "0"
+                              << "เข้าที่ทำงาน"
+                              << "กำหนดเลขใบสำคัญ"
+                              << "เปิดลิ้นชักเก็บเงิน"
+                              << "1 ADMIN ผู้ดูแลระบบ "
+                              << "การอนุญาตให้ใช้งานเมนูต่าง ๆ";
+        QTest::newRow("English") << "1"
+                                 << "GO"
+                                 << "Bill"
+                                 << "Open Cash Drawer"
+                                 << "Admin (Super user)"
+                                 << "Grant";
+        QTest::newRow("Lao") << "2"
+                             << "เข้าที่ทำงาน"
+                             << "กำหนดเลขใบสำคัญ"
+                             << "เปิดลิ้นชักเก็บเงิน"
+                             << "1 ADMIN ผู้ดูแลระบบ "
+                             << "การอนุญาตให้ใช้งานเมนูต่าง ๆ";
     }
     void captionsFollowTheScreenLanguage()
     {
@@ -667,7 +699,10 @@ private slots:
         QCOMPARE(child<QGroupBox>(*w, "rgTypeUser")->title(), QStringLiteral(" ประเภท USER "));
         // every right has a caption
         for (int n = 1; n <= 30; ++n)
-            QVERIFY2(!child<QCheckBox>(*w, QStringLiteral("cbAC%1").arg(n).toLatin1().constData())->text().trimmed().isEmpty(),
+            QVERIFY2(!child<QCheckBox>(*w, QStringLiteral("cbAC%1").arg(n).toLatin1().constData())
+                          ->text()
+                          .trimmed()
+                          .isEmpty(),
                      qPrintable(QString::number(n)));
     }
 

@@ -32,29 +32,75 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("th login") << "0" << "mmlogin" << "เริ่ม - เลิก";
-        QTest::newRow("th pos") << "0" << "mmpos" << "ระบบหน้าร้าน P.O.S";
-        QTest::newRow("th quick") << "0" << "mmpos_quick" << "P.O.S ขายหน้าร้าน";
-        QTest::newRow("th hidden detailed pos") << "0" << "mmpos_sql" << "P.O.S ละเอียด";
-        QTest::newRow("th exit keeps design") << "0" << "mmEXIT" << "เ&ลิกการทำงาน ( EXIT )";
-        QTest::newRow("en pos") << "1" << "mmpos" << "P.O.S";
-        QTest::newRow("en quick") << "1" << "mmpos_quick" << "P.O.S quick";
-        QTest::newRow("en flat-rate counter") << "1" << "mmpos_include" << "P.O.S flat-rate tax";
-        QTest::newRow("en VAT counter") << "1" << "pos_tax" << "P.O.S VAT";
-        QTest::newRow("en flat-rate purchase") << "1" << "mminstocknovat" << "Buy, flat-rate tax";
-        QTest::newRow("en VAT sale") << "1" << "mmsale_tax" << "Sell, VAT";
-        QTest::newRow("lo VAT purchase") << "2" << "mminstockvat" << "ຊື້ ໂດຍພາສີມູນຄ່າເພີ່ມ";
-        QTest::newRow("th flat-rate counter") << "0" << "mmpos_include" << "P.O.S โดยภาษีเหมาจ่าย";
-        QTest::newRow("en vendor") << "1" << "mmref_supply" << "Vendor";
-        QTest::newRow("en heading") << "1" << "mmrep_m_bs" << "-----BUY - SELL";
-        QTest::newRow("en about") << "1" << "mmabout_about" << "About ME";
-        QTest::newRow("lo pos") << "2" << "mmpos" << "ຂາຍຫນ້າຮ້ານ P.O.S";
-        QTest::newRow("lo exit") << "2" << "mmEXIT" << "ເລິກການທຳງານ(EXIT)";
-        QTest::newRow("lo dash keeps design") << "2" << "mmlogin1" << "Login / Logout";
-        QTest::newRow("lo low limit") << "2" << "mmrep_point" << "Product Low limit";
-        QTest::newRow("5 keeps design pos") << "5" << "mmpos" << "ຫນ້າຮ້ານ P.O.S";
-        QTest::newRow("5 keeps design quick") << "5" << "mmpos_quick" << "POS ขายหน้าร้าน";
-        QTest::newRow("5 keeps design reference") << "5" << "mmref" << "อ้างอิง";
+        QTest::newRow("th login") << "0"
+                                  << "mmlogin"
+                                  << "เริ่ม - เลิก";
+        QTest::newRow("th pos") << "0"
+                                << "mmpos"
+                                << "ระบบหน้าร้าน P.O.S";
+        QTest::newRow("th quick") << "0"
+                                  << "mmpos_quick"
+                                  << "P.O.S ขายหน้าร้าน";
+        QTest::newRow("th hidden detailed pos") << "0"
+                                                << "mmpos_sql"
+                                                << "P.O.S ละเอียด";
+        QTest::newRow("th exit keeps design") << "0"
+                                              << "mmEXIT"
+                                              << "เ&ลิกการทำงาน ( EXIT )";
+        QTest::newRow("en pos") << "1"
+                                << "mmpos"
+                                << "P.O.S";
+        QTest::newRow("en quick") << "1"
+                                  << "mmpos_quick"
+                                  << "P.O.S quick";
+        QTest::newRow("en flat-rate counter") << "1"
+                                              << "mmpos_include"
+                                              << "P.O.S flat-rate tax";
+        QTest::newRow("en VAT counter") << "1"
+                                        << "pos_tax"
+                                        << "P.O.S VAT";
+        QTest::newRow("en flat-rate purchase") << "1"
+                                               << "mminstocknovat"
+                                               << "Buy, flat-rate tax";
+        QTest::newRow("en VAT sale") << "1"
+                                     << "mmsale_tax"
+                                     << "Sell, VAT";
+        QTest::newRow("lo VAT purchase") << "2"
+                                         << "mminstockvat"
+                                         << "ຊື້ ໂດຍພາສີມູນຄ່າເພີ່ມ";
+        QTest::newRow("th flat-rate counter") << "0"
+                                              << "mmpos_include"
+                                              << "P.O.S โดยภาษีเหมาจ่าย";
+        QTest::newRow("en vendor") << "1"
+                                   << "mmref_supply"
+                                   << "Vendor";
+        QTest::newRow("en heading") << "1"
+                                    << "mmrep_m_bs"
+                                    << "-----BUY - SELL";
+        QTest::newRow("en about") << "1"
+                                  << "mmabout_about"
+                                  << "About ME";
+        QTest::newRow("lo pos") << "2"
+                                << "mmpos"
+                                << "ຂາຍຫນ້າຮ້ານ P.O.S";
+        QTest::newRow("lo exit") << "2"
+                                 << "mmEXIT"
+                                 << "ເລິກການທຳງານ(EXIT)";
+        QTest::newRow("lo dash keeps design") << "2"
+                                              << "mmlogin1"
+                                              << "Login / Logout";
+        QTest::newRow("lo low limit") << "2"
+                                      << "mmrep_point"
+                                      << "Product Low limit";
+        QTest::newRow("5 keeps design pos") << "5"
+                                            << "mmpos"
+                                            << "ຫນ້າຮ້ານ P.O.S";
+        QTest::newRow("5 keeps design quick") << "5"
+                                              << "mmpos_quick"
+                                              << "POS ขายหน้าร้าน";
+        QTest::newRow("5 keeps design reference") << "5"
+                                                  << "mmref"
+                                                  << "อ้างอิง";
     }
     void captionsByLanguage()
     {
@@ -95,9 +141,12 @@ private slots:
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("note");
-        QTest::newRow("th") << "0" << "เข้าระบบ: เมนู เริ่ม - เลิก › Login / Logout หรือกด Ctrl+L";
-        QTest::newRow("en") << "1" << "To log in: menu Start - End › Login / Logout, or press Ctrl+L";
-        QTest::newRow("lo") << "2" << "ເຂົ້າລະບົບ: ເມນູ ເລິ່ມ-ເລິກ › Login / Logout ຫຼື ກົດ Ctrl+L";
+        QTest::newRow("th") << "0"
+                            << "เข้าระบบ: เมนู เริ่ม - เลิก › Login / Logout หรือกด Ctrl+L";
+        QTest::newRow("en") << "1"
+                            << "To log in: menu Start - End › Login / Logout, or press Ctrl+L";
+        QTest::newRow("lo") << "2"
+                            << "ເຂົ້າລະບົບ: ເມນູ ເລິ່ມ-ເລິກ › Login / Logout ຫຼື ກົດ Ctrl+L";
     }
     void loginNoteBeforeLogin()
     {
@@ -288,16 +337,20 @@ private slots:
         QCOMPARE(m_prompter.shown.size(), 1);
         QVERIFY(m_prompter.shown.first().text.startsWith(QStringLiteral("*** การ  Backup ข้้อมูล\nระบบได้ทำการ Backup")));
         // the message names this computer's backup folder and file
-        const QString backupFolder = QDir::toNativeSeparators(QDir(root.path()).absolutePath() + QStringLiteral("/vorlak10/backup/"));
-        QVERIFY2(m_prompter.shown.first().text.contains(QStringLiteral("[ ") + backupFolder + QStringLiteral(" ]\nCopy แฟ้ม data0903.s3db ")),
+        const QString backupFolder =
+            QDir::toNativeSeparators(QDir(root.path()).absolutePath() + QStringLiteral("/vorlak10/backup/"));
+        QVERIFY2(m_prompter.shown.first().text.contains(QStringLiteral("[ ") + backupFolder
+                                                        + QStringLiteral(" ]\nCopy แฟ้ม data0903.s3db ")),
                  qPrintable(m_prompter.shown.first().text));
 
         m_prompter.clear();
         QVERIFY(QDir(root.path() + QStringLiteral("/vorlak10/backup")).removeRecursively());
         QVERIFY(!w.runCloseSequence(QDate(2026, 12, 31)));
         QVERIFY(m_prompter.shown.first().text.startsWith(QStringLiteral("*** การ  Backup ข้้อมูล\nหลังจากปิดโปรแกรมแล้ว")));
-        const QString dataFolder = QDir::toNativeSeparators(QDir(root.path()).absolutePath() + QStringLiteral("/vorlak10/"));
-        QVERIFY2(m_prompter.shown.first().text.contains(QStringLiteral("[ ") + dataFolder + QStringLiteral(" ]\nCopy แฟ้ม data.s3db ")),
+        const QString dataFolder =
+            QDir::toNativeSeparators(QDir(root.path()).absolutePath() + QStringLiteral("/vorlak10/"));
+        QVERIFY2(m_prompter.shown.first().text.contains(QStringLiteral("[ ") + dataFolder
+                                                        + QStringLiteral(" ]\nCopy แฟ้ม data.s3db ")),
                  qPrintable(m_prompter.shown.first().text));
         Paths::setRoot(QString());
     }
@@ -317,9 +370,11 @@ private slots:
         QVERIFY(!w.runCloseSequence(QDate(2026, 3, 9)));
         QCOMPARE(m_prompter.shown.size(), 1);
         const QString text = m_prompter.shown.first().text;
-        QVERIFY2(text.contains(QStringLiteral("No backup was made: the database server %1 could not be reached.").arg(address)),
+        QVERIFY2(text.contains(
+                     QStringLiteral("No backup was made: the database server %1 could not be reached.").arg(address)),
                  qPrintable(text));
-        QVERIFY2(!text.contains(QStringLiteral("postgresql:")) && !text.contains(QStringLiteral("demo")), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("postgresql:")) && !text.contains(QStringLiteral("demo")),
+                 qPrintable(text));
         QCOMPARE(QDir(root.path() + QStringLiteral("/vorlak10/backup")).entryList(QDir::Files), QStringList());
         Paths::setRoot(QString());
     }
@@ -340,7 +395,8 @@ private slots:
             for (const char *name : {"mmlogin", "mmpos", "mmback", "mmref", "mmreport"}) {
                 QMenu *m = w.submenu(QString::fromLatin1(name));
                 m->popup(QPoint(0, 0));
-                QVERIFY(m->grab().save(dir + QStringLiteral("/menu-%1-%2.png").arg(language, QString::fromLatin1(name))));
+                QVERIFY(
+                    m->grab().save(dir + QStringLiteral("/menu-%1-%2.png").arg(language, QString::fromLatin1(name))));
                 m->hide();
             }
         }

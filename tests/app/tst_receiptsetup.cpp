@@ -112,9 +112,12 @@ private slots:
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("words");
-        QTest::newRow("th") << "0" << "ติดต่อเครื่องพิมพ์ใบเสร็จ";
-        QTest::newRow("en") << "1" << "Cannot reach the receipt printer";
-        QTest::newRow("lo") << "2" << "ຕິດຕໍ່ເຄື່ອງພິມໃບບິນ";
+        QTest::newRow("th") << "0"
+                            << "ติดต่อเครื่องพิมพ์ใบเสร็จ";
+        QTest::newRow("en") << "1"
+                            << "Cannot reach the receipt printer";
+        QTest::newRow("lo") << "2"
+                            << "ຕິດຕໍ່ເຄື່ອງພິມໃບບິນ";
     }
     void unreachablePrinterMessage()
     {
@@ -124,7 +127,9 @@ private slots:
         PrintSetupWindow w;
         QTest::mouseClick(w.form().editButton(), Qt::LeftButton);
         w.receiptPanel()->connectionBox()->setCurrentIndex(int(ReceiptProfile::Connection::Device));
-        w.receiptPanel()->findChild<QLineEdit *>(QStringLiteral("edReceiptDevice"))->setText(shop.root() + QStringLiteral("/no-lp"));
+        w.receiptPanel()
+            ->findChild<QLineEdit *>(QStringLiteral("edReceiptDevice"))
+            ->setText(shop.root() + QStringLiteral("/no-lp"));
         QTest::mouseClick(w.receiptPanel()->testButton(), Qt::LeftButton);
         QCOMPARE(shop.prompter.texts().size(), 1);
         QVERIFY2(shop.prompter.texts().first().contains(words), qPrintable(shop.prompter.texts().first()));

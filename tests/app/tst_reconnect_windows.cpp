@@ -4,8 +4,8 @@
 // reached while it is down, keep what was typed, and never write anything twice.
 
 #include "../pos/QuickPosFixture.h"
-#include "OwnCluster.h"
 #include "../pos/RecordingOutput.h"
+#include "OwnCluster.h"
 #include "TestShop.h"
 
 #include "core/AppContext.h"
@@ -160,10 +160,7 @@ class TestReconnectWindows : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        Database::setReconnectWindow(1500);
-    }
+    void initTestCase() { Database::setReconnectWindow(1500); }
     void init()
     {
         if (!TestShop::onServer())

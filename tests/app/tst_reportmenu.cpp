@@ -15,13 +15,20 @@ private slots:
     {
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("form");
-        QTest::newRow("customers") << "mmrep_cust" << "Trepcust";
-        QTest::newRow("suppliers") << "mmrep_supply" << "Trepsupply";
-        QTest::newRow("salespersons") << "mmrep_sale_per" << "Trepsale";
-        QTest::newRow("product list") << "mmrep_pro" << "rep_product";
-        QTest::newRow("reorder") << "mmrep_point" << "Point";
-        QTest::newRow("expiry") << "mmrep_expire" << "expire_product";
-        QTest::newRow("stock card") << "mmrep_stockcard" << "rStock_Card_All";
+        QTest::newRow("customers") << "mmrep_cust"
+                                   << "Trepcust";
+        QTest::newRow("suppliers") << "mmrep_supply"
+                                   << "Trepsupply";
+        QTest::newRow("salespersons") << "mmrep_sale_per"
+                                      << "Trepsale";
+        QTest::newRow("product list") << "mmrep_pro"
+                                      << "rep_product";
+        QTest::newRow("reorder") << "mmrep_point"
+                                 << "Point";
+        QTest::newRow("expiry") << "mmrep_expire"
+                                << "expire_product";
+        QTest::newRow("stock card") << "mmrep_stockcard"
+                                    << "rStock_Card_All";
     }
     void opens()
     {

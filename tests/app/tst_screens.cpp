@@ -94,7 +94,8 @@ QList<QPair<QString, QString>> visibleCaptions(QWidget *window)
     for (QWidget *w : window->findChildren<QWidget *>()) {
         if (!w->isVisibleTo(window) || w->window() != window)
             continue;
-        const QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+        const QString name =
+            w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
         if (auto *l = qobject_cast<QLabel *>(w))
             out << qMakePair(name, l->text());
         else if (auto *b = qobject_cast<QAbstractButton *>(w))
@@ -174,7 +175,8 @@ private slots:
             if (TestShop::onServer()) {
                 // The generator writes through the file engine; a few rows stand in for it.
                 QuickPosFixture::addProduct(*db, {QStringLiteral("P1"), QStringLiteral("น้ำดื่ม 600 มล."), 10});
-                QuickPosFixture::addCustomer(*db, QStringLiteral("C01"), QStringLiteral("ลูกค้าหนึ่ง"), QStringLiteral("021234567"));
+                QuickPosFixture::addCustomer(*db, QStringLiteral("C01"), QStringLiteral("ลูกค้าหนึ่ง"),
+                                             QStringLiteral("021234567"));
             } else {
                 DemoOptions o;
                 o.scale = 12;

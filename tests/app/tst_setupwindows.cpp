@@ -8,10 +8,11 @@
 #include "app/SystemSetupWindow.h"
 #include "app/WindowRegistry.h"
 #include "core/AppContext.h"
+#include "core/Backup.h"
 #include "core/Database.h"
 #include "core/Paths.h"
+#include "core/PosId.h"
 #include "core/PromptPay.h"
-#include "core/Backup.h"
 #include "core/Restore.h"
 #include "core/ScaleLabel.h"
 #include "core/SettingsRow.h"
@@ -19,14 +20,13 @@
 #include "pos/ui/ProductSearchWindow.h"
 #include "print/DocumentPrinter.h"
 #include "print/Report.h"
+#include "registers/ProductSetPicker.h"
+#include "registers/ShopData.h"
 #include "registers/ui/ButtonAssignWindow.h"
 #include "registers/ui/ExchangeRateRegisterWindow.h"
 #include "registers/ui/ProductImportWindow.h"
 #include "registers/ui/ProductSetRegisterWindow.h"
-#include "registers/ProductSetPicker.h"
 #include "registers/ui/SetPickerDialog.h"
-#include "core/PosId.h"
-#include "registers/ShopData.h"
 #include "registers/ui/ShopDataWindow.h"
 #include "registers/ui/UsageLabelRegisterWindow.h"
 #include "widgets/RegisterGrid.h"
@@ -35,17 +35,17 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QSpinBox>
-#include <QTableWidget>
 #include <QDir>
 #include <QLabel>
-#include <QListWidget>
-#include <QTabWidget>
-#include <QTableView>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -60,8 +60,8 @@ QString setting(Database &db, const char *column)
 QString pdfText(const QString &pdf)
 {
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
-                                          QStringLiteral("-")});
+    p.start(QStringLiteral("pdftotext"),
+            {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
     if (!p.waitForFinished(30000))
         return QString();
     return QString::fromUtf8(p.readAllStandardOutput());
@@ -70,7 +70,10 @@ QString pdfText(const QString &pdf)
 // Counts the calls of the program's end while the guard lives.
 struct EndWatch
 {
-    EndWatch() { SettingsForm::setProgramEnder([this] { ++ends; }); }
+    EndWatch()
+    {
+        SettingsForm::setProgramEnder([this] { ++ends; });
+    }
     ~EndWatch() { SettingsForm::setProgramEnder({}); }
     int ends = 0;
 };
@@ -180,10 +183,13 @@ private slots:
         TestShop shop;
         auto db = shop.connect();
         const QString no = QStringLiteral("IV00100001");
-        db->exec(QStringLiteral("INSERT INTO invoice (inv_no, inv_type, inv_date, cust_no, cust_name, total, discount, tax, sum_total) "
-                                "VALUES (:n, '1', '15/01/2024', 'C1', 'Somsak', 100, 0, 0, 100)"),
-                 {{QStringLiteral("n"), no}});
-        db->exec(QStringLiteral("INSERT INTO invoice1 (inv_no, pro_no, pro_name, pro_qty, pro_unit, unit_price, discount, price, stk_post) "
+        db->exec(
+            QStringLiteral(
+                "INSERT INTO invoice (inv_no, inv_type, inv_date, cust_no, cust_name, total, discount, tax, sum_total) "
+                "VALUES (:n, '1', '15/01/2024', 'C1', 'Somsak', 100, 0, 0, 100)"),
+            {{QStringLiteral("n"), no}});
+        db->exec(QStringLiteral("INSERT INTO invoice1 (inv_no, pro_no, pro_name, pro_qty, pro_unit, unit_price, "
+                                "discount, price, stk_post) "
                                 "VALUES (:n, 'CODE4711', 'Teapot', 1, 'pc', 100, 0, 100, 1)"),
                  {{QStringLiteral("n"), no}});
         auto printed = [&]() {
@@ -234,9 +240,12 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored"); // empty: refused
-        QTest::newRow("branch 7") << "7" << "007";
-        QTest::newRow("head office") << "000" << "000";
-        QTest::newRow("letters") << "B7" << "";
+        QTest::newRow("branch 7") << "7"
+                                  << "007";
+        QTest::newRow("head office") << "000"
+                                     << "000";
+        QTest::newRow("letters") << "B7"
+                                 << "";
     }
     void shopOfficeCodeEditable()
     {
@@ -356,13 +365,20 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored"); // empty: refused
-        QTest::newRow("mobile with dashes") << "081-234-5678" << "0812345678";
-        QTest::newRow("mobile +66") << "+66 81 234 5678" << "0812345678";
-        QTest::newRow("13-digit tax id") << "3101700123452" << "3101700123452";
-        QTest::newRow("empty clears it") << "" << "";
-        QTest::newRow("tax id, bad check digit") << "3101700123453" << "";
-        QTest::newRow("too short") << "08123" << "";
-        QTest::newRow("letters") << "shop" << "";
+        QTest::newRow("mobile with dashes") << "081-234-5678"
+                                            << "0812345678";
+        QTest::newRow("mobile +66") << "+66 81 234 5678"
+                                    << "0812345678";
+        QTest::newRow("13-digit tax id") << "3101700123452"
+                                         << "3101700123452";
+        QTest::newRow("empty clears it") << ""
+                                         << "";
+        QTest::newRow("tax id, bad check digit") << "3101700123453"
+                                                 << "";
+        QTest::newRow("too short") << "08123"
+                                   << "";
+        QTest::newRow("letters") << "shop"
+                                 << "";
     }
     void shopPromptPayId()
     {
@@ -373,7 +389,8 @@ private slots:
         EndWatch watch;
         {
             auto db = shop.connect();
-            db->exec(QStringLiteral("UPDATE tanisys SET of_name = 'Old name', promptpay_id = '0899999999' WHERE of_id = 1"));
+            db->exec(
+                QStringLiteral("UPDATE tanisys SET of_name = 'Old name', promptpay_id = '0899999999' WHERE of_id = 1"));
         }
         ShopDataWindow w;
         QLineEdit *field = w.field(QStringLiteral("promptPay"));
@@ -422,7 +439,8 @@ private slots:
     {
         TestShop shop;
         auto db = shop.connect();
-        db->exec(QStringLiteral("INSERT INTO product (pro_no, pro_name, pro_sprice) VALUES ('8851234567890', 'Rice 5 kg', 180)"));
+        db->exec(QStringLiteral(
+            "INSERT INTO product (pro_no, pro_name, pro_sprice) VALUES ('8851234567890', 'Rice 5 kg', 180)"));
         ButtonAssignWindow w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -454,9 +472,11 @@ private slots:
     {
         TestShop shop;
         auto db = shop.connect();
-        db->exec(QStringLiteral("INSERT INTO product (pro_no, pro_name, cut_stock, lot_default, tax_rate) VALUES ('P1', 'Soap', '0', '', 7)"));
+        db->exec(QStringLiteral("INSERT INTO product (pro_no, pro_name, cut_stock, lot_default, tax_rate) VALUES "
+                                "('P1', 'Soap', '0', '', 7)"));
         db->exec(QStringLiteral("INSERT INTO suit (suit_no, suit_name) VALUES ('S1', 'Bath')"));
-        db->exec(QStringLiteral("INSERT INTO suit1 (suit_no, pro_no, pro_name, pro_qty, unit_price, discount, tax_rate, cut_stock, stk_post) "
+        db->exec(QStringLiteral("INSERT INTO suit1 (suit_no, pro_no, pro_name, pro_qty, unit_price, discount, "
+                                "tax_rate, cut_stock, stk_post) "
                                 "VALUES ('S1', 'P1', 'Soap', 2, 10, 0, 7, '0', 1)"));
         db->exec(QStringLiteral("INSERT INTO invoice (inv_no, inv_type, inv_date, inv_time, cust_no, discount) "
                                 "VALUES ('IV00100009', '1', '01/02/2026', '09:00:00', 'C1', 0)"));
@@ -474,8 +494,10 @@ private slots:
         QTest::mouseClick(picker.useButton(), Qt::LeftButton);
         QCOMPARE(picker.result(), int(QDialog::Accepted));
         QCOMPARE(doc.reloads, 1);
-        QCOMPARE(db->scalar(QStringLiteral("SELECT cust_no FROM invoice1 WHERE inv_no = 'IV00100009'")).toString(), QStringLiteral("C1"));
-        QCOMPARE(db->scalar(QStringLiteral("SELECT sum_total FROM invoice WHERE inv_no = 'IV00100009'")).toDouble(), 20.0);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT cust_no FROM invoice1 WHERE inv_no = 'IV00100009'")).toString(),
+                 QStringLiteral("C1"));
+        QCOMPARE(db->scalar(QStringLiteral("SELECT sum_total FROM invoice WHERE inv_no = 'IV00100009'")).toDouble(),
+                 20.0);
     }
 
     // The scale-label rules are edited as rows: added, set, moved and saved in their order;
@@ -537,7 +559,8 @@ private slots:
         }
         const QString folder = Paths::backupFolder();
         QString error;
-        QVERIFY2(Backup::copyDatabase(shop.databasePath(), folder + QStringLiteral("data0101.s3db"), &error), qPrintable(error));
+        QVERIFY2(Backup::copyDatabase(shop.databasePath(), folder + QStringLiteral("data0101.s3db"), &error),
+                 qPrintable(error));
         {
             QFile damaged(folder + QStringLiteral("data0202.s3db"));
             QVERIFY(damaged.open(QIODevice::WriteOnly));
@@ -548,7 +571,8 @@ private slots:
             QCOMPARE(w.list()->rowCount(), 2);
             w.choose(folder + QStringLiteral("data0202.s3db"));
             QVERIFY(!w.checkChosen());
-            QVERIFY2(w.resultLabel()->text().contains(QStringLiteral("not a database")), qPrintable(w.resultLabel()->text()));
+            QVERIFY2(w.resultLabel()->text().contains(QStringLiteral("not a database")),
+                     qPrintable(w.resultLabel()->text()));
             w.choose(folder + QStringLiteral("data0101.s3db"));
             QVERIFY(w.checkChosen());
             shop.prompter.answers = {Prompter::Answer::No};
@@ -599,7 +623,8 @@ private slots:
         }
         w.importRows();
         auto db = shop.connect();
-        QCOMPARE(db->scalar(QStringLiteral("SELECT pro_name FROM product WHERE pro_no = 'K1'")).toString(), QStringLiteral("ข้าว"));
+        QCOMPARE(db->scalar(QStringLiteral("SELECT pro_name FROM product WHERE pro_no = 'K1'")).toString(),
+                 QStringLiteral("ข้าว"));
         QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM product WHERE pro_no = 'K2'")).toInt(), 0);
         QVERIFY(shop.prompter.saw(QStringLiteral("Imported: 1 new, 0 updated, 0 skipped")));
         QCOMPARE(w.table()->item(0, 6)->text(), QStringLiteral("stored already"));
@@ -609,17 +634,28 @@ private slots:
     {
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("form");
-        QTest::newRow("system setup") << "mmref_sys" << "Ref_sys";
-        QTest::newRow("print setup") << "mmref_print" << "Ref_print";
-        QTest::newRow("scale labels") << "mmref_scale_label" << "Ref_scale_label";
-        QTest::newRow("restore") << "mmrestore" << "restore";
-        QTest::newRow("product import") << "mmref_product_import" << "product_import";
-        QTest::newRow("shop data") << "mmref_office" << "Ref_office";
-        QTest::newRow("usage labels") << "mmref_how" << "Ref_how";
-        QTest::newRow("exchange rates") << "mmref_exc_mon" << "Ref_exc_mon";
-        QTest::newRow("quick-sale buttons") << "mmref_short" << "Ref_declare";
-        QTest::newRow("product sets") << "mmproduct_group" << "product_group";
-        QTest::newRow("product search") << "mmsearch" << "search";
+        QTest::newRow("system setup") << "mmref_sys"
+                                      << "Ref_sys";
+        QTest::newRow("print setup") << "mmref_print"
+                                     << "Ref_print";
+        QTest::newRow("scale labels") << "mmref_scale_label"
+                                      << "Ref_scale_label";
+        QTest::newRow("restore") << "mmrestore"
+                                 << "restore";
+        QTest::newRow("product import") << "mmref_product_import"
+                                        << "product_import";
+        QTest::newRow("shop data") << "mmref_office"
+                                   << "Ref_office";
+        QTest::newRow("usage labels") << "mmref_how"
+                                      << "Ref_how";
+        QTest::newRow("exchange rates") << "mmref_exc_mon"
+                                        << "Ref_exc_mon";
+        QTest::newRow("quick-sale buttons") << "mmref_short"
+                                            << "Ref_declare";
+        QTest::newRow("product sets") << "mmproduct_group"
+                                      << "product_group";
+        QTest::newRow("product search") << "mmsearch"
+                                        << "search";
     }
     void menuOpensTheWindows()
     {
@@ -647,12 +683,12 @@ private slots:
         TestShop shop(language);
         const QString shots = qEnvironmentVariable("RANKHA_SHOT_DIR");
         const QList<std::function<QWidget *()>> makers{
-            [] { return new SystemSetupWindow; },      [] { return new PrintSetupWindow; },
-            [] { return new ScaleLabelWindow; },       [] { return new RestoreWindow; },
-            [] { return new ProductImportWindow; },
-            [] { return new ShopDataWindow; },         [] { return new UsageLabelRegisterWindow; },
-            [] { return new ExchangeRateRegisterWindow; }, [] { return new ButtonAssignWindow; },
-            [] { return new ProductSetRegisterWindow; }, [] { return new ProductSearchWindow; },
+            [] { return new SystemSetupWindow; },        [] { return new PrintSetupWindow; },
+            [] { return new ScaleLabelWindow; },         [] { return new RestoreWindow; },
+            [] { return new ProductImportWindow; },      [] { return new ShopDataWindow; },
+            [] { return new UsageLabelRegisterWindow; }, [] { return new ExchangeRateRegisterWindow; },
+            [] { return new ButtonAssignWindow; },       [] { return new ProductSetRegisterWindow; },
+            [] { return new ProductSearchWindow; },
         };
         for (const auto &make : makers) {
             std::unique_ptr<QWidget> w(make());
@@ -661,8 +697,10 @@ private slots:
             if (!shots.isEmpty())
                 w->grab().save(QStringLiteral("%1/%2-%3.png").arg(shots, w->objectName(), language));
             const QSize least = w->minimumSizeHint();
-            QVERIFY2(least.width() <= 1024 && least.height() <= 768,
-                     qPrintable(QStringLiteral("%1 needs %2 x %3").arg(w->objectName()).arg(least.width()).arg(least.height())));
+            QVERIFY2(
+                least.width() <= 1024 && least.height() <= 768,
+                qPrintable(
+                    QStringLiteral("%1 needs %2 x %3").arg(w->objectName()).arg(least.width()).arg(least.height())));
             QVERIFY2(w->width() <= 1024 && w->height() <= 768, qPrintable(w->objectName()));
         }
     }

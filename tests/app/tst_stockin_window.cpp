@@ -4,14 +4,14 @@
 #include "core/Database.h"
 #include "core/Money.h"
 #include "core/Users.h"
-#include "pricing/PricingScale.h"
 #include "pos/QuickPosSession.h"
 #include "pos/QuickPosSettings.h"
+#include "pricing/PricingScale.h"
 #include "print/Report.h"
 #include "print/ReportOutput.h"
 #include "stock/ReceiptSession.h"
-#include "stock/ui/StockInWindow.h"
 #include "stock/StockModel.h"
+#include "stock/ui/StockInWindow.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -32,7 +32,9 @@ const QString kCode = QStringLiteral("8850000000017");
 class PdfOutput : public ReportOutput
 {
 public:
-    explicit PdfOutput(QString path) : m_path(std::move(path)) {}
+    explicit PdfOutput(QString path)
+        : m_path(std::move(path))
+    { }
     void preview(Report &report) override
     {
         ++previews;
@@ -48,8 +50,8 @@ private:
 QString pdfText(const QString &pdf)
 {
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
-                                          QStringLiteral("-")});
+    p.start(QStringLiteral("pdftotext"),
+            {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput());
 }
@@ -61,12 +63,14 @@ struct Shop
         : shop(language)
         , db(shop.connect())
     {
-        db->exec(QStringLiteral("INSERT INTO supply (cust_no, cust_name, cust_add1, cust_add2, cust_tel, cust_cre, cust_disc) "
-                                "VALUES ('S01', 'บริษัท ส่งของ จำกัด', '12 ถนนสุขุมวิท', 'กรุงเทพฯ', '02-123-4567', '0', 0)"));
+        db->exec(QStringLiteral(
+            "INSERT INTO supply (cust_no, cust_name, cust_add1, cust_add2, cust_tel, cust_cre, cust_disc) "
+            "VALUES ('S01', 'บริษัท ส่งของ จำกัด', '12 ถนนสุขุมวิท', 'กรุงเทพฯ', '02-123-4567', '0', 0)"));
         db->exec(QStringLiteral("INSERT INTO sale (sale_no, sale_name) VALUES ('E1', 'Clerk One')"));
-        db->exec(QStringLiteral("INSERT INTO product (pro_no, pro_name, pro_unit, pro_total, cut_stock, lot_default, pro_bprice, "
-                                "pro_sprice, pro_sp2, pro_sp3, pro_sp4, pro_sp5, tax_rate, type_price, warn_term) "
-                                "VALUES (:c, 'น้ำดื่ม 600 มล.', 'ขวด', 0, '1', '', 5, 9, 9, 9, 9, 9, 7, '0', '')"),
+        db->exec(QStringLiteral(
+                     "INSERT INTO product (pro_no, pro_name, pro_unit, pro_total, cut_stock, lot_default, pro_bprice, "
+                     "pro_sprice, pro_sp2, pro_sp3, pro_sp4, pro_sp5, tax_rate, type_price, warn_term) "
+                     "VALUES (:c, 'น้ำดื่ม 600 มล.', 'ขวด', 0, '1', '', 5, 9, 9, 9, 9, 9, 7, '0', '')"),
                  {{"c", kCode}});
         AppContext &ctx = AppContext::instance();
         ctx.documentMode = 3;
@@ -118,9 +122,15 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("expiryTitle");
         QTest::addColumn<QString>("warrantyTitle");
-        QTest::newRow("th") << "0" << "วันสิ้นอายุ" << "ระยะประกัน";
-        QTest::newRow("en") << "1" << "Expire Date" << "Warn Date";
-        QTest::newRow("lo") << "2" << "ວັນໝົດອາຍຸ" << "ໄລຍະຮັບປະກັນ";
+        QTest::newRow("th") << "0"
+                            << "วันสิ้นอายุ"
+                            << "ระยะประกัน";
+        QTest::newRow("en") << "1"
+                            << "Expire Date"
+                            << "Warn Date";
+        QTest::newRow("lo") << "2"
+                            << "ວັນໝົດອາຍຸ"
+                            << "ໄລຍະຮັບປະກັນ";
     }
     void linePanelNamesTheProductAndShowsOneEra()
     {
@@ -147,7 +157,8 @@ private slots:
         // the code beside it stays whole
         QVERIFY(w.field("edLookup")->width() >= w.field("edLookup")->fontMetrics().horizontalAdvance(kCode) + 8);
         const QDate warranty = QDate::fromString(w.field("edWarnDate")->text(), QStringLiteral("dd/MM/yyyy"));
-        QVERIFY2(warranty.isValid() && qAbs(warranty.daysTo(QDate::currentDate())) < 40, qPrintable(w.field("edWarnDate")->text()));
+        QVERIFY2(warranty.isValid() && qAbs(warranty.daysTo(QDate::currentDate())) < 40,
+                 qPrintable(w.field("edWarnDate")->text()));
 
         typeInto(w.field("edExpDate"), QStringLiteral("31/12/2570"));
         typeInto(w.field("edQty"), QStringLiteral("2"));
@@ -206,7 +217,8 @@ private slots:
         QCOMPARE(w.mode(), RegisterMode::Normal);
         const QString number = w.field("edNumber")->text();
         QCOMPARE(number.mid(4, 1), QStringLiteral("3"));
-        QCOMPARE(shop.db->scalar(QStringLiteral("SELECT ref_order FROM order0 WHERE inv_no = :n"), {{"n", number}}).toString(),
+        QCOMPARE(shop.db->scalar(QStringLiteral("SELECT ref_order FROM order0 WHERE inv_no = :n"), {{"n", number}})
+                     .toString(),
                  QStringLiteral("IV-0042"));
         QCOMPARE(w.findChild<QLabel *>("lblHint")->text(),
                  QStringLiteral("กดปุ่มเพิ่มสินค้า (ด้านขวา)  หากต้องการเพิ่มสินค้าให้กับบิลใบนี้..."));
@@ -242,9 +254,10 @@ private slots:
                  (QStringList{QStringLiteral("ต้องการให้ Lot No. หรือ S/N นี้ เป็น ค่าปริยาย ที่จะขายหรือไม่... "),
                               QStringLiteral("ใช้  LOT-A  เป็น Lot Default...")}));
 
-        QSqlQuery q = shop.db->exec(QStringLiteral("SELECT pro_no, attrib, pro_qty, unit_price, stk_post, exp_date, pro_sp5, price "
-                                                   "FROM order1 WHERE inv_no = :n"),
-                                    {{"n", number}});
+        QSqlQuery q = shop.db->exec(
+            QStringLiteral("SELECT pro_no, attrib, pro_qty, unit_price, stk_post, exp_date, pro_sp5, price "
+                           "FROM order1 WHERE inv_no = :n"),
+            {{"n", number}});
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toString(), kCode);
         QCOMPARE(q.value(1).toString(), QStringLiteral("LOT-A"));
@@ -257,7 +270,8 @@ private slots:
         QVERIFY(!q.next());
         StockModel stock(*shop.db);
         QCOMPARE(stock.onHand(kCode, QStringLiteral("LOT-A")), Money::fromDouble(12));
-        QCOMPARE(shop.db->scalar(QStringLiteral("SELECT lot_default FROM product")).toString(), QStringLiteral("LOT-A"));
+        QCOMPARE(shop.db->scalar(QStringLiteral("SELECT lot_default FROM product")).toString(),
+                 QStringLiteral("LOT-A"));
         QCOMPARE(w.findChild<QLabel *>("lblSumTotal")->text(), QStringLiteral("78.00"));
         // The grid shows the code and the amount whole; the panel waits for the next line.
         auto *grid = w.findChild<QTableView *>("lineGrid");
@@ -293,8 +307,9 @@ private slots:
         QCOMPARE(counter.openBill().status, QuickPosSession::OpenOutcome::Status::Opened);
         QCOMPARE(counter.addProduct(kCode, QStringLiteral("5"), QStringLiteral("0")).status,
                  QuickPosSession::AddOutcome::Status::Added);
-        QCOMPARE(shop.db->scalar(QStringLiteral("SELECT attrib FROM invoice1 WHERE pro_no = :c"), {{"c", kCode}}).toString(),
-                 QStringLiteral("LOT-A"));
+        QCOMPARE(
+            shop.db->scalar(QStringLiteral("SELECT attrib FROM invoice1 WHERE pro_no = :c"), {{"c", kCode}}).toString(),
+            QStringLiteral("LOT-A"));
         QCOMPARE(stock.lotBalance(kCode, QStringLiteral("LOT-A")), Money::fromDouble(7));
         // More than is left is refused at the counter.
         QCOMPARE(counter.addProduct(kCode, QStringLiteral("8"), QStringLiteral("0")).status,
@@ -363,7 +378,9 @@ private slots:
         QVERIFY(del->isVisible() && del->isEnabled());
         del->click();
         QCOMPARE(shop.db->scalar(QStringLiteral("SELECT COUNT(*) FROM order1")).toInt(), 0);
-        QCOMPARE(shop.db->scalar(QStringLiteral("SELECT COUNT(*) FROM order0 WHERE inv_no = :n"), {{"n", number}}).toInt(), 0);
+        QCOMPARE(
+            shop.db->scalar(QStringLiteral("SELECT COUNT(*) FROM order0 WHERE inv_no = :n"), {{"n", number}}).toInt(),
+            0);
         QCOMPARE(w.field("edNumber")->text(), QString());
         Users::setDocumentEditPermission(false);
     }
@@ -414,14 +431,25 @@ private slots:
         QTest::addColumn<double>("stored");
         const QString badDate = QStringLiteral("รายละเอียดข้อมูลวันที่ ไม่สามรถบันทึกได้ ");
         const QString badNumber = QStringLiteral("ตัวเลข...ไม่ถูกต้อง ");
-        QTest::newRow("plain") << "15/07/2024" << "100" << "" << 100.0;
-        QTest::newRow("grouped thousands") << "15/07/2024" << "1,000.50" << "" << 1000.5;
-        QTest::newRow("grouped millions") << "15/07/2024" << "12,345,678.9" << "" << 12345678.9;
-        QTest::newRow("comma as a decimal point") << "15/07/2024" << "1,00" << badNumber << 0.0;
-        QTest::newRow("comma before four digits") << "15/07/2024" << "1,0000" << badNumber << 0.0;
-        QTest::newRow("comma first") << "15/07/2024" << ",5" << badNumber << 0.0;
-        QTest::newRow("date with dashes") << "15-07-2024" << "0" << badDate << 0.0;
-        QTest::newRow("date with points") << "15.07.2024" << "0" << badDate << 0.0;
+        QTest::newRow("plain") << "15/07/2024"
+                               << "100"
+                               << "" << 100.0;
+        QTest::newRow("grouped thousands") << "15/07/2024"
+                                           << "1,000.50"
+                                           << "" << 1000.5;
+        QTest::newRow("grouped millions") << "15/07/2024"
+                                          << "12,345,678.9"
+                                          << "" << 12345678.9;
+        QTest::newRow("comma as a decimal point") << "15/07/2024"
+                                                  << "1,00" << badNumber << 0.0;
+        QTest::newRow("comma before four digits") << "15/07/2024"
+                                                  << "1,0000" << badNumber << 0.0;
+        QTest::newRow("comma first") << "15/07/2024"
+                                     << ",5" << badNumber << 0.0;
+        QTest::newRow("date with dashes") << "15-07-2024"
+                                          << "0" << badDate << 0.0;
+        QTest::newRow("date with points") << "15.07.2024"
+                                          << "0" << badDate << 0.0;
     }
     void headerTypedValues()
     {

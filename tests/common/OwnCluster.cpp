@@ -75,7 +75,7 @@ OwnCluster::OwnCluster()
             return;
         }
         QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                                 | QFileDevice::ReadOther | QFileDevice::ExeOther);
+                                                | QFileDevice::ReadOther | QFileDevice::ExeOther);
     }
     QString output;
     if (!run(QStringLiteral("initdb"),
@@ -139,9 +139,9 @@ bool OwnCluster::start()
 
 bool OwnCluster::stop()
 {
-    const bool stopped = run(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), m_data, QStringLiteral("-m"),
-                                                        QStringLiteral("immediate"), QStringLiteral("-w"),
-                                                        QStringLiteral("stop")});
+    const bool stopped =
+        run(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), m_data, QStringLiteral("-m"), QStringLiteral("immediate"),
+                                       QStringLiteral("-w"), QStringLiteral("stop")});
     if (stopped)
         m_running = false;
     return stopped;

@@ -65,10 +65,11 @@ QString createServerShop(const QString &base, const InstallOptions &o)
     Database admin(base);
     QString error;
     must(admin.open(&error), QStringLiteral("cannot reach the test server: ") + error);
-    const bool haveTemplate =
-        admin.scalar(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = :n"), {{QStringLiteral("n"), templateName}})
-            .toInt()
-        == 1;
+    const bool haveTemplate = admin
+                                  .scalar(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = :n"),
+                                          {{QStringLiteral("n"), templateName}})
+                                  .toInt()
+                              == 1;
     if (!haveTemplate) {
         // Built under a name of its own, then renamed: two test processes may race here, and
         // only one rename wins.
@@ -190,8 +191,9 @@ void TestShop::refuseWrites(Database &db, const QString &table, const QString &e
     if (db.isServer()) {
         db.exec(QStringLiteral("CREATE OR REPLACE FUNCTION rankha_refuse() RETURNS trigger LANGUAGE plpgsql"
                                " AS $f$ BEGIN RAISE EXCEPTION '%', TG_ARGV[0]; END $f$"));
-        db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON %2 FOR EACH ROW EXECUTE FUNCTION rankha_refuse('%3')")
-                    .arg(event, table, message));
+        db.exec(
+            QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON %2 FOR EACH ROW EXECUTE FUNCTION rankha_refuse('%3')")
+                .arg(event, table, message));
     } else {
         db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, '%3'); END")
                     .arg(event, table, message));

@@ -95,9 +95,12 @@ private slots:
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("said");
-        QTest::newRow("English") << "1" << "No backup was made: the database server %1 could not be reached.";
-        QTest::newRow("Thai") << "0" << "ไม่ได้สำรองข้อมูล (Backup): ติดต่อเซิร์ฟเวอร์ฐานข้อมูล %1 ไม่ได้";
-        QTest::newRow("Lao") << "2" << "ບໍ່ໄດ້ສຳຮອງຂໍ້ມູນ (Backup): ຕິດຕໍ່ເຊີບເວີຖານຂໍ້ມູນ %1 ບໍ່ໄດ້";
+        QTest::newRow("English") << "1"
+                                 << "No backup was made: the database server %1 could not be reached.";
+        QTest::newRow("Thai") << "0"
+                              << "ไม่ได้สำรองข้อมูล (Backup): ติดต่อเซิร์ฟเวอร์ฐานข้อมูล %1 ไม่ได้";
+        QTest::newRow("Lao") << "2"
+                             << "ບໍ່ໄດ້ສຳຮອງຂໍ້ມູນ (Backup): ຕິດຕໍ່ເຊີບເວີຖານຂໍ້ມູນ %1 ບໍ່ໄດ້";
     }
     void serverDownOnClosing()
     {

@@ -25,9 +25,8 @@ const QByteArray kBreak = "\n";
 
 QByteArray expectedItems()
 {
-    return "'code','name','price','qty'" + kBreak
-           + "'P''01','" + QStringLiteral("กาแฟ เย็น").toUtf8() + "','12.5','3'" + kBreak
-           + "'P02','Tea, hot','40',''" + kBreak;
+    return "'code','name','price','qty'" + kBreak + "'P''01','" + QStringLiteral("กาแฟ เย็น").toUtf8() + "','12.5','3'"
+           + kBreak + "'P02','Tea, hot','40',''" + kBreak;
 }
 
 // Reads a file written with single quotes around every value and doubled quotes inside them
@@ -213,8 +212,7 @@ private slots:
     {
         const QString path = csvPath(QStringLiteral("again.csv"));
         QSqlQuery q = select(QStringLiteral("select code, name, price, qty from item order by code"));
-        while (q.next()) {
-        }
+        while (q.next()) { }
         QVERIFY(SaveDatasetAsCsv(path, q));
         QCOMPARE(readAll(path), expectedItems());
     }
@@ -323,10 +321,14 @@ private slots:
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("where");
-        QTest::newRow("Thai, missing folder") << "0" << "missing";
-        QTest::newRow("English, missing folder") << "1" << "missing";
-        QTest::newRow("Lao, missing folder") << "2" << "missing";
-        QTest::newRow("Thai, name is a folder") << "0" << "folder";
+        QTest::newRow("Thai, missing folder") << "0"
+                                              << "missing";
+        QTest::newRow("English, missing folder") << "1"
+                                                 << "missing";
+        QTest::newRow("Lao, missing folder") << "2"
+                                             << "missing";
+        QTest::newRow("Thai, name is a folder") << "0"
+                                                << "folder";
     }
     void failureShowsOnlyTheFailure()
     {

@@ -107,34 +107,90 @@ private slots:
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("term");
         QTest::addColumn<QString>("due");
-        QTest::newRow("1 month to leap February") << "15/01/2567" << "1 ด." << "29/02/2567";
-        QTest::newRow("1 month to common February") << "15/01/2568" << "1 ด." << "28/02/2568";
-        QTest::newRow("6 months over the year end") << "10/09/2567" << "6 ด." << "31/03/2568";
-        QTest::newRow("by position") << "10/09/2567" << "24" << "31/03/2568";
-        QTest::newRow("by English label") << "10/09/2567" << "6 M." << "31/03/2568";
-        QTest::newRow("same month") << "15/01/2567" << "0 ด." << "31/01/2567";
-        QTest::newRow("to a 30-day month") << "31/05/2567" << "19" << "30/06/2567";
-        QTest::newRow("two months to January") << "15/11/2567" << "2 M." << "31/01/2568";
-        QTest::newRow("30 days across leap February") << "31/01/2567" << "30 ว." << "01/03/2567";
-        QTest::newRow("30 days across common February") << "31/01/2568" << "30 D." << "02/03/2568";
-        QTest::newRow("60 days by position 7") << "28/12/2567" << "7" << "26/02/2568";
-        QTest::newRow("365 days") << "15/06/2567" << "365 ว." << "15/06/2568";
-        QTest::newRow("240 days") << "15/07/2567" << "240 ว." << "12/03/2568";
-        QTest::newRow("240 days by position 13") << "15/07/2024" << "13" << "12/03/2025";
-        QTest::newRow("240 days English") << "15/07/2567" << "240 D." << "12/03/2568";
-        QTest::newRow("cash") << "15/06/2567" << "สด" << "15/06/2567";
-        QTest::newRow("cash English") << "15/06/2567" << "Cash" << "15/06/2567";
-        QTest::newRow("cash by position") << "15/06/2567" << "0" << "15/06/2567";
-        QTest::newRow("unknown label") << "15/06/2567" << "2 D." << "15/06/2567";
-        QTest::newRow("position past the list") << "15/06/2567" << "25" << "15/06/2567";
-        QTest::newRow("empty term") << "15/06/2567" << "" << "15/06/2567";
-        QTest::newRow("Gregorian 60 days over leap February") << "15/01/2024" << "60 ว." << "15/03/2024";
-        QTest::newRow("Gregorian 60 days over common February") << "15/01/2027" << "60 D." << "16/03/2027";
-        QTest::newRow("Gregorian 1 month to leap February") << "15/01/2024" << "1 ด." << "29/02/2024";
-        QTest::newRow("Gregorian 1 month to common February") << "15/01/2027" << "1 M." << "28/02/2027";
-        QTest::newRow("Gregorian 30 days over the year end") << "15/12/2024" << "30 ว." << "14/01/2025";
-        QTest::newRow("Gregorian 2 months over the year end") << "15/12/2027" << "2 ด." << "29/02/2028";
-        QTest::newRow("Gregorian cash") << "29/02/2024" << "สด" << "29/02/2024";
+        QTest::newRow("1 month to leap February") << "15/01/2567"
+                                                  << "1 ด."
+                                                  << "29/02/2567";
+        QTest::newRow("1 month to common February") << "15/01/2568"
+                                                    << "1 ด."
+                                                    << "28/02/2568";
+        QTest::newRow("6 months over the year end") << "10/09/2567"
+                                                    << "6 ด."
+                                                    << "31/03/2568";
+        QTest::newRow("by position") << "10/09/2567"
+                                     << "24"
+                                     << "31/03/2568";
+        QTest::newRow("by English label") << "10/09/2567"
+                                          << "6 M."
+                                          << "31/03/2568";
+        QTest::newRow("same month") << "15/01/2567"
+                                    << "0 ด."
+                                    << "31/01/2567";
+        QTest::newRow("to a 30-day month") << "31/05/2567"
+                                           << "19"
+                                           << "30/06/2567";
+        QTest::newRow("two months to January") << "15/11/2567"
+                                               << "2 M."
+                                               << "31/01/2568";
+        QTest::newRow("30 days across leap February") << "31/01/2567"
+                                                      << "30 ว."
+                                                      << "01/03/2567";
+        QTest::newRow("30 days across common February") << "31/01/2568"
+                                                        << "30 D."
+                                                        << "02/03/2568";
+        QTest::newRow("60 days by position 7") << "28/12/2567"
+                                               << "7"
+                                               << "26/02/2568";
+        QTest::newRow("365 days") << "15/06/2567"
+                                  << "365 ว."
+                                  << "15/06/2568";
+        QTest::newRow("240 days") << "15/07/2567"
+                                  << "240 ว."
+                                  << "12/03/2568";
+        QTest::newRow("240 days by position 13") << "15/07/2024"
+                                                 << "13"
+                                                 << "12/03/2025";
+        QTest::newRow("240 days English") << "15/07/2567"
+                                          << "240 D."
+                                          << "12/03/2568";
+        QTest::newRow("cash") << "15/06/2567"
+                              << "สด"
+                              << "15/06/2567";
+        QTest::newRow("cash English") << "15/06/2567"
+                                      << "Cash"
+                                      << "15/06/2567";
+        QTest::newRow("cash by position") << "15/06/2567"
+                                          << "0"
+                                          << "15/06/2567";
+        QTest::newRow("unknown label") << "15/06/2567"
+                                       << "2 D."
+                                       << "15/06/2567";
+        QTest::newRow("position past the list") << "15/06/2567"
+                                                << "25"
+                                                << "15/06/2567";
+        QTest::newRow("empty term") << "15/06/2567"
+                                    << ""
+                                    << "15/06/2567";
+        QTest::newRow("Gregorian 60 days over leap February") << "15/01/2024"
+                                                              << "60 ว."
+                                                              << "15/03/2024";
+        QTest::newRow("Gregorian 60 days over common February") << "15/01/2027"
+                                                                << "60 D."
+                                                                << "16/03/2027";
+        QTest::newRow("Gregorian 1 month to leap February") << "15/01/2024"
+                                                            << "1 ด."
+                                                            << "29/02/2024";
+        QTest::newRow("Gregorian 1 month to common February") << "15/01/2027"
+                                                              << "1 M."
+                                                              << "28/02/2027";
+        QTest::newRow("Gregorian 30 days over the year end") << "15/12/2024"
+                                                             << "30 ว."
+                                                             << "14/01/2025";
+        QTest::newRow("Gregorian 2 months over the year end") << "15/12/2027"
+                                                              << "2 ด."
+                                                              << "29/02/2028";
+        QTest::newRow("Gregorian cash") << "29/02/2024"
+                                        << "สด"
+                                        << "29/02/2024";
     }
     void dueDate()
     {
@@ -165,34 +221,90 @@ private slots:
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("term");
         QTest::addColumn<QString>("end");
-        QTest::newRow("month from the 1st") << "01/03/2567" << "1 ด." << "31/03/2567";
-        QTest::newRow("month from the 15th") << "15/03/2567" << "1 ด." << "14/04/2567";
-        QTest::newRow("month from the 1st into January") << "01/12/2567" << "1 ด." << "31/12/2567";
-        QTest::newRow("3 months from the 1st into February") << "01/11/2567" << "3 ด." << "31/01/2568";
-        QTest::newRow("month from the 28th") << "28/01/2567" << "1 ด." << "29/02/2567";
-        QTest::newRow("31st into common February") << "31/01/2568" << "1 ด." << "28/02/2568";
-        QTest::newRow("30th into September") << "30/08/2567" << "1 ด." << "30/09/2567";
-        QTest::newRow("31st into September") << "31/08/2567" << "1 ด." << "30/09/2567";
-        QTest::newRow("29th over the year into February") << "29/09/2567" << "5 ด." << "28/02/2568";
-        QTest::newRow("6 months from the 2nd") << "02/07/2567" << "6 ด." << "01/01/2568";
-        QTest::newRow("3 days") << "10/10/2567" << "3 ว." << "12/10/2567";
-        QTest::newRow("7 days over the year end") << "30/12/2567" << "7 ว." << "05/01/2568";
-        QTest::newRow("30 days over leap February") << "01/02/2567" << "30 ว." << "01/03/2567";
-        QTest::newRow("180 days") << "01/01/2568" << "180 ว." << "29/06/2568";
-        QTest::newRow("year from 29 February") << "29/02/2567" << "1 ป." << "28/02/2568";
-        QTest::newRow("2 years from 29 February") << "29/02/2567" << "2 ป." << "28/02/2569";
-        QTest::newRow("year from 1 January") << "01/01/2567" << "1 ป." << "31/12/2567";
-        QTest::newRow("3 years from 1 January") << "01/01/2567" << "3 ป." << "31/12/2569";
-        QTest::newRow("2 years") << "15/05/2567" << "2 ป." << "15/05/2569";
-        QTest::newRow("empty term") << "15/05/2567" << "" << "15/05/2567";
-        QTest::newRow("term not in the list") << "15/05/2567" << "4 ป." << "15/05/2567";
-        QTest::newRow("payment term is no warranty") << "15/05/2567" << "1 M." << "15/05/2567";
-        QTest::newRow("Gregorian year from 29 February") << "29/02/2024" << "1 ป." << "28/02/2025";
-        QTest::newRow("Gregorian 4 years from leap day") << "29/02/2024" << "3 ป." << "28/02/2027";
-        QTest::newRow("Gregorian month from the 28th") << "28/01/2024" << "1 ด." << "29/02/2024";
-        QTest::newRow("Gregorian 31st into common February") << "31/01/2027" << "1 ด." << "28/02/2027";
-        QTest::newRow("Gregorian 30 days over leap February") << "01/02/2024" << "30 ว." << "01/03/2024";
-        QTest::newRow("Gregorian year from 1 January") << "01/01/2024" << "1 ป." << "31/12/2024";
+        QTest::newRow("month from the 1st") << "01/03/2567"
+                                            << "1 ด."
+                                            << "31/03/2567";
+        QTest::newRow("month from the 15th") << "15/03/2567"
+                                             << "1 ด."
+                                             << "14/04/2567";
+        QTest::newRow("month from the 1st into January") << "01/12/2567"
+                                                         << "1 ด."
+                                                         << "31/12/2567";
+        QTest::newRow("3 months from the 1st into February") << "01/11/2567"
+                                                             << "3 ด."
+                                                             << "31/01/2568";
+        QTest::newRow("month from the 28th") << "28/01/2567"
+                                             << "1 ด."
+                                             << "29/02/2567";
+        QTest::newRow("31st into common February") << "31/01/2568"
+                                                   << "1 ด."
+                                                   << "28/02/2568";
+        QTest::newRow("30th into September") << "30/08/2567"
+                                             << "1 ด."
+                                             << "30/09/2567";
+        QTest::newRow("31st into September") << "31/08/2567"
+                                             << "1 ด."
+                                             << "30/09/2567";
+        QTest::newRow("29th over the year into February") << "29/09/2567"
+                                                          << "5 ด."
+                                                          << "28/02/2568";
+        QTest::newRow("6 months from the 2nd") << "02/07/2567"
+                                               << "6 ด."
+                                               << "01/01/2568";
+        QTest::newRow("3 days") << "10/10/2567"
+                                << "3 ว."
+                                << "12/10/2567";
+        QTest::newRow("7 days over the year end") << "30/12/2567"
+                                                  << "7 ว."
+                                                  << "05/01/2568";
+        QTest::newRow("30 days over leap February") << "01/02/2567"
+                                                    << "30 ว."
+                                                    << "01/03/2567";
+        QTest::newRow("180 days") << "01/01/2568"
+                                  << "180 ว."
+                                  << "29/06/2568";
+        QTest::newRow("year from 29 February") << "29/02/2567"
+                                               << "1 ป."
+                                               << "28/02/2568";
+        QTest::newRow("2 years from 29 February") << "29/02/2567"
+                                                  << "2 ป."
+                                                  << "28/02/2569";
+        QTest::newRow("year from 1 January") << "01/01/2567"
+                                             << "1 ป."
+                                             << "31/12/2567";
+        QTest::newRow("3 years from 1 January") << "01/01/2567"
+                                                << "3 ป."
+                                                << "31/12/2569";
+        QTest::newRow("2 years") << "15/05/2567"
+                                 << "2 ป."
+                                 << "15/05/2569";
+        QTest::newRow("empty term") << "15/05/2567"
+                                    << ""
+                                    << "15/05/2567";
+        QTest::newRow("term not in the list") << "15/05/2567"
+                                              << "4 ป."
+                                              << "15/05/2567";
+        QTest::newRow("payment term is no warranty") << "15/05/2567"
+                                                     << "1 M."
+                                                     << "15/05/2567";
+        QTest::newRow("Gregorian year from 29 February") << "29/02/2024"
+                                                         << "1 ป."
+                                                         << "28/02/2025";
+        QTest::newRow("Gregorian 4 years from leap day") << "29/02/2024"
+                                                         << "3 ป."
+                                                         << "28/02/2027";
+        QTest::newRow("Gregorian month from the 28th") << "28/01/2024"
+                                                       << "1 ด."
+                                                       << "29/02/2024";
+        QTest::newRow("Gregorian 31st into common February") << "31/01/2027"
+                                                             << "1 ด."
+                                                             << "28/02/2027";
+        QTest::newRow("Gregorian 30 days over leap February") << "01/02/2024"
+                                                              << "30 ว."
+                                                              << "01/03/2024";
+        QTest::newRow("Gregorian year from 1 January") << "01/01/2024"
+                                                       << "1 ป."
+                                                       << "31/12/2024";
     }
     void warrantyEnd()
     {
@@ -212,14 +324,22 @@ private slots:
         QTest::addColumn<QString>("term");
         QTest::addColumn<bool>("warranty");
         QTest::addColumn<QString>("message");
-        QTest::newRow("due, day term") << "31/02/2567" << "1 ว." << false << kBadDate;
-        QTest::newRow("due, month term") << "31/02/2567" << "1 ด." << false << kBadDate;
-        QTest::newRow("due, blank date") << "" << "30 D." << false << kShortDate;
-        QTest::newRow("warranty, day term") << "31/02/2567" << "7 ว." << true << kBadDate;
-        QTest::newRow("warranty, month term") << "3/1/2567" << "1 ด." << true << kShortDate;
-        QTest::newRow("warranty, year term") << "xx/01/2567" << "1 ป." << true << kBadDate;
-        QTest::newRow("due, Gregorian 29 Feb 2027") << "29/02/2027" << "7 ว." << false << kBadDate;
-        QTest::newRow("due, day zero") << "00/03/2024" << "7 ว." << false << kBadDate;
+        QTest::newRow("due, day term") << "31/02/2567"
+                                       << "1 ว." << false << kBadDate;
+        QTest::newRow("due, month term") << "31/02/2567"
+                                         << "1 ด." << false << kBadDate;
+        QTest::newRow("due, blank date") << ""
+                                         << "30 D." << false << kShortDate;
+        QTest::newRow("warranty, day term") << "31/02/2567"
+                                            << "7 ว." << true << kBadDate;
+        QTest::newRow("warranty, month term") << "3/1/2567"
+                                              << "1 ด." << true << kShortDate;
+        QTest::newRow("warranty, year term") << "xx/01/2567"
+                                             << "1 ป." << true << kBadDate;
+        QTest::newRow("due, Gregorian 29 Feb 2027") << "29/02/2027"
+                                                    << "7 ว." << false << kBadDate;
+        QTest::newRow("due, day zero") << "00/03/2024"
+                                       << "7 ว." << false << kBadDate;
     }
     void unreadableDateKeepsItsText()
     {
@@ -335,10 +455,14 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("word");
-        QTest::newRow("two words") << "P001 Coffee beans" << "P001";
-        QTest::newRow("no blank") << "Coffee" << "";
-        QTest::newRow("leading blank") << " Coffee" << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("two words") << "P001 Coffee beans"
+                                   << "P001";
+        QTest::newRow("no blank") << "Coffee"
+                                  << "";
+        QTest::newRow("leading blank") << " Coffee"
+                                       << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void firstWord()
     {
@@ -351,8 +475,10 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("padded");
-        QTest::newRow("single-digit hour") << "9:05:07" << "09:05:07";
-        QTest::newRow("eight characters") << "19:05:07" << "19:05:07";
+        QTest::newRow("single-digit hour") << "9:05:07"
+                                           << "09:05:07";
+        QTest::newRow("eight characters") << "19:05:07"
+                                          << "19:05:07";
     }
     void padTimeText()
     {

@@ -59,11 +59,21 @@ private slots:
         QTest::addColumn<QString>("mask");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("text");
-        QTest::newRow("half away") << "#,##0.00" << "2.675" << "2.68";
-        QTest::newRow("negative") << "#,##0.00" << "-1234.5" << "-1,234.50";
-        QTest::newRow("four places kept by the mask") << "0.####" << "0.0001" << "0.0001";
-        QTest::newRow("largest") << "#,##0.00" << "922337203685477.5807" << "922,337,203,685,477.58";
-        QTest::newRow("zero empty") << "#,###" << "0" << "";
+        QTest::newRow("half away") << "#,##0.00"
+                                   << "2.675"
+                                   << "2.68";
+        QTest::newRow("negative") << "#,##0.00"
+                                  << "-1234.5"
+                                  << "-1,234.50";
+        QTest::newRow("four places kept by the mask") << "0.####"
+                                                      << "0.0001"
+                                                      << "0.0001";
+        QTest::newRow("largest") << "#,##0.00"
+                                 << "922337203685477.5807"
+                                 << "922,337,203,685,477.58";
+        QTest::newRow("zero empty") << "#,###"
+                                    << "0"
+                                    << "";
     }
     void exactValues()
     {

@@ -18,11 +18,10 @@ void breakUniqueIndex(Database &db, const QString &table, const QString &column,
         db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (:n)").arg(table, column), {{QStringLiteral("n"), n}});
 }
 
-const QString kIndexes = QStringLiteral(
-    "-- test script\n"
-    "CREATE UNIQUE INDEX IF NOT EXISTS ux_product_pro_no ON product (PRO_NO);\n"
-    "CREATE INDEX IF NOT EXISTS ix_product_pro_name ON product (PRO_NAME);\n"
-    "CREATE INDEX IF NOT EXISTS ix_nothing_here ON no_such_table (X);\n");
+const QString kIndexes = QStringLiteral("-- test script\n"
+                                        "CREATE UNIQUE INDEX IF NOT EXISTS ux_product_pro_no ON product (PRO_NO);\n"
+                                        "CREATE INDEX IF NOT EXISTS ix_product_pro_name ON product (PRO_NAME);\n"
+                                        "CREATE INDEX IF NOT EXISTS ix_nothing_here ON no_such_table (X);\n");
 
 } // namespace
 
@@ -56,15 +55,21 @@ private slots:
         QTest::addColumn<QStringList>("numbers");
         QTest::addColumn<QString>("listed");
         QTest::addColumn<QString>("opening");
-        QTest::newRow("products, Thai") << "0" << "product" << "PRO_NO" << "ux_product_pro_no"
-                                        << QStringList{"P2", "P1", "P1", "P3", "P2"} << "product.PRO_NO: P1, P2"
-                                        << QStringLiteral("พบเลขที่ซ้ำกัน");
-        QTest::newRow("customers, English") << "1" << "customer" << "CUST_NO" << "ux_customer_cust_no"
-                                            << QStringList{"C7", "C7"} << "customer.CUST_NO: C7"
-                                            << QStringLiteral("Duplicated numbers");
-        QTest::newRow("bills, Lao") << "2" << "invoice" << "INV_NO" << "ux_invoice_inv_no"
-                                    << QStringList{"B0001", "B0001", "B0002"} << "invoice.INV_NO: B0001"
-                                    << QStringLiteral("ພົບເລກທີ່ຊໍ້າກັນ");
+        QTest::newRow("products, Thai") << "0"
+                                        << "product"
+                                        << "PRO_NO"
+                                        << "ux_product_pro_no" << QStringList{"P2", "P1", "P1", "P3", "P2"}
+                                        << "product.PRO_NO: P1, P2" << QStringLiteral("พบเลขที่ซ้ำกัน");
+        QTest::newRow("customers, English") << "1"
+                                            << "customer"
+                                            << "CUST_NO"
+                                            << "ux_customer_cust_no" << QStringList{"C7", "C7"}
+                                            << "customer.CUST_NO: C7" << QStringLiteral("Duplicated numbers");
+        QTest::newRow("bills, Lao") << "2"
+                                    << "invoice"
+                                    << "INV_NO"
+                                    << "ux_invoice_inv_no" << QStringList{"B0001", "B0001", "B0002"}
+                                    << "invoice.INV_NO: B0001" << QStringLiteral("ພົບເລກທີ່ຊໍ້າກັນ");
     }
     void duplicatedNumbersGetAPlainIndexAndOneMessage()
     {
@@ -145,8 +150,9 @@ private slots:
         auto db = shop.connect();
         db->exec(QStringLiteral("DROP INDEX ix_product_pro_name"));
         for (int i = 0; i < rows; ++i)
-            db->exec(QStringLiteral("INSERT INTO product (PRO_NO, PRO_NAME) VALUES (:n, :m)"),
-                     {{QStringLiteral("n"), QStringLiteral("P%1").arg(i)}, {QStringLiteral("m"), QStringLiteral("name")}});
+            db->exec(
+                QStringLiteral("INSERT INTO product (PRO_NO, PRO_NAME) VALUES (:n, :m)"),
+                {{QStringLiteral("n"), QStringLiteral("P%1").arg(i)}, {QStringLiteral("m"), QStringLiteral("name")}});
         shop.prompter.clear();
         const IndexUpkeep::Outcome outcome = IndexUpkeep::apply(*db, kIndexes, 20);
         QCOMPARE(outcome.created, QStringList{QStringLiteral("ix_product_pro_name")});

@@ -121,10 +121,9 @@ private slots:
     {
         TestShop shop;
         auto db = shop.connect();
-        const QString stored =
-            db->scalar(QStringLiteral("SELECT PASSWD FROM market WHERE USRNAME = :u"),
-                       {{QStringLiteral("u"), QString::fromLatin1(TestShop::adminName)}})
-                .toString();
+        const QString stored = db->scalar(QStringLiteral("SELECT PASSWD FROM market WHERE USRNAME = :u"),
+                                          {{QStringLiteral("u"), QString::fromLatin1(TestShop::adminName)}})
+                                   .toString();
         QVERIFY2(stored.startsWith(QLatin1String("$argon2id$")), qPrintable(stored));
         QVERIFY(PasswordHash::verify(stored, QString::fromLatin1(TestShop::adminPassword)));
         QVERIFY(!PasswordHash::verify(stored, QStringLiteral("s3cret-pass")));
@@ -194,10 +193,10 @@ private slots:
         QCOMPARE(s.value(QStringLiteral("LINE2")).toString(), QStringLiteral("0"));
         // Every choice holds one of its positions.
         const QList<std::pair<const char *, int>> choices{
-            {"LINE1", 1}, {"LINE2", 1}, {"LINE4", 1},    {"LINE5", 4},         {"LINE6", 4},   {"VIEW1", 2},
-            {"VIEW2", 1}, {"COM_PORT", 8}, {"SKIN_BUSINESS", 4}, {"SKIN_RENT", 1}, {"HAVE_VAT", 1}, {"TYPE_VAT", 1},
-            {"POS_CHK_STK", 1}, {"POS_PRINT", 2}, {"HIDE_DATE", 1}, {"FG_STOCK", 1}, {"AUTO_MIX", 1},
-            {"POS_PASS", 1}, {"TOUCH", 1}, {"FG_SN", 1}};
+            {"LINE1", 1},    {"LINE2", 1},    {"LINE4", 1},       {"LINE5", 4},         {"LINE6", 4},
+            {"VIEW1", 2},    {"VIEW2", 1},    {"COM_PORT", 8},    {"SKIN_BUSINESS", 4}, {"SKIN_RENT", 1},
+            {"HAVE_VAT", 1}, {"TYPE_VAT", 1}, {"POS_CHK_STK", 1}, {"POS_PRINT", 2},     {"HIDE_DATE", 1},
+            {"FG_STOCK", 1}, {"AUTO_MIX", 1}, {"POS_PASS", 1},    {"TOUCH", 1},         {"FG_SN", 1}};
         for (const auto &[column, last] : choices) {
             const QString v = s.value(QString::fromLatin1(column)).toString();
             bool ok = false;
@@ -211,12 +210,14 @@ private slots:
         QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM que")).toInt(), 1);
         const QVariantMap q = oneRow(*db, QStringLiteral("SELECT * FROM que"));
         QCOMPARE(q.value(QStringLiteral("QUE_ID")).toInt(), 1);
-        const QStringList series{QStringLiteral("QUE_INV_N"),  QStringLiteral("QUE_INV_V"),  QStringLiteral("QUE_ORD_N"),
-                                 QStringLiteral("QUE_ORD_V"),  QStringLiteral("QUE_QUO2_N"), QStringLiteral("QUE_QUO2_V"),
+        const QStringList series{QStringLiteral("QUE_INV_N"),  QStringLiteral("QUE_INV_V"),
+                                 QStringLiteral("QUE_ORD_N"),  QStringLiteral("QUE_ORD_V"),
+                                 QStringLiteral("QUE_QUO2_N"), QStringLiteral("QUE_QUO2_V"),
                                  QStringLiteral("QUE_QUO_N"),  QStringLiteral("QUE_QUO_V")};
         const int prefixOf[] = {1, 2, 3, 4, 5, 5, 7, 7};
         for (int k = 0; k < 8; ++k) {
-            const QString head = s.value(QStringLiteral("PREFIX%1").arg(prefixOf[k])).toString() + QString::number(k + 1);
+            const QString head =
+                s.value(QStringLiteral("PREFIX%1").arg(prefixOf[k])).toString() + QString::number(k + 1);
             const QString v = q.value(series.at(k)).toString();
             QVERIFY2(v.left(5) != head, qPrintable(series.at(k)));
         }
@@ -234,7 +235,8 @@ private slots:
         QCOMPARE(c.value(QStringLiteral("CUST_DISC")).toDouble(), 0.0);
 
         // Exchange rates: keys "1", "2", "3" with usable rates.
-        QSqlQuery m = db->exec(QStringLiteral("SELECT MON_TYPE, MON_NAME, MON_LOCAL, MON_DATE FROM money_ext ORDER BY MON_TYPE"));
+        QSqlQuery m =
+            db->exec(QStringLiteral("SELECT MON_TYPE, MON_NAME, MON_LOCAL, MON_DATE FROM money_ext ORDER BY MON_TYPE"));
         QStringList keys;
         while (m.next()) {
             keys << m.value(0).toString();
@@ -245,7 +247,8 @@ private slots:
         QCOMPARE(keys, (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
 
         // 28 empty quick-sale buttons.
-        QSqlQuery b = db->exec(QStringLiteral("SELECT DE_NO, DE_ALIASE, DE_PICT, DE_PRO_NO FROM declare_product ORDER BY DE_NO"));
+        QSqlQuery b =
+            db->exec(QStringLiteral("SELECT DE_NO, DE_ALIASE, DE_PICT, DE_PRO_NO FROM declare_product ORDER BY DE_NO"));
         int n = 0;
         while (b.next()) {
             ++n;
@@ -265,9 +268,10 @@ private slots:
             QVERIFY2(u.value(QStringLiteral("AC%1").arg(i)).toInt() == 1, qPrintable(QStringLiteral("AC%1").arg(i)));
         const QString staff = u.value(QStringLiteral("PER_NO")).toString();
         QVERIFY(!staff.isEmpty());
-        QCOMPARE(db->scalar(QStringLiteral("SELECT SALE_NAME FROM sale WHERE SALE_NO = :s"), {{QStringLiteral("s"), staff}})
-                     .toString(),
-                 u.value(QStringLiteral("NAME")).toString());
+        QCOMPARE(
+            db->scalar(QStringLiteral("SELECT SALE_NAME FROM sale WHERE SALE_NO = :s"), {{QStringLiteral("s"), staff}})
+                .toString(),
+            u.value(QStringLiteral("NAME")).toString());
     }
 
     void refusesBadOptions_data()
@@ -276,11 +280,26 @@ private slots:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("hash");
-        QTest::newRow("no name") << "  " << "pw" << "0" << "";
-        QTest::newRow("name too long") << "abcdefghijklmnopq" << "pw" << "0" << "";
-        QTest::newRow("no password") << "owner" << "" << "0" << "";
-        QTest::newRow("unknown language") << "owner" << "pw" << "3" << "";
-        QTest::newRow("clear text given as hash") << "owner" << "" << "0" << "pw";
+        QTest::newRow("no name") << "  "
+                                 << "pw"
+                                 << "0"
+                                 << "";
+        QTest::newRow("name too long") << "abcdefghijklmnopq"
+                                       << "pw"
+                                       << "0"
+                                       << "";
+        QTest::newRow("no password") << "owner"
+                                     << ""
+                                     << "0"
+                                     << "";
+        QTest::newRow("unknown language") << "owner"
+                                          << "pw"
+                                          << "3"
+                                          << "";
+        QTest::newRow("clear text given as hash") << "owner"
+                                                  << ""
+                                                  << "0"
+                                                  << "pw";
     }
     void refusesBadOptions()
     {
@@ -339,8 +358,10 @@ private slots:
         QTest::addColumn<bool>("rootExisted");
         QTest::addColumn<QString>("said");
         QTest::newRow("server down, new root") << "postgresql://rankha@127.0.0.1:%1/demo" << false << "Cannot connect";
-        QTest::newRow("server down, existing root") << "postgresql://rankha@127.0.0.1:%1/demo" << true << "Cannot connect";
-        QTest::newRow("password in address") << "postgresql://rankha:Secr3t-pw@127.0.0.1:%1/demo" << false << "~/.pgpass";
+        QTest::newRow("server down, existing root")
+            << "postgresql://rankha@127.0.0.1:%1/demo" << true << "Cannot connect";
+        QTest::newRow("password in address")
+            << "postgresql://rankha:Secr3t-pw@127.0.0.1:%1/demo" << false << "~/.pgpass";
     }
     void failedServerInstallLeavesRootAsFound()
     {
@@ -367,9 +388,11 @@ private slots:
             return;
         }
         QCOMPARE(fileBytes(kept), QByteArray("kept"));
-        QCOMPARE(QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("ruvozera8")});
-        QCOMPARE(QDir(QDir(root).filePath(QStringLiteral("ruvozera8"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-                 QStringList{QStringLiteral("notes.txt")});
+        QCOMPARE(QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("ruvozera8")});
+        QCOMPARE(
+            QDir(QDir(root).filePath(QStringLiteral("ruvozera8"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+            QStringList{QStringLiteral("notes.txt")});
     }
 
     // rankha-admin init --server: a password in the address is refused, naming where it
@@ -378,9 +401,12 @@ private slots:
     {
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("said");
-        QTest::newRow("password in address") << "postgresql://rankha:Secr3t-pw@127.0.0.1:%1/demo" << "PGPASSWORD";
-        QTest::newRow("password as query item") << "postgresql://rankha@127.0.0.1:%1/demo?password=Secr3t-pw" << "~/.pgpass";
-        QTest::newRow("server down") << "postgresql://rankha@127.0.0.1:%1/demo" << "Cannot connect";
+        QTest::newRow("password in address") << "postgresql://rankha:Secr3t-pw@127.0.0.1:%1/demo"
+                                             << "PGPASSWORD";
+        QTest::newRow("password as query item") << "postgresql://rankha@127.0.0.1:%1/demo?password=Secr3t-pw"
+                                                << "~/.pgpass";
+        QTest::newRow("server down") << "postgresql://rankha@127.0.0.1:%1/demo"
+                                     << "Cannot connect";
     }
     void adminToolInitOnServerRefuses()
     {
@@ -433,17 +459,17 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::newRow("english, password on stdin") << QStringList{"--admin", "boss", "--language", "en"}
                                                     << QByteArray("pa55 word\nignored\n") << 0 << true << "1";
-        QTest::newRow("lao, crlf") << QStringList{"--language", "lo", "--admin", "boss"}
-                                   << QByteArray("pa55 word\r\n") << 0 << true << "2";
-        QTest::newRow("default thai, no line break") << QStringList{"--admin", "boss"} << QByteArray("pa55 word") << 0
-                                                     << true << "0";
+        QTest::newRow("lao, crlf") << QStringList{"--language", "lo", "--admin", "boss"} << QByteArray("pa55 word\r\n")
+                                   << 0 << true << "2";
+        QTest::newRow("default thai, no line break")
+            << QStringList{"--admin", "boss"} << QByteArray("pa55 word") << 0 << true << "0";
         QTest::newRow("empty password") << QStringList{"--admin", "boss"} << QByteArray("\n") << 1 << false << "";
         QTest::newRow("no input") << QStringList{"--admin", "boss"} << QByteArray() << 1 << false << "";
         QTest::newRow("missing admin") << QStringList{} << QByteArray("pw\n") << 2 << false << "";
         QTest::newRow("bad language") << QStringList{"--admin", "boss", "--language", "de"} << QByteArray("pw\n") << 2
                                       << false << "";
-        QTest::newRow("password argument") << QStringList{"--admin", "boss", "--password", "pw"} << QByteArray("pw\n")
-                                           << 2 << false << "";
+        QTest::newRow("password argument")
+            << QStringList{"--admin", "boss", "--password", "pw"} << QByteArray("pw\n") << 2 << false << "";
     }
     void adminToolInit()
     {
@@ -477,7 +503,8 @@ private slots:
         Database conn(db);
         QVERIFY(conn.open());
         QCOMPARE(conn.scalar(QStringLiteral("SELECT LANGQUE FROM tanisys")).toString(), language);
-        const QString stored = conn.scalar(QStringLiteral("SELECT PASSWD FROM market WHERE USRNAME = 'boss'")).toString();
+        const QString stored =
+            conn.scalar(QStringLiteral("SELECT PASSWD FROM market WHERE USRNAME = 'boss'")).toString();
         QVERIFY(PasswordHash::verify(stored, QStringLiteral("pa55 word")));
     }
 
@@ -504,11 +531,13 @@ private slots:
             Database conn(uri);
             QVERIFY(conn.open());
             QCOMPARE(conn.scalar(QStringLiteral("SELECT count(*) FROM declare_product")).toInt(), 28);
-            const QString stored = conn.scalar(QStringLiteral("SELECT PASSWD FROM market WHERE USRNAME = 'boss'")).toString();
+            const QString stored =
+                conn.scalar(QStringLiteral("SELECT PASSWD FROM market WHERE USRNAME = 'boss'")).toString();
             QVERIFY(PasswordHash::verify(stored, QStringLiteral("pa55 word")));
         }
         // A database that already holds a shop is refused and kept.
-        p.start(tool, {QStringLiteral("init"), QStringLiteral("--server"), uri, QStringLiteral("--admin"), QStringLiteral("other")});
+        p.start(tool, {QStringLiteral("init"), QStringLiteral("--server"), uri, QStringLiteral("--admin"),
+                       QStringLiteral("other")});
         QVERIFY(p.waitForStarted());
         p.write("pw\n");
         p.closeWriteChannel();

@@ -48,7 +48,6 @@ class TestJournal : public QObject
 {
     Q_OBJECT
 
-
 private slots:
     void cleanup() { qunsetenv("RANKHA_FSTYPE"); }
 
@@ -158,7 +157,8 @@ private slots:
         QSqlQuery &first = db->cached(sql);
         QCOMPARE(&db->cached(sql), &first); // one prepared query per text, kept by the connection
         for (const char *mix : {"A", "B"}) {
-            db->exec(QStringLiteral("INSERT INTO scale_mix (pro_mix) VALUES (:m)"), {{QStringLiteral("m"), QString::fromLatin1(mix)}});
+            db->exec(QStringLiteral("INSERT INTO scale_mix (pro_mix) VALUES (:m)"),
+                     {{QStringLiteral("m"), QString::fromLatin1(mix)}});
             QSqlQuery &q = db->cached(sql);
             q.bindValue(0, QString::fromLatin1(mix));
             QVERIFY(q.exec() && q.next());

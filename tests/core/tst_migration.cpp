@@ -70,9 +70,11 @@ void fill(Database &db)
                  {QStringLiteral("n"), QStringLiteral("สินค้า ") + code},
                  {QStringLiteral("p"), price},
                  {QStringLiteral("t"), QVariant(QMetaType(QMetaType::Double))}});
-    db.exec(QStringLiteral("INSERT INTO invoice (inv_no, inv_date, sum_total) VALUES ('SALN1000001', '16/12/2026', 10.7)"));
+    db.exec(
+        QStringLiteral("INSERT INTO invoice (inv_no, inv_date, sum_total) VALUES ('SALN1000001', '16/12/2026', 10.7)"));
     for (int i = 0; i < 5; ++i)
-        db.exec(QStringLiteral("INSERT INTO invoice1 (inv_no, pro_no, pro_qty, unit_price, stk_post) VALUES ('SALN1000001', :p, :q, 2.14, 1)"),
+        db.exec(QStringLiteral("INSERT INTO invoice1 (inv_no, pro_no, pro_qty, unit_price, stk_post) VALUES "
+                               "('SALN1000001', :p, :q, 2.14, 1)"),
                 {{QStringLiteral("p"), products.at(i % 4).first}, {QStringLiteral("q"), 1.5 + i}});
     // A gap in the generated keys moves along too.
     db.exec(QStringLiteral("DELETE FROM invoice1 WHERE pro_qty = 2.5"));
@@ -125,8 +127,8 @@ private slots:
         QCOMPARE(dump(*back), original);
         QCOMPARE(productsInStorageOrder(*back), order);
         // Generated keys continue after the copied ones.
-        const qlonglong next = back->insertReturningKey(QStringLiteral("INSERT INTO invoice1 (inv_no) VALUES ('X')"),
-                                                         QVariantList{});
+        const qlonglong next =
+            back->insertReturningKey(QStringLiteral("INSERT INTO invoice1 (inv_no) VALUES ('X')"), QVariantList{});
         QVERIFY(next > back->scalar(QStringLiteral("SELECT max(auto) FROM invoice1 WHERE inv_no <> 'X'")).toLongLong());
         back.reset();
         const QString again = QDir(shop.root()).filePath(QStringLiteral("again.s3db"));
@@ -134,7 +136,8 @@ private slots:
         auto last = openAt(again);
         QStringList got = dump(*last);
         // Everything as it was, beside the line added on the server.
-        QCOMPARE(got.removeIf([](const QString &row) { return row.contains(QLatin1String("|inv_no=X|")); }), qsizetype(1));
+        QCOMPARE(got.removeIf([](const QString &row) { return row.contains(QLatin1String("|inv_no=X|")); }),
+                 qsizetype(1));
         QCOMPARE(got, original);
     }
 
@@ -173,14 +176,16 @@ private slots:
         }
         const QString file = QDir(shop.root()).filePath(QStringLiteral("cli.s3db"));
         QProcess p;
-        p.start(admin, {QStringLiteral("migrate"), QStringLiteral("--from"), shop.databasePath(), QStringLiteral("--to"), file});
+        p.start(admin, {QStringLiteral("migrate"), QStringLiteral("--from"), shop.databasePath(),
+                        QStringLiteral("--to"), file});
         QVERIFY(p.waitForFinished(120000));
         QCOMPARE(p.exitCode(), 0);
         const QString printed = QString::fromUtf8(p.readAllStandardOutput());
         QVERIFY2(printed.contains(QRegularExpression(QStringLiteral("product\\s+4 rows"))), qPrintable(printed));
         QVERIFY(printed.contains(QRegularExpression(QStringLiteral("invoice1\\s+4 rows"))));
         // A second run refuses: the file exists now.
-        p.start(admin, {QStringLiteral("migrate"), QStringLiteral("--from"), shop.databasePath(), QStringLiteral("--to"), file});
+        p.start(admin, {QStringLiteral("migrate"), QStringLiteral("--from"), shop.databasePath(),
+                        QStringLiteral("--to"), file});
         QVERIFY(p.waitForFinished(120000));
         QCOMPARE(p.exitCode(), 1);
     }

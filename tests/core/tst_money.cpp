@@ -129,16 +129,34 @@ private slots:
         QTest::addColumn<QString>("a");
         QTest::addColumn<QString>("b");
         QTest::addColumn<QString>("product");
-        QTest::newRow("exact") << "2.5" << "3" << "7.5000";
-        QTest::newRow("half to even up") << "1.2345" << "1.5" << "1.8518";
-        QTest::newRow("half to even down") << "0.0001" << "0.5" << "0.0000";
-        QTest::newRow("half to odd rounds up") << "0.0003" << "0.5" << "0.0002";
-        QTest::newRow("negative half") << "-0.0003" << "0.5" << "-0.0002";
-        QTest::newRow("both negative") << "-1.5" << "-2" << "3.0000";
-        QTest::newRow("above half") << "0.3333" << "0.3333" << "0.1111";
-        QTest::newRow("tax of a line") << "107" << "0.07" << "7.4900";
+        QTest::newRow("exact") << "2.5"
+                               << "3"
+                               << "7.5000";
+        QTest::newRow("half to even up") << "1.2345"
+                                         << "1.5"
+                                         << "1.8518";
+        QTest::newRow("half to even down") << "0.0001"
+                                           << "0.5"
+                                           << "0.0000";
+        QTest::newRow("half to odd rounds up") << "0.0003"
+                                               << "0.5"
+                                               << "0.0002";
+        QTest::newRow("negative half") << "-0.0003"
+                                       << "0.5"
+                                       << "-0.0002";
+        QTest::newRow("both negative") << "-1.5"
+                                       << "-2"
+                                       << "3.0000";
+        QTest::newRow("above half") << "0.3333"
+                                    << "0.3333"
+                                    << "0.1111";
+        QTest::newRow("tax of a line") << "107"
+                                       << "0.07"
+                                       << "7.4900";
         // the intermediate (1e19 units squared) does not fit 64 bits; the result does
-        QTest::newRow("wide intermediate") << "100000000" << "1000" << "100000000000.0000";
+        QTest::newRow("wide intermediate") << "100000000"
+                                           << "1000"
+                                           << "100000000000.0000";
     }
     void products()
     {
@@ -164,11 +182,21 @@ private slots:
         QTest::addColumn<QString>("a");
         QTest::addColumn<QString>("b");
         QTest::addColumn<QString>("quotient");
-        QTest::newRow("thirds") << "10" << "3" << "3.3333";
-        QTest::newRow("two thirds") << "2" << "3" << "0.6667";
-        QTest::newRow("negative divisor") << "2" << "-3" << "-0.6667";
-        QTest::newRow("half to even") << "0.0001" << "2" << "0.0000";
-        QTest::newRow("vat included") << "107" << "1.07" << "100.0000";
+        QTest::newRow("thirds") << "10"
+                                << "3"
+                                << "3.3333";
+        QTest::newRow("two thirds") << "2"
+                                    << "3"
+                                    << "0.6667";
+        QTest::newRow("negative divisor") << "2"
+                                          << "-3"
+                                          << "-0.6667";
+        QTest::newRow("half to even") << "0.0001"
+                                      << "2"
+                                      << "0.0000";
+        QTest::newRow("vat included") << "107"
+                                      << "1.07"
+                                      << "100.0000";
     }
     void quotients()
     {
@@ -178,10 +206,7 @@ private slots:
         QCOMPARE((*Money::fromText(a) / *Money::fromText(b)).toString(), quotient);
     }
 
-    void divisionByZeroThrows()
-    {
-        QVERIFY_THROWS_EXCEPTION(std::domain_error, m("1") / Money());
-    }
+    void divisionByZeroThrows() { QVERIFY_THROWS_EXCEPTION(std::domain_error, m("1") / Money()); }
 
     void overflowThrows_data()
     {
@@ -200,12 +225,24 @@ private slots:
         const Money min = Money::fromUnits(kMin);
         const Money unit = Money::fromUnits(1);
         switch (op) {
-        case 0: QVERIFY_THROWS_EXCEPTION(MoneyOverflow, max + unit); break;
-        case 1: QVERIFY_THROWS_EXCEPTION(MoneyOverflow, min - unit); break;
-        case 2: QVERIFY_THROWS_EXCEPTION(MoneyOverflow, m("900000000000") * m("10000")); break;
-        case 3: QVERIFY_THROWS_EXCEPTION(MoneyOverflow, -min); break;
-        case 4: QVERIFY_THROWS_EXCEPTION(MoneyOverflow, max / m("0.5")); break;
-        case 5: QVERIFY_THROWS_EXCEPTION(MoneyOverflow, max.roundWholeHalfEven()); break;
+        case 0:
+            QVERIFY_THROWS_EXCEPTION(MoneyOverflow, max + unit);
+            break;
+        case 1:
+            QVERIFY_THROWS_EXCEPTION(MoneyOverflow, min - unit);
+            break;
+        case 2:
+            QVERIFY_THROWS_EXCEPTION(MoneyOverflow, m("900000000000") * m("10000"));
+            break;
+        case 3:
+            QVERIFY_THROWS_EXCEPTION(MoneyOverflow, -min);
+            break;
+        case 4:
+            QVERIFY_THROWS_EXCEPTION(MoneyOverflow, max / m("0.5"));
+            break;
+        case 5:
+            QVERIFY_THROWS_EXCEPTION(MoneyOverflow, max.roundWholeHalfEven());
+            break;
         }
     }
 
@@ -213,12 +250,18 @@ private slots:
     {
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("rounded");
-        QTest::newRow("half away up") << "2.675" << "2.6800";
-        QTest::newRow("half away, not to even") << "2.665" << "2.6700";
-        QTest::newRow("negative half away") << "-2.675" << "-2.6800";
-        QTest::newRow("carry into whole") << "6.9993" << "7.0000";
-        QTest::newRow("below half") << "1.2349" << "1.2300";
-        QTest::newRow("already two places") << "1.25" << "1.2500";
+        QTest::newRow("half away up") << "2.675"
+                                      << "2.6800";
+        QTest::newRow("half away, not to even") << "2.665"
+                                                << "2.6700";
+        QTest::newRow("negative half away") << "-2.675"
+                                            << "-2.6800";
+        QTest::newRow("carry into whole") << "6.9993"
+                                          << "7.0000";
+        QTest::newRow("below half") << "1.2349"
+                                    << "1.2300";
+        QTest::newRow("already two places") << "1.25"
+                                            << "1.2500";
     }
     void round2()
     {
@@ -231,11 +274,16 @@ private slots:
     {
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("rounded");
-        QTest::newRow("2.5 to even") << "2.5" << "2.0000";
-        QTest::newRow("3.5 to even") << "3.5" << "4.0000";
-        QTest::newRow("2.4") << "2.4" << "2.0000";
-        QTest::newRow("2.6") << "2.6" << "3.0000";
-        QTest::newRow("negative half") << "-2.5" << "-2.0000";
+        QTest::newRow("2.5 to even") << "2.5"
+                                     << "2.0000";
+        QTest::newRow("3.5 to even") << "3.5"
+                                     << "4.0000";
+        QTest::newRow("2.4") << "2.4"
+                             << "2.0000";
+        QTest::newRow("2.6") << "2.6"
+                             << "3.0000";
+        QTest::newRow("negative half") << "-2.5"
+                                       << "-2.0000";
     }
     void roundWhole()
     {

@@ -50,16 +50,36 @@ private slots:
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("prefix");
-        QTest::newRow("1") << 1 << "invoice" << "QUE_INV_N" << "PREFIX1";
-        QTest::newRow("2") << 2 << "invoice" << "QUE_INV_V" << "PREFIX2";
-        QTest::newRow("3") << 3 << "order0" << "QUE_ORD_N" << "PREFIX3";
-        QTest::newRow("4") << 4 << "order0" << "QUE_ORD_V" << "PREFIX4";
-        QTest::newRow("5") << 5 << "Tmpord" << "QUE_QUO2_N" << "PREFIX5";
-        QTest::newRow("6 shares 5") << 6 << "Tmpord" << "QUE_QUO2_V" << "PREFIX5";
-        QTest::newRow("7") << 7 << "Quotation" << "QUE_QUO_N" << "PREFIX7";
-        QTest::newRow("8 shares 7") << 8 << "Quotation" << "QUE_QUO_V" << "PREFIX7";
-        QTest::newRow("0 none") << 0 << "" << "" << "";
-        QTest::newRow("9 none") << 9 << "" << "" << "";
+        QTest::newRow("1") << 1 << "invoice"
+                           << "QUE_INV_N"
+                           << "PREFIX1";
+        QTest::newRow("2") << 2 << "invoice"
+                           << "QUE_INV_V"
+                           << "PREFIX2";
+        QTest::newRow("3") << 3 << "order0"
+                           << "QUE_ORD_N"
+                           << "PREFIX3";
+        QTest::newRow("4") << 4 << "order0"
+                           << "QUE_ORD_V"
+                           << "PREFIX4";
+        QTest::newRow("5") << 5 << "Tmpord"
+                           << "QUE_QUO2_N"
+                           << "PREFIX5";
+        QTest::newRow("6 shares 5") << 6 << "Tmpord"
+                                    << "QUE_QUO2_V"
+                                    << "PREFIX5";
+        QTest::newRow("7") << 7 << "Quotation"
+                           << "QUE_QUO_N"
+                           << "PREFIX7";
+        QTest::newRow("8 shares 7") << 8 << "Quotation"
+                                    << "QUE_QUO_V"
+                                    << "PREFIX7";
+        QTest::newRow("0 none") << 0 << ""
+                                << ""
+                                << "";
+        QTest::newRow("9 none") << 9 << ""
+                                << ""
+                                << "";
     }
     void seriesTable()
     {
@@ -76,12 +96,18 @@ private slots:
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("expected"); // empty: no number
-        QTest::newRow("plain") << "ABCD1000009" << "ABCD1000010";
-        QTest::newRow("carry") << "INVC2000041" << "INVC2000042";
-        QTest::newRow("last six digits") << "ABCD1999998" << "ABCD1999999";
-        QTest::newRow("short running part") << "ABCD100009" << "ABCD1000010";
-        QTest::newRow("letters") << "ABCD1A00009" << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("plain") << "ABCD1000009"
+                               << "ABCD1000010";
+        QTest::newRow("carry") << "INVC2000041"
+                               << "INVC2000042";
+        QTest::newRow("last six digits") << "ABCD1999998"
+                                         << "ABCD1999999";
+        QTest::newRow("short running part") << "ABCD100009"
+                                            << "ABCD1000010";
+        QTest::newRow("letters") << "ABCD1A00009"
+                                 << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void following()
     {
@@ -115,13 +141,20 @@ private slots:
         QTest::addColumn<QStringList>("messages");
         const QString notNumber = NumberSeries::notNumberMessage();
         const QString notSix = NumberSeries::notSixDigitsMessage();
-        QTest::newRow("default") << false << "" << "ABCE1000001" << true << QStringList();
-        QTest::newRow("typed 001007") << false << "001007" << "ABCE1001007" << true << QStringList();
-        QTest::newRow("typed 12") << false << "12" << "ABCE112" << false << QStringList{notSix};
-        QTest::newRow("letters, six long") << false << "12a456" << "ABCE112a456" << false << QStringList{notNumber};
-        QTest::newRow("letters, short") << false << "ab" << "ABCE1ab" << false << QStringList{notNumber, notSix};
-        QTest::newRow("seven digits") << false << "0000001" << "ABCE10000001" << false << QStringList{notSix};
-        QTest::newRow("cancelled") << true << "" << "" << false << QStringList();
+        QTest::newRow("default") << false << ""
+                                 << "ABCE1000001" << true << QStringList();
+        QTest::newRow("typed 001007") << false << "001007"
+                                      << "ABCE1001007" << true << QStringList();
+        QTest::newRow("typed 12") << false << "12"
+                                  << "ABCE112" << false << QStringList{notSix};
+        QTest::newRow("letters, six long") << false << "12a456"
+                                           << "ABCE112a456" << false << QStringList{notNumber};
+        QTest::newRow("letters, short") << false << "ab"
+                                        << "ABCE1ab" << false << QStringList{notNumber, notSix};
+        QTest::newRow("seven digits") << false << "0000001"
+                                      << "ABCE10000001" << false << QStringList{notSix};
+        QTest::newRow("cancelled") << true << ""
+                                   << "" << false << QStringList();
     }
     void nextAsksForTheFirstNumber()
     {
@@ -159,10 +192,15 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("prompt");
-        QTest::newRow("Thai") << "0" << "กำหนดเลขที่ใบสำคัญครั้งแรก" << "เลขจำนวน 6 หลัก เช่น 001007 ค่าโดยปริยาย 000001";
-        QTest::newRow("English") << "1" << "Set Number of The first Bill"
+        QTest::newRow("Thai") << "0"
+                              << "กำหนดเลขที่ใบสำคัญครั้งแรก"
+                              << "เลขจำนวน 6 หลัก เช่น 001007 ค่าโดยปริยาย 000001";
+        QTest::newRow("English") << "1"
+                                 << "Set Number of The first Bill"
                                  << "Numeric 6 Digit Etc 001007  Default value = 000001";
-        QTest::newRow("Lao") << "2" << "กำหนดเลขที่ใบสำคัญครั้งแรก" << "เลขจำนวน 6 หลัก เช่น 001007 ค่าโดยปริยาย 000001";
+        QTest::newRow("Lao") << "2"
+                             << "กำหนดเลขที่ใบสำคัญครั้งแรก"
+                             << "เลขจำนวน 6 หลัก เช่น 001007 ค่าโดยปริยาย 000001";
     }
     void firstNumberBoxSpeaksTheScreenLanguage()
     {
@@ -238,18 +276,24 @@ private slots:
         QTest::addColumn<QStringList>("stored");
         QTest::addColumn<QString>("proposed");
         QTest::addColumn<QString>("expected"); // empty: not started
-        QTest::newRow("que only") << "ABCD1000009" << QStringList() << "" << "ABCD1000010";
+        QTest::newRow("que only") << "ABCD1000009" << QStringList() << ""
+                                  << "ABCD1000010";
         QTest::newRow("stored is ahead of que") << "ABCD1000003" << QStringList{"ABCD1000007", "ABCD1000005"} << ""
                                                 << "ABCD1000008";
-        QTest::newRow("que is ahead of stored") << "ABCD1000020" << QStringList{"ABCD1000007"} << "" << "ABCD1000021";
-        QTest::newRow("proposed was taken meanwhile") << "ABCD1000010" << QStringList{"ABCD1000010"}
-                                                      << "ABCD1000010" << "ABCD1000011";
-        QTest::newRow("typed first number") << "ZZZZ1000004" << QStringList() << "ABCD1001007" << "ABCD1001007";
+        QTest::newRow("que is ahead of stored") << "ABCD1000020" << QStringList{"ABCD1000007"} << ""
+                                                << "ABCD1000021";
+        QTest::newRow("proposed was taken meanwhile") << "ABCD1000010" << QStringList{"ABCD1000010"} << "ABCD1000010"
+                                                      << "ABCD1000011";
+        QTest::newRow("typed first number") << "ZZZZ1000004" << QStringList() << "ABCD1001007"
+                                            << "ABCD1001007";
         QTest::newRow("typed first number below stored") << "" << QStringList{"ABCD1000050"} << "ABCD1000001"
-                                                          << "ABCD1000051";
-        QTest::newRow("other prefix ignored") << "" << QStringList{"ZZZZ1000050"} << "ABCD1000001" << "ABCD1000001";
-        QTest::newRow("not started") << "ZZZZ1000004" << QStringList() << "" << "";
-        QTest::newRow("proposed of another prefix") << "" << QStringList() << "ZZZZ1000001" << "";
+                                                         << "ABCD1000051";
+        QTest::newRow("other prefix ignored") << "" << QStringList{"ZZZZ1000050"} << "ABCD1000001"
+                                              << "ABCD1000001";
+        QTest::newRow("not started") << "ZZZZ1000004" << QStringList() << ""
+                                     << "";
+        QTest::newRow("proposed of another prefix") << "" << QStringList() << "ZZZZ1000001"
+                                                    << "";
     }
     void issuedNumberFollowsQueAndStoredDocuments()
     {

@@ -1,8 +1,8 @@
 #include "core/Paths.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QFile>
 
 class TestPaths : public QObject
 {
@@ -12,9 +12,12 @@ private slots:
     {
         QTest::addColumn<QString>("windows");
         QTest::addColumn<QString>("relative");
-        QTest::newRow("backup") << "c:\\vorlak10\\backup\\" << "vorlak10/backup/";
-        QTest::newRow("upper drive") << "C:\\ruvozera8\\app_provider.txt" << "ruvozera8/app_provider.txt";
-        QTest::newRow("db") << "c:\\vorlak10\\data.s3db" << "vorlak10/data.s3db";
+        QTest::newRow("backup") << "c:\\vorlak10\\backup\\"
+                                << "vorlak10/backup/";
+        QTest::newRow("upper drive") << "C:\\ruvozera8\\app_provider.txt"
+                                     << "ruvozera8/app_provider.txt";
+        QTest::newRow("db") << "c:\\vorlak10\\data.s3db"
+                            << "vorlak10/data.s3db";
     }
     void mapsDriveCOntoRoot()
     {

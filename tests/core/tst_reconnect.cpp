@@ -45,10 +45,7 @@ class TestReconnect : public QObject
     QStringList m_notes;
 
 private slots:
-    void initTestCase()
-    {
-        Database::setReconnectWindow(1500);
-    }
+    void initTestCase() { Database::setReconnectWindow(1500); }
     void init()
     {
         m_notes.clear();
@@ -66,19 +63,30 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("lost");
         QTest::addColumn<bool>("busy");
-        QTest::newRow("administrator shutdown") << "57P01" << "terminating connection due to administrator command"
-                                                << true << false;
-        QTest::newRow("crash shutdown") << "57P02" << "terminating connection because of crash of another server process"
-                                        << true << false;
-        QTest::newRow("cannot connect now") << "57P03" << "the database system is starting up" << true << false;
-        QTest::newRow("connection failure") << "08006" << "connection failure" << true << false;
-        QTest::newRow("no connection") << "08003" << "connection does not exist" << true << false;
-        QTest::newRow("socket gone") << "" << "server closed the connection unexpectedly" << true << false;
-        QTest::newRow("lock not available") << "55P03" << "could not obtain lock on row" << false << true;
-        QTest::newRow("serialisation failure") << "40001" << "could not serialize access" << false << true;
-        QTest::newRow("deadlock") << "40P01" << "deadlock detected" << false << true;
-        QTest::newRow("duplicate key") << "23505" << "duplicate key value violates unique constraint" << false << false;
-        QTest::newRow("query canceled") << "57014" << "canceling statement due to statement timeout" << false << false;
+        QTest::newRow("administrator shutdown")
+            << "57P01"
+            << "terminating connection due to administrator command" << true << false;
+        QTest::newRow("crash shutdown") << "57P02"
+                                        << "terminating connection because of crash of another server process" << true
+                                        << false;
+        QTest::newRow("cannot connect now") << "57P03"
+                                            << "the database system is starting up" << true << false;
+        QTest::newRow("connection failure") << "08006"
+                                            << "connection failure" << true << false;
+        QTest::newRow("no connection") << "08003"
+                                       << "connection does not exist" << true << false;
+        QTest::newRow("socket gone") << ""
+                                     << "server closed the connection unexpectedly" << true << false;
+        QTest::newRow("lock not available") << "55P03"
+                                            << "could not obtain lock on row" << false << true;
+        QTest::newRow("serialisation failure") << "40001"
+                                               << "could not serialize access" << false << true;
+        QTest::newRow("deadlock") << "40P01"
+                                  << "deadlock detected" << false << true;
+        QTest::newRow("duplicate key") << "23505"
+                                       << "duplicate key value violates unique constraint" << false << false;
+        QTest::newRow("query canceled") << "57014"
+                                        << "canceling statement due to statement timeout" << false << false;
     }
     void aLostConnectionIsToldFromABusyRow()
     {
@@ -148,7 +156,8 @@ private slots:
                 QCOMPARE(e.message, Database::connectionLostMessage(db->serverAddress()));
             }
             // Nothing more of the transaction runs, on the new connection either.
-            QVERIFY_THROWS_EXCEPTION(DbError, db->exec(QStringLiteral("INSERT INTO scale_mix (pro_mix) VALUES ('HALF')")));
+            QVERIFY_THROWS_EXCEPTION(DbError,
+                                     db->exec(QStringLiteral("INSERT INTO scale_mix (pro_mix) VALUES ('HALF')")));
             QVERIFY_THROWS_EXCEPTION(DbError, tx.commit());
             QVERIFY(Database::failureKeepsScreen());
             QCOMPARE(Database::lockMessage(), Database::connectionLostMessage(db->serverAddress()));
@@ -169,7 +178,7 @@ private slots:
     void aCommitWhoseAnswerWasLostIsCheckedFirst_data()
     {
         QTest::addColumn<bool>("answered"); // cut after the server answered the commit, or before it arrived
-        QTest::addColumn<bool>("byKey");    // checked by the row written, or by the server's record
+        QTest::addColumn<bool>("byKey"); // checked by the row written, or by the server's record
         QTest::newRow("answer lost, server's record") << true << false;
         QTest::newRow("answer lost, by the key written") << true << true;
         QTest::newRow("commit never arrived, server's record") << false << false;
@@ -307,7 +316,8 @@ private slots:
         try {
             Transaction tx(*db);
             for (int i = 0; i < 100000; ++i) {
-                const QVariantList values{QStringLiteral("FULL") + QString(200, QLatin1Char('x')) + QString::number(i), 1.0};
+                const QVariantList values{QStringLiteral("FULL") + QString(200, QLatin1Char('x')) + QString::number(i),
+                                          1.0};
                 if (kept)
                     db->statement(insertMix).exec(values);
                 else

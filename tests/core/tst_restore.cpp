@@ -28,7 +28,8 @@ void makeShop(const QString &path, const QString &code)
     Database db(path);
     if (!db.open())
         qFatal("shop file does not open");
-    db.exec(QStringLiteral("INSERT INTO product (pro_no, pro_name) VALUES (:c, 'Item')"), {{QStringLiteral("c"), code}});
+    db.exec(QStringLiteral("INSERT INTO product (pro_no, pro_name) VALUES (:c, 'Item')"),
+            {{QStringLiteral("c"), code}});
 }
 
 // The product codes of the shop file, joined.
@@ -37,7 +38,8 @@ QString products(const QString &path)
     Database db(path);
     if (!db.open())
         return QStringLiteral("<does not open>");
-    return db.scalar(QStringLiteral("SELECT group_concat(pro_no) FROM (SELECT pro_no FROM product ORDER BY pro_no)")).toString();
+    return db.scalar(QStringLiteral("SELECT group_concat(pro_no) FROM (SELECT pro_no FROM product ORDER BY pro_no)"))
+        .toString();
 }
 
 struct Shop
@@ -96,9 +98,10 @@ private slots:
         QTest::newRow("damaged pages") << "corrupt" << Restore::Check::Status::Corrupt << "";
         QTest::newRow("another program's database") << "foreign" << Restore::Check::Status::NotShop << "tanisys";
         QTest::newRow("no settings row") << "nosettings" << Restore::Check::Status::NotShop << "tanisys";
-        QTest::newRow("a column of a newer version") << "newcolumn" << Restore::Check::Status::NewerSchema
-                                                     << "tanisys.FUTURE_SETTING";
-        QTest::newRow("a newer schema version") << "userversion" << Restore::Check::Status::NewerSchema << "user_version 3";
+        QTest::newRow("a column of a newer version")
+            << "newcolumn" << Restore::Check::Status::NewerSchema << "tanisys.FUTURE_SETTING";
+        QTest::newRow("a newer schema version")
+            << "userversion" << Restore::Check::Status::NewerSchema << "user_version 3";
         QTest::newRow("missing file") << "missing" << Restore::Check::Status::Unreadable << "";
     }
     void refusedBackups()
@@ -130,7 +133,8 @@ private slots:
                 // Enough rows to fill pages past the first few, then garbage over some of them.
                 Transaction t(db);
                 for (int i = 0; i < 400; ++i)
-                    db.exec(QStringLiteral("INSERT INTO product (pro_no, pro_name) VALUES (:c, 'A long enough product name')"),
+                    db.exec(QStringLiteral(
+                                "INSERT INTO product (pro_no, pro_name) VALUES (:c, 'A long enough product name')"),
                             {{QStringLiteral("c"), QStringLiteral("P%1").arg(i)}});
                 t.commit();
             }
@@ -178,10 +182,12 @@ private slots:
         QCOMPARE(Restore::message(out), Restore::inUseMessage());
         QVERIFY(!QFileInfo::exists(shop.kept()));
         work.reset();
-        QCOMPARE(other.scalar(QStringLiteral("SELECT group_concat(pro_no) FROM product")).toString(), QStringLiteral("LIVE"));
+        QCOMPARE(other.scalar(QStringLiteral("SELECT group_concat(pro_no) FROM product")).toString(),
+                 QStringLiteral("LIVE"));
         other.close();
         // Once the other workstation has closed the file, the same restore goes through.
-        QCOMPARE(Restore::restore(shop.backup, shop.live, shop.folder, shop.when).status, Restore::Outcome::Status::Restored);
+        QCOMPARE(Restore::restore(shop.backup, shop.live, shop.folder, shop.when).status,
+                 Restore::Outcome::Status::Restored);
         QCOMPARE(products(shop.live), QStringLiteral("OLD"));
     }
 

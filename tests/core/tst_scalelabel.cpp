@@ -59,32 +59,74 @@ private slots:
         QTest::addColumn<QString>("note");
 
         // 20 + code 12345 + 1.250 kg + check digit
-        QTest::newRow("weight") << "20:5:W:1" << "2012345012509" << Status::Read << "12345" << "1.2500" << " [1.250 kg]";
+        QTest::newRow("weight") << "20:5:W:1"
+                                << "2012345012509" << Status::Read << "12345"
+                                << "1.2500"
+                                << " [1.250 kg]";
         // 21 + code 12345 + 45.50 + check digit, at 18.20 each: 2.5
-        QTest::newRow("price") << "21:5:P:1" << "2112345045504" << Status::Read << "12345" << "2.5000" << " [price 45.50]";
+        QTest::newRow("price") << "21:5:P:1"
+                               << "2112345045504" << Status::Read << "12345"
+                               << "2.5000"
+                               << " [price 45.50]";
         // 7.50 at 18.20 buys 0.41208…: three places
-        QTest::newRow("price, quantity to three places")
-            << "22:5:P:1" << "2212345007509" << Status::Read << "12345" << "0.4120" << " [price 7.50]";
-        QTest::newRow("bad check digit") << "20:5:W:1" << "2012345012508" << Status::BadCheckDigit << "" << "0.0000" << "";
-        QTest::newRow("check digit not checked")
-            << "20:5:W:0" << "2012345012508" << Status::Read << "12345" << "1.2500" << " [1.250 kg]";
-        QTest::newRow("no rule for the prefix") << "20:5:W:1" << "2112345045504" << Status::NotLabel << "" << "0.0000" << "";
-        QTest::newRow("no rules at all") << "" << "2012345012509" << Status::NotLabel << "" << "0.0000" << "";
-        QTest::newRow("ordinary retail code") << "20:5:W:1" << "4006381333931" << Status::NotLabel << "" << "0.0000" << "";
-        QTest::newRow("not 13 digits") << "20:5:W:1" << "201234501250" << Status::NotLabel << "" << "0.0000" << "";
-        QTest::newRow("letters") << "20:5:W:1" << "20123450125A9" << Status::NotLabel << "" << "0.0000" << "";
+        QTest::newRow("price, quantity to three places") << "22:5:P:1"
+                                                         << "2212345007509" << Status::Read << "12345"
+                                                         << "0.4120"
+                                                         << " [price 7.50]";
+        QTest::newRow("bad check digit") << "20:5:W:1"
+                                         << "2012345012508" << Status::BadCheckDigit << ""
+                                         << "0.0000"
+                                         << "";
+        QTest::newRow("check digit not checked") << "20:5:W:0"
+                                                 << "2012345012508" << Status::Read << "12345"
+                                                 << "1.2500"
+                                                 << " [1.250 kg]";
+        QTest::newRow("no rule for the prefix") << "20:5:W:1"
+                                                << "2112345045504" << Status::NotLabel << ""
+                                                << "0.0000"
+                                                << "";
+        QTest::newRow("no rules at all") << ""
+                                         << "2012345012509" << Status::NotLabel << ""
+                                         << "0.0000"
+                                         << "";
+        QTest::newRow("ordinary retail code") << "20:5:W:1"
+                                              << "4006381333931" << Status::NotLabel << ""
+                                              << "0.0000"
+                                              << "";
+        QTest::newRow("not 13 digits") << "20:5:W:1"
+                                       << "201234501250" << Status::NotLabel << ""
+                                       << "0.0000"
+                                       << "";
+        QTest::newRow("letters") << "20:5:W:1"
+                                 << "20123450125A9" << Status::NotLabel << ""
+                                 << "0.0000"
+                                 << "";
         // Two rules of prefix 22: the first decides (code 1234, six value digits: 567.890 kg) …
-        QTest::newRow("first rule wins") << "22:4:W:1;22:5:P:1" << "2212345678907" << Status::Read << "1234"
-                                         << "567.8900" << " [567.890 kg]";
+        QTest::newRow("first rule wins") << "22:4:W:1;22:5:P:1"
+                                         << "2212345678907" << Status::Read << "1234"
+                                         << "567.8900"
+                                         << " [567.890 kg]";
         // … and in the other order the same label is code 12345 at the price 678.90.
-        QTest::newRow("first rule wins, other order") << "22:5:P:1;22:4:W:1" << "2212345678907" << Status::Read
-                                                      << "12345" << "37.3020" << " [price 678.90]";
-        QTest::newRow("a rule of another prefix first") << "21:5:P:1;20:5:W:1" << "2012345012509" << Status::Read
-                                                        << "12345" << "1.2500" << " [1.250 kg]";
-        QTest::newRow("product missing") << "20:5:W:1" << "2099999012505" << Status::ProductMissing << "" << "0.0000" << "";
-        QTest::newRow("price label, product without price")
-            << "20:5:P:1" << "2055555012501" << Status::NoPrice << "55555" << "0.0000" << "";
-        QTest::newRow("price label of zero") << "21:5:P:1" << "2112345000008" << Status::NoPrice << "12345" << "0.0000" << "";
+        QTest::newRow("first rule wins, other order") << "22:5:P:1;22:4:W:1"
+                                                      << "2212345678907" << Status::Read << "12345"
+                                                      << "37.3020"
+                                                      << " [price 678.90]";
+        QTest::newRow("a rule of another prefix first") << "21:5:P:1;20:5:W:1"
+                                                        << "2012345012509" << Status::Read << "12345"
+                                                        << "1.2500"
+                                                        << " [1.250 kg]";
+        QTest::newRow("product missing") << "20:5:W:1"
+                                         << "2099999012505" << Status::ProductMissing << ""
+                                         << "0.0000"
+                                         << "";
+        QTest::newRow("price label, product without price") << "20:5:P:1"
+                                                            << "2055555012501" << Status::NoPrice << "55555"
+                                                            << "0.0000"
+                                                            << "";
+        QTest::newRow("price label of zero") << "21:5:P:1"
+                                             << "2112345000008" << Status::NoPrice << "12345"
+                                             << "0.0000"
+                                             << "";
     }
     void read()
     {
@@ -110,9 +152,12 @@ private slots:
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("word");
-        QTest::newRow("Thai") << "0" << "เลขตรวจสอบ";
-        QTest::newRow("English") << "1" << "check digit";
-        QTest::newRow("Lao") << "2" << "ເລກກວດສອບ";
+        QTest::newRow("Thai") << "0"
+                              << "เลขตรวจสอบ";
+        QTest::newRow("English") << "1"
+                                 << "check digit";
+        QTest::newRow("Lao") << "2"
+                             << "ເລກກວດສອບ";
     }
     void badCheckDigitMessage()
     {

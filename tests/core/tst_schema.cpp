@@ -12,18 +12,16 @@ namespace {
 // Column lists written compactly: "NAME:type", where type is tN (text of width N, declared
 // VARCHAR(N)), t (text without width), r (REAL), i (INTEGER) or key (INTEGER row key);
 // "AC1-30:i" stands for AC1 ... AC30 and "SCALE1-5_MIX:r" for SCALE1_MIX ... SCALE5_MIX.
-const char *kHeader =
-    "INV_NO:t11 OF_NO:t3 RET_NO:t11 REF_BILL:t11 P_BILL:t INV_TYPE:t1 INV_DATE:t10 INV_TIME:t11 "
-    "WARN_DATE:t10 RET_DATE:t10 CUST_NO:t10 CUST_NAME:t50 CUST_CARD:t13 CUST_BIRTH:t10 SALE_NO:t10 "
-    "SALE_NAME:t50 REF_ORDER:t50 TAX_RATE:r TOTAL:r DISCOUNT:r AFTER_DISCOUNT:r TAX:r SUM_TOTAL:r "
-    "DUE_DATE:t10 GET_BILL:t10 FG_BILL:i GET_MONEY:t10 FG_MONEY:i MONEY_OK:t10 FG_OK:i CUST_CRE:t6 "
-    "CUST_DISC:r EARN:r FP:t1 FG_END:t1 FG_BYE:t1";
-const char *kLine =
-    "AUTO:key INV_NO:t11 OF_NO:t3 INV_REF:t11 INV_DATE:t10 INV_TIME:t11 CUST_NO:t10 PRO_NO:t15 "
-    "PRO_NAME:t50 PRO_MIX:t5 ATTRIB:t40 ATTRIB2:t40 PRO_QTY:r PRO_SALE:r PRO_RESULT:r PRO_UNIT:t10 "
-    "UNIT_PRICE:r TYPE_PRICE:t1 PRO_SPRICE:r PRO_SP2-5:r EARN:r WARN_DATE:t10 EXP_DATE:t10 DISCOUNT:r "
-    "V_STATUS:t1 PRICE:r S_PRICE:r FG_BILL:i P_BILL:t11 TAX_RATE:r TAX:r OLD_TOTAL:r TOTAL:r "
-    "CUT_STOCK:t1 STK_POST:r";
+const char *kHeader = "INV_NO:t11 OF_NO:t3 RET_NO:t11 REF_BILL:t11 P_BILL:t INV_TYPE:t1 INV_DATE:t10 INV_TIME:t11 "
+                      "WARN_DATE:t10 RET_DATE:t10 CUST_NO:t10 CUST_NAME:t50 CUST_CARD:t13 CUST_BIRTH:t10 SALE_NO:t10 "
+                      "SALE_NAME:t50 REF_ORDER:t50 TAX_RATE:r TOTAL:r DISCOUNT:r AFTER_DISCOUNT:r TAX:r SUM_TOTAL:r "
+                      "DUE_DATE:t10 GET_BILL:t10 FG_BILL:i GET_MONEY:t10 FG_MONEY:i MONEY_OK:t10 FG_OK:i CUST_CRE:t6 "
+                      "CUST_DISC:r EARN:r FP:t1 FG_END:t1 FG_BYE:t1";
+const char *kLine = "AUTO:key INV_NO:t11 OF_NO:t3 INV_REF:t11 INV_DATE:t10 INV_TIME:t11 CUST_NO:t10 PRO_NO:t15 "
+                    "PRO_NAME:t50 PRO_MIX:t5 ATTRIB:t40 ATTRIB2:t40 PRO_QTY:r PRO_SALE:r PRO_RESULT:r PRO_UNIT:t10 "
+                    "UNIT_PRICE:r TYPE_PRICE:t1 PRO_SPRICE:r PRO_SP2-5:r EARN:r WARN_DATE:t10 EXP_DATE:t10 DISCOUNT:r "
+                    "V_STATUS:t1 PRICE:r S_PRICE:r FG_BILL:i P_BILL:t11 TAX_RATE:r TAX:r OLD_TOTAL:r TOTAL:r "
+                    "CUT_STOCK:t1 STK_POST:r";
 const char *kPartyColumns =
     "CUST_NO:t10 CUST_FLAG:t1 CUST_HEAD:t6 CUST_NAME:t100 CUST_CARD:t13 CUST_BIRTH:t10 CUST_ATTN:t50 "
     "CUST_ADD1-4:t80 CUST_ADD5:t1 CUST_ZIP:t5 CUST_TEL:t25 CUST_FAX:t25 CUST_EMAIL:t100 CUST_CRE:t6 "
@@ -44,30 +42,26 @@ QMap<QString, QString> expectedTables()
          "FG_STOCK:t1 CHEQUE_TOP:r CHEQUE_LEFT:r PRINT_COPY:i POS_CONFIRM:t1 CTRL_STK:t1 AUTO_MIX:t1 "
          "POS_PASS:t1 TOUCH:t1 OF_VERSION:t10 FG_SN:t1 LANG_BILL:t1 REM_QR:t255 PROMPTPAY_ID:t20 SCALE_LABELS:t255"},
         {"market", "USRNAME:t16 PASSWD:t128 NAME:t40 POSITION:t20 AC1-30:i PER_NO:t10 TYPE_USER:t1"},
-        {"que",
-         "QUE_ID:key OF_NO:t3 QUE_INV_N:t11 QUE_INV_V:t11 QUE_ORD_N:t11 QUE_ORD_V:t11 QUE_QUO2_N:t11 "
-         "QUE_QUO2_V:t11 QUE_QUO_N:t11 QUE_QUO_V:t11 QUE_SRV_N:t11 QUE_SRV_V:t11 QUE_REN_N:t11 QUE_REN_V:t11 "
-         "QUE_RET_N:t11 QUE_RET_V:t11 RENT_ORD_N:t11 RENT_ORD_V:t11 SERV_ORD_N:t11 SERV_ORD_V:t11"},
-        {"product",
-         "PRO_NO:t15 PRO_NAME:t50 ATTRIB:t20 PRO_BRAND:t40 PRO_GROUP:t5 HOW_NO:t5 PRO_TYPE:t100 "
-         "PRO_FUNCTION:t40 PRO_SEARCH:t100 PRO_BPRICE:r PRO_SPRICE:r PRO_SP2-5:r PRO_RPRICE:r EARN:r FINE:r "
-         "F_VAT:t1 WARN_TERM:t10 PRO_TOTAL:r PRO_UNIT:t10 PRO_PACK:t15 PRO_RORDER:r LAST_BUY:t10 "
-         "LAST_SALE:t10 INVEN_NO:t40 INV_NO:t11 FP:t1 CUT_STOCK:t1 TAX_RATE:r LOT_DEFAULT:t20 SCALE1-5:r "
-         "PRO_MIX:t5 SCALE1-5_MIX:r PRICE1-5_MIX:r TYPE_PRICE:t1"},
+        {"que", "QUE_ID:key OF_NO:t3 QUE_INV_N:t11 QUE_INV_V:t11 QUE_ORD_N:t11 QUE_ORD_V:t11 QUE_QUO2_N:t11 "
+                "QUE_QUO2_V:t11 QUE_QUO_N:t11 QUE_QUO_V:t11 QUE_SRV_N:t11 QUE_SRV_V:t11 QUE_REN_N:t11 QUE_REN_V:t11 "
+                "QUE_RET_N:t11 QUE_RET_V:t11 RENT_ORD_N:t11 RENT_ORD_V:t11 SERV_ORD_N:t11 SERV_ORD_V:t11"},
+        {"product", "PRO_NO:t15 PRO_NAME:t50 ATTRIB:t20 PRO_BRAND:t40 PRO_GROUP:t5 HOW_NO:t5 PRO_TYPE:t100 "
+                    "PRO_FUNCTION:t40 PRO_SEARCH:t100 PRO_BPRICE:r PRO_SPRICE:r PRO_SP2-5:r PRO_RPRICE:r EARN:r FINE:r "
+                    "F_VAT:t1 WARN_TERM:t10 PRO_TOTAL:r PRO_UNIT:t10 PRO_PACK:t15 PRO_RORDER:r LAST_BUY:t10 "
+                    "LAST_SALE:t10 INVEN_NO:t40 INV_NO:t11 FP:t1 CUT_STOCK:t1 TAX_RATE:r LOT_DEFAULT:t20 SCALE1-5:r "
+                    "PRO_MIX:t5 SCALE1-5_MIX:r PRICE1-5_MIX:r TYPE_PRICE:t1"},
         {"customer", party + " START:t10 EXPIRE:t10"},
         {"supply", party + " CUST_REM:t200"},
-        {"sale",
-         "SALE_NO:t10 SALE_NAME:t80 SALE_COM:r SALE_ADD1-4:t80 SALE_ZIP:t5 SALE_TEL:t25 SALE_EMAIL:t100 "
-         "SALARY:r DIV_NO:t3 SALE_REM:t200"},
+        {"sale", "SALE_NO:t10 SALE_NAME:t80 SALE_COM:r SALE_ADD1-4:t80 SALE_ZIP:t5 SALE_TEL:t25 SALE_EMAIL:t100 "
+                 "SALARY:r DIV_NO:t3 SALE_REM:t200"},
         {"scale", "AUTO:key SCALE1-8:r ATTRIB:t"},
         {"scale_mix", "AUTO:key PRO_MIX:t5 PRO_QTY1-5:r PRO_PRICE1-5:r ATTRIB:t"},
         {"declare_product", "DE_NO:t3 DE_SHOW:t3 DE_PICT:t17 DE_ALIASE:t15 DE_PRO_NO:t13 DE_PRO_NAME:t40"},
         {"how", "HOW_NO:t HOW_TYPE:t80 HOW_TO1-4:t400"},
         {"money_ext", "MON_TYPE:t1 MON_NAME:t MON_DATE:t10 MON_LOCAL:r"},
         {"suit", "SUIT_NO:t15 SUIT_NAME:t80"},
-        {"suit1",
-         "AUTO:key SUIT_NO:t15 PRO_NO:t15 PRO_NAME:t50 PRO_QTY:r PRO_UNIT:t10 PRO_GROUP:t5 EARN:r "
-         "WARN_DATE:t10 UNIT_PRICE:r DISCOUNT:r SUM:r TAX_RATE:r TAX:r TOTAL:r CUT_STOCK:t1 STK_POST:r"},
+        {"suit1", "AUTO:key SUIT_NO:t15 PRO_NO:t15 PRO_NAME:t50 PRO_QTY:r PRO_UNIT:t10 PRO_GROUP:t5 EARN:r "
+                  "WARN_DATE:t10 UNIT_PRICE:r DISCOUNT:r SUM:r TAX_RATE:r TAX:r TOTAL:r CUT_STOCK:t1 STK_POST:r"},
         {"invoice", header + " CASH:r MON_TYPE:t MON_VAL:r PRN_COUNT:i"},
         {"order0", header},
         {"Tmpord", header},
@@ -121,10 +115,11 @@ QStringList actualColumns(Database &db, const QString &table)
 {
     if (db.isServer()) {
         // The server's names for the declared types; rankha_row is the server's row order.
-        QSqlQuery q = db.exec(QStringLiteral("SELECT upper(column_name), data_type, is_identity FROM information_schema.columns"
-                                             " WHERE table_schema = current_schema() AND table_name = lower(:t)"
-                                             " ORDER BY ordinal_position"),
-                              {{QStringLiteral("t"), table}});
+        QSqlQuery q =
+            db.exec(QStringLiteral("SELECT upper(column_name), data_type, is_identity FROM information_schema.columns"
+                                   " WHERE table_schema = current_schema() AND table_name = lower(:t)"
+                                   " ORDER BY ordinal_position"),
+                    {{QStringLiteral("t"), table}});
         const QMap<QString, QString> names{{QStringLiteral("character varying"), QStringLiteral("VARCHAR")},
                                            {QStringLiteral("double precision"), QStringLiteral("REAL")},
                                            {QStringLiteral("integer"), QStringLiteral("INTEGER")},
@@ -252,13 +247,15 @@ private slots:
         // The stock index covers product, lot and posting class in that order, then the quantity.
         QStringList cols;
         if (db->isServer()) {
-            const QString def = db->scalar(QStringLiteral("SELECT indexdef FROM pg_indexes WHERE indexname = 'ix_order1_stock_qty'"))
-                                    .toString();
+            const QString def =
+                db->scalar(QStringLiteral("SELECT indexdef FROM pg_indexes WHERE indexname = 'ix_order1_stock_qty'"))
+                    .toString();
             const QString inside = def.section(QLatin1Char('('), 1).section(QLatin1Char(')'), 0, 0);
             for (const QString &c : inside.split(QLatin1Char(',')))
                 cols << c.trimmed().toUpper();
         } else {
-            QSqlQuery q = db->exec(QStringLiteral("SELECT name FROM pragma_index_info('ix_order1_stock_qty') ORDER BY seqno"));
+            QSqlQuery q =
+                db->exec(QStringLiteral("SELECT name FROM pragma_index_info('ix_order1_stock_qty') ORDER BY seqno"));
             while (q.next())
                 cols << q.value(0).toString();
         }

@@ -71,8 +71,8 @@ private slots:
     void namedValues()
     {
         SqlStatement &insert = m_db->statement(QStringLiteral("INSERT INTO kept (k, t, r) VALUES (:k, :t, :r)"));
-        insert.exec(QVariantMap{{QStringLiteral("k"), 1}, {QStringLiteral(":t"), QStringLiteral("หนึ่ง")},
-                                {QStringLiteral("r"), 1.5}});
+        insert.exec(QVariantMap{
+            {QStringLiteral("k"), 1}, {QStringLiteral(":t"), QStringLiteral("หนึ่ง")}, {QStringLiteral("r"), 1.5}});
         // A name used twice is one value.
         SqlStatement &read =
             m_db->statement(QStringLiteral("SELECT t, r FROM kept WHERE k = :k AND r > :least AND r < :least + 10"));
@@ -84,8 +84,8 @@ private slots:
         if (!m_db->isServer()) {
             // A value left out, or a name the statement does not have, is refused before it runs.
             QVERIFY_THROWS_EXCEPTION(DbError, read.exec(QVariantMap{{QStringLiteral("k"), 1}}));
-            QVERIFY_THROWS_EXCEPTION(DbError, read.exec(QVariantMap{{QStringLiteral("k"), 1},
-                                                                   {QStringLiteral("most"), 2.0}}));
+            QVERIFY_THROWS_EXCEPTION(DbError,
+                                     read.exec(QVariantMap{{QStringLiteral("k"), 1}, {QStringLiteral("most"), 2.0}}));
             read.exec(QVariantMap{{QStringLiteral("k"), 1}, {QStringLiteral("least"), 2.0}});
             QVERIFY(!read.next());
         }
@@ -137,8 +137,7 @@ private slots:
             reading.exec();
             QVERIFY(reading.next());
             throw std::runtime_error("unreadable value");
-        } catch (const std::runtime_error &) {
-        }
+        } catch (const std::runtime_error &) { }
         QVERIFY(!m_db->statement(sql).isActive());
     }
 

@@ -9,8 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <memory>
 #include <QUrl>
+#include <memory>
 
 namespace {
 void writeFile(const QString &path, const QByteArray &content)
@@ -25,7 +25,9 @@ class EnvironmentValue
 {
 public:
     EnvironmentValue(const char *name, const QByteArray &value)
-        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
+        : m_name(name)
+        , m_had(qEnvironmentVariableIsSet(name))
+        , m_old(qgetenv(name))
     {
         qputenv(name, value);
     }
@@ -149,13 +151,27 @@ private slots:
         QTest::addColumn<QString>("failure");
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("said");
-        QTest::newRow("server down, English") << "down" << "1" << "could not be reached";
-        QTest::newRow("server down, Thai") << "down" << "0" << "ติดต่อเซิร์ฟเวอร์ฐานข้อมูล";
-        QTest::newRow("server down, Lao") << "down" << "2" << "ຕິດຕໍ່ເຊີບເວີຖານຂໍ້ມູນ";
-        QTest::newRow("wrong password, English") << "password" << "1" << "refused the user";
-        QTest::newRow("wrong password, Thai") << "password" << "0" << "ไม่ยอมรับผู้ใช้";
-        QTest::newRow("unknown database, English") << "database" << "1" << "has no database named rankha_no_such_shop";
-        QTest::newRow("unknown database, Lao") << "database" << "2" << "ບໍ່ມີຖານຂໍ້ມູນຊື່ rankha_no_such_shop";
+        QTest::newRow("server down, English") << "down"
+                                              << "1"
+                                              << "could not be reached";
+        QTest::newRow("server down, Thai") << "down"
+                                           << "0"
+                                           << "ติดต่อเซิร์ฟเวอร์ฐานข้อมูล";
+        QTest::newRow("server down, Lao") << "down"
+                                          << "2"
+                                          << "ຕິດຕໍ່ເຊີບເວີຖານຂໍ້ມູນ";
+        QTest::newRow("wrong password, English") << "password"
+                                                 << "1"
+                                                 << "refused the user";
+        QTest::newRow("wrong password, Thai") << "password"
+                                              << "0"
+                                              << "ไม่ยอมรับผู้ใช้";
+        QTest::newRow("unknown database, English") << "database"
+                                                   << "1"
+                                                   << "has no database named rankha_no_such_shop";
+        QTest::newRow("unknown database, Lao") << "database"
+                                               << "2"
+                                               << "ບໍ່ມີຖານຂໍ້ມູນຊື່ rankha_no_such_shop";
     }
     void serverFailureSaysWhatFailed()
     {
@@ -175,7 +191,8 @@ private slots:
             // The test server itself, over TCP, where it asks for a password.
             const QUrl base(TestShop::serverBaseUri());
             port = base.port() > 0 ? base.port() : qEnvironmentVariableIntValue("PGPORT");
-            user = !base.userName().isEmpty() ? base.userName() : qEnvironmentVariable("PGUSER", QStringLiteral("postgres"));
+            user = !base.userName().isEmpty() ? base.userName()
+                                              : qEnvironmentVariable("PGUSER", QStringLiteral("postgres"));
             database = base.path().mid(1).isEmpty() ? qEnvironmentVariable("PGDATABASE", QStringLiteral("postgres"))
                                                     : base.path().mid(1);
             if (failure == QLatin1String("password"))
@@ -205,9 +222,12 @@ private slots:
     {
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("language");
-        QTest::newRow("user part, English") << "postgresql://rankha:Secr3t-pw@127.0.0.1:%1/demo" << "1";
-        QTest::newRow("user part, Thai") << "postgresql://rankha:Secr3t-pw@127.0.0.1:%1/demo" << "0";
-        QTest::newRow("query item, Lao") << "postgresql://rankha@127.0.0.1:%1/demo?sslmode=disable&password=Secr3t-pw" << "2";
+        QTest::newRow("user part, English") << "postgresql://rankha:Secr3t-pw@127.0.0.1:%1/demo"
+                                            << "1";
+        QTest::newRow("user part, Thai") << "postgresql://rankha:Secr3t-pw@127.0.0.1:%1/demo"
+                                         << "0";
+        QTest::newRow("query item, Lao") << "postgresql://rankha@127.0.0.1:%1/demo?sslmode=disable&password=Secr3t-pw"
+                                         << "2";
     }
     void passwordInAddressIsRefused()
     {
@@ -230,7 +250,8 @@ private slots:
         Database db(uri);
         QString error;
         QVERIFY(!db.open(&error));
-        QVERIFY2(error.contains(QStringLiteral("~/.pgpass")) && error.contains(QStringLiteral("PGPASSWORD")), qPrintable(error));
+        QVERIFY2(error.contains(QStringLiteral("~/.pgpass")) && error.contains(QStringLiteral("PGPASSWORD")),
+                 qPrintable(error));
         QVERIFY(!error.contains(secret));
         QVERIFY(!Database::displayName(uri).contains(secret));
         QString message;

@@ -28,7 +28,8 @@ QString setting(Database &db, const char *column)
 
 void setSetting(Database &db, const char *column, const QVariant &value)
 {
-    db.exec(QStringLiteral("UPDATE tanisys SET %1 = :v WHERE of_id = 1").arg(QLatin1String(column)), {{QStringLiteral("v"), value}});
+    db.exec(QStringLiteral("UPDATE tanisys SET %1 = :v WHERE of_id = 1").arg(QLatin1String(column)),
+            {{QStringLiteral("v"), value}});
 }
 
 } // namespace
@@ -150,7 +151,8 @@ private slots:
         v.comPort = 5;
         QCOMPARE(int(SystemSetup::save(*db, v, v.prefixes).status), int(SystemSetup::SaveOutcome::Status::Saved));
         const QStringList files = dir.entryList({QStringLiteral("*.txt"), QStringLiteral("*.TXT")}, QDir::Files);
-        QCOMPARE(files.filter(QStringLiteral("app_cash"), Qt::CaseInsensitive), QStringList{QStringLiteral("APP_CASH.TXT")});
+        QCOMPARE(files.filter(QStringLiteral("app_cash"), Qt::CaseInsensitive),
+                 QStringList{QStringLiteral("APP_CASH.TXT")});
         QCOMPARE(portFileText(), QStringLiteral("5"));
     }
 
@@ -206,12 +208,18 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored"); // "<refused>": nothing written
-        QTest::newRow("registration number") << "E051234567890" << "E051234567890";
-        QTest::newRow("trimmed") << "  POS-01/2 " << "POS-01/2";
-        QTest::newRow("empty clears it") << "" << "";
-        QTest::newRow("twenty characters") << "ABCDEFGHIJ0123456789" << "ABCDEFGHIJ0123456789";
-        QTest::newRow("twenty-one characters") << "ABCDEFGHIJ01234567890" << "<refused>";
-        QTest::newRow("blank inside") << "POS 1" << "<refused>";
+        QTest::newRow("registration number") << "E051234567890"
+                                             << "E051234567890";
+        QTest::newRow("trimmed") << "  POS-01/2 "
+                                 << "POS-01/2";
+        QTest::newRow("empty clears it") << ""
+                                         << "";
+        QTest::newRow("twenty characters") << "ABCDEFGHIJ0123456789"
+                                           << "ABCDEFGHIJ0123456789";
+        QTest::newRow("twenty-one characters") << "ABCDEFGHIJ01234567890"
+                                               << "<refused>";
+        QTest::newRow("blank inside") << "POS 1"
+                                      << "<refused>";
         QTest::newRow("Thai letters") << QStringLiteral("เครื่อง1") << "<refused>";
     }
     void posIdPerWorkstation()
@@ -243,21 +251,35 @@ private slots:
         QTest::addColumn<QString>("left");
         QTest::addColumn<int>("status");
         using S = PrintSetup::SaveOutcome::Status;
-        QTest::newRow("both in range") << "50" << "30" << int(S::Saved);
-        QTest::newRow("zero") << "0.00" << "0" << int(S::Saved);
-        QTest::newRow("top letters") << "abc" << "1" << int(S::BadTop);
-        QTest::newRow("top above 50") << "50.01" << "1" << int(S::BadTop);
-        QTest::newRow("top empty") << "" << "1" << int(S::BadTop);
-        QTest::newRow("left negative") << "1" << "-1" << int(S::BadLeft);
-        QTest::newRow("left above 30") << "1" << "31" << int(S::BadLeft);
+        QTest::newRow("both in range") << "50"
+                                       << "30" << int(S::Saved);
+        QTest::newRow("zero") << "0.00"
+                              << "0" << int(S::Saved);
+        QTest::newRow("top letters") << "abc"
+                                     << "1" << int(S::BadTop);
+        QTest::newRow("top above 50") << "50.01"
+                                      << "1" << int(S::BadTop);
+        QTest::newRow("top empty") << ""
+                                   << "1" << int(S::BadTop);
+        QTest::newRow("left negative") << "1"
+                                       << "-1" << int(S::BadLeft);
+        QTest::newRow("left above 30") << "1"
+                                       << "31" << int(S::BadLeft);
         // Only a plain number is an offset.
-        QTest::newRow("top not a number") << "NaN" << "1" << int(S::BadTop);
-        QTest::newRow("left not a number") << "1" << "nan" << int(S::BadLeft);
-        QTest::newRow("top infinite") << "inf" << "1" << int(S::BadTop);
-        QTest::newRow("top infinity spelt out") << "Infinity" << "1" << int(S::BadTop);
-        QTest::newRow("left below every number") << "1" << "-inf" << int(S::BadLeft);
-        QTest::newRow("top with a decimal comma") << "1,5" << "1" << int(S::BadTop);
-        QTest::newRow("left hexadecimal") << "1" << "0x1" << int(S::BadLeft);
+        QTest::newRow("top not a number") << "NaN"
+                                          << "1" << int(S::BadTop);
+        QTest::newRow("left not a number") << "1"
+                                           << "nan" << int(S::BadLeft);
+        QTest::newRow("top infinite") << "inf"
+                                      << "1" << int(S::BadTop);
+        QTest::newRow("top infinity spelt out") << "Infinity"
+                                                << "1" << int(S::BadTop);
+        QTest::newRow("left below every number") << "1"
+                                                 << "-inf" << int(S::BadLeft);
+        QTest::newRow("top with a decimal comma") << "1,5"
+                                                  << "1" << int(S::BadTop);
+        QTest::newRow("left hexadecimal") << "1"
+                                          << "0x1" << int(S::BadLeft);
     }
     void printOffsets()
     {

@@ -55,14 +55,23 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("words");
-        QTest::newRow("head office 000") << "000" << "00000" << QStringLiteral("สำนักงานใหญ่");
-        QTest::newRow("head office 00000") << "00000" << "00000" << QStringLiteral("สำนักงานใหญ่");
-        QTest::newRow("branch 001") << "001" << "00001" << QStringLiteral("สาขาที่ 00001");
-        QTest::newRow("branch 12") << "12" << "00012" << QStringLiteral("สาขาที่ 00012");
-        QTest::newRow("branch 00123 blanks") << " 00123 " << "00123" << QStringLiteral("สาขาที่ 00123");
+        QTest::newRow("head office 000") << "000"
+                                         << "00000" << QStringLiteral("สำนักงานใหญ่");
+        QTest::newRow("head office 00000") << "00000"
+                                           << "00000" << QStringLiteral("สำนักงานใหญ่");
+        QTest::newRow("branch 001") << "001"
+                                    << "00001" << QStringLiteral("สาขาที่ 00001");
+        QTest::newRow("branch 12") << "12"
+                                   << "00012" << QStringLiteral("สาขาที่ 00012");
+        QTest::newRow("branch 00123 blanks") << " 00123 "
+                                             << "00123" << QStringLiteral("สาขาที่ 00123");
         QTest::newRow("written out") << QStringLiteral(" สาขาบางนา ") << "" << QStringLiteral("สาขาบางนา");
-        QTest::newRow("six digits kept") << "123456" << "" << "123456";
-        QTest::newRow("empty") << "" << "" << "";
+        QTest::newRow("six digits kept") << "123456"
+                                         << ""
+                                         << "123456";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "";
     }
     void branchWords()
     {

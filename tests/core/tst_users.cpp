@@ -16,8 +16,8 @@ void addStaff(Database &db, const QString &no, const QString &name)
 }
 
 // A user row written directly, as an older installation would hold it.
-void addRawUser(Database &db, const QString &perNo, const QString &login, const QString &passwd,
-                const QString &type, bool ac9 = false)
+void addRawUser(Database &db, const QString &perNo, const QString &login, const QString &passwd, const QString &type,
+                bool ac9 = false)
 {
     db.exec(QStringLiteral("INSERT INTO market (PER_NO, NAME, USRNAME, PASSWD, TYPE_USER, AC9, AC15) "
                            "VALUES (:p, :n, :u, :pw, :t, :ac9, 1)"),
@@ -69,8 +69,10 @@ private slots:
         QTest::newRow("exact name required") << "ADMIN" << pw << true << false;
         QTest::newRow("exact name") << "admin" << pw << true << true;
         QTest::newRow("password case counts") << "admin" << pw.toUpper() << false << false;
-        QTest::newRow("wrong password") << "admin" << "nope" << false << false;
-        QTest::newRow("empty password") << "admin" << "" << false << false;
+        QTest::newRow("wrong password") << "admin"
+                                        << "nope" << false << false;
+        QTest::newRow("empty password") << "admin"
+                                        << "" << false << false;
         QTest::newRow("unknown user") << "root" << pw << false << false;
         QTest::newRow("quote in name") << "admin' --" << pw << true << false;
     }
@@ -82,8 +84,8 @@ private slots:
         QFETCH(bool, found);
         TestShop shop;
         auto db = shop.connect();
-        const auto row = Users::check(*db, name, password,
-                                      exact ? Users::NameMatch::Exact : Users::NameMatch::CaseInsensitive);
+        const auto row =
+            Users::check(*db, name, password, exact ? Users::NameMatch::Exact : Users::NameMatch::CaseInsensitive);
         QCOMPARE(row.has_value(), found);
         if (row) {
             QCOMPARE(row->usrName, QStringLiteral("admin"));
@@ -105,8 +107,8 @@ private slots:
         QVERIFY(!Users::check(*db, QStringLiteral("noi"), QStringLiteral("wrong"), Users::NameMatch::CaseInsensitive));
         QCOMPARE(storedPassword(*db, QStringLiteral("noi")), QStringLiteral("Secret7"));
 
-        const auto row = Users::check(*db, QStringLiteral("NOI"), QStringLiteral("SECRET7"),
-                                      Users::NameMatch::CaseInsensitive);
+        const auto row =
+            Users::check(*db, QStringLiteral("NOI"), QStringLiteral("SECRET7"), Users::NameMatch::CaseInsensitive);
         QVERIFY(row.has_value());
         QCOMPARE(row->perNo, QStringLiteral("0007"));
         const QString stored = storedPassword(*db, QStringLiteral("noi"));
@@ -125,7 +127,8 @@ private slots:
         TestShop shop;
         auto db = shop.connect();
         addStaff(*db, QStringLiteral("0000"), QStringLiteral("First"));
-        addRawUser(*db, QStringLiteral("0000"), QStringLiteral("first"), QStringLiteral("x"), QStringLiteral("2"), true);
+        addRawUser(*db, QStringLiteral("0000"), QStringLiteral("first"), QStringLiteral("x"), QStringLiteral("2"),
+                   true);
         const QList<UserRow> rows = Users::list(*db);
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows.at(0).perNo, QStringLiteral("0000"));
@@ -144,18 +147,34 @@ private slots:
         QTest::addColumn<int>("outcome");
         QTest::addColumn<QString>("message");
         using O = Users::SaveOutcome;
-        QTest::newRow("saved") << "0002" << "somchai" << "pw-2" << "pw-2" << int(O::Saved) << "";
-        QTest::newRow("staff missing") << "0099" << "somchai" << "pw" << "pw" << int(O::StaffMissing)
-                                       << "ไม่มีรหัสนี้ ใน ทะเบียนพนักงาน...";
-        QTest::newRow("staff code empty") << "" << "somchai" << "pw" << "pw" << int(O::StaffMissing)
-                                          << "ไม่มีรหัสนี้ ใน ทะเบียนพนักงาน...";
-        QTest::newRow("staff already a user") << "0001" << "somchai" << "pw" << "pw" << int(O::StaffTaken)
-                                              << "รหัสพนักงานนี้มีอยู่ใน ทะเบียน Login แล้ว...";
-        QTest::newRow("login name empty") << "0002" << "" << "pw" << "pw" << int(O::LoginNameEmpty) << "";
-        QTest::newRow("passwords differ") << "0002" << "somchai" << "pw" << "pW" << int(O::PasswordMismatch)
-                                          << "รหัสไม่เหมือนกัน ลองอีกครั้ง";
-        QTest::newRow("login name taken") << "0002" << "ADMIN" << "pw" << "pw" << int(O::LoginNameTaken)
-                                          << "User Name นี้มีอยู่ใน ทะเบียน Login แล้ว...";
+        QTest::newRow("saved") << "0002"
+                               << "somchai"
+                               << "pw-2"
+                               << "pw-2" << int(O::Saved) << "";
+        QTest::newRow("staff missing") << "0099"
+                                       << "somchai"
+                                       << "pw"
+                                       << "pw" << int(O::StaffMissing) << "ไม่มีรหัสนี้ ใน ทะเบียนพนักงาน...";
+        QTest::newRow("staff code empty") << ""
+                                          << "somchai"
+                                          << "pw"
+                                          << "pw" << int(O::StaffMissing) << "ไม่มีรหัสนี้ ใน ทะเบียนพนักงาน...";
+        QTest::newRow("staff already a user") << "0001"
+                                              << "somchai"
+                                              << "pw"
+                                              << "pw" << int(O::StaffTaken) << "รหัสพนักงานนี้มีอยู่ใน ทะเบียน Login แล้ว...";
+        QTest::newRow("login name empty") << "0002"
+                                          << ""
+                                          << "pw"
+                                          << "pw" << int(O::LoginNameEmpty) << "";
+        QTest::newRow("passwords differ") << "0002"
+                                          << "somchai"
+                                          << "pw"
+                                          << "pW" << int(O::PasswordMismatch) << "รหัสไม่เหมือนกัน ลองอีกครั้ง";
+        QTest::newRow("login name taken") << "0002"
+                                          << "ADMIN"
+                                          << "pw"
+                                          << "pw" << int(O::LoginNameTaken) << "User Name นี้มีอยู่ใน ทะเบียน Login แล้ว...";
     }
     void addingAUser()
     {
@@ -197,9 +216,12 @@ private slots:
         QTest::addColumn<int>("outcome");
         QTest::addColumn<bool>("hashKept");
         using O = Users::SaveOutcome;
-        QTest::newRow("both empty keep the hash") << "" << "" << int(O::Saved) << true;
-        QTest::newRow("new password") << "new-pw" << "new-pw" << int(O::Saved) << false;
-        QTest::newRow("one field filled") << "new-pw" << "" << int(O::PasswordMismatch) << true;
+        QTest::newRow("both empty keep the hash") << ""
+                                                  << "" << int(O::Saved) << true;
+        QTest::newRow("new password") << "new-pw"
+                                      << "new-pw" << int(O::Saved) << false;
+        QTest::newRow("one field filled") << "new-pw"
+                                          << "" << int(O::PasswordMismatch) << true;
     }
     void editingAUser()
     {
@@ -259,11 +281,16 @@ private slots:
         QTest::addColumn<int>("outcome");
         QTest::addColumn<int>("usersLeft");
         using O = Users::DeleteOutcome;
-        QTest::newRow("only administrator") << "" << "0001" << int(O::OnlyAdministrator) << 1;
-        QTest::newRow("only administrator beside a user") << "2" << "0001" << int(O::OnlyAdministrator) << 2;
-        QTest::newRow("one of two administrators") << "1" << "0001" << int(O::Deleted) << 1;
-        QTest::newRow("the other administrator") << "1" << "0002" << int(O::Deleted) << 1;
-        QTest::newRow("an ordinary user") << "2" << "0002" << int(O::Deleted) << 1;
+        QTest::newRow("only administrator") << ""
+                                            << "0001" << int(O::OnlyAdministrator) << 1;
+        QTest::newRow("only administrator beside a user") << "2"
+                                                          << "0001" << int(O::OnlyAdministrator) << 2;
+        QTest::newRow("one of two administrators") << "1"
+                                                   << "0001" << int(O::Deleted) << 1;
+        QTest::newRow("the other administrator") << "1"
+                                                 << "0002" << int(O::Deleted) << 1;
+        QTest::newRow("an ordinary user") << "2"
+                                          << "0002" << int(O::Deleted) << 1;
     }
     void deletingAdministrators()
     {
@@ -289,11 +316,15 @@ private slots:
         QTest::addColumn<QString>("mismatch");
         QTest::addColumn<QString>("onlyAdmin");
         QTest::addColumn<QString>("question");
-        const QString onlyAdmin =
-            QStringLiteral("ไม่สามารถลบข้อมูลได้...  ผู้ใช้งาน ระดับ Admin (ระดับ 1) มีเพียง USER เดียว ...");
-        QTest::newRow("Thai") << "0" << "รหัสไม่เหมือนกัน ลองอีกครั้ง" << onlyAdmin << "ต้องการลบข้อมูลนี้ ?";
-        QTest::newRow("English") << "1" << "Password Not Match..." << onlyAdmin << "Delete ?";
-        QTest::newRow("Lao: no message, question in Thai") << "2" << "" << "" << "ต้องการลบข้อมูลนี้ ?";
+        const QString onlyAdmin = QStringLiteral("ไม่สามารถลบข้อมูลได้...  ผู้ใช้งาน ระดับ Admin (ระดับ 1) มีเพียง USER เดียว ...");
+        QTest::newRow("Thai") << "0"
+                              << "รหัสไม่เหมือนกัน ลองอีกครั้ง" << onlyAdmin << "ต้องการลบข้อมูลนี้ ?";
+        QTest::newRow("English") << "1"
+                                 << "Password Not Match..." << onlyAdmin << "Delete ?";
+        QTest::newRow("Lao: no message, question in Thai") << "2"
+                                                           << ""
+                                                           << ""
+                                                           << "ต้องการลบข้อมูลนี้ ?";
     }
     void messagesFollowTheScreenLanguage()
     {

@@ -24,8 +24,7 @@ struct CounterDriver
         : shop(language)
         , db(shop.connect())
         , guard(&output)
-    {
-    }
+    { }
     ~CounterDriver() { delete window; }
     CounterDriver(const CounterDriver &) = delete;
     CounterDriver &operator=(const CounterDriver &) = delete;

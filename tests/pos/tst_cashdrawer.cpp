@@ -129,12 +129,19 @@ private slots:
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("sent");
-        QTest::newRow("blanks around 3") << " 3 " << "App_Cash.txt" << int(CashDrawer::Status::Opened) << QByteArray("0");
-        QTest::newRow("line end") << "8\r\n" << "App_Cash.txt" << int(CashDrawer::Status::Opened) << QByteArray("0");
-        QTest::newRow("other letter case") << "1" << "APP_CASH.TXT" << int(CashDrawer::Status::Opened) << QByteArray("0");
-        QTest::newRow("no drawer") << "0" << "App_Cash.txt" << int(CashDrawer::Status::NotUsed) << QByteArray();
-        QTest::newRow("9 is the drawer window's") << "9" << "App_Cash.txt" << int(CashDrawer::Status::OutOfRange) << QByteArray();
-        QTest::newRow("negative") << "-2" << "App_Cash.txt" << int(CashDrawer::Status::OutOfRange) << QByteArray();
+        QTest::newRow("blanks around 3") << " 3 "
+                                         << "App_Cash.txt" << int(CashDrawer::Status::Opened) << QByteArray("0");
+        QTest::newRow("line end") << "8\r\n"
+                                  << "App_Cash.txt" << int(CashDrawer::Status::Opened) << QByteArray("0");
+        QTest::newRow("other letter case") << "1"
+                                           << "APP_CASH.TXT" << int(CashDrawer::Status::Opened) << QByteArray("0");
+        QTest::newRow("no drawer") << "0"
+                                   << "App_Cash.txt" << int(CashDrawer::Status::NotUsed) << QByteArray();
+        QTest::newRow("9 is the drawer window's")
+            << "9"
+            << "App_Cash.txt" << int(CashDrawer::Status::OutOfRange) << QByteArray();
+        QTest::newRow("negative") << "-2"
+                                  << "App_Cash.txt" << int(CashDrawer::Status::OutOfRange) << QByteArray();
     }
     void counterOpensPortsOneToEight()
     {
@@ -229,12 +236,18 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QByteArray>("sent");
         QTest::addColumn<QString>("message");
-        QTest::newRow("9") << "9" << "0" << QByteArray("0") << "9";
-        QTest::newRow("3") << " 3 " << "0" << QByteArray("0") << "3";
-        QTest::newRow("0 thai") << "0" << "0" << QByteArray() << "ไม่ใช้ลิ้นชักเก็บเงิน";
-        QTest::newRow("0 english") << "0" << "1" << QByteArray() << "Not use CashDrawer";
-        QTest::newRow("0 lao") << "0" << "2" << QByteArray() << "ໄມ່ໃໍ້ລຶ້ນໍິກເກ໊ບເງຶນ";
-        QTest::newRow("10 shows its number only") << "10" << "0" << QByteArray() << "10";
+        QTest::newRow("9") << "9"
+                           << "0" << QByteArray("0") << "9";
+        QTest::newRow("3") << " 3 "
+                           << "0" << QByteArray("0") << "3";
+        QTest::newRow("0 thai") << "0"
+                                << "0" << QByteArray() << "ไม่ใช้ลิ้นชักเก็บเงิน";
+        QTest::newRow("0 english") << "0"
+                                   << "1" << QByteArray() << "Not use CashDrawer";
+        QTest::newRow("0 lao") << "0"
+                               << "2" << QByteArray() << "ໄມ່ໃໍ້ລຶ້ນໍິກເກ໊ບເງຶນ";
+        QTest::newRow("10 shows its number only") << "10"
+                                                  << "0" << QByteArray() << "10";
     }
     void drawerWindowOpensPortsOneToNine()
     {
@@ -258,9 +271,12 @@ private slots:
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("title");
-        QTest::newRow("thai") << "0" << "เปิดลิ้นชักเก็บเงิน";
-        QTest::newRow("english") << "1" << "Open CashDrawer";
-        QTest::newRow("lao keeps thai") << "2" << "เปิดลิ้นชักเก็บเงิน";
+        QTest::newRow("thai") << "0"
+                              << "เปิดลิ้นชักเก็บเงิน";
+        QTest::newRow("english") << "1"
+                                 << "Open CashDrawer";
+        QTest::newRow("lao keeps thai") << "2"
+                                        << "เปิดลิ้นชักเก็บเงิน";
     }
     void drawerWindowCaptions()
     {

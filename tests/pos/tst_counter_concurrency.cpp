@@ -2,9 +2,9 @@
 #include "TestShop.h"
 
 #include "core/AppContext.h"
-#include "pricing/PricingScale.h"
 #include "pos/QuickPosSession.h"
 #include "pos/QuickPosSettings.h"
+#include "pricing/PricingScale.h"
 #include "stock/StockModel.h"
 
 #include <QCoreApplication>
@@ -62,7 +62,8 @@ int runCounter(const QString &path)
         s.startPayment();
         if (s.payment().check(QStringLiteral("100")).status != QuickPosPayment::CashCheck::Status::Accepted)
             return 7;
-        for (tries = 0; s.finish(QStringLiteral("100"), QString()).status != QuickPosSession::FinishOutcome::Status::Finished;
+        for (tries = 0;
+             s.finish(QStringLiteral("100"), QString()).status != QuickPosSession::FinishOutcome::Status::Finished;
              ++tries) {
             if (tries > 50)
                 return 8;
@@ -128,8 +129,9 @@ int runCutCounter(const QString &path, const QString &stop, const QString &recor
                 if (out.status == QuickPosSession::AddOutcome::Status::Added) {
                     // With earlierSaved the same entry, tried before, turned out saved: either
                     // way the last line is this product's.
-                    note(QStringLiteral("L %1 %2 %3").arg(s->lines().constLast().lineAuto).arg(s->billNo(),
-                                                                                              s->lines().constLast().proNo));
+                    note(QStringLiteral("L %1 %2 %3")
+                             .arg(s->lines().constLast().lineAuto)
+                             .arg(s->billNo(), s->lines().constLast().proNo));
                     break;
                 }
                 if (out.status == QuickPosSession::AddOutcome::Status::StockShort)
@@ -202,7 +204,8 @@ private slots:
             QCOMPARE(numbers.at(i), head + QStringLiteral("%1").arg(first + i, 6, 10, QLatin1Char('0')));
         // Every unit of the scarce product sold once, never more; the plentiful one on each bill.
         QCOMPARE(count(*db, QStringLiteral("SELECT count(*) FROM invoice1 WHERE pro_no = 'SCARCE'")), kScarceUnits);
-        QCOMPARE(count(*db, QStringLiteral("SELECT count(*) FROM invoice1 WHERE pro_no = 'PLENTY'")), kWorkers * kBillsEach);
+        QCOMPARE(count(*db, QStringLiteral("SELECT count(*) FROM invoice1 WHERE pro_no = 'PLENTY'")),
+                 kWorkers * kBillsEach);
         StockModel stock(*db);
         QCOMPARE(stock.onHand(QStringLiteral("SCARCE"), QString(), LineCount::Posted), Money());
         QCOMPARE(count(*db, QStringLiteral("SELECT count(DISTINCT inv_no) FROM invoice1")), kWorkers * kBillsEach);
@@ -245,8 +248,9 @@ private slots:
         int cuts = 0;
         for (int round = 0; round < 20000 && cuts < 100; ++round) {
             QThread::msleep(random.bounded(5, 40));
-            QSqlQuery q = cutter->exec(QStringLiteral("SELECT pid FROM pg_stat_activity"
-                                                      " WHERE datname = current_database() AND pid <> pg_backend_pid()"));
+            QSqlQuery q =
+                cutter->exec(QStringLiteral("SELECT pid FROM pg_stat_activity"
+                                            " WHERE datname = current_database() AND pid <> pg_backend_pid()"));
             QList<int> pids;
             while (q.next())
                 pids << q.value(0).toInt();
@@ -277,7 +281,8 @@ private slots:
         for (int i = 0; i < numbers.size(); ++i)
             QCOMPARE(numbers.at(i), head + QStringLiteral("%1").arg(first + i, 6, 10, QLatin1Char('0')));
         // No line twice: one plentiful line a bill, at most one scarce one; no unit sold twice.
-        QCOMPARE(count(*db, QStringLiteral("SELECT count(*) FROM invoice1 WHERE pro_no = 'PLENTY'")), int(numbers.size()));
+        QCOMPARE(count(*db, QStringLiteral("SELECT count(*) FROM invoice1 WHERE pro_no = 'PLENTY'")),
+                 int(numbers.size()));
         QCOMPARE(count(*db, QStringLiteral("SELECT count(*) FROM (SELECT inv_no FROM invoice1 GROUP BY inv_no, pro_no"
                                            " HAVING count(*) > 1) t")),
                  0);
@@ -295,8 +300,9 @@ private slots:
                     continue;
                 ++reported;
                 if (parts.at(0) == QLatin1String("L")) {
-                    QCOMPARE(count(*db, QStringLiteral("SELECT count(*) FROM invoice1 WHERE auto = :a AND inv_no = :b"
-                                                       " AND pro_no = :p"),
+                    QCOMPARE(count(*db,
+                                   QStringLiteral("SELECT count(*) FROM invoice1 WHERE auto = :a AND inv_no = :b"
+                                                  " AND pro_no = :p"),
                                    {{QStringLiteral("a"), parts.at(1).toLongLong()},
                                     {QStringLiteral("b"), parts.at(2)},
                                     {QStringLiteral("p"), parts.at(3)}}),
@@ -309,8 +315,8 @@ private slots:
             }
         }
         QCOMPARE(reported, int(numbers.size()) * 2 + kScarceUnits);
-        qInfo("%lld bills, %d lines and bills reported saved, %d cuts", static_cast<long long>(numbers.size()), reported,
-              cuts);
+        qInfo("%lld bills, %d lines and bills reported saved, %d cuts", static_cast<long long>(numbers.size()),
+              reported, cuts);
     }
 };
 

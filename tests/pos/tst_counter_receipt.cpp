@@ -22,7 +22,8 @@ const auto No = Prompter::Answer::No;
 
 struct Counter : CounterDriver
 {
-    Counter() : CounterDriver(QStringLiteral("0"))
+    Counter()
+        : CounterDriver(QStringLiteral("0"))
     {
         AppContext &ctx = AppContext::instance();
         ctx.documentMode = 1;

@@ -22,7 +22,8 @@ QStringList shownBoxes(ScaleWindow &w)
 
 QStringList storedThresholds(Database &db)
 {
-    QSqlQuery q = db.exec(QStringLiteral("SELECT scale1, scale2, scale3, scale4, scale5 FROM scale ORDER BY auto LIMIT 1"));
+    QSqlQuery q =
+        db.exec(QStringLiteral("SELECT scale1, scale2, scale3, scale4, scale5 FROM scale ORDER BY auto LIMIT 1"));
     QStringList values;
     if (q.next()) {
         for (int i = 0; i < 5; ++i)
@@ -61,18 +62,20 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QStringList>("buttons");
         QTest::newRow("thai") << "0" << QStringLiteral(" ระดับราคาสินค้า")
-                              << QStringList{QStringLiteral("แ&ก้ไข "), QStringLiteral("&ยกเลิก"), QStringLiteral("บัน&ทึก"),
-                                             QStringLiteral("เลิก"), QStringLiteral("Refresh"), QStringLiteral("ระดับที่"),
+                              << QStringList{QStringLiteral("แ&ก้ไข "),   QStringLiteral("&ยกเลิก"),
+                                             QStringLiteral("บัน&ทึก"),    QStringLiteral("เลิก"),
+                                             QStringLiteral("Refresh"),  QStringLiteral("ระดับที่"),
                                              QStringLiteral("จำนวนหน่วย")};
         QTest::newRow("english") << "1" << QStringLiteral(" Scale Price ")
-                                 << QStringList{QStringLiteral("&Edit"), QStringLiteral("&Cancel"), QStringLiteral("&Post"),
-                                                QStringLiteral("E&xit"), QStringLiteral("Refresh"), QStringLiteral("Level"),
+                                 << QStringList{QStringLiteral("&Edit"),   QStringLiteral("&Cancel"),
+                                                QStringLiteral("&Post"),   QStringLiteral("E&xit"),
+                                                QStringLiteral("Refresh"), QStringLiteral("Level"),
                                                 QStringLiteral("QTY.")};
-        QTest::newRow("lao takes english buttons") << "2" << QStringLiteral("ລະດັບລາຄາສຶນຄ້າ")
-                                                   << QStringList{QStringLiteral("&Edit"), QStringLiteral("&Cancel"),
-                                                                  QStringLiteral("&Post"), QStringLiteral("E&xit"),
-                                                                  QStringLiteral("Refresh"), QStringLiteral("Level"),
-                                                                  QStringLiteral("QTY.")};
+        QTest::newRow("lao takes english buttons")
+            << "2" << QStringLiteral("ລະດັບລາຄາສຶນຄ້າ")
+            << QStringList{QStringLiteral("&Edit"), QStringLiteral("&Cancel"), QStringLiteral("&Post"),
+                           QStringLiteral("E&xit"), QStringLiteral("Refresh"), QStringLiteral("Level"),
+                           QStringLiteral("QTY.")};
     }
     void captions()
     {
@@ -83,8 +86,11 @@ private slots:
         ScaleWindow w;
         QCOMPARE(w.objectName(), QStringLiteral("fscale"));
         QCOMPARE(w.windowTitle(), title);
-        const QStringList shown{w.editButton()->text(),   w.cancelButton()->text(), w.saveButton()->text(),
-                                w.exitButton()->text(),   w.refreshButton()->text(),
+        const QStringList shown{w.editButton()->text(),
+                                w.cancelButton()->text(),
+                                w.saveButton()->text(),
+                                w.exitButton()->text(),
+                                w.refreshButton()->text(),
                                 w.findChild<QLabel *>(QStringLiteral("levelHeading"))->text(),
                                 w.findChild<QLabel *>(QStringLiteral("quantityHeading"))->text()};
         QCOMPARE(shown, buttons);

@@ -1,6 +1,6 @@
 #include "core/Paths.h"
-#include "pos/ui/LargeTotal.h"
 #include "pos/LargeTotalState.h"
+#include "pos/ui/LargeTotal.h"
 
 #include <QDir>
 #include <QImage>
@@ -82,10 +82,14 @@ private slots:
         QTest::addColumn<QStringList>("present");
         QTest::addColumn<QString>("wanted");
         QTest::addColumn<QString>("chosen");
-        QTest::newRow("own picture") << QStringList{"black.jpg", "picture/temp.jpg"} << "black.jpg" << "black.jpg";
-        QTest::newRow("letter case") << QStringList{"Blue.JPG"} << "blue.jpg" << "Blue.JPG";
-        QTest::newRow("missing: temp") << QStringList{"picture/temp.jpg"} << "blue.jpg" << "picture/temp.jpg";
-        QTest::newRow("nothing") << QStringList{} << "bg_display.jpg" << "";
+        QTest::newRow("own picture") << QStringList{"black.jpg", "picture/temp.jpg"} << "black.jpg"
+                                     << "black.jpg";
+        QTest::newRow("letter case") << QStringList{"Blue.JPG"} << "blue.jpg"
+                                     << "Blue.JPG";
+        QTest::newRow("missing: temp") << QStringList{"picture/temp.jpg"} << "blue.jpg"
+                                       << "picture/temp.jpg";
+        QTest::newRow("nothing") << QStringList{} << "bg_display.jpg"
+                                 << "";
     }
     void backgroundPicture()
     {

@@ -13,8 +13,9 @@ namespace {
 
 void addUser(Database &db, const QString &perNo, const QString &login, const QString &name)
 {
-    db.exec(QStringLiteral("INSERT INTO market (PER_NO, NAME, USRNAME, PASSWD, TYPE_USER) VALUES (:p, :n, :u, '', '2')"),
-            {{QStringLiteral("p"), perNo}, {QStringLiteral("n"), name}, {QStringLiteral("u"), login}});
+    db.exec(
+        QStringLiteral("INSERT INTO market (PER_NO, NAME, USRNAME, PASSWD, TYPE_USER) VALUES (:p, :n, :u, '', '2')"),
+        {{QStringLiteral("p"), perNo}, {QStringLiteral("n"), name}, {QStringLiteral("u"), login}});
 }
 
 void enterName(QLineEdit *field, const QString &name)

@@ -6,32 +6,32 @@
 #include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/Paths.h"
+#include "pos/QuickPosLines.h"
 #include "pos/ui/LargeTotal.h"
 #include "pos/ui/PaymentQrView.h"
-#include "pos/ui/QuickPosWindow.h"
-#include "sales/CreditNoteSession.h"
 #include "pos/ui/QuickButtonsPanel.h"
-#include "pos/QuickPosLines.h"
-#include "pricing/BillTotals.h"
+#include "pos/ui/QuickPosWindow.h"
 #include "pos/ui/ShowProductDialog.h"
 #include "pos/ui/VirtualKeyboardDialog.h"
+#include "pricing/BillTotals.h"
 #include "print/Report.h"
 #include "print/ReportOutput.h"
+#include "sales/CreditNoteSession.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyle>
 #include <QTableView>
-#include <QHeaderView>
 #include <QTest>
-#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 #include <memory>
@@ -71,12 +71,13 @@ void addMixedGroup(Counter &c)
     setSetting(*c.db, "auto_mix", "1");
     setSetting(*c.db, "pos_chk_stk", "0");
     c.db->exec("INSERT INTO scale_mix (pro_mix, pro_qty1, pro_qty2, pro_qty3) VALUES ('MIX', 5, 50, 150)");
-    c.db->exec("INSERT INTO product (pro_no, pro_name, pro_unit, pro_sprice, pro_sp2, pro_sp3, pro_sp4, pro_sp5,"
-               " scale1, scale2, scale3, scale4, scale5, type_price, pro_mix, tax_rate, cut_stock, lot_default,"
-               " pro_total, price1_mix, price2_mix, price3_mix)"
-               " VALUES ('M1', 'Mixed one', 'ea', 10, 9.5, 9, 8.5, 8, 1, 6, 12, 24, 48, '0', 'MIX', 7, '0', '', 0,"
-               " 8, 7, 6),"
-               " ('M2', 'Mixed two', 'ea', 20, 19, 18, 17, 16, 1, 6, 12, 24, 48, '0', 'MIX', 7, '0', '', 0, 18, 17, 16)");
+    c.db->exec(
+        "INSERT INTO product (pro_no, pro_name, pro_unit, pro_sprice, pro_sp2, pro_sp3, pro_sp4, pro_sp5,"
+        " scale1, scale2, scale3, scale4, scale5, type_price, pro_mix, tax_rate, cut_stock, lot_default,"
+        " pro_total, price1_mix, price2_mix, price3_mix)"
+        " VALUES ('M1', 'Mixed one', 'ea', 10, 9.5, 9, 8.5, 8, 1, 6, 12, 24, 48, '0', 'MIX', 7, '0', '', 0,"
+        " 8, 7, 6),"
+        " ('M2', 'Mixed two', 'ea', 20, 19, 18, 17, 16, 1, 6, 12, 24, 48, '0', 'MIX', 7, '0', '', 0, 18, 17, 16)");
 }
 
 } // namespace
@@ -182,10 +183,18 @@ private slots:
         QTest::addColumn<QString>("discount");
         QTest::addColumn<QString>("tax");
         QTest::addColumn<QString>("net");
-        QTest::newRow("kind 1, 100 + 50, 20 off") << 1 << "1" << QStringList{"T100", "1", "T50", "1"} << "20" << "20.00"
-                                                  << "0.00" << "130.00";
-        QTest::newRow("kind 2 tax on top") << 2 << "0" << QStringList{"T33", "3"} << "" << "" << "7.00" << "106.99";
-        QTest::newRow("kind 2 tax included") << 2 << "1" << QStringList{"T107", "1"} << "" << "" << "7.00" << "107.00";
+        QTest::newRow("kind 1, 100 + 50, 20 off") << 1 << "1" << QStringList{"T100", "1", "T50", "1"} << "20"
+                                                  << "20.00"
+                                                  << "0.00"
+                                                  << "130.00";
+        QTest::newRow("kind 2 tax on top") << 2 << "0" << QStringList{"T33", "3"} << ""
+                                           << ""
+                                           << "7.00"
+                                           << "106.99";
+        QTest::newRow("kind 2 tax included") << 2 << "1" << QStringList{"T107", "1"} << ""
+                                             << ""
+                                             << "7.00"
+                                             << "107.00";
     }
     void totalsOnScreen()
     {
@@ -233,9 +242,15 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("message");
-        QTest::newRow("walk-in") << "0" << "ลูกค้าทั่วไป" << "";
-        QTest::newRow("9 characters are a telephone") << "081234567" << "คุณมานี" << "";
-        QTest::newRow("unknown") << "77" << "" << "ไม่พบข้อมูลนี้...";
+        QTest::newRow("walk-in") << "0"
+                                 << "ลูกค้าทั่วไป"
+                                 << "";
+        QTest::newRow("9 characters are a telephone") << "081234567"
+                                                      << "คุณมานี"
+                                                      << "";
+        QTest::newRow("unknown") << "77"
+                                 << ""
+                                 << "ไม่พบข้อมูลนี้...";
     }
     void customerEntry()
     {
@@ -304,7 +319,8 @@ private slots:
         c.type("P1");
         CreditRequest req;
         req.original = bill;
-        req.returns = {{QStringLiteral("P1"), c.db->scalar("SELECT attrib FROM invoice1").toString().trimmed(), Money::fromDouble(1)}};
+        req.returns = {{QStringLiteral("P1"), c.db->scalar("SELECT attrib FROM invoice1").toString().trimmed(),
+                        Money::fromDouble(1)}};
         req.reason = QStringLiteral("ชำรุด");
         req.date = QStringLiteral("16/07/2024");
         req.time = QStringLiteral("09:00:00");
@@ -314,9 +330,8 @@ private slots:
         c.answers({Yes});
         c.shop.prompter.clear();
         c.key(Qt::Key_Escape);
-        QCOMPARE(c.shop.prompter.texts(),
-                 (QStringList{QStringLiteral("ยืนยันการลบใบสำคัญ .. "),
-                              QStringLiteral("ลบไม่ได้ เอกสารนี้มีใบลดหนี้อ้างถึง: ") + note.number}));
+        QCOMPARE(c.shop.prompter.texts(), (QStringList{QStringLiteral("ยืนยันการลบใบสำคัญ .. "),
+                                                       QStringLiteral("ลบไม่ได้ เอกสารนี้มีใบลดหนี้อ้างถึง: ") + note.number}));
         QCOMPARE(count(*c.db, "SELECT count(*) FROM invoice WHERE inv_no = :b", {{"b", bill}}), 1);
         QCOMPARE(count(*c.db, "SELECT count(*) FROM invoice1 WHERE inv_no = :b", {{"b", bill}}), 1);
         QVERIFY(w->session().hasBill());
@@ -491,14 +506,22 @@ private slots:
         QTest::addColumn<QString>("billLanguage");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QStringList>("items");
-        QTest::newRow("Thai shop, English screen") << "1" << "1" << "Cash - Change (Baht)"
-                                                   << QStringList{"Thai Baht", "US Dollar", "Lak ລາວ (ກີບ)"};
-        QTest::newRow("Thai shop, Thai screen") << "0" << "0" << "รับเงิน - ทอนเงิน(บาท)"
-                                                << QStringList{"Original (THB)", "USD Dollar", "Lak ລາວ (ກີບ)"};
-        QTest::newRow("Lao shop, Lao screen") << "2" << "2" << "รับเงิน - ทอนเงิน(ກີບ)"
-                                              << QStringList{"Original (LAK)", "Thai BAHT", "USD Dollar"};
-        QTest::newRow("Lao shop, English screen") << "1" << "2" << "Cash - Change (Kip)"
-                                                  << QStringList{"Lak ລາວ (ກີບ)", "Thai Baht", "US Dollar"};
+        QTest::newRow("Thai shop, English screen")
+            << "1"
+            << "1"
+            << "Cash - Change (Baht)" << QStringList{"Thai Baht", "US Dollar", "Lak ລາວ (ກີບ)"};
+        QTest::newRow("Thai shop, Thai screen")
+            << "0"
+            << "0"
+            << "รับเงิน - ทอนเงิน(บาท)" << QStringList{"Original (THB)", "USD Dollar", "Lak ລາວ (ກີບ)"};
+        QTest::newRow("Lao shop, Lao screen")
+            << "2"
+            << "2"
+            << "รับเงิน - ทอนเงิน(ກີບ)" << QStringList{"Original (LAK)", "Thai BAHT", "USD Dollar"};
+        QTest::newRow("Lao shop, English screen")
+            << "1"
+            << "2"
+            << "Cash - Change (Kip)" << QStringList{"Lak ລາວ (ກີບ)", "Thai Baht", "US Dollar"};
     }
     void paymentOpensOnTheShopsCurrency()
     {
@@ -614,8 +637,10 @@ private slots:
         Counter c(1, language);
         const QString name = QStringLiteral("Drinking water 600 ml bottle, pack of twelve");
         addProduct(*c.db, {"P9", name, 1234.5});
-        c.db->exec(QStringLiteral("UPDATE declare_product SET de_pro_no = 'P1', de_aliase = 'Coffee' WHERE CAST(de_no AS INTEGER) <= :n"),
-                   {{QStringLiteral("n"), assigned}});
+        c.db->exec(
+            QStringLiteral(
+                "UPDATE declare_product SET de_pro_no = 'P1', de_aliase = 'Coffee' WHERE CAST(de_no AS INTEGER) <= :n"),
+            {{QStringLiteral("n"), assigned}});
         QuickPosWindow *w = c.open();
         c.type("0");
         c.type("P9");
@@ -736,7 +761,8 @@ private slots:
             const QString reply = replies.isEmpty() ? QString() : replies.takeFirst();
             asked.append({target, reply});
             *typed = reply;
-            return int(reply.isEmpty() ? VirtualKeyboardDialog::Result::Closed : VirtualKeyboardDialog::Result::Entered);
+            return int(reply.isEmpty() ? VirtualKeyboardDialog::Result::Closed
+                                       : VirtualKeyboardDialog::Result::Entered);
         });
         c.type("0"); // bill opened: the keypad comes for the product code (closed)
         c.key(Qt::Key_F9); // quantity 3, then the product P1 on the keypad
@@ -752,12 +778,26 @@ private slots:
     {
         Counter c;
         QuickPosWindow *w = c.open();
-        const QList<QPair<int, Qt::KeyboardModifiers>> keys{
-            {Qt::Key_F1, {}},     {Qt::Key_F3, {}},       {Qt::Key_F4, {}},    {Qt::Key_F5, {}},
-            {Qt::Key_F6, {}},     {Qt::Key_F8, {}},       {Qt::Key_F9, {}},    {Qt::Key_F11, {}},
-            {Qt::Key_F12, {}},    {Qt::Key_Delete, {}},   {Qt::Key_Up, {}},    {Qt::Key_Down, {}},
-            {Qt::Key_Print, {}},  {Qt::Key_Escape, {}},   {Qt::Key_Return, {}}, {Qt::Key_Asterisk, Qt::KeypadModifier},
-            {Qt::Key_Minus, Qt::KeypadModifier}, {Qt::Key_F2, {}}, {Qt::Key_F7, {}}, {Qt::Key_F10, {}}};
+        const QList<QPair<int, Qt::KeyboardModifiers>> keys{{Qt::Key_F1, {}},
+                                                            {Qt::Key_F3, {}},
+                                                            {Qt::Key_F4, {}},
+                                                            {Qt::Key_F5, {}},
+                                                            {Qt::Key_F6, {}},
+                                                            {Qt::Key_F8, {}},
+                                                            {Qt::Key_F9, {}},
+                                                            {Qt::Key_F11, {}},
+                                                            {Qt::Key_F12, {}},
+                                                            {Qt::Key_Delete, {}},
+                                                            {Qt::Key_Up, {}},
+                                                            {Qt::Key_Down, {}},
+                                                            {Qt::Key_Print, {}},
+                                                            {Qt::Key_Escape, {}},
+                                                            {Qt::Key_Return, {}},
+                                                            {Qt::Key_Asterisk, Qt::KeypadModifier},
+                                                            {Qt::Key_Minus, Qt::KeypadModifier},
+                                                            {Qt::Key_F2, {}},
+                                                            {Qt::Key_F7, {}},
+                                                            {Qt::Key_F10, {}}};
         // Modal pop-ups (the look-up) are closed as soon as they open.
         QTimer closer;
         QObject::connect(&closer, &QTimer::timeout, [] {
@@ -802,7 +842,8 @@ private slots:
         auto lock = TestShop::holdWriteLock(*other);
         c.type("0");
         lock.reset();
-        QCOMPARE(c.shop.prompter.texts().last(), QStringLiteral("ยังไม่สามารถบันทึกได้ตอนนี้ USER อื่น กำลัง  LOCK  ข้อมูลอยู่ รอสักครู่.  แล้วลองใหม่อีกครั้ง ... "));
+        QCOMPARE(c.shop.prompter.texts().last(),
+                 QStringLiteral("ยังไม่สามารถบันทึกได้ตอนนี้ USER อื่น กำลัง  LOCK  ข้อมูลอยู่ รอสักครู่.  แล้วลองใหม่อีกครั้ง ... "));
         QVERIFY(!w->session().hasBill());
         QCOMPARE(count(*c.db, "SELECT count(*) FROM invoice"), 0);
         QCOMPARE(c.text("lblCustomerName"), QString());
@@ -881,9 +922,18 @@ private slots:
         QTest::addColumn<QString>("customer");
         QTest::addColumn<QString>("close");
         QTest::addColumn<QString>("finish");
-        QTest::newRow("Thai") << "0" << "รหัสลูกค้า" << "F12  &จบการขาย" << "   ขอบคุณทุกท่านที่ใช้บริการ";
-        QTest::newRow("English") << "1" << "Customer No" << "F12 Post Bill" << "Thankyou";
-        QTest::newRow("Lao") << "2" << "ລະຫັດລູກຄ້າ" << "F12  &ຈົບການຂາຍ" << "ຂອບໃຈຫລາຍເດ້ອ";
+        QTest::newRow("Thai") << "0"
+                              << "รหัสลูกค้า"
+                              << "F12  &จบการขาย"
+                              << "   ขอบคุณทุกท่านที่ใช้บริการ";
+        QTest::newRow("English") << "1"
+                                 << "Customer No"
+                                 << "F12 Post Bill"
+                                 << "Thankyou";
+        QTest::newRow("Lao") << "2"
+                             << "ລະຫັດລູກຄ້າ"
+                             << "F12  &ຈົບການຂາຍ"
+                             << "ຂອບໃຈຫລາຍເດ້ອ";
     }
     void captionsByLanguage()
     {
@@ -907,13 +957,20 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("box");
-        QTest::newRow("quantity 0") << int(Qt::Key_F9) << "0" << "The quantity must be more than 0" << "edQuantity";
-        QTest::newRow("negative quantity") << int(Qt::Key_F9) << "-3" << "The quantity must be more than 0" << "edQuantity";
+        QTest::newRow("quantity 0") << int(Qt::Key_F9) << "0"
+                                    << "The quantity must be more than 0"
+                                    << "edQuantity";
+        QTest::newRow("negative quantity") << int(Qt::Key_F9) << "-3"
+                                           << "The quantity must be more than 0"
+                                           << "edQuantity";
         QTest::newRow("quantity too large") << int(Qt::Key_F9) << "99999999999999999999"
-                                            << "This number is too large for the program" << "edQuantity";
-        QTest::newRow("discount over 100") << int(Qt::Key_F11) << "150" << "The discount percent must be from 0 to 100"
+                                            << "This number is too large for the program"
+                                            << "edQuantity";
+        QTest::newRow("discount over 100") << int(Qt::Key_F11) << "150"
+                                           << "The discount percent must be from 0 to 100"
                                            << "edLineDiscount";
-        QTest::newRow("negative discount") << int(Qt::Key_F11) << "-1" << "The discount percent must be from 0 to 100"
+        QTest::newRow("negative discount") << int(Qt::Key_F11) << "-1"
+                                           << "The discount percent must be from 0 to 100"
                                            << "edLineDiscount";
     }
     void boxesRefuse()
@@ -1016,10 +1073,14 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("cash");
         QTest::addColumn<int>("page");
-        QTest::newRow("banknote adds to the box") << "btnMoney500" << "507" << int(QuickPosWindow::Page::Payment);
-        QTest::newRow("clear") << "btnCashClear" << "" << int(QuickPosWindow::Page::Payment);
-        QTest::newRow("back") << "btnPayBack" << "7" << int(QuickPosWindow::Page::Main);
-        QTest::newRow("ok checks the cash") << "btnCashOk" << "" << int(QuickPosWindow::Page::Payment);
+        QTest::newRow("banknote adds to the box") << "btnMoney500"
+                                                  << "507" << int(QuickPosWindow::Page::Payment);
+        QTest::newRow("clear") << "btnCashClear"
+                               << "" << int(QuickPosWindow::Page::Payment);
+        QTest::newRow("back") << "btnPayBack"
+                              << "7" << int(QuickPosWindow::Page::Main);
+        QTest::newRow("ok checks the cash") << "btnCashOk"
+                                            << "" << int(QuickPosWindow::Page::Payment);
     }
     void enterPressesPaymentButtons()
     {
@@ -1105,7 +1166,8 @@ private slots:
         for (int column : {0, 2, 4, 5, 6}) {
             const QModelIndex cell = grid->model()->index(0, column);
             const QString text = cell.data().toString();
-            const int room = grid->columnWidth(column) - 2 * grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) - 2;
+            const int room =
+                grid->columnWidth(column) - 2 * grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) - 2;
             QVERIFY2(grid->fontMetrics().horizontalAdvance(text) <= room, qPrintable(text));
         }
         QCOMPARE(grid->model()->index(0, 5).data().toString(), QStringLiteral("10.00"));
@@ -1161,7 +1223,8 @@ private slots:
         // Group prices moved with the group's quantity: the first mixed line is at the top step.
         QCOMPARE(stored.index(0, 4).data().toString(), QStringLiteral("6.00"));
         QCOMPARE(c.text("lblNetTotal"),
-                 BillTotals::display(BillTotals::fromStored(*c.db, 1, c.bill(), w->session().settings().typeVat, Money()).sumTotal));
+                 BillTotals::display(
+                     BillTotals::fromStored(*c.db, 1, c.bill(), w->session().settings().typeVat, Money()).sumTotal));
         QCOMPARE(money(headerValue(*c.db, c.bill(), "sum_total")),
                  BillTotals::display(w->session().net()).remove(QLatin1Char(',')));
     }
@@ -1211,12 +1274,14 @@ private slots:
         c.db->exec("UPDATE scale SET scale1 = 1e300");
         c.db->exec("UPDATE customer SET cust_disc = 1e300 WHERE cust_no = 'C55'");
         QuickPosWindow *w = c.open();
-        QVERIFY(c.shop.prompter.saw(QStringLiteral("A stored number cannot be read (out of range); please check this record")));
+        QVERIFY(c.shop.prompter.saw(
+            QStringLiteral("A stored number cannot be read (out of range); please check this record")));
         c.shop.prompter.clear();
         c.key(Qt::Key_A, Qt::ControlModifier);
         c.type("C55");
-        QCOMPARE(c.shop.prompter.texts(),
-                 QStringList{QStringLiteral("A stored number cannot be read (out of range); please check this record")});
+        QCOMPARE(
+            c.shop.prompter.texts(),
+            QStringList{QStringLiteral("A stored number cannot be read (out of range); please check this record")});
         QVERIFY(!w->session().hasBill());
         QCOMPARE(c.focusName(), QStringLiteral("edCustomer"));
         // The walk-in customer still sells.
@@ -1253,7 +1318,8 @@ private slots:
         QCOMPARE(qr->isVisible(), shown);
         QCOMPARE(qr->isEmpty(), !shown);
         if (shown) {
-            QVERIFY2(qr->payload().contains(QStringLiteral("5406105.00")), qPrintable(qr->payload())); // tag 54: the amount
+            QVERIFY2(qr->payload().contains(QStringLiteral("5406105.00")),
+                     qPrintable(qr->payload())); // tag 54: the amount
             QVERIFY(qr->caption().contains(QStringLiteral("105.00")));
             // Large, and whole inside the page above the finish button.
             QVERIFY(qr->height() >= 220);

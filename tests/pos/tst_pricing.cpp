@@ -34,11 +34,12 @@ const std::array<Money, 5> shopThresholds{m("1"), m("6"), m("12"), m("24"), m("4
 // 1, 4, 5, 6, 100 and step prices 9, 8, 7 (G2: 19, 18, 17).
 void addGroupProduct(Database &db, const QString &code, const QString &group, double base)
 {
-    db.exec(QStringLiteral("INSERT INTO product (pro_no, pro_name, pro_unit, pro_sprice, pro_sp2, pro_sp3, pro_sp4, pro_sp5,"
-                           " scale1, scale2, scale3, scale4, scale5, price1_mix, price2_mix, price3_mix,"
-                           " type_price, pro_mix, tax_rate, cut_stock, lot_default, pro_total)"
-                           " VALUES (:p, :p, 'ea', :b, :b - 1, :b - 2, :b - 3, :b - 4, 1, 4, 5, 6, 100,"
-                           " :b - 1, :b - 2, :b - 3, '0', :g, 7, '0', '', 0)"),
+    db.exec(QStringLiteral(
+                "INSERT INTO product (pro_no, pro_name, pro_unit, pro_sprice, pro_sp2, pro_sp3, pro_sp4, pro_sp5,"
+                " scale1, scale2, scale3, scale4, scale5, price1_mix, price2_mix, price3_mix,"
+                " type_price, pro_mix, tax_rate, cut_stock, lot_default, pro_total)"
+                " VALUES (:p, :p, 'ea', :b, :b - 1, :b - 2, :b - 3, :b - 4, 1, 4, 5, 6, 100,"
+                " :b - 1, :b - 2, :b - 3, '0', :g, 7, '0', '', 0)"),
             {{"p", code}, {"g", group}, {"b", base}});
 }
 
@@ -47,7 +48,8 @@ const QString bill = QStringLiteral("POS11000001");
 void addHeader(Database &db, const QString &table = QStringLiteral("invoice"))
 {
     db.exec(QStringLiteral("INSERT INTO %1 (inv_no, inv_type, total, discount, tax, sum_total)"
-                           " VALUES (:b, '1', 0, 0, 0, 0)").arg(table),
+                           " VALUES (:b, '1', 0, 0, 0, 0)")
+                .arg(table),
             {{"b", bill}});
 }
 
@@ -55,17 +57,18 @@ void addHeader(Database &db, const QString &table = QStringLiteral("invoice"))
 qint64 addLine(Database &db, const QString &code, const QString &group, double qty, double unitPrice,
                const QString &table = QStringLiteral("invoice1"))
 {
-    return db.insertReturningKey(QStringLiteral("INSERT INTO %1 (inv_no, pro_no, pro_mix, attrib, pro_qty, unit_price, discount,"
-                                                " price, s_price, tax_rate, tax, total, stk_post)"
-                                                " VALUES (:b, :p, :g, '', :q, :u, 0, :t, 1.5, 7, 0, :t, 1)")
-                                     .arg(table),
-                                 QVariantMap{{"b", bill}, {"p", code}, {"g", group}, {"q", qty}, {"u", unitPrice},
-                                             {"t", qty * unitPrice}});
+    return db.insertReturningKey(
+        QStringLiteral("INSERT INTO %1 (inv_no, pro_no, pro_mix, attrib, pro_qty, unit_price, discount,"
+                       " price, s_price, tax_rate, tax, total, stk_post)"
+                       " VALUES (:b, :p, :g, '', :q, :u, 0, :t, 1.5, 7, 0, :t, 1)")
+            .arg(table),
+        QVariantMap{{"b", bill}, {"p", code}, {"g", group}, {"q", qty}, {"u", unitPrice}, {"t", qty * unitPrice}});
 }
 
 double unitPriceOf(Database &db, qint64 lineAuto, const QString &table = QStringLiteral("invoice1"))
 {
-    return db.scalar(QStringLiteral("SELECT unit_price FROM %1 WHERE auto = :a").arg(table), {{"a", lineAuto}}).toDouble();
+    return db.scalar(QStringLiteral("SELECT unit_price FROM %1 WHERE auto = :a").arg(table), {{"a", lineAuto}})
+        .toDouble();
 }
 
 RepriceContext counter(int kind = 1)
@@ -87,16 +90,26 @@ private slots:
     {
         QTest::addColumn<QString>("quantity");
         QTest::addColumn<QString>("price");
-        QTest::newRow("below threshold 1 falls back to level 1") << "0.5" << "10";
-        QTest::newRow("1") << "1" << "10";
-        QTest::newRow("5.9999") << "5.9999" << "10";
-        QTest::newRow("6 takes level 2") << "6" << "9";
-        QTest::newRow("11") << "11" << "9";
-        QTest::newRow("12 takes level 3") << "12" << "8";
-        QTest::newRow("24 takes level 4") << "24" << "7";
-        QTest::newRow("47.9999") << "47.9999" << "7";
-        QTest::newRow("48 takes level 5") << "48" << "6";
-        QTest::newRow("100") << "100" << "6";
+        QTest::newRow("below threshold 1 falls back to level 1") << "0.5"
+                                                                 << "10";
+        QTest::newRow("1") << "1"
+                           << "10";
+        QTest::newRow("5.9999") << "5.9999"
+                                << "10";
+        QTest::newRow("6 takes level 2") << "6"
+                                         << "9";
+        QTest::newRow("11") << "11"
+                            << "9";
+        QTest::newRow("12 takes level 3") << "12"
+                                          << "8";
+        QTest::newRow("24 takes level 4") << "24"
+                                          << "7";
+        QTest::newRow("47.9999") << "47.9999"
+                                 << "7";
+        QTest::newRow("48 takes level 5") << "48"
+                                          << "6";
+        QTest::newRow("100") << "100"
+                             << "6";
     }
     void entryPriceByQuantity()
     {
@@ -113,15 +126,42 @@ private slots:
         QTest::addColumn<QString>("grade");
         QTest::addColumn<QString>("quantity");
         QTest::addColumn<QString>("price");
-        QTest::newRow("A") << "1" << "A" << "100" << "10";
-        QTest::newRow("B") << "1" << "B" << "1" << "9";
-        QTest::newRow("C whatever the quantity") << "1" << "C" << "1" << "8";
-        QTest::newRow("C at 100") << "1" << "C" << "100" << "8";
-        QTest::newRow("E") << "1" << "E" << "1" << "6";
-        QTest::newRow("lower-case c gives no level") << "1" << "c" << "100" << "10";
-        QTest::newRow("F gives no level") << "1" << "F" << "1" << "10";
-        QTest::newRow("no grade") << "1" << "" << "1" << "10";
-        QTest::newRow("unknown basis") << "2" << "C" << "100" << "10";
+        QTest::newRow("A") << "1"
+                           << "A"
+                           << "100"
+                           << "10";
+        QTest::newRow("B") << "1"
+                           << "B"
+                           << "1"
+                           << "9";
+        QTest::newRow("C whatever the quantity") << "1"
+                                                 << "C"
+                                                 << "1"
+                                                 << "8";
+        QTest::newRow("C at 100") << "1"
+                                  << "C"
+                                  << "100"
+                                  << "8";
+        QTest::newRow("E") << "1"
+                           << "E"
+                           << "1"
+                           << "6";
+        QTest::newRow("lower-case c gives no level") << "1"
+                                                     << "c"
+                                                     << "100"
+                                                     << "10";
+        QTest::newRow("F gives no level") << "1"
+                                          << "F"
+                                          << "1"
+                                          << "10";
+        QTest::newRow("no grade") << "1"
+                                  << ""
+                                  << "1"
+                                  << "10";
+        QTest::newRow("unknown basis") << "2"
+                                       << "C"
+                                       << "100"
+                                       << "10";
     }
     void entryPriceByGrade()
     {
@@ -143,17 +183,86 @@ private slots:
         QTest::addColumn<QString>("price");
         QTest::addColumn<QString>("tax");
         QTest::addColumn<QString>("total");
-        QTest::newRow("kind 1 takes no tax") << 1 << "0" << "100" << "1" << "0" << "7" << "100" << "0" << "100";
-        QTest::newRow("kind 2, tax on top") << 2 << "0" << "100" << "1" << "0" << "7" << "100" << "7" << "107";
-        QTest::newRow("kind 2, tax included") << 2 << "1" << "107" << "1" << "0" << "7" << "107" << "7" << "107";
-        QTest::newRow("no two-place rounding") << 2 << "0" << "33.33" << "3" << "0" << "7" << "99.99" << "6.9993"
+        QTest::newRow("kind 1 takes no tax") << 1 << "0"
+                                             << "100"
+                                             << "1"
+                                             << "0"
+                                             << "7"
+                                             << "100"
+                                             << "0"
+                                             << "100";
+        QTest::newRow("kind 2, tax on top") << 2 << "0"
+                                            << "100"
+                                            << "1"
+                                            << "0"
+                                            << "7"
+                                            << "100"
+                                            << "7"
+                                            << "107";
+        QTest::newRow("kind 2, tax included") << 2 << "1"
+                                              << "107"
+                                              << "1"
+                                              << "0"
+                                              << "7"
+                                              << "107"
+                                              << "7"
+                                              << "107";
+        QTest::newRow("no two-place rounding") << 2 << "0"
+                                               << "33.33"
+                                               << "3"
+                                               << "0"
+                                               << "7"
+                                               << "99.99"
+                                               << "6.9993"
                                                << "106.9893";
-        QTest::newRow("line discount") << 1 << "0" << "33.33" << "3" << "10" << "7" << "89.991" << "0" << "89.991";
-        QTest::newRow("included at rate 0") << 2 << "1" << "50" << "2" << "0" << "0" << "100" << "0" << "100";
-        QTest::newRow("included, four places") << 2 << "1" << "10" << "1" << "0" << "7" << "10" << "0.6542" << "10";
-        QTest::newRow("other type_vat takes no tax") << 2 << "2" << "100" << "1" << "0" << "7" << "100" << "0" << "100";
-        QTest::newRow("receipt kind 4 as VAT") << 4 << "0" << "100" << "1" << "0" << "7" << "100" << "7" << "107";
-        QTest::newRow("receipt kind 3 as flat") << 3 << "0" << "100" << "1" << "0" << "7" << "100" << "0" << "100";
+        QTest::newRow("line discount") << 1 << "0"
+                                       << "33.33"
+                                       << "3"
+                                       << "10"
+                                       << "7"
+                                       << "89.991"
+                                       << "0"
+                                       << "89.991";
+        QTest::newRow("included at rate 0") << 2 << "1"
+                                            << "50"
+                                            << "2"
+                                            << "0"
+                                            << "0"
+                                            << "100"
+                                            << "0"
+                                            << "100";
+        QTest::newRow("included, four places") << 2 << "1"
+                                               << "10"
+                                               << "1"
+                                               << "0"
+                                               << "7"
+                                               << "10"
+                                               << "0.6542"
+                                               << "10";
+        QTest::newRow("other type_vat takes no tax") << 2 << "2"
+                                                     << "100"
+                                                     << "1"
+                                                     << "0"
+                                                     << "7"
+                                                     << "100"
+                                                     << "0"
+                                                     << "100";
+        QTest::newRow("receipt kind 4 as VAT") << 4 << "0"
+                                               << "100"
+                                               << "1"
+                                               << "0"
+                                               << "7"
+                                               << "100"
+                                               << "7"
+                                               << "107";
+        QTest::newRow("receipt kind 3 as flat") << 3 << "0"
+                                                << "100"
+                                                << "1"
+                                                << "0"
+                                                << "7"
+                                                << "100"
+                                                << "0"
+                                                << "100";
     }
     void lineAmounts()
     {
@@ -178,11 +287,21 @@ private slots:
         QTest::addColumn<QString>("second");
         QTest::addColumn<QString>("price");
         // Own thresholds 1, 4, 5, 6, 100; level prices 10, 9, 8, 7, 6.
-        QTest::newRow("2.4 + 2.6 count as 2 + 3 = 5") << "2.4" << "2.6" << "8";
-        QTest::newRow("2.6 + 2.6 count as 3 + 3 = 6") << "2.6" << "2.6" << "7";
-        QTest::newRow("2.5 + 2.5 count as 2 + 2 = 4 (halves to even)") << "2.5" << "2.5" << "9";
-        QTest::newRow("3.5 + 0.4 count as 4 + 0 = 4") << "3.5" << "0.4" << "9";
-        QTest::newRow("0.4 + 0.4 below scale1 takes level 1") << "0.4" << "0.4" << "10";
+        QTest::newRow("2.4 + 2.6 count as 2 + 3 = 5") << "2.4"
+                                                      << "2.6"
+                                                      << "8";
+        QTest::newRow("2.6 + 2.6 count as 3 + 3 = 6") << "2.6"
+                                                      << "2.6"
+                                                      << "7";
+        QTest::newRow("2.5 + 2.5 count as 2 + 2 = 4 (halves to even)") << "2.5"
+                                                                       << "2.5"
+                                                                       << "9";
+        QTest::newRow("3.5 + 0.4 count as 4 + 0 = 4") << "3.5"
+                                                      << "0.4"
+                                                      << "9";
+        QTest::newRow("0.4 + 0.4 below scale1 takes level 1") << "0.4"
+                                                              << "0.4"
+                                                              << "10";
     }
     void productModeCountsWholePieces()
     {
@@ -210,7 +329,8 @@ private slots:
         addGroupProduct(*db, QStringLiteral("G1"), QStringLiteral("MIX"), 10);
         addGroupProduct(*db, QStringLiteral("G2"), QStringLiteral("MIX"), 20);
         addGroupProduct(*db, QStringLiteral("X"), QString(), 50);
-        db->exec(QStringLiteral("INSERT INTO scale_mix (pro_mix, pro_qty1, pro_qty2, pro_qty3) VALUES ('MIX', 10, 20, 30)"));
+        db->exec(
+            QStringLiteral("INSERT INTO scale_mix (pro_mix, pro_qty1, pro_qty2, pro_qty3) VALUES ('MIX', 10, 20, 30)"));
         addHeader(*db);
 
         const qint64 other = addLine(*db, QStringLiteral("X"), QString(), 1, 50);
@@ -234,10 +354,12 @@ private slots:
         QCOMPARE(unitPriceOf(*db, other), 50.0);
         // Amounts of the rewritten lines and the header follow the new prices.
         QCOMPARE(db->scalar(QStringLiteral("SELECT price FROM invoice1 WHERE auto = :a"), {{"a", b}}).toDouble(), 95.0);
-        QCOMPARE(db->scalar(QStringLiteral("SELECT s_price FROM invoice1 WHERE auto = :a"), {{"a", b}}).toDouble(), 1.5);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT s_price FROM invoice1 WHERE auto = :a"), {{"a", b}}).toDouble(),
+                 1.5);
         QCOMPARE(o.totals.sumTotal, m("50") + m("36") + m("95") + m("9"));
-        QCOMPARE(db->scalar(QStringLiteral("SELECT sum_total FROM invoice WHERE inv_no = :b"), {{"b", bill}}).toDouble(),
-                 190.0);
+        QCOMPARE(
+            db->scalar(QStringLiteral("SELECT sum_total FROM invoice WHERE inv_no = :b"), {{"b", bill}}).toDouble(),
+            190.0);
 
         // Reaching 20 pieces moves them all to price2_mix.
         const qint64 d = addLine(*db, QStringLiteral("G2"), QStringLiteral("MIX"), 10, 20);
@@ -270,7 +392,8 @@ private slots:
         auto db = shop.connect();
         addGroupProduct(*db, QStringLiteral("G1"), QStringLiteral("MIX"), 10);
         addGroupProduct(*db, QStringLiteral("X"), QString(), 50);
-        db->exec(QStringLiteral("INSERT INTO scale_mix (pro_mix, pro_qty1, pro_qty2, pro_qty3) VALUES ('MIX', 10, 20, 30)"));
+        db->exec(
+            QStringLiteral("INSERT INTO scale_mix (pro_mix, pro_qty1, pro_qty2, pro_qty3) VALUES ('MIX', 10, 20, 30)"));
         addHeader(*db);
         const qint64 a = addLine(*db, QStringLiteral("G1"), QStringLiteral("MIX"), 6, 10);
         const qint64 b = addLine(*db, QStringLiteral("G1"), QStringLiteral("MIX"), 6, 10);
@@ -289,9 +412,12 @@ private slots:
     {
         QTest::addColumn<QString>("autoMix");
         QTest::addColumn<QString>("group");
-        QTest::newRow("auto_mix 0") << "0" << "MIX";
-        QTest::newRow("auto_mix empty") << "" << "MIX";
-        QTest::newRow("no group") << "1" << "";
+        QTest::newRow("auto_mix 0") << "0"
+                                    << "MIX";
+        QTest::newRow("auto_mix empty") << ""
+                                        << "MIX";
+        QTest::newRow("no group") << "1"
+                                  << "";
     }
     void repricingOnlyWhenSwitchedOn()
     {
@@ -300,7 +426,8 @@ private slots:
         TestShop shop;
         auto db = shop.connect();
         addGroupProduct(*db, QStringLiteral("G1"), QStringLiteral("MIX"), 10);
-        db->exec(QStringLiteral("INSERT INTO scale_mix (pro_mix, pro_qty1, pro_qty2, pro_qty3) VALUES ('MIX', 1, 2, 3)"));
+        db->exec(
+            QStringLiteral("INSERT INTO scale_mix (pro_mix, pro_qty1, pro_qty2, pro_qty3) VALUES ('MIX', 1, 2, 3)"));
         addHeader(*db);
         const qint64 a = addLine(*db, QStringLiteral("G1"), QStringLiteral("MIX"), 5, 10);
         RepriceContext c = counter();
@@ -327,7 +454,8 @@ private slots:
         TestShop shop;
         auto db = shop.connect();
         addGroupProduct(*db, QStringLiteral("G1"), QStringLiteral("MIX"), 10);
-        db->exec(QStringLiteral("INSERT INTO scale_mix (pro_mix, pro_qty1, pro_qty2, pro_qty3) VALUES ('MIX', 2, 20, 30)"));
+        db->exec(
+            QStringLiteral("INSERT INTO scale_mix (pro_mix, pro_qty1, pro_qty2, pro_qty3) VALUES ('MIX', 2, 20, 30)"));
         addHeader(*db, QStringLiteral("order0"));
         const qint64 a = addLine(*db, QStringLiteral("G1"), QStringLiteral("MIX"), 3, 10, QStringLiteral("order1"));
         RepriceContext c = counter(4);
@@ -347,7 +475,8 @@ private slots:
         TestShop shop;
         auto db = shop.connect();
         addGroupProduct(*db, QStringLiteral("G1"), QStringLiteral("MIX"), 10);
-        db->exec(QStringLiteral("INSERT INTO scale_mix (pro_mix, pro_qty1, pro_qty2, pro_qty3) VALUES ('MIX', 1, 2, 3)"));
+        db->exec(
+            QStringLiteral("INSERT INTO scale_mix (pro_mix, pro_qty1, pro_qty2, pro_qty3) VALUES ('MIX', 1, 2, 3)"));
         addHeader(*db);
         const qint64 a = addLine(*db, QStringLiteral("G1"), QStringLiteral("MIX"), 5, 10);
         auto other = shop.connect();
@@ -371,8 +500,9 @@ private slots:
         QCOMPARE(s.thresholds[1], m("6"));
         {
             Transaction t(*db);
-            PricingScale::save(*db, s.rowAuto, {QStringLiteral("2"), QStringLiteral("5.5"), QStringLiteral("10"),
-                                                QStringLiteral("20"), QStringLiteral("40")});
+            PricingScale::save(*db, s.rowAuto,
+                               {QStringLiteral("2"), QStringLiteral("5.5"), QStringLiteral("10"), QStringLiteral("20"),
+                                QStringLiteral("40")});
             t.commit();
         }
         s = PricingScale::load(*db);

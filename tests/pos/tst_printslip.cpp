@@ -28,15 +28,17 @@ void setSetting(Database &db, const QString &column, const QVariant &value)
 // A counter bill of two lines: 1 x 80.00 and 2 x 25.00, net 130.00.
 void addBill(Database &db, const QString &no = Bill)
 {
-    db.exec(QStringLiteral("insert into customer (cust_no, cust_name, cust_add1, cust_add2, cust_add4, cust_zip, cust_tel) "
-                           "values ('M01', 'คุณมานี', '5 ซอยงามวงศ์', '', 'นนทบุรี', '11000', '089-000-1111')"));
+    db.exec(
+        QStringLiteral("insert into customer (cust_no, cust_name, cust_add1, cust_add2, cust_add4, cust_zip, cust_tel) "
+                       "values ('M01', 'คุณมานี', '5 ซอยงามวงศ์', '', 'นนทบุรี', '11000', '089-000-1111')"));
     db.exec(QStringLiteral("insert into invoice (inv_no, inv_type, inv_date, cust_no, cust_name, total, discount, tax, "
                            "sum_total, due_date, cust_cre) values (:no, '1', '03/03/2024', 'M01', 'คุณมานี', 130, 0, 0, "
                            "130, '03/03/2024', '0')"),
             {{QStringLiteral(":no"), no}});
-    db.exec(QStringLiteral("insert into invoice1 (inv_no, pro_no, pro_name, pro_qty, unit_price, price, stk_post) values "
-                           "(:no, 'A1', 'กาแฟเย็น', 1, 80, 80, 1), (:no, 'B2', 'ขนมปัง', 2, 25, 50, 1)"),
-            {{QStringLiteral(":no"), no}});
+    db.exec(
+        QStringLiteral("insert into invoice1 (inv_no, pro_no, pro_name, pro_qty, unit_price, price, stk_post) values "
+                       "(:no, 'A1', 'กาแฟเย็น', 1, 80, 80, 1), (:no, 'B2', 'ขนมปัง', 2, 25, 50, 1)"),
+        {{QStringLiteral(":no"), no}});
 }
 
 const QString VatBill = QStringLiteral("POSV2000007");
@@ -50,13 +52,15 @@ void addVatBill(Database &db, const QString &taxId = QStringLiteral("01055512345
     setSetting(db, QStringLiteral("OF_TAXID"), taxId);
     setSetting(db, QStringLiteral("OF_TEL"), QStringLiteral("02-555-0101"));
     setSetting(db, QStringLiteral("OF_NO"), QStringLiteral("000"));
-    db.exec(QStringLiteral("insert into invoice (inv_no, inv_type, inv_date, cust_no, cust_name, tax_rate, total, discount, "
-                           "after_discount, tax, sum_total, due_date, cust_cre) values (:no, '2', '03/03/2024', '0', "
-                           "'เงินสด', 7, 130, 0, 121.5, 8.5, 130, '03/03/2024', '0')"),
+    db.exec(QStringLiteral(
+                "insert into invoice (inv_no, inv_type, inv_date, cust_no, cust_name, tax_rate, total, discount, "
+                "after_discount, tax, sum_total, due_date, cust_cre) values (:no, '2', '03/03/2024', '0', "
+                "'เงินสด', 7, 130, 0, 121.5, 8.5, 130, '03/03/2024', '0')"),
             {{QStringLiteral(":no"), VatBill}});
-    db.exec(QStringLiteral("insert into invoice1 (inv_no, pro_no, pro_name, pro_qty, unit_price, price, stk_post) values "
-                           "(:no, 'A1', 'กาแฟเย็น', 1, 80, 80, 1), (:no, 'B2', 'ขนมปัง', 2, 25, 50, 1)"),
-            {{QStringLiteral(":no"), VatBill}});
+    db.exec(
+        QStringLiteral("insert into invoice1 (inv_no, pro_no, pro_name, pro_qty, unit_price, price, stk_post) values "
+                       "(:no, 'A1', 'กาแฟเย็น', 1, 80, 80, 1), (:no, 'B2', 'ขนมปัง', 2, 25, 50, 1)"),
+        {{QStringLiteral(":no"), VatBill}});
 }
 
 } // namespace
@@ -109,7 +113,8 @@ private slots:
         pay.change = 20;
         pay.due = 480;
         pay.exchangeChoice = QStringLiteral("1");
-        const PrintContext c = MakeSlipContext(s, {{QStringLiteral("INV_NO"), Bill}}, {}, pay, QStringLiteral("pos_quick"));
+        const PrintContext c =
+            MakeSlipContext(s, {{QStringLiteral("INV_NO"), Bill}}, {}, pay, QStringLiteral("pos_quick"));
         QVERIFY(!c.cashPayment);
         QCOMPARE(c.cash, 0.0);
         QCOMPARE(c.change, 0.0);
@@ -125,14 +130,38 @@ private slots:
         QTest::addColumn<QString>("billLanguage");
         QTest::addColumn<QString>("choice");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("th none") << "0" << "0" << "0" << "";
-        QTest::newRow("th 1") << "0" << "0" << "1" << "= USD";
-        QTest::newRow("th 2") << "0" << "0" << "2" << "= LAK";
-        QTest::newRow("en screen, baht shop, 1") << "1" << "0" << "1" << "= USD";
-        QTest::newRow("en screen, baht shop, 2") << "1" << "1" << "2" << "= LAK";
-        QTest::newRow("en screen, kip shop, 1") << "1" << "2" << "1" << "= THB";
-        QTest::newRow("lo 1") << "2" << "2" << "1" << "= THB";
-        QTest::newRow("lo 2") << "2" << "2" << "2" << "= USD";
+        QTest::newRow("th none") << "0"
+                                 << "0"
+                                 << "0"
+                                 << "";
+        QTest::newRow("th 1") << "0"
+                              << "0"
+                              << "1"
+                              << "= USD";
+        QTest::newRow("th 2") << "0"
+                              << "0"
+                              << "2"
+                              << "= LAK";
+        QTest::newRow("en screen, baht shop, 1") << "1"
+                                                 << "0"
+                                                 << "1"
+                                                 << "= USD";
+        QTest::newRow("en screen, baht shop, 2") << "1"
+                                                 << "1"
+                                                 << "2"
+                                                 << "= LAK";
+        QTest::newRow("en screen, kip shop, 1") << "1"
+                                                << "2"
+                                                << "1"
+                                                << "= THB";
+        QTest::newRow("lo 1") << "2"
+                              << "2"
+                              << "1"
+                              << "= THB";
+        QTest::newRow("lo 2") << "2"
+                              << "2"
+                              << "2"
+                              << "= USD";
     }
     void otherCurrencyRow()
     {
@@ -160,7 +189,7 @@ private slots:
         for (const QString &c : {QStringLiteral("= USD"), QStringLiteral("= LAK"), QStringLiteral("= THB")})
             QCOMPARE(texts.contains(c), c == caption);
         // The bill language names the cash rows whatever the screen language.
-        const QString received = billLanguage == QLatin1String("2") ? QStringLiteral("ຮັບມາ")
+        const QString received = billLanguage == QLatin1String("2")   ? QStringLiteral("ຮັບມາ")
                                  : billLanguage == QLatin1String("1") ? QStringLiteral("Cash")
                                                                       : QStringLiteral("รับมา");
         QVERIFY(texts.contains(received));
@@ -225,10 +254,17 @@ private slots:
                 const QRectF &o = i.rect;
                 const bool touches = o.left() < kept.right() && kept.left() < o.right() && o.top() <= kept.bottom()
                                      && kept.top() <= o.bottom();
-                QVERIFY2(!touches, qPrintable(QStringLiteral("%1 \"%2\" at %3,%4 %5x%6 enters the quiet zone %7,%8 - %9,%10")
-                                                  .arg(i.item->name(), i.text)
-                                                  .arg(o.x()).arg(o.y()).arg(o.width()).arg(o.height())
-                                                  .arg(kept.left()).arg(kept.top()).arg(kept.right()).arg(kept.bottom())));
+                QVERIFY2(!touches,
+                         qPrintable(QStringLiteral("%1 \"%2\" at %3,%4 %5x%6 enters the quiet zone %7,%8 - %9,%10")
+                                        .arg(i.item->name(), i.text)
+                                        .arg(o.x())
+                                        .arg(o.y())
+                                        .arg(o.width())
+                                        .arg(o.height())
+                                        .arg(kept.left())
+                                        .arg(kept.top())
+                                        .arg(kept.right())
+                                        .arg(kept.bottom())));
             }
         }
         QVERIFY(found);
@@ -273,11 +309,20 @@ private slots:
         QTest::addColumn<QString>("office");
         QTest::addColumn<QString>("branch");
         QTest::addColumn<QStringList>("more");
-        QTest::newRow("th head office") << "0" << "000" << "สำนักงานใหญ่" << QStringList{QStringLiteral("เลขประจำตัวผู้เสียภาษี 0105551234567")};
-        QTest::newRow("th branch 7") << "0" << "007" << "สาขาที่ 00007" << QStringList();
-        QTest::newRow("en head office") << "1" << "000" << "สำนักงานใหญ่"
-                                        << QStringList{QStringLiteral("Abbreviated Tax Invoice"), QStringLiteral("VAT included"),
-                                                       QStringLiteral("Tax ID 0105551234567"), QStringLiteral("Head Office")};
+        QTest::newRow("th head office") << "0"
+                                        << "000"
+                                        << "สำนักงานใหญ่"
+                                        << QStringList{QStringLiteral("เลขประจำตัวผู้เสียภาษี 0105551234567")};
+        QTest::newRow("th branch 7") << "0"
+                                     << "007"
+                                     << "สาขาที่ 00007" << QStringList();
+        QTest::newRow("en head office") << "1"
+                                        << "000"
+                                        << "สำนักงานใหญ่"
+                                        << QStringList{QStringLiteral("Abbreviated Tax Invoice"),
+                                                       QStringLiteral("VAT included"),
+                                                       QStringLiteral("Tax ID 0105551234567"),
+                                                       QStringLiteral("Head Office")};
     }
     void abbreviatedTaxInvoice()
     {
@@ -299,10 +344,19 @@ private slots:
         pay.change = 70;
         QCOMPARE(PrintSlip(*db, VatBill, pay), PrintOutcome::Previewed);
         const QString texts = out.texts.join(QLatin1Char('|'));
-        QStringList wanted{QStringLiteral("ใบกำกับภาษีอย่างย่อ"), QStringLiteral("ร้านมีชัย"), QStringLiteral("0105551234567"),
-                           branch, QStringLiteral("POS ID : E0511234"), VatBill, QStringLiteral("03/03/2024"),
-                           QStringLiteral("กาแฟเย็น"), QStringLiteral("ขนมปัง"), QStringLiteral("50.00"), QStringLiteral("130.00"),
-                           QStringLiteral("ราคารวมภาษีมูลค่าเพิ่มแล้ว"), QStringLiteral("8.50")};
+        QStringList wanted{QStringLiteral("ใบกำกับภาษีอย่างย่อ"),
+                           QStringLiteral("ร้านมีชัย"),
+                           QStringLiteral("0105551234567"),
+                           branch,
+                           QStringLiteral("POS ID : E0511234"),
+                           VatBill,
+                           QStringLiteral("03/03/2024"),
+                           QStringLiteral("กาแฟเย็น"),
+                           QStringLiteral("ขนมปัง"),
+                           QStringLiteral("50.00"),
+                           QStringLiteral("130.00"),
+                           QStringLiteral("ราคารวมภาษีมูลค่าเพิ่มแล้ว"),
+                           QStringLiteral("8.50")};
         wanted << more;
         for (const QString &w : wanted)
             QVERIFY2(texts.contains(w), qPrintable(w + QStringLiteral(" not in ") + texts));
@@ -318,7 +372,8 @@ private slots:
         const QString onPaper = readableThai(pdfPageText(pdf, 1)).remove(QLatin1Char(' '));
         for (QString w : {QStringLiteral("ใบกำกับภาษีอย่างย่อ"), QStringLiteral("0105551234567"), branch,
                           QStringLiteral("E0511234"), QStringLiteral("ราคารวมภาษีมูลค่าเพิ่มแล้ว"), QStringLiteral("8.50")})
-            QVERIFY2(onPaper.contains(w.remove(QLatin1Char(' '))), qPrintable(w + QStringLiteral(" not in the PDF: ") + onPaper));
+            QVERIFY2(onPaper.contains(w.remove(QLatin1Char(' '))),
+                     qPrintable(w + QStringLiteral(" not in the PDF: ") + onPaper));
         const QString keep = qEnvironmentVariable("RANKHA_KEEP_PRINTS");
         if (!keep.isEmpty())
             QFile::copy(pdf, QDir(keep).filePath(QStringLiteral("slip-%1-%2.pdf").arg(lang, office)));
@@ -344,8 +399,8 @@ private slots:
         ReportOutputGuard guard(&out);
         QCOMPARE(PrintSlip(*db, Bill), PrintOutcome::Previewed);
         const QString texts = out.texts.join(QLatin1Char('|'));
-        for (const QString &w : {QStringLiteral("ภาษี"), QStringLiteral("VAT"), QStringLiteral("Tax"), QStringLiteral("POS ID"),
-                                 QStringLiteral("0105551234567")})
+        for (const QString &w : {QStringLiteral("ภาษี"), QStringLiteral("VAT"), QStringLiteral("Tax"),
+                                 QStringLiteral("POS ID"), QStringLiteral("0105551234567")})
             QVERIFY2(!texts.contains(w), qPrintable(w + QStringLiteral(" in ") + texts));
         QVERIFY(texts.contains(lang == QLatin1String("0") ? QStringLiteral("ใบเสร็จรับเงิน") : QStringLiteral("Invoice")));
     }
@@ -420,12 +475,24 @@ private slots:
         QTest::addColumn<QString>("lang");
         QTest::addColumn<QString>("posPrint");
         QTest::addColumn<QString>("title");
-        QTest::newRow("th delivery form") << "0" << "0" << "ใบเสร็จรับเงิน";
-        QTest::newRow("th set") << "0" << "2" << "ใบเสร็จรับเงิน";
-        QTest::newRow("en delivery") << "1" << "0" << "Invoice";
-        QTest::newRow("en receipt") << "1" << "1" << "Recieve";
-        QTest::newRow("en set") << "1" << "2" << "Inv/Recv";
-        QTest::newRow("lo") << "2" << "1" << "ໃບຮັບເງິນ";
+        QTest::newRow("th delivery form") << "0"
+                                          << "0"
+                                          << "ใบเสร็จรับเงิน";
+        QTest::newRow("th set") << "0"
+                                << "2"
+                                << "ใบเสร็จรับเงิน";
+        QTest::newRow("en delivery") << "1"
+                                     << "0"
+                                     << "Invoice";
+        QTest::newRow("en receipt") << "1"
+                                    << "1"
+                                    << "Recieve";
+        QTest::newRow("en set") << "1"
+                                << "2"
+                                << "Inv/Recv";
+        QTest::newRow("lo") << "2"
+                            << "1"
+                            << "ໃບຮັບເງິນ";
     }
     void titleByBillLanguageAndCounterForm()
     {
@@ -458,10 +525,18 @@ private slots:
         QTest::addColumn<QString>("shopAddress");
         QTest::addColumn<QString>("vat");
         QTest::addColumn<int>("kind");
-        QTest::newRow("flat") << "12/3 ถนนงามวงศ์วาน" << "ตำบลบางเขน" << "0" << Bill
-                              << "ร้านมีชัย 12/3" << "12/3 ถนนงามวงศ์วาน ตำบลบางเขน" << "0" << 1;
-        QTest::newRow("one-word address") << "นนทบุรี" << "" << "1" << "POSV2000001"
-                                          << "ร้านมีชัย " << "นนทบุรี" << "1" << 2;
+        QTest::newRow("flat") << "12/3 ถนนงามวงศ์วาน"
+                              << "ตำบลบางเขน"
+                              << "0" << Bill << "ร้านมีชัย 12/3"
+                              << "12/3 ถนนงามวงศ์วาน ตำบลบางเขน"
+                              << "0" << 1;
+        QTest::newRow("one-word address") << "นนทบุรี"
+                                          << ""
+                                          << "1"
+                                          << "POSV2000001"
+                                          << "ร้านมีชัย "
+                                          << "นนทบุรี"
+                                          << "1" << 2;
     }
     void slipContext()
     {

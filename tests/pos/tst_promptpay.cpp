@@ -4,8 +4,8 @@
 #include "core/Database.h"
 #include "core/PromptPay.h"
 #include "core/SchemaUpkeep.h"
-#include "pos/ui/PaymentQrView.h"
 #include "pos/PrintSlip.h"
+#include "pos/ui/PaymentQrView.h"
 #include "print/Report.h"
 
 #include <QApplication>
@@ -41,11 +41,13 @@ PromptPay::CheckedId idOf(PromptPay::IdKind kind, const QString &national)
 
 void addBill(Database &db, const QString &no, double net)
 {
-    db.exec(QStringLiteral("INSERT INTO invoice (INV_NO, INV_TYPE, INV_DATE, CUST_NO, CUST_NAME, TOTAL, DISCOUNT, "
-                           "AFTER_DISCOUNT, TAX, SUM_TOTAL) VALUES (:no, '1', '15/01/2024', '', 'Cash', :net, 0, :net, 0, :net)"),
+    db.exec(QStringLiteral(
+                "INSERT INTO invoice (INV_NO, INV_TYPE, INV_DATE, CUST_NO, CUST_NAME, TOTAL, DISCOUNT, "
+                "AFTER_DISCOUNT, TAX, SUM_TOTAL) VALUES (:no, '1', '15/01/2024', '', 'Cash', :net, 0, :net, 0, :net)"),
             {{QStringLiteral("no"), no}, {QStringLiteral("net"), net}});
-    db.exec(QStringLiteral("INSERT INTO invoice1 (INV_NO, PRO_NO, PRO_NAME, PRO_QTY, PRO_UNIT, UNIT_PRICE, DISCOUNT, PRICE, "
-                           "STK_POST) VALUES (:no, 'P1', 'Rice 5 kg', 1, 'bag', :net, 0, :net, 1)"),
+    db.exec(QStringLiteral(
+                "INSERT INTO invoice1 (INV_NO, PRO_NO, PRO_NAME, PRO_QTY, PRO_UNIT, UNIT_PRICE, DISCOUNT, PRICE, "
+                "STK_POST) VALUES (:no, 'P1', 'Rice 5 kg', 1, 'bag', :net, 0, :net, 1)"),
             {{QStringLiteral("no"), no}, {QStringLiteral("net"), net}});
 }
 
@@ -69,16 +71,26 @@ private slots:
         QTest::addColumn<QString>("national");
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("mobile, no amount") << int(PromptPay::IdKind::Mobile) << "0066801234567" << ""
-                                           << "00020101021129370016A000000677010111011300668012345675802TH530376463046197";
-        QTest::newRow("mobile from +66, no amount") << int(PromptPay::IdKind::Mobile) << "0066891234567" << ""
-                                                    << "00020101021129370016A000000677010111011300668912345675802TH5303764630429C1";
-        QTest::newRow("national id, no amount") << int(PromptPay::IdKind::TaxId) << "1111111111111" << ""
-                                                << "00020101021129370016A000000677010111021311111111111115802TH530376463047B5A";
-        QTest::newRow("tax id, no amount") << int(PromptPay::IdKind::TaxId) << "0123456789012" << ""
-                                           << "00020101021129370016A000000677010111021301234567890125802TH530376463040CBD";
-        QTest::newRow("mobile with amount") << int(PromptPay::IdKind::Mobile) << "0066000000000" << "4.22"
-                                            << "00020101021229370016A000000677010111011300660000000005802TH530376454044.226304E469";
+        QTest::newRow("mobile, no amount")
+            << int(PromptPay::IdKind::Mobile) << "0066801234567"
+            << ""
+            << "00020101021129370016A000000677010111011300668012345675802TH530376463046197";
+        QTest::newRow("mobile from +66, no amount")
+            << int(PromptPay::IdKind::Mobile) << "0066891234567"
+            << ""
+            << "00020101021129370016A000000677010111011300668912345675802TH5303764630429C1";
+        QTest::newRow("national id, no amount")
+            << int(PromptPay::IdKind::TaxId) << "1111111111111"
+            << ""
+            << "00020101021129370016A000000677010111021311111111111115802TH530376463047B5A";
+        QTest::newRow("tax id, no amount")
+            << int(PromptPay::IdKind::TaxId) << "0123456789012"
+            << ""
+            << "00020101021129370016A000000677010111021301234567890125802TH530376463040CBD";
+        QTest::newRow("mobile with amount")
+            << int(PromptPay::IdKind::Mobile) << "0066000000000"
+            << "4.22"
+            << "00020101021229370016A000000677010111011300660000000005802TH530376454044.226304E469";
     }
     void payloadsEqualPublishedExamples()
     {
@@ -87,7 +99,8 @@ private slots:
         QFETCH(QString, amount);
         QFETCH(QString, expected);
         const auto id = idOf(PromptPay::IdKind(kind), national);
-        const QString payload = amount.isEmpty() ? PromptPay::payload(id) : PromptPay::payload(id, Money::fromText(amount));
+        const QString payload =
+            amount.isEmpty() ? PromptPay::payload(id) : PromptPay::payload(id, Money::fromText(amount));
         QCOMPARE(payload, expected);
         QVERIFY(PromptPay::checksumMatches(payload));
     }
@@ -96,10 +109,14 @@ private slots:
     {
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("field");
-        QTest::newRow("631.05") << "631.05" << "5406631.05";
-        QTest::newRow("whole") << "100" << "5406100.00";
-        QTest::newRow("thousands") << "12345.5" << "540812345.50";
-        QTest::newRow("rounded to satang") << "0.126" << "54040.13";
+        QTest::newRow("631.05") << "631.05"
+                                << "5406631.05";
+        QTest::newRow("whole") << "100"
+                               << "5406100.00";
+        QTest::newRow("thousands") << "12345.5"
+                                   << "540812345.50";
+        QTest::newRow("rounded to satang") << "0.126"
+                                           << "54040.13";
     }
     void amountHasTwoDecimalsAndDynamicInitiation()
     {
@@ -120,18 +137,30 @@ private slots:
         QTest::addColumn<bool>("valid");
         QTest::addColumn<QString>("digits");
         QTest::addColumn<QString>("national");
-        QTest::newRow("mobile") << "0812345678" << true << "0812345678" << "0066812345678";
-        QTest::newRow("mobile with dashes") << "081-234-5678" << true << "0812345678" << "0066812345678";
-        QTest::newRow("mobile +66") << "+66 81 234 5678" << true << "0812345678" << "0066812345678";
-        QTest::newRow("tax id") << "0105540087061" << true << "0105540087061" << "0105540087061";
-        QTest::newRow("tax id with dashes") << "0-1055-40087-06-1" << true << "0105540087061" << "0105540087061";
-        QTest::newRow("tax id, wrong check digit") << "0105540087062" << false << "" << "";
-        QTest::newRow("national id, wrong check digit") << "1111111111111" << false << "" << "";
-        QTest::newRow("mobile too short") << "081234567" << false << "" << "";
-        QTest::newRow("mobile not from 0") << "8812345678" << false << "" << "";
-        QTest::newRow("letters") << "08123456x8" << false << "" << "";
-        QTest::newRow("12 digits") << "010554008706" << false << "" << "";
-        QTest::newRow("empty") << "" << false << "" << "";
+        QTest::newRow("mobile") << "0812345678" << true << "0812345678"
+                                << "0066812345678";
+        QTest::newRow("mobile with dashes") << "081-234-5678" << true << "0812345678"
+                                            << "0066812345678";
+        QTest::newRow("mobile +66") << "+66 81 234 5678" << true << "0812345678"
+                                    << "0066812345678";
+        QTest::newRow("tax id") << "0105540087061" << true << "0105540087061"
+                                << "0105540087061";
+        QTest::newRow("tax id with dashes") << "0-1055-40087-06-1" << true << "0105540087061"
+                                            << "0105540087061";
+        QTest::newRow("tax id, wrong check digit") << "0105540087062" << false << ""
+                                                   << "";
+        QTest::newRow("national id, wrong check digit") << "1111111111111" << false << ""
+                                                        << "";
+        QTest::newRow("mobile too short") << "081234567" << false << ""
+                                          << "";
+        QTest::newRow("mobile not from 0") << "8812345678" << false << ""
+                                           << "";
+        QTest::newRow("letters") << "08123456x8" << false << ""
+                                 << "";
+        QTest::newRow("12 digits") << "010554008706" << false << ""
+                                   << "";
+        QTest::newRow("empty") << "" << false << ""
+                               << "";
     }
     void idsAreChecked()
     {
@@ -188,9 +217,12 @@ private slots:
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("id");
-        QTest::newRow("Thai, mobile") << "0" << "0812345678";
-        QTest::newRow("English, tax id") << "1" << "0105540087061";
-        QTest::newRow("Lao, mobile") << "2" << "0899999999";
+        QTest::newRow("Thai, mobile") << "0"
+                                      << "0812345678";
+        QTest::newRow("English, tax id") << "1"
+                                         << "0105540087061";
+        QTest::newRow("Lao, mobile") << "2"
+                                     << "0899999999";
     }
     void slipQrDecodesToThePayload()
     {

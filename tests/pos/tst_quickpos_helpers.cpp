@@ -4,9 +4,9 @@
 #include "core/Paths.h"
 #include "pos/QuickButtonsTable.h"
 #include "pos/QuickPosListModel.h"
-#include "pos/ui/ShowProductDialog.h"
 #include "pos/ShowProductList.h"
 #include "pos/VirtualKeyboard.h"
+#include "pos/ui/ShowProductDialog.h"
 #include "pos/ui/VirtualKeyboardDialog.h"
 
 #include <QDir>
@@ -30,14 +30,23 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("thai");
         QTest::addColumn<QString>("english");
-        QTest::newRow("customer") << int(KeypadTarget::Customer) << "lo_cust" << " รหัสลูกค้า" << " Customer No";
-        QTest::newRow("product") << int(KeypadTarget::Product) << "lo_product" << " รหัสสินค้า" << " Product No";
-        QTest::newRow("quantity") << int(KeypadTarget::Quantity) << "lo_qty" << " Quantity" << " Quantity";
-        QTest::newRow("line discount") << int(KeypadTarget::LineDiscount) << "lo_discount_per" << " Discount Percent"
+        QTest::newRow("customer") << int(KeypadTarget::Customer) << "lo_cust"
+                                  << " รหัสลูกค้า"
+                                  << " Customer No";
+        QTest::newRow("product") << int(KeypadTarget::Product) << "lo_product"
+                                 << " รหัสสินค้า"
+                                 << " Product No";
+        QTest::newRow("quantity") << int(KeypadTarget::Quantity) << "lo_qty"
+                                  << " Quantity"
+                                  << " Quantity";
+        QTest::newRow("line discount") << int(KeypadTarget::LineDiscount) << "lo_discount_per"
+                                       << " Discount Percent"
                                        << " Discount Percent";
         QTest::newRow("bill percent") << int(KeypadTarget::PercentAll) << "lo_discount_percent_all"
-                                      << " ส่วนลดรวม เปอร์เซ็นต์" << " Sum Discount Percent";
-        QTest::newRow("bill baht") << int(KeypadTarget::BahtAll) << "lo_discount_bath_all" << " ส่วนลดรวม บาท"
+                                      << " ส่วนลดรวม เปอร์เซ็นต์"
+                                      << " Sum Discount Percent";
+        QTest::newRow("bill baht") << int(KeypadTarget::BahtAll) << "lo_discount_bath_all"
+                                   << " ส่วนลดรวม บาท"
                                    << " Sum Discount Bath";
     }
     void keypadTitles()
@@ -62,14 +71,19 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("result");
         using R = VirtualKeyboardDialog::Result;
-        QTest::newRow("digits and point, then Enter") << QStringList{"key_1", "key_2", "key_dot", "key_5", "key_enter"}
-                                                      << "12.5" << "12.5" << int(R::Entered);
-        QTest::newRow("nothing typed shows 0 and gives nothing") << QStringList{"key_enter"} << "0" << "" << int(R::Entered);
-        QTest::newRow("backspace") << QStringList{"key_7", "key_8", "key_back", "key_enter"} << "7" << "7" << int(R::Entered);
-        QTest::newRow("keyboard keys") << QStringList{"<4>", "<0>", "<Backspace>", "<2>", "<Return>"} << "42" << "42"
-                                       << int(R::Entered);
-        QTest::newRow("Esc closes without effect") << QStringList{"key_3", "<Escape>"} << "3" << "3" << int(R::Closed);
-        QTest::newRow("quantity key") << QStringList{"key_qty"} << "0" << "" << int(R::SwitchToQuantity);
+        QTest::newRow("digits and point, then Enter")
+            << QStringList{"key_1", "key_2", "key_dot", "key_5", "key_enter"} << "12.5"
+            << "12.5" << int(R::Entered);
+        QTest::newRow("nothing typed shows 0 and gives nothing") << QStringList{"key_enter"} << "0"
+                                                                 << "" << int(R::Entered);
+        QTest::newRow("backspace") << QStringList{"key_7", "key_8", "key_back", "key_enter"} << "7"
+                                   << "7" << int(R::Entered);
+        QTest::newRow("keyboard keys") << QStringList{"<4>", "<0>", "<Backspace>", "<2>", "<Return>"} << "42"
+                                       << "42" << int(R::Entered);
+        QTest::newRow("Esc closes without effect") << QStringList{"key_3", "<Escape>"} << "3"
+                                                   << "3" << int(R::Closed);
+        QTest::newRow("quantity key") << QStringList{"key_qty"} << "0"
+                                      << "" << int(R::SwitchToQuantity);
     }
     void keypadKeys()
     {
@@ -107,9 +121,9 @@ private slots:
         auto db = shop.connect();
         addProduct(*db, {"B2", "Banana", 10, "1", "L1"});
         addProduct(*db, {"A1", "Cherry", 10, "0", ""});
-        addReceipt(*db, "B2", "L1", 10, 5);            // counts
-        addReceipt(*db, "B2", "L2", 7, 5);             // another lot: not counted
-        addReceipt(*db, "B2", "L1", 4, 0, 0, 0);       // free line: not counted
+        addReceipt(*db, "B2", "L1", 10, 5); // counts
+        addReceipt(*db, "B2", "L2", 7, 5); // another lot: not counted
+        addReceipt(*db, "B2", "L1", 4, 0, 0, 0); // free line: not counted
         db->exec("INSERT INTO invoice1 (inv_no, pro_no, attrib, pro_qty, stk_post) VALUES ('X', 'B2', 'L1', 2.5, 1)");
         db->exec("INSERT INTO invoice1 (inv_no, pro_no, attrib, pro_qty, stk_post) VALUES ('X', 'A1', '', 3, 1)");
         QDir().mkpath(Paths::programFolder() + "picture");
@@ -166,7 +180,7 @@ private slots:
         QCOMPARE(faces.at(4).code, QStringLiteral("005"));
         QCOMPARE(QFileInfo(faces.at(4).picture).fileName(), QStringLiteral("005.jpg"));
         QVERIFY(faces.at(5).picture.isEmpty()); // a name leaving the folder is not used
-        QVERIFY(faces.at(0).picture.isEmpty());  // temp.jpg is not there
+        QVERIFY(faces.at(0).picture.isEmpty()); // temp.jpg is not there
         QCOMPARE(QuickButtonsTable::productOf(*db, "005"), std::optional<QString>(QStringLiteral("P5")));
         QCOMPARE(QuickButtonsTable::productOf(*db, "001"), std::nullopt); // an empty button
 

@@ -2,16 +2,16 @@
 #include "TestShop.h"
 
 #include "core/AppContext.h"
+#include "core/CreditNoteLinks.h"
 #include "core/Database.h"
+#include "core/FormatFloat.h"
 #include "core/NumberSeries.h"
 #include "core/ScaleLabel.h"
 #include "pos/HeldBills.h"
-#include "pricing/PricingScale.h"
-#include "core/CreditNoteLinks.h"
 #include "pos/QuickPosSession.h"
-#include "sales/CreditNoteSession.h"
 #include "pos/QuickPosTexts.h"
-#include "core/FormatFloat.h"
+#include "pricing/PricingScale.h"
+#include "sales/CreditNoteSession.h"
 #include "stock/StockGuard.h"
 
 #include <QTest>
@@ -101,13 +101,26 @@ private slots:
         QTest::addColumn<QString>("tax");
         QTest::addColumn<QString>("net");
         QTest::newRow("kind 1, two lines and 20 off") << 1 << "1" << QStringList{"1 x 100 @7", "1 x 50 @7"} << "20"
-                                                      << "150.00" << "20.00" << "0.00" << "130.00";
-        QTest::newRow("kind 2, tax on top") << 2 << "0" << QStringList{"3 x 33.33 @7"} << "" << "99.99" << "0.00"
-                                            << "7.00" << "106.99";
-        QTest::newRow("kind 2, tax included") << 2 << "1" << QStringList{"1 x 107 @7"} << "" << "100.00" << "0.00"
-                                              << "7.00" << "107.00";
-        QTest::newRow("kind 2, a line at rate 0 adds no tax") << 2 << "0" << QStringList{"1 x 100 @7", "1 x 50 @0"} << ""
-                                                              << "150.00" << "0.00" << "7.00" << "157.00";
+                                                      << "150.00"
+                                                      << "20.00"
+                                                      << "0.00"
+                                                      << "130.00";
+        QTest::newRow("kind 2, tax on top") << 2 << "0" << QStringList{"3 x 33.33 @7"} << ""
+                                            << "99.99"
+                                            << "0.00"
+                                            << "7.00"
+                                            << "106.99";
+        QTest::newRow("kind 2, tax included") << 2 << "1" << QStringList{"1 x 107 @7"} << ""
+                                              << "100.00"
+                                              << "0.00"
+                                              << "7.00"
+                                              << "107.00";
+        QTest::newRow("kind 2, a line at rate 0 adds no tax")
+            << 2 << "0" << QStringList{"1 x 100 @7", "1 x 50 @0"} << ""
+            << "150.00"
+            << "0.00"
+            << "7.00"
+            << "157.00";
     }
     void totals()
     {
@@ -131,7 +144,8 @@ private slots:
         n = 0;
         for (const QString &line : lines) {
             const QStringList f = line.split(u' ');
-            QCOMPARE(s.addProduct(QStringLiteral("P%1").arg(++n), f.at(0), QStringLiteral("0")).status, AddStatus::Added);
+            QCOMPARE(s.addProduct(QStringLiteral("P%1").arg(++n), f.at(0), QStringLiteral("0")).status,
+                     AddStatus::Added);
         }
         if (!cashDiscount.isEmpty())
             QCOMPARE(s.setCashDiscount(cashDiscount).status, QuickPosSession::ChangeOutcome::Status::Done);
@@ -175,8 +189,8 @@ private slots:
     void billHeaderAndLine()
     {
         Rig rig;
-        addCustomer(*rig.db, QStringLiteral("C7"), QStringLiteral("Credit buyer"), QStringLiteral("02"), QStringLiteral("30 ว."), 5,
-                    QStringLiteral("B"));
+        addCustomer(*rig.db, QStringLiteral("C7"), QStringLiteral("Credit buyer"), QStringLiteral("02"),
+                    QStringLiteral("30 ว."), 5, QStringLiteral("B"));
         addProduct(*rig.db, {"A1", "Rice", 40, "0", "L9", 7, 0, 25});
         addReceipt(*rig.db, "A1", "L9", 10, 30, 10); // net cost 27
         QuickPosSession &s = rig.start();
@@ -193,7 +207,8 @@ private slots:
         QCOMPARE(s.dueDate(), due);
         const QString b = opened.number;
         QCOMPARE(headerValue(*rig.db, b, "due_date").toString(), due);
-        QCOMPARE(headerValue(*rig.db, b, "p_bill").toString(), QStringLiteral("0") + due.mid(8, 2) + due.mid(3, 2) + "1C7");
+        QCOMPARE(headerValue(*rig.db, b, "p_bill").toString(),
+                 QStringLiteral("0") + due.mid(8, 2) + due.mid(3, 2) + "1C7");
         QCOMPARE(headerValue(*rig.db, b, "inv_date").toString(), today.toString(QStringLiteral("dd/MM/yyyy")));
         QCOMPARE(headerValue(*rig.db, b, "tax_rate").toDouble(), 7.0);
         QCOMPARE(headerValue(*rig.db, b, "fg_ok").toInt(), 1);
@@ -202,10 +217,12 @@ private slots:
         QCOMPARE(headerValue(*rig.db, b, "ret_no").toString(), QString(""));
 
         // The customer's discount is offered for the line; grade B takes level 2 (all levels 40 here).
-        QCOMPARE(s.addProduct(QStringLiteral(" A1 "), QStringLiteral("2"), QStringLiteral("5")).status, AddStatus::Added);
-        QSqlQuery q = rig.db->exec(QStringLiteral("SELECT pro_no, attrib, pro_qty, unit_price, discount, price, s_price,"
-                                                  " v_status, stk_post, cut_stock, cust_no, tax_rate FROM invoice1 WHERE inv_no = :b"),
-                                   {{QStringLiteral("b"), b}});
+        QCOMPARE(s.addProduct(QStringLiteral(" A1 "), QStringLiteral("2"), QStringLiteral("5")).status,
+                 AddStatus::Added);
+        QSqlQuery q = rig.db->exec(
+            QStringLiteral("SELECT pro_no, attrib, pro_qty, unit_price, discount, price, s_price,"
+                           " v_status, stk_post, cut_stock, cust_no, tax_rate FROM invoice1 WHERE inv_no = :b"),
+            {{QStringLiteral("b"), b}});
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toString(), QStringLiteral("A1"));
         QCOMPARE(q.value(1).toString(), QStringLiteral("L9"));
@@ -237,17 +254,22 @@ private slots:
         QTest::addColumn<QString>("message");
         // 20 + 12345 + 1.250 kg; the pork costs 180 a kilogram
         QTest::newRow("weight") << "2012345012509" << int(AddStatus::Added) << "12345" << 1.25 << 180.0 << 225.0
-                                << "Pork [1.250 kg]" << "";
+                                << "Pork [1.250 kg]"
+                                << "";
         // 21 + 55555 + 45.50; the cheese costs 18.20: 2.5 of it
         QTest::newRow("price") << "2155555045506" << int(AddStatus::Added) << "55555" << 2.5 << 18.2 << 45.5
-                               << "Cheese [price 45.50]" << "";
+                               << "Cheese [price 45.50]"
+                               << "";
         QTest::newRow("bad check digit") << "2012345012508" << int(AddStatus::LabelRefused) << "" << 0.0 << 0.0 << 0.0
-                                         << "" << "check digit";
+                                         << ""
+                                         << "check digit";
         QTest::newRow("product missing") << "2099999012505" << int(AddStatus::LabelRefused) << "" << 0.0 << 0.0 << 0.0
-                                         << "" << "99999";
+                                         << ""
+                                         << "99999";
         // No rule has prefix 22: the code is looked up as it is.
-        QTest::newRow("no rule: an ordinary code") << "2212345678907" << int(AddStatus::Added) << "2212345678907" << 3.0
-                                                   << 10.0 << 30.0 << "Tray" << "";
+        QTest::newRow("no rule: an ordinary code")
+            << "2212345678907" << int(AddStatus::Added) << "2212345678907" << 3.0 << 10.0 << 30.0 << "Tray"
+            << "";
     }
     void scaleLabel()
     {
@@ -295,11 +317,16 @@ private slots:
         QTest::addColumn<QString>("lot");
         QTest::addColumn<QList<double>>("receipts"); // price, discount pairs
         QTest::addColumn<double>("cost");
-        QTest::newRow("tracked product: last purchase price") << "1" << "L1" << QList<double>{30, 0} << 12.0;
-        QTest::newRow("named lot: first receipt, net of discount") << "0" << "L1" << QList<double>{30, 10, 50, 0} << 27.0;
-        QTest::newRow("no lot: mean of the receipts") << "0" << "" << QList<double>{30, 0, 20, 50} << 20.0;
-        QTest::newRow("no receipts: last purchase price") << "0" << "L1" << QList<double>{} << 12.0;
-        QTest::newRow("free receipt costs nothing: last purchase price") << "0" << "L1" << QList<double>{0, 0} << 12.0;
+        QTest::newRow("tracked product: last purchase price") << "1"
+                                                              << "L1" << QList<double>{30, 0} << 12.0;
+        QTest::newRow("named lot: first receipt, net of discount") << "0"
+                                                                   << "L1" << QList<double>{30, 10, 50, 0} << 27.0;
+        QTest::newRow("no lot: mean of the receipts") << "0"
+                                                      << "" << QList<double>{30, 0, 20, 50} << 20.0;
+        QTest::newRow("no receipts: last purchase price") << "0"
+                                                          << "L1" << QList<double>{} << 12.0;
+        QTest::newRow("free receipt costs nothing: last purchase price") << "0"
+                                                                         << "L1" << QList<double>{0, 0} << 12.0;
     }
     void unitCost()
     {
@@ -322,10 +349,18 @@ private slots:
         QTest::addColumn<QString>("checkStock");
         QTest::addColumn<QString>("quantity");
         QTest::addColumn<bool>("added");
-        QTest::newRow("2 on hand, 3 wanted: refused") << "1" << "1" << "3" << false;
-        QTest::newRow("2 on hand, 2 wanted") << "1" << "1" << "2" << true;
-        QTest::newRow("not tracked: sold whatever the balance") << "0" << "1" << "30" << true;
-        QTest::newRow("counter check switched off") << "1" << "0" << "30" << true;
+        QTest::newRow("2 on hand, 3 wanted: refused") << "1"
+                                                      << "1"
+                                                      << "3" << false;
+        QTest::newRow("2 on hand, 2 wanted") << "1"
+                                             << "1"
+                                             << "2" << true;
+        QTest::newRow("not tracked: sold whatever the balance") << "0"
+                                                                << "1"
+                                                                << "30" << true;
+        QTest::newRow("counter check switched off") << "1"
+                                                    << "0"
+                                                    << "30" << true;
     }
     void stockGuard()
     {
@@ -361,18 +396,42 @@ private slots:
         QTest::addColumn<QString>("quantity");
         QTest::addColumn<QString>("discount");
         QTest::addColumn<int>("status");
-        QTest::newRow("letters as quantity") << "P1" << "two" << "0" << int(AddStatus::BadQuantity);
-        QTest::newRow("empty quantity") << "P1" << "" << "0" << int(AddStatus::BadQuantity);
-        QTest::newRow("letters as discount") << "P1" << "1" << "5%" << int(AddStatus::BadDiscount);
-        QTest::newRow("unknown product") << "NOPE" << "1" << "0" << int(AddStatus::NotFound);
-        QTest::newRow("blank code") << "   " << "1" << "0" << int(AddStatus::EmptyCode);
-        QTest::newRow("quantity beyond range") << "P1" << "900000000000000" << "0" << int(AddStatus::TooLarge);
-        QTest::newRow("quantity beyond what an amount holds") << "P1" << "1e30" << "0" << int(AddStatus::TooLarge);
-        QTest::newRow("quantity 0") << "P1" << "0" << "0" << int(AddStatus::QuantityNotPositive);
-        QTest::newRow("negative quantity") << "P1" << "-2" << "0" << int(AddStatus::QuantityNotPositive);
-        QTest::newRow("negative discount") << "P1" << "1" << "-5" << int(AddStatus::DiscountOutOfRange);
-        QTest::newRow("discount over 100") << "P1" << "1" << "100.01" << int(AddStatus::DiscountOutOfRange);
-        QTest::newRow("discount beyond range") << "P1" << "1" << "1e30" << int(AddStatus::DiscountOutOfRange);
+        QTest::newRow("letters as quantity") << "P1"
+                                             << "two"
+                                             << "0" << int(AddStatus::BadQuantity);
+        QTest::newRow("empty quantity") << "P1"
+                                        << ""
+                                        << "0" << int(AddStatus::BadQuantity);
+        QTest::newRow("letters as discount") << "P1"
+                                             << "1"
+                                             << "5%" << int(AddStatus::BadDiscount);
+        QTest::newRow("unknown product") << "NOPE"
+                                         << "1"
+                                         << "0" << int(AddStatus::NotFound);
+        QTest::newRow("blank code") << "   "
+                                    << "1"
+                                    << "0" << int(AddStatus::EmptyCode);
+        QTest::newRow("quantity beyond range") << "P1"
+                                               << "900000000000000"
+                                               << "0" << int(AddStatus::TooLarge);
+        QTest::newRow("quantity beyond what an amount holds") << "P1"
+                                                              << "1e30"
+                                                              << "0" << int(AddStatus::TooLarge);
+        QTest::newRow("quantity 0") << "P1"
+                                    << "0"
+                                    << "0" << int(AddStatus::QuantityNotPositive);
+        QTest::newRow("negative quantity") << "P1"
+                                           << "-2"
+                                           << "0" << int(AddStatus::QuantityNotPositive);
+        QTest::newRow("negative discount") << "P1"
+                                           << "1"
+                                           << "-5" << int(AddStatus::DiscountOutOfRange);
+        QTest::newRow("discount over 100") << "P1"
+                                           << "1"
+                                           << "100.01" << int(AddStatus::DiscountOutOfRange);
+        QTest::newRow("discount beyond range") << "P1"
+                                               << "1"
+                                               << "1e30" << int(AddStatus::DiscountOutOfRange);
     }
     void badEntryWritesNothing()
     {
@@ -404,7 +463,8 @@ private slots:
         QCOMPARE(s.lineCounter(), 1);
         QCOMPARE(BillTotals::display(s.net()), QStringLiteral("10.00"));
         QCOMPARE(count(*rig.db, "SELECT count(*) FROM invoice1"), 1);
-        QCOMPARE(QuickPosTexts::lineLock("1"), QStringLiteral("Cannot post bill now ...  another user in used.   Please do in again ... "));
+        QCOMPARE(QuickPosTexts::lineLock("1"),
+                 QStringLiteral("Cannot post bill now ...  another user in used.   Please do in again ... "));
     }
 
     void linesAreNeverMerged()
@@ -442,10 +502,13 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("net");
         QTest::newRow("10 percent") << "10" << int(QuickPosSession::ChangeOutcome::Status::Done) << "135.00";
-        QTest::newRow("0 clears earlier discounts") << "0" << int(QuickPosSession::ChangeOutcome::Status::Done) << "150.00";
+        QTest::newRow("0 clears earlier discounts")
+            << "0" << int(QuickPosSession::ChangeOutcome::Status::Done) << "150.00";
         QTest::newRow("100 percent") << "100" << int(QuickPosSession::ChangeOutcome::Status::Done) << "0.00";
-        QTest::newRow("negative is refused") << "-5" << int(QuickPosSession::ChangeOutcome::Status::OutOfRange) << "142.50";
-        QTest::newRow("over 100 is refused") << "120" << int(QuickPosSession::ChangeOutcome::Status::OutOfRange) << "142.50";
+        QTest::newRow("negative is refused")
+            << "-5" << int(QuickPosSession::ChangeOutcome::Status::OutOfRange) << "142.50";
+        QTest::newRow("over 100 is refused")
+            << "120" << int(QuickPosSession::ChangeOutcome::Status::OutOfRange) << "142.50";
         QTest::newRow("not a number") << "ten" << int(QuickPosSession::ChangeOutcome::Status::BadNumber) << "142.50";
     }
     void percentOnAllLines()
@@ -464,7 +527,8 @@ private slots:
         QCOMPARE(money(headerValue(*rig.db, s.billNo(), "sum_total")), net);
         QCOMPARE(BillTotals::display(s.net()), net);
         if (status == int(QuickPosSession::ChangeOutcome::Status::Done)) {
-            QCOMPARE(count(*rig.db, "SELECT count(*) FROM invoice1 WHERE discount = :p", {{"p", percent.toDouble()}}), 2);
+            QCOMPARE(count(*rig.db, "SELECT count(*) FROM invoice1 WHERE discount = :p", {{"p", percent.toDouble()}}),
+                     2);
             QCOMPARE(rig.db->scalar("SELECT price FROM invoice1 WHERE pro_no = 'P1'").toDouble(),
                      100 - 100 * percent.toDouble() / 100);
         }
@@ -563,32 +627,62 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("due");
-        QTest::newRow("Thai, dollars at 35") << "0" << "0" << 1 << "3" << 35.0 << "Cash - Change (US Dollar) "
-                                             << "Exc THB*exc = 35" << "20.00";
-        QTest::newRow("Thai, kip at 630") << "0" << "0" << 2 << "1" << 630.0 << "ຮັບເງຶນ - ທອນເງຶນ (ກີບ)" << "Exc USD = 630"
+        QTest::newRow("Thai, dollars at 35") << "0"
+                                             << "0" << 1 << "3" << 35.0 << "Cash - Change (US Dollar) "
+                                             << "Exc THB*exc = 35"
+                                             << "20.00";
+        QTest::newRow("Thai, kip at 630") << "0"
+                                          << "0" << 2 << "1" << 630.0 << "ຮັບເງຶນ - ທອນເງຶນ (ກີບ)"
+                                          << "Exc USD = 630"
                                           << "441,000.00";
-        QTest::newRow("Thai, local") << "0" << "0" << 0 << "" << 0.0 << "รับเงิน - ทอนเงิน (บาท) " << "" << "700.00";
-        QTest::newRow("English, baht shop, local") << "1" << "1" << 0 << "" << 0.0 << "Cash - Change (Baht)" << ""
+        QTest::newRow("Thai, local") << "0"
+                                     << "0" << 0 << "" << 0.0 << "รับเงิน - ทอนเงิน (บาท) "
+                                     << ""
+                                     << "700.00";
+        QTest::newRow("English, baht shop, local") << "1"
+                                                   << "1" << 0 << "" << 0.0 << "Cash - Change (Baht)"
+                                                   << ""
                                                    << "700.00";
-        QTest::newRow("English, baht shop, dollars at 35") << "1" << "1" << 1 << "3" << 35.0 << "Cash - Change (US Dollar)"
-                                                           << "Exc USD = 35" << "20.00";
-        QTest::newRow("English, baht shop, kip at 630") << "1" << "1" << 2 << "1" << 630.0 << "Cash - Change (Kip)"
-                                                        << "Exc LAK = 630" << "441,000.00";
-        QTest::newRow("English, kip shop, local") << "1" << "2" << 0 << "" << 0.0 << "Cash - Change (Kip)" << ""
+        QTest::newRow("English, baht shop, dollars at 35") << "1"
+                                                           << "1" << 1 << "3" << 35.0 << "Cash - Change (US Dollar)"
+                                                           << "Exc USD = 35"
+                                                           << "20.00";
+        QTest::newRow("English, baht shop, kip at 630") << "1"
+                                                        << "1" << 2 << "1" << 630.0 << "Cash - Change (Kip)"
+                                                        << "Exc LAK = 630"
+                                                        << "441,000.00";
+        QTest::newRow("English, kip shop, local") << "1"
+                                                  << "2" << 0 << "" << 0.0 << "Cash - Change (Kip)"
+                                                  << ""
                                                   << "700.00";
-        QTest::newRow("English, kip shop, baht") << "1" << "2" << 1 << "1" << 0.5 << "Cash - Change (Baht)"
-                                                 << "Exc THB = 0.5" << "1,400.00";
-        QTest::newRow("Lao, baht") << "2" << "2" << 1 << "1" << 0.5 << "รับเงิน - ทอนเงิน(บาท)" << "Exc THB = 0.5"
+        QTest::newRow("English, kip shop, baht") << "1"
+                                                 << "2" << 1 << "1" << 0.5 << "Cash - Change (Baht)"
+                                                 << "Exc THB = 0.5"
+                                                 << "1,400.00";
+        QTest::newRow("Lao, baht") << "2"
+                                   << "2" << 1 << "1" << 0.5 << "รับเงิน - ทอนเงิน(บาท)"
+                                   << "Exc THB = 0.5"
                                    << "1,400.00";
-        QTest::newRow("Lao, dollars") << "2" << "2" << 2 << "2" << 35.0 << "Cash - Change (Dollar)" << "Exc USD = 35"
+        QTest::newRow("Lao, dollars") << "2"
+                                      << "2" << 2 << "2" << 35.0 << "Cash - Change (Dollar)"
+                                      << "Exc USD = 35"
                                       << "20.00";
-        QTest::newRow("Lao screen, baht shop, local") << "2" << "0" << 0 << "" << 0.0 << "รับเงิน - ทอนเงิน(บาท)" << ""
+        QTest::newRow("Lao screen, baht shop, local") << "2"
+                                                      << "0" << 0 << "" << 0.0 << "รับเงิน - ทอนเงิน(บาท)"
+                                                      << ""
                                                       << "700.00";
-        QTest::newRow("Lao screen, baht shop, kip") << "2" << "0" << 2 << "1" << 630.0 << "รับเงิน - ทอนเงิน(ກີບ)"
-                                                    << "Exc LAK = 630" << "441,000.00";
-        QTest::newRow("no rate row gives 0") << "0" << "0" << 1 << "" << 0.0 << "Cash - Change (US Dollar) " << "" << "0.00";
-        QTest::newRow("a rate of 0 gives 0") << "0" << "0" << 1 << "3" << 0.0 << "Cash - Change (US Dollar) "
-                                             << "Exc THB*exc = 0" << "0.00";
+        QTest::newRow("Lao screen, baht shop, kip") << "2"
+                                                    << "0" << 2 << "1" << 630.0 << "รับเงิน - ทอนเงิน(ກີບ)"
+                                                    << "Exc LAK = 630"
+                                                    << "441,000.00";
+        QTest::newRow("no rate row gives 0") << "0"
+                                             << "0" << 1 << "" << 0.0 << "Cash - Change (US Dollar) "
+                                             << ""
+                                             << "0.00";
+        QTest::newRow("a rate of 0 gives 0") << "0"
+                                             << "0" << 1 << "3" << 0.0 << "Cash - Change (US Dollar) "
+                                             << "Exc THB*exc = 0"
+                                             << "0.00";
     }
     void exchange()
     {
@@ -622,7 +716,8 @@ private slots:
         QTest::addColumn<QString>("customer");
         QTest::addColumn<QString>("product");
         const QChar nul(0);
-        QTest::newRow("code") << QString(QStringLiteral("C") + nul + QStringLiteral("7")) << QString(QStringLiteral("P1") + nul);
+        QTest::newRow("code") << QString(QStringLiteral("C") + nul + QStringLiteral("7"))
+                              << QString(QStringLiteral("P1") + nul);
         QTest::newRow("telephone") << QString(QStringLiteral("08155") + nul + QStringLiteral("51234"))
                                    << QString(nul + QStringLiteral("P1"));
     }
@@ -652,8 +747,8 @@ private slots:
         QTest::newRow("200 for 130") << "130" << QStringList{} << "200" << int(S::Accepted) << "70.00";
         QTest::newRow("exact") << "130" << QStringList{} << "130.00" << int(S::Accepted) << "0.00";
         QTest::newRow("100 for 130 is short") << "130" << QStringList{} << "100" << int(S::Short) << "";
-        QTest::newRow("two 1000 notes for 1530") << "1530" << QStringList{"1000", "1000"} << "" << int(S::Accepted)
-                                                 << "470.00";
+        QTest::newRow("two 1000 notes for 1530")
+            << "1530" << QStringList{"1000", "1000"} << "" << int(S::Accepted) << "470.00";
         QTest::newRow("coins add up") << "1" << QStringList{"0.50", "0.25", "0.25"} << "" << int(S::Accepted) << "0.00";
         QTest::newRow("not a number") << "130" << QStringList{} << "abc" << int(S::NotNumber) << "";
         QTest::newRow("grouped thousands") << "130" << QStringList{} << "1,000.50" << int(S::Accepted) << "870.50";
@@ -884,9 +979,9 @@ private slots:
         s.resetBill();
         QCOMPARE(s.resumeBill(), QuickPosSession::ResumeStatus::Resumed);
         QCOMPARE(s.addProduct("P1", "2", "0").status, AddStatus::Added);
-        QCOMPARE(count(*rig.db, "SELECT count(*) FROM invoice1 WHERE inv_no = :b AND inv_time = '08:15:00'",
-                       {{"b", bill}}),
-                 2);
+        QCOMPARE(
+            count(*rig.db, "SELECT count(*) FROM invoice1 WHERE inv_no = :b AND inv_time = '08:15:00'", {{"b", bill}}),
+            2);
         QCOMPARE(count(*rig.db, "SELECT count(*) FROM invoice1 WHERE inv_time IS NULL OR inv_time = ''"), 0);
     }
 
@@ -915,12 +1010,13 @@ private slots:
         Rig rig;
         setSetting(*rig.db, "auto_mix", "1");
         rig.db->exec("INSERT INTO scale_mix (pro_mix, pro_qty1, pro_qty2, pro_qty3) VALUES ('MIX', 3, 6, 9)");
-        rig.db->exec("INSERT INTO product (pro_no, pro_name, pro_unit, pro_sprice, pro_sp2, pro_sp3, pro_sp4, pro_sp5,"
-                     " scale1, scale2, scale3, scale4, scale5, type_price, pro_mix, tax_rate, cut_stock, lot_default,"
-                     " pro_total, price1_mix, price2_mix, price3_mix)"
-                     " VALUES ('M1', 'Mixed one', 'ea', 10, 10, 10, 10, 10, 1, 6, 12, 24, 48, '0', 'MIX', 7, '0', '', 0,"
-                     " 8, 7, 6),"
-                     " ('M2', 'Mixed two', 'ea', 20, 20, 20, 20, 20, 1, 6, 12, 24, 48, '0', 'MIX', 7, '0', '', 0, 18, 17, 16)");
+        rig.db->exec(
+            "INSERT INTO product (pro_no, pro_name, pro_unit, pro_sprice, pro_sp2, pro_sp3, pro_sp4, pro_sp5,"
+            " scale1, scale2, scale3, scale4, scale5, type_price, pro_mix, tax_rate, cut_stock, lot_default,"
+            " pro_total, price1_mix, price2_mix, price3_mix)"
+            " VALUES ('M1', 'Mixed one', 'ea', 10, 10, 10, 10, 10, 1, 6, 12, 24, 48, '0', 'MIX', 7, '0', '', 0,"
+            " 8, 7, 6),"
+            " ('M2', 'Mixed two', 'ea', 20, 20, 20, 20, 20, 1, 6, 12, 24, 48, '0', 'MIX', 7, '0', '', 0, 18, 17, 16)");
         addProduct(*rig.db, {"P1", "Plain", 5});
         QuickPosSession &s = rig.open();
         QList<QList<int>> changed;

@@ -3,9 +3,9 @@
 
 #include "core/AppContext.h"
 #include "core/Users.h"
-#include "pricing/PricingScale.h"
 #include "pos/QuickPosSession.h"
 #include "pos/QuickPosSettings.h"
+#include "pricing/PricingScale.h"
 #include "stock/ReceiptSession.h"
 #include "stock/StockModel.h"
 
@@ -44,7 +44,7 @@ enum class Removal { Document, Line, EditDown };
 class YesPrompter : public Prompter
 {
 public:
-    void info(const QString &, const QString &) override {}
+    void info(const QString &, const QString &) override { }
     Answer ask(const QString &, bool, const QString &) override { return Answer::Yes; }
     std::optional<QString> input(const QString &, const QString &, const QString &defaultValue) override
     {
@@ -79,12 +79,15 @@ Round prepareRound(Database &db, const QString &head, int i, int received)
                            " 'Supplier', 0, 0, 0, 0, 0)"),
             {{QStringLiteral("n"), r.invNo}});
     r.lineAuto = db.insertReturningKey(
-        QStringLiteral("INSERT INTO order1 (inv_no, of_no, inv_date, cust_no, pro_no, pro_name, pro_unit, attrib, attrib2,"
-                       " pro_qty, unit_price, discount, pro_sprice, pro_sp2, pro_sp3, pro_sp4, pro_sp5, price, tax_rate,"
-                       " tax, total, cut_stock, stk_post) VALUES (:n, '000', '15/07/2026', 'S01', :p, 'Last of lot', 'ea',"
-                       " 'L1', '', :q, 5, 0, 10, 10, 10, 10, 10, :t, 7, 0, :t, '1', 2)"),
-        QVariantMap{{QStringLiteral("n"), r.invNo}, {QStringLiteral("p"), r.proNo},
-                    {QStringLiteral("q"), double(received)}, {QStringLiteral("t"), 5.0 * received}});
+        QStringLiteral(
+            "INSERT INTO order1 (inv_no, of_no, inv_date, cust_no, pro_no, pro_name, pro_unit, attrib, attrib2,"
+            " pro_qty, unit_price, discount, pro_sprice, pro_sp2, pro_sp3, pro_sp4, pro_sp5, price, tax_rate,"
+            " tax, total, cut_stock, stk_post) VALUES (:n, '000', '15/07/2026', 'S01', :p, 'Last of lot', 'ea',"
+            " 'L1', '', :q, 5, 0, 10, 10, 10, 10, 10, :t, 7, 0, :t, '1', 2)"),
+        QVariantMap{{QStringLiteral("n"), r.invNo},
+                    {QStringLiteral("p"), r.proNo},
+                    {QStringLiteral("q"), double(received)},
+                    {QStringLiteral("t"), 5.0 * received}});
     return r;
 }
 
@@ -99,7 +102,7 @@ private slots:
     {
         QTest::addColumn<int>("removalCase");
         QTest::addColumn<int>("received"); // units the receipt line holds
-        QTest::addColumn<int>("sold");     // units the counter sells
+        QTest::addColumn<int>("sold"); // units the counter sells
         QTest::newRow("receipt deleted") << int(Removal::Document) << 1 << 1;
         QTest::newRow("receipt line deleted") << int(Removal::Line) << 1 << 1;
         QTest::newRow("receipt line edited from 2 to 1") << int(Removal::EditDown) << 2 << 2;
@@ -119,7 +122,8 @@ private slots:
         Users::setDocumentEditPermission(true);
         auto db = shop.connect();
         db->exec(QStringLiteral("UPDATE que SET QUE_INV_N = 'SALN1000000'"));
-        db->exec(QStringLiteral("INSERT INTO supply (cust_no, cust_name, cust_cre, cust_disc) VALUES ('S01', 'Supplier', '0', 0)"));
+        db->exec(QStringLiteral(
+            "INSERT INTO supply (cust_no, cust_name, cust_cre, cust_disc) VALUES ('S01', 'Supplier', '0', 0)"));
         const QString head = ReceiptSession(*db, 3).seriesHead();
 
         Round round;
@@ -149,14 +153,14 @@ private slots:
                 Did r;
                 try {
                     if (s) {
-                        const auto status = s->addProduct(round.proNo, QString::number(sold), QStringLiteral("0")).status;
+                        const auto status =
+                            s->addProduct(round.proNo, QString::number(sold), QStringLiteral("0")).status;
                         r.status = int(status);
                         r.result = status == QuickPosSession::AddOutcome::Status::Added        ? Result::Done
                                    : status == QuickPosSession::AddOutcome::Status::StockShort ? Result::Refused
                                                                                                : Result::Other;
                     }
-                } catch (const std::exception &) {
-                }
+                } catch (const std::exception &) { }
                 sales[i] = r;
                 sync.arrive_and_wait();
             }
@@ -182,8 +186,8 @@ private slots:
                         d.lot = QStringLiteral("L1");
                         d.quantity = QString::number(received - 1);
                         d.unitPrice = QStringLiteral("5");
-                        d.sell = {QStringLiteral("10"), QStringLiteral("10"), QStringLiteral("10"), QStringLiteral("10"),
-                                  QStringLiteral("10")};
+                        d.sell = {QStringLiteral("10"), QStringLiteral("10"), QStringLiteral("10"),
+                                  QStringLiteral("10"), QStringLiteral("10")};
                         const auto status = s->acceptLine(round.invNo, d).status;
                         r.status = int(status);
                         r.result = status == ReceiptSession::LineOutcome::Status::Written         ? Result::Done
@@ -197,8 +201,7 @@ private slots:
                                    : status == ReceiptSession::DeleteOutcome::Short ? Result::Refused
                                                                                     : Result::Other;
                     }
-                } catch (const std::exception &) {
-                }
+                } catch (const std::exception &) { }
                 removals[i] = r;
                 sync.arrive_and_wait();
             }
@@ -215,7 +218,10 @@ private slots:
             sync.arrive_and_wait(); // both sides are done
             if (sales[i].result == Result::Other || removals[i].result == Result::Other) {
                 ++other;
-                others << QStringLiteral("round %1: sale %2, removal %3").arg(i).arg(sales[i].status).arg(removals[i].status);
+                others << QStringLiteral("round %1: sale %2, removal %3")
+                              .arg(i)
+                              .arg(sales[i].status)
+                              .arg(removals[i].status);
             } else if (sales[i].result == Result::Done && removals[i].result == Result::Done) {
                 ++bothDone;
             } else if (sales[i].result == Result::Refused && removals[i].result == Result::Refused) {

@@ -144,7 +144,8 @@ QStringList rulesClearOfText(Report &r)
             if (line.height() > 0.5)
                 continue; // frame sides
             for (const PreparedItem &text : items) {
-                if (!text.item || text.item->kind() != ReportItem::Kind::Text || (text.text.isEmpty() && text.lines.isEmpty()))
+                if (!text.item || text.item->kind() != ReportItem::Kind::Text
+                    || (text.text.isEmpty() && text.lines.isEmpty()))
                     continue;
                 // a memo reaches as far as its lines, not its designed height
                 QRectF box = text.rect;
@@ -246,13 +247,20 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("lang");
         QTest::addColumn<QString>("title");
-        QTest::newRow("editor delivery th") << "mobile" << 1 << "0" << "ใบส่งสินค้า";
-        QTest::newRow("editor set th") << "mobile" << 0 << "0" << "ใบเสร็จรับเงิน";
-        QTest::newRow("counter delivery th") << "pos_quick" << 1 << "0" << "ใบเสร็จรับเงิน";
-        QTest::newRow("counter receipt en") << "pos_sql" << 2 << "1" << "Recieve";
-        QTest::newRow("counter set en") << "pos_quick" << 0 << "1" << "Inv/Recv";
-        QTest::newRow("editor delivery en") << "mobile" << 1 << "1" << "Invoice";
-        QTest::newRow("lao") << "mobile" << 1 << "2" << "ໃບຮັບເງິນ";
+        QTest::newRow("editor delivery th") << "mobile" << 1 << "0"
+                                            << "ใบส่งสินค้า";
+        QTest::newRow("editor set th") << "mobile" << 0 << "0"
+                                       << "ใบเสร็จรับเงิน";
+        QTest::newRow("counter delivery th") << "pos_quick" << 1 << "0"
+                                             << "ใบเสร็จรับเงิน";
+        QTest::newRow("counter receipt en") << "pos_sql" << 2 << "1"
+                                            << "Recieve";
+        QTest::newRow("counter set en") << "pos_quick" << 0 << "1"
+                                        << "Inv/Recv";
+        QTest::newRow("editor delivery en") << "mobile" << 1 << "1"
+                                            << "Invoice";
+        QTest::newRow("lao") << "mobile" << 1 << "2"
+                             << "ໃບຮັບເງິນ";
     }
     void narrowTitles()
     {
@@ -272,11 +280,26 @@ private slots:
         QTest::addColumn<QString>("lang");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("subtitle");
-        QTest::newRow("counter th") << "pos_quick" << "0" << "ใบกำกับภาษีอย่างย่อ" << "";
-        QTest::newRow("counter en") << "pos_quick" << "1" << "ใบกำกับภาษีอย่างย่อ" << "Abbreviated Tax Invoice";
-        QTest::newRow("counter lo") << "pos_sql" << "2" << "ใบกำกับภาษีอย่างย่อ" << "ໃບອາກອນແບບຫຍໍ້";
-        QTest::newRow("editor th") << "mobile" << "0" << "ใบกำกับภาษี" << "";
-        QTest::newRow("editor en") << "mobile" << "1" << "ใบกำกับภาษี" << "Tax Invoice";
+        QTest::newRow("counter th") << "pos_quick"
+                                    << "0"
+                                    << "ใบกำกับภาษีอย่างย่อ"
+                                    << "";
+        QTest::newRow("counter en") << "pos_quick"
+                                    << "1"
+                                    << "ใบกำกับภาษีอย่างย่อ"
+                                    << "Abbreviated Tax Invoice";
+        QTest::newRow("counter lo") << "pos_sql"
+                                    << "2"
+                                    << "ใบกำกับภาษีอย่างย่อ"
+                                    << "ໃບອາກອນແບບຫຍໍ້";
+        QTest::newRow("editor th") << "mobile"
+                                   << "0"
+                                   << "ใบกำกับภาษี"
+                                   << "";
+        QTest::newRow("editor en") << "mobile"
+                                   << "1"
+                                   << "ใบกำกับภาษี"
+                                   << "Tax Invoice";
     }
     void narrowTaxTitles()
     {
@@ -300,10 +323,13 @@ private slots:
         for (auto layout : {DocumentLayouts::Layout::FullPage, DocumentLayouts::Layout::HalfPage}) {
             for (int kind : {PrintKind::DocumentSet, PrintKind::DeliveryNote, PrintKind::Receipt}) {
                 for (const char *lang : {"0", "1", "2"}) {
-                    const QString vat = DocumentLayouts::documentTitle(layout, QStringLiteral("1"), kind, QString::fromLatin1(lang));
-                    const QString flat = DocumentLayouts::documentTitle(layout, QStringLiteral("0"), kind, QString::fromLatin1(lang));
+                    const QString vat =
+                        DocumentLayouts::documentTitle(layout, QStringLiteral("1"), kind, QString::fromLatin1(lang));
+                    const QString flat =
+                        DocumentLayouts::documentTitle(layout, QStringLiteral("0"), kind, QString::fromLatin1(lang));
                     QVERIFY2(vat.contains(QStringLiteral("ใบกำกับภาษี")), qPrintable(vat));
-                    QVERIFY2(!flat.contains(QStringLiteral("ใบกำกับภาษี")) && !flat.contains(QStringLiteral("Tax")), qPrintable(flat));
+                    QVERIFY2(!flat.contains(QStringLiteral("ใบกำกับภาษี")) && !flat.contains(QStringLiteral("Tax")),
+                             qPrintable(flat));
                 }
             }
         }
@@ -314,16 +340,36 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("lang");
         QTest::addColumn<QString>("text");
-        QTest::newRow("cash th") << "0" << "0" << "สด";
-        QTest::newRow("cash en") << "0" << "1" << "Cash";
-        QTest::newRow("30 days en") << "5" << "1" << "30 d.";
-        QTest::newRow("120 days keeps its blank") << "9" << "1" << "120 d. ";
-        QTest::newRow("240 days lo is thai") << "13" << "2" << "240 ว.";
-        QTest::newRow("2 months en") << "20" << "1" << "2 m.";
-        QTest::newRow("last") << "24" << "0" << "6 ด.";
-        QTest::newRow("outside") << "25" << "0" << "";
-        QTest::newRow("negative") << "-1" << "1" << "";
-        QTest::newRow("not a number") << "x" << "0" << "";
+        QTest::newRow("cash th") << "0"
+                                 << "0"
+                                 << "สด";
+        QTest::newRow("cash en") << "0"
+                                 << "1"
+                                 << "Cash";
+        QTest::newRow("30 days en") << "5"
+                                    << "1"
+                                    << "30 d.";
+        QTest::newRow("120 days keeps its blank") << "9"
+                                                  << "1"
+                                                  << "120 d. ";
+        QTest::newRow("240 days lo is thai") << "13"
+                                             << "2"
+                                             << "240 ว.";
+        QTest::newRow("2 months en") << "20"
+                                     << "1"
+                                     << "2 m.";
+        QTest::newRow("last") << "24"
+                              << "0"
+                              << "6 ด.";
+        QTest::newRow("outside") << "25"
+                                 << "0"
+                                 << "";
+        QTest::newRow("negative") << "-1"
+                                  << "1"
+                                  << "";
+        QTest::newRow("not a number") << "x"
+                                      << "0"
+                                      << "";
     }
     void paymentTermText()
     {
@@ -337,8 +383,10 @@ private slots:
     {
         QTest::addColumn<QString>("lang");
         QTest::addColumn<QString>("words");
-        QTest::newRow("thai") << "0" << "หนึ่งพันสองร้อยสามสิบสี่บาทห้าสิบสตางค์ ";
-        QTest::newRow("english") << "1" << "OnethousandTwohundredThirty-fourBahtAndFiftyStang";
+        QTest::newRow("thai") << "0"
+                              << "หนึ่งพันสองร้อยสามสิบสี่บาทห้าสิบสตางค์ ";
+        QTest::newRow("english") << "1"
+                                 << "OnethousandTwohundredThirty-fourBahtAndFiftyStang";
         QTest::newRow("lao") << "2" << AmountInWordsLao(QStringLiteral("1234.50"));
     }
     void amountInWordsFollowsBillLanguage()
@@ -436,12 +484,24 @@ private slots:
         auto form = saleReport(*db, VatNo, PrintKind::Receipt);
         QVERIFY(blank && form);
 
-        const QStringList data{QStringLiteral("title"),        QStringLiteral("shopName"),      QStringLiteral("number"),
-                               QStringLiteral("date"),         QStringLiteral("customerCode"),  QStringLiteral("customerName"),
-                               QStringLiteral("customerAddress"), QStringLiteral("paymentTerm"), QStringLiteral("dueDate"),
-                               QStringLiteral("code"),         QStringLiteral("name"),          QStringLiteral("amount"),
-                               QStringLiteral("total"),        QStringLiteral("tax"),           QStringLiteral("taxRate"),
-                               QStringLiteral("words"),        QStringLiteral("grandTotal"),    QStringLiteral("page")};
+        const QStringList data{QStringLiteral("title"),
+                               QStringLiteral("shopName"),
+                               QStringLiteral("number"),
+                               QStringLiteral("date"),
+                               QStringLiteral("customerCode"),
+                               QStringLiteral("customerName"),
+                               QStringLiteral("customerAddress"),
+                               QStringLiteral("paymentTerm"),
+                               QStringLiteral("dueDate"),
+                               QStringLiteral("code"),
+                               QStringLiteral("name"),
+                               QStringLiteral("amount"),
+                               QStringLiteral("total"),
+                               QStringLiteral("tax"),
+                               QStringLiteral("taxRate"),
+                               QStringLiteral("words"),
+                               QStringLiteral("grandTotal"),
+                               QStringLiteral("page")};
         for (const QString &name : data) {
             const QList<PreparedItem> a = itemsNamed(*blank, 0, name);
             const QList<PreparedItem> b = itemsNamed(*form, 0, name);
@@ -452,7 +512,7 @@ private slots:
                 QCOMPARE(b.at(i).text, a.at(i).text);
             }
         }
-        const QStringList captions{QStringLiteral("เลขที่"), QStringLiteral("วันที่"), QStringLiteral("ชื่อลูกค้า"),
+        const QStringList captions{QStringLiteral("เลขที่"),   QStringLiteral("วันที่"),    QStringLiteral("ชื่อลูกค้า"),
                                    QStringLiteral("รายการ"), QStringLiteral("รวมเงิน"), QStringLiteral("รวมทั้งสิ้น"),
                                    QStringLiteral("ผู้รับของ"), QStringLiteral("ผู้จัดการ")};
         const QStringList blankTexts = blank->pageTexts(0);
@@ -508,11 +568,26 @@ private slots:
         QTest::addColumn<QString>("attrib");
         QTest::addColumn<QString>("attrib2");
         QTest::addColumn<QString>("row");
-        QTest::newRow("lot and detail") << "1" << "L01" << "red" << "L01 red";
-        QTest::newRow("lot alone") << "1" << "L01" << "" << "L01";
-        QTest::newRow("detail alone") << "1" << "" << "red" << "red";
-        QTest::newRow("neither") << "1" << "" << "" << "";
-        QTest::newRow("setting off") << "0" << "L01" << "red" << "";
+        QTest::newRow("lot and detail") << "1"
+                                        << "L01"
+                                        << "red"
+                                        << "L01 red";
+        QTest::newRow("lot alone") << "1"
+                                   << "L01"
+                                   << ""
+                                   << "L01";
+        QTest::newRow("detail alone") << "1"
+                                      << ""
+                                      << "red"
+                                      << "red";
+        QTest::newRow("neither") << "1"
+                                 << ""
+                                 << ""
+                                 << "";
+        QTest::newRow("setting off") << "0"
+                                     << "L01"
+                                     << "red"
+                                     << "";
     }
     void lotRow()
     {
@@ -609,15 +684,18 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QStringList>("present");
         QTest::addColumn<QStringList>("absent");
-        QTest::newRow("delivery note") << "1" << "0" << "ใบส่งสินค้า"
-                                       << QStringList{"ลูกค้า", "ผู้ส่งของ", "รวมสุทธิ", "เลขที่บิล", "จำนวน"}
+        QTest::newRow("delivery note") << "1"
+                                       << "0"
+                                       << "ใบส่งสินค้า" << QStringList{"ลูกค้า", "ผู้ส่งของ", "รวมสุทธิ", "เลขที่บิล", "จำนวน"}
                                        << QStringList{"ผู้เบิก", "ได้รับเงินจาก"};
-        QTest::newRow("requisition") << "1" << "1" << "ใบเบิก" << QStringList{"ผู้เบิก", "ผู้ส่งของ"}
-                                     << QStringList{"ลูกค้า"};
-        QTest::newRow("pre-printed") << "0" << "0" << "ใบส่งสินค้า"
-                                     << QStringList{"จำนวน", "ราคา/หน่วย", "ภาษีมูลค่าเพิ่ม 7 % "}
-                                     << QStringList{"ลูกค้า", "ที่อยู่", "เลขที่บิล", "วันที่", "รหัส", "รายการ",
-                                                    "เป็นเงิน", "รวมสุทธิ", "ผู้ส่งของ"};
+        QTest::newRow("requisition") << "1"
+                                     << "1"
+                                     << "ใบเบิก" << QStringList{"ผู้เบิก", "ผู้ส่งของ"} << QStringList{"ลูกค้า"};
+        QTest::newRow("pre-printed") << "0"
+                                     << "0"
+                                     << "ใบส่งสินค้า" << QStringList{"จำนวน", "ราคา/หน่วย", "ภาษีมูลค่าเพิ่ม 7 % "}
+                                     << QStringList{"ลูกค้า",   "ที่อยู่",    "เลขที่บิล", "วันที่",   "รหัส",
+                                                    "รายการ", "เป็นเงิน", "รวมสุทธิ", "ผู้ส่งของ"};
     }
     void halfPageForms()
     {
@@ -680,10 +758,12 @@ private slots:
         QVERIFY(r);
         QCOMPARE(r->pageCount(), 1);
         const QString texts = r->pageTexts(0).join(QLatin1Char('|'));
-        const QStringList wanted{QStringLiteral("ใบกำกับภาษี"), QStringLiteral("0105551234567"), QStringLiteral("สาขาที่ 00003"),
-                                 QStringLiteral("บริษัท สมหวัง จำกัด"), QStringLiteral("0105559999999"),
-                                 QStringLiteral("สาขาที่ 00002"), QStringLiteral("สินค้าทดสอบ 2"), QStringLiteral("35.14"),
-                                 QStringLiteral("537.14"), VatNo, QStringLiteral("15/01/2024")};
+        const QStringList wanted{QStringLiteral("ใบกำกับภาษี"),     QStringLiteral("0105551234567"),
+                                 QStringLiteral("สาขาที่ 00003"),   QStringLiteral("บริษัท สมหวัง จำกัด"),
+                                 QStringLiteral("0105559999999"), QStringLiteral("สาขาที่ 00002"),
+                                 QStringLiteral("สินค้าทดสอบ 2"),   QStringLiteral("35.14"),
+                                 QStringLiteral("537.14"),        VatNo,
+                                 QStringLiteral("15/01/2024")};
         for (const QString &w : wanted)
             QVERIFY2(texts.contains(w), qPrintable(w + QStringLiteral(" not in ") + texts));
         if (lang == QLatin1String("1"))
@@ -696,9 +776,9 @@ private slots:
         const QString pdf = dir.filePath(QStringLiteral("tax.pdf"));
         QVERIFY(r->exportPdf(pdf));
         const QString onPaper = readableThai(pdfPageText(pdf, 1));
-        for (const QString &w : {QStringLiteral("ใบกำกับภาษี"), QStringLiteral("0105551234567"), QStringLiteral("สาขาที่ 00003"),
-                                 QStringLiteral("0105559999999"), QStringLiteral("สาขาที่ 00002"), QStringLiteral("35.14"),
-                                 QStringLiteral("537.14")})
+        for (const QString &w : {QStringLiteral("ใบกำกับภาษี"), QStringLiteral("0105551234567"),
+                                 QStringLiteral("สาขาที่ 00003"), QStringLiteral("0105559999999"),
+                                 QStringLiteral("สาขาที่ 00002"), QStringLiteral("35.14"), QStringLiteral("537.14")})
             QVERIFY2(onPaper.contains(w), qPrintable(w + QStringLiteral(" not in the PDF: ") + onPaper));
         // Kept for a look at the pages when asked for.
         const QString keep = qEnvironmentVariable("RANKHA_KEEP_PRINTS");
@@ -713,7 +793,8 @@ private slots:
         QTest::addColumn<QString>("lang");
         for (const char *line5 : {"0", "1", "2"}) {
             for (const char *lang : {"0", "1"})
-                QTest::addRow("line5 %s lang %s", line5, lang) << QString::fromLatin1(line5) << QString::fromLatin1(lang);
+                QTest::addRow("line5 %s lang %s", line5, lang)
+                    << QString::fromLatin1(line5) << QString::fromLatin1(lang);
         }
     }
     void flatDocumentIsNoTaxInvoice()
@@ -742,9 +823,15 @@ private slots:
         QTest::addColumn<QString>("line5");
         QTest::addColumn<QString>("lang");
         QTest::addColumn<QString>("mark");
-        QTest::newRow("full th") << "2" << "0" << "สำเนา";
-        QTest::newRow("half en") << "1" << "1" << "Copy";
-        QTest::newRow("narrow th") << "0" << "0" << "สำเนา";
+        QTest::newRow("full th") << "2"
+                                 << "0"
+                                 << "สำเนา";
+        QTest::newRow("half en") << "1"
+                                 << "1"
+                                 << "Copy";
+        QTest::newRow("narrow th") << "0"
+                                   << "0"
+                                   << "สำเนา";
     }
     void reprintIsACopy()
     {
@@ -769,7 +856,10 @@ private slots:
         QVERIFY(!out.pages.at(0).contains(mark));
         QVERIFY2(out.pages.at(1).contains(mark), qPrintable(out.pages.at(1).join(QLatin1Char('|'))));
         QVERIFY(!out.pages.at(2).contains(mark)); // another document's first print
-        QCOMPARE(db->scalar(QStringLiteral("select prn_count from invoice where inv_no = :no"), {{QStringLiteral(":no"), VatNo}}).toInt(), 2);
+        QCOMPARE(db->scalar(QStringLiteral("select prn_count from invoice where inv_no = :no"),
+                            {{QStringLiteral(":no"), VatNo}})
+                     .toInt(),
+                 2);
         QVERIFY(shop.prompter.shown.isEmpty());
     }
 
@@ -848,12 +938,18 @@ private slots:
         QTest::addColumn<int>("outcome");
         QTest::addColumn<QString>("call");
         QTest::addColumn<QSizeF>("paperMm");
-        QTest::newRow("narrow preview") << "0" << "0" << int(PrintOutcome::Previewed) << "preview" << QSizeF(75, 150);
-        QTest::newRow("half print") << "1" << "1" << int(PrintOutcome::Printed) << "print" << QSizeF(210, 137);
-        QTest::newRow("full") << "2" << "0" << int(PrintOutcome::Previewed) << "preview" << QSizeF(215.9, 279.4);
-        QTest::newRow("full big font") << "3" << "1" << int(PrintOutcome::Printed) << "print" << QSizeF(215.9, 279.4);
-        QTest::newRow("customer paper: nothing") << "4" << "0" << int(PrintOutcome::NotPrinted) << "" << QSizeF();
-        QTest::newRow("not printed") << "2" << "2" << int(PrintOutcome::NotPrinted) << "" << QSizeF();
+        QTest::newRow("narrow preview") << "0"
+                                        << "0" << int(PrintOutcome::Previewed) << "preview" << QSizeF(75, 150);
+        QTest::newRow("half print") << "1"
+                                    << "1" << int(PrintOutcome::Printed) << "print" << QSizeF(210, 137);
+        QTest::newRow("full") << "2"
+                              << "0" << int(PrintOutcome::Previewed) << "preview" << QSizeF(215.9, 279.4);
+        QTest::newRow("full big font") << "3"
+                                       << "1" << int(PrintOutcome::Printed) << "print" << QSizeF(215.9, 279.4);
+        QTest::newRow("customer paper: nothing") << "4"
+                                                 << "0" << int(PrintOutcome::NotPrinted) << "" << QSizeF();
+        QTest::newRow("not printed") << "2"
+                                     << "2" << int(PrintOutcome::NotPrinted) << "" << QSizeF();
     }
     void settingsChooseLayoutAndOutput()
     {
@@ -904,7 +1000,8 @@ private slots:
         QTest::addColumn<double>("leftMm");
         QTest::newRow("zero") << QVariant(0.0) << QVariant(0.0) << 1.0 << 1.0;
         QTest::newRow("numbers") << QVariant(5.0) << QVariant(2.5) << 6.0 << 3.5;
-        QTest::newRow("number texts") << QVariant(QStringLiteral("12.5")) << QVariant(QStringLiteral(" 3 ")) << 13.5 << 4.0;
+        QTest::newRow("number texts") << QVariant(QStringLiteral("12.5")) << QVariant(QStringLiteral(" 3 ")) << 13.5
+                                      << 4.0;
         QTest::newRow("letters zero both") << QVariant(QStringLiteral("abc")) << QVariant(4.0) << 1.0 << 1.0;
         QTest::newRow("not a number zeroes both") << QVariant(QStringLiteral("NaN")) << QVariant(4.0) << 1.0 << 1.0;
         QTest::newRow("infinity zeroes both") << QVariant(4.0) << QVariant(QStringLiteral("Infinity")) << 1.0 << 1.0;
@@ -1020,9 +1117,9 @@ private slots:
         QCOMPARE(out.pages.size(), 2);
         const QStringList first = out.pages.first();
         const QStringList last = out.pages.last();
-        for (const QString &t : {QStringLiteral("ใบส่งสินค้า"), no, QStringLiteral("บริษัท สมหวัง จำกัด"), QStringLiteral("ผู้ขาย"),
-                                 QStringLiteral("7 ถนนเพชรบุรี กรุงเทพฯ  โทร. 02-999-0000"), QStringLiteral("ล็อตพิเศษ"),
-                                 QStringLiteral("Page ( 1 / 2 )")})
+        for (const QString &t : {QStringLiteral("ใบส่งสินค้า"), no, QStringLiteral("บริษัท สมหวัง จำกัด"),
+                                 QStringLiteral("ผู้ขาย"), QStringLiteral("7 ถนนเพชรบุรี กรุงเทพฯ  โทร. 02-999-0000"),
+                                 QStringLiteral("ล็อตพิเศษ"), QStringLiteral("Page ( 1 / 2 )")})
             QVERIFY2(first.contains(t), qPrintable(t));
         QVERIFY(!first.contains(QStringLiteral("7,530.00")));
         QVERIFY(last.contains(QStringLiteral("7,530.00")));
@@ -1145,7 +1242,9 @@ private slots:
         addCustomer(*db);
         addDocument(*db, FlatNo, 3);
         db->exec(QStringLiteral("update invoice1 set pro_no = :c, pro_name = :n where inv_no = :no"),
-                 {{QStringLiteral(":c"), code}, {QStringLiteral(":n"), QStringLiteral("ปู่ใหญ่ ฤดูร้อน ผู้ใช้ คุ้มค่า")}, {QStringLiteral(":no"), FlatNo}});
+                 {{QStringLiteral(":c"), code},
+                  {QStringLiteral(":n"), QStringLiteral("ปู่ใหญ่ ฤดูร้อน ผู้ใช้ คุ้มค่า")},
+                  {QStringLiteral(":no"), FlatNo}});
         db->exec(QStringLiteral("update invoice set cust_name = :n where inv_no = :no"),
                  {{QStringLiteral(":n"), customer}, {QStringLiteral(":no"), FlatNo}});
         db->exec(QStringLiteral("update customer set cust_name = :n"), {{QStringLiteral(":n"), customer}});
@@ -1167,7 +1266,9 @@ private slots:
             if (i.item && i.item->kind() == ReportItem::Kind::Text && i.text == caption) {
                 captionSeen = true;
                 QVERIFY2(i.rect.right() + 2 <= names.first().rect.left(),
-                         qPrintable(QStringLiteral("caption ends at %1, name starts at %2").arg(i.rect.right()).arg(names.first().rect.left())));
+                         qPrintable(QStringLiteral("caption ends at %1, name starts at %2")
+                                        .arg(i.rect.right())
+                                        .arg(names.first().rect.left())));
             }
         }
         QVERIFY(captionSeen);
@@ -1225,24 +1326,31 @@ private slots:
                     QDir().mkpath(QFileInfo(DocumentLayouts::qrCodePath()).path());
                     qr.save(DocumentLayouts::qrCodePath(), "JPG");
                 }
-                db->exec(QStringLiteral("insert into supply (cust_no, cust_name, cust_add1, cust_add4, cust_tel) values "
-                                        "('C001', 'ห้างหุ้นส่วน ส่งดี', '7 ถนนเพชรบุรี', 'กรุงเทพฯ', '02-999-0000')"));
-                addDocument(*db, VatNo, 19, {{QStringLiteral("L01"), QStringLiteral("red")}, {}, {QString(), QStringLiteral("สีแดง ขนาดใหญ่")}});
+                db->exec(
+                    QStringLiteral("insert into supply (cust_no, cust_name, cust_add1, cust_add4, cust_tel) values "
+                                   "('C001', 'ห้างหุ้นส่วน ส่งดี', '7 ถนนเพชรบุรี', 'กรุงเทพฯ', '02-999-0000')"));
+                addDocument(
+                    *db, VatNo, 19,
+                    {{QStringLiteral("L01"), QStringLiteral("red")}, {}, {QString(), QStringLiteral("สีแดง ขนาดใหญ่")}});
                 addDocument(*db, QStringLiteral("RCVN3000001"), 3, {{QString(), QStringLiteral("ล็อตพิเศษ")}});
-                const QString tag = QStringLiteral("%1-%2").arg(lang, logo ? QStringLiteral("logo") : QStringLiteral("plain"));
+                const QString tag =
+                    QStringLiteral("%1-%2").arg(lang, logo ? QStringLiteral("logo") : QStringLiteral("plain"));
                 DocumentPrinter printer(*db);
                 std::optional<DocumentPrintData> d = printer.load(VatNo, PrintKind::Receipt);
                 QVERIFY(d);
-                QVERIFY(DocumentLayouts::fullPage(*d)->savePng(QDir(out).filePath(QStringLiteral("full-%1-p%2.png").arg(tag, QStringLiteral("%1")))));
+                QVERIFY(DocumentLayouts::fullPage(*d)->savePng(
+                    QDir(out).filePath(QStringLiteral("full-%1-p%2.png").arg(tag, QStringLiteral("%1")))));
                 d->settings.line2 = QStringLiteral("0");
-                QVERIFY(DocumentLayouts::halfPage(*d)->savePng(QDir(out).filePath(QStringLiteral("half-%1-p%2.png").arg(tag, QStringLiteral("%1")))));
+                QVERIFY(DocumentLayouts::halfPage(*d)->savePng(
+                    QDir(out).filePath(QStringLiteral("half-%1-p%2.png").arg(tag, QStringLiteral("%1")))));
                 d->context.caller = QStringLiteral("pos_quick");
                 d->context.cashPayment = true;
                 d->context.exchangeChoice = QStringLiteral("1");
                 d->context.due = 153.2;
                 d->context.cash = 6000;
                 d->context.change = 627.86;
-                QVERIFY(DocumentLayouts::narrow(*d)->savePng(QDir(out).filePath(QStringLiteral("narrow-%1-p%2.png").arg(tag, QStringLiteral("%1"))), 192));
+                QVERIFY(DocumentLayouts::narrow(*d)->savePng(
+                    QDir(out).filePath(QStringLiteral("narrow-%1-p%2.png").arg(tag, QStringLiteral("%1"))), 192));
                 addDocument(*db, FlatNo, 3);
                 std::optional<DocumentPrintData> slip = printer.load(FlatNo, PrintKind::Receipt);
                 QVERIFY(slip);
@@ -1250,10 +1358,12 @@ private slots:
                 slip->context.cashPayment = true;
                 slip->context.cash = 1000;
                 slip->context.change = 247;
-                QVERIFY(DocumentLayouts::narrow(*slip)->savePng(QDir(out).filePath(QStringLiteral("slip-%1-p%2.png").arg(tag, QStringLiteral("%1"))), 192));
+                QVERIFY(DocumentLayouts::narrow(*slip)->savePng(
+                    QDir(out).filePath(QStringLiteral("slip-%1-p%2.png").arg(tag, QStringLiteral("%1"))), 192));
                 std::optional<DocumentPrintData> s = printer.load(QStringLiteral("RCVN3000001"), 1);
                 QVERIFY(s);
-                QVERIFY(DocumentLayouts::stockIn(*s)->savePng(QDir(out).filePath(QStringLiteral("stockin-%1-p%2.png").arg(tag, QStringLiteral("%1")))));
+                QVERIFY(DocumentLayouts::stockIn(*s)->savePng(
+                    QDir(out).filePath(QStringLiteral("stockin-%1-p%2.png").arg(tag, QStringLiteral("%1")))));
                 if (lang == QLatin1String("0") && logo) {
                     auto r = DocumentLayouts::fullPage(*printer.load(VatNo, PrintKind::DeliveryNote));
                     ReportPreview preview(*r);

@@ -1,18 +1,18 @@
 #include "print/BarcodeItem.h"
 #include "print/PictureItem.h"
 #include "print/Report.h"
+#include "print/TextItem.h"
 #include "print/ui/ReportPreview.h"
 #include "print/ui/ReportPrinting.h"
-#include "print/TextItem.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QPrinter>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QLabel>
-#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
@@ -113,10 +113,10 @@ QSizeF pdfPageSize(const QString &pdf)
 // a vowel moved left, a letter without its tail); this gives them their characters back.
 QString readableThai(QString text)
 {
-    static const char16_t variants[] = {
-        u'\u0E10', u'\u0E34', u'\u0E35', u'\u0E36', u'\u0E37', u'\u0E48', u'\u0E49', u'\u0E4A', u'\u0E4B',
-        u'\u0E4C', u'\u0E48', u'\u0E49', u'\u0E4A', u'\u0E4B', u'\u0E4C', u'\u0E0D', u'\u0E31', u'\u0E4D',
-        u'\u0E47', u'\u0E48', u'\u0E49', u'\u0E4A', u'\u0E4B', u'\u0E4C', u'\u0E38', u'\u0E39', u'\u0E3A'};
+    static const char16_t variants[] = {u'\u0E10', u'\u0E34', u'\u0E35', u'\u0E36', u'\u0E37', u'\u0E48', u'\u0E49',
+                                        u'\u0E4A', u'\u0E4B', u'\u0E4C', u'\u0E48', u'\u0E49', u'\u0E4A', u'\u0E4B',
+                                        u'\u0E4C', u'\u0E0D', u'\u0E31', u'\u0E4D', u'\u0E47', u'\u0E48', u'\u0E49',
+                                        u'\u0E4A', u'\u0E4B', u'\u0E4C', u'\u0E38', u'\u0E39', u'\u0E3A'};
     for (QChar &c : text) {
         const char16_t u = c.unicode();
         if (u >= 0xF700 && u < 0xF700 + std::size(variants))
@@ -130,8 +130,9 @@ QImage pdfPage(const QString &pdf, int dotsPerInch)
 {
     QProcess p;
     const QString stem = pdf + QStringLiteral("-page");
-    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dotsPerInch),
-                                         QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-singlefile"), pdf, stem});
+    p.start(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dotsPerInch), QStringLiteral("-f"),
+             QStringLiteral("1"), QStringLiteral("-singlefile"), pdf, stem});
     if (!p.waitForFinished(30000))
         return QImage();
     return QImage(stem + QStringLiteral(".png"));
@@ -203,7 +204,8 @@ private slots:
         QTest::addColumn<int>("rows");
         QTest::addColumn<QStringList>("texts");
         QTest::newRow("one page") << 3 << QStringList{QStringLiteral("Page ( 1 / 1 )")};
-        QTest::newRow("two pages") << 41 << QStringList{QStringLiteral("Page ( 1 / 2 )"), QStringLiteral("Page ( 2 / 2 )")};
+        QTest::newRow("two pages") << 41
+                                   << QStringList{QStringLiteral("Page ( 1 / 2 )"), QStringLiteral("Page ( 2 / 2 )")};
     }
     void pageNumberAndCount()
     {
@@ -290,7 +292,8 @@ private slots:
         Report r;
         basicLayout(r);
         r.setMaster({{QStringLiteral("sum_total"), 9999.0}});
-        TextItem &total = r.pageFooter().addMasterField(600, 10, 100, QStringLiteral("SUM_TOTAL"), QStringLiteral("#,##0.00"));
+        TextItem &total =
+            r.pageFooter().addMasterField(600, 10, 100, QStringLiteral("SUM_TOTAL"), QStringLiteral("#,##0.00"));
         r.pageFooter().onBeforePrint([&total](BandContext &c) {
             if (!c.isLastPage())
                 c.hide(total);
@@ -336,7 +339,8 @@ private slots:
         QStringList names;
         for (const PreparedItem &i : instancesOf(r, &name))
             names << i.text;
-        QCOMPARE(names, (QStringList{QStringLiteral("P001"), QStringLiteral("P002"), QStringLiteral("third"), QStringLiteral("P004")}));
+        QCOMPARE(names, (QStringList{QStringLiteral("P001"), QStringLiteral("P002"), QStringLiteral("third"),
+                                     QStringLiteral("P004")}));
         // Changes hold for one printing: the layout itself is untouched.
         QVERIFY(mark.isVisible());
         QCOMPARE(name.fieldName(), QStringLiteral("PRO_NO"));
@@ -360,7 +364,8 @@ private slots:
     {
         QTest::addColumn<int>("scope");
         QTest::addColumn<QStringList>("perPage");
-        QTest::newRow("report") << int(SumScope::Report) << QStringList{QStringLiteral("44.00"), QStringLiteral("49.50")};
+        QTest::newRow("report") << int(SumScope::Report)
+                                << QStringList{QStringLiteral("44.00"), QStringLiteral("49.50")};
         QTest::newRow("page") << int(SumScope::Page) << QStringList{QStringLiteral("44.00"), QStringLiteral("5.50")};
     }
     void runningSums()
@@ -369,7 +374,8 @@ private slots:
         QFETCH(QStringList, perPage);
         Report r;
         basicLayout(r);
-        TextItem &sum = r.pageFooter().addSum(600, 10, 100, QStringLiteral("price"), QStringLiteral("#,##0.00"), SumScope(scope));
+        TextItem &sum =
+            r.pageFooter().addSum(600, 10, 100, QStringLiteral("price"), QStringLiteral("#,##0.00"), SumScope(scope));
         r.setRows(makeRows(45));
         r.prepare();
         QCOMPARE(r.pageCount(), 2);
@@ -381,10 +387,11 @@ private slots:
     {
         Report r;
         basicLayout(r);
-        TextItem &balance = r.detail().addSum(300, 3, 100, QStringLiteral("PRICE"), QStringLiteral("#,##0.00"), SumScope::Report);
+        TextItem &balance =
+            r.detail().addSum(300, 3, 100, QStringLiteral("PRICE"), QStringLiteral("#,##0.00"), SumScope::Report);
         auto rows = makeRows(3);
         rows[1][QStringLiteral("PRICE")] = QStringLiteral("2.25"); // a number stored as text
-        rows[2][QStringLiteral("PRICE")] = QVariant();             // no value adds nothing
+        rows[2][QStringLiteral("PRICE")] = QVariant(); // no value adds nothing
         r.setRows(rows);
         r.prepare();
         QStringList texts;
@@ -401,7 +408,8 @@ private slots:
         r.groupHeader().setHeight(20);
         r.groupHeader().addField(0, 2, 100, QStringLiteral("GRP")).named(QStringLiteral("g"));
         r.groupFooter().setHeight(20);
-        TextItem &gs = r.groupFooter().addSum(0, 2, 100, QStringLiteral("PRICE"), QStringLiteral("0.00"), SumScope::Group);
+        TextItem &gs =
+            r.groupFooter().addSum(0, 2, 100, QStringLiteral("PRICE"), QStringLiteral("0.00"), SumScope::Group);
         r.setRows(makeRows(12)); // ten rows of A, two of B
         r.prepare();
         QStringList heads;
@@ -421,7 +429,8 @@ private slots:
         TextItem &memo = r.detail().addMemoField(100, 3, 120, 16, QStringLiteral("NOTE"));
         auto rows = makeRows(3);
         rows[0][QStringLiteral("NOTE")] = QStringLiteral("short");
-        rows[1][QStringLiteral("NOTE")] = QStringLiteral("สินค้านำเข้า lot L01 สีแดง ขนาดใหญ่ พร้อมกล่อง และคู่มือการใช้งานภาษาไทย");
+        rows[1][QStringLiteral("NOTE")] =
+            QStringLiteral("สินค้านำเข้า lot L01 สีแดง ขนาดใหญ่ พร้อมกล่อง และคู่มือการใช้งานภาษาไทย");
         rows[2][QStringLiteral("NOTE")] = QStringLiteral("short");
         r.setRows(rows);
         r.prepare();
@@ -446,16 +455,26 @@ private slots:
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<QString>("mask");
         QTest::addColumn<QString>("text");
-        QTest::newRow("thousands") << QVariant(1234.5) << "#,##0.00" << "1,234.50";
-        QTest::newRow("number text") << QVariant(QStringLiteral("12.345")) << "0.00" << "12.35";
-        QTest::newRow("negative") << QVariant(-1234567.891) << "###,###,##0.00" << "-1,234,567.89";
-        QTest::newRow("zero, hash mask") << QVariant(0.0) << "#,###" << "";
-        QTest::newRow("rate") << QVariant(7.0) << "#,##0" << "7";
-        QTest::newRow("empty text") << QVariant(QString()) << "#,##0.00" << "";
-        QTest::newRow("null") << QVariant() << "#,##0.00" << "";
-        QTest::newRow("not a number") << QVariant(QStringLiteral("n/a")) << "#,##0.00" << "n/a";
-        QTest::newRow("no mask") << QVariant(2.0) << "" << "2";
-        QTest::newRow("code kept") << QVariant(QStringLiteral("00123")) << "" << "00123";
+        QTest::newRow("thousands") << QVariant(1234.5) << "#,##0.00"
+                                   << "1,234.50";
+        QTest::newRow("number text") << QVariant(QStringLiteral("12.345")) << "0.00"
+                                     << "12.35";
+        QTest::newRow("negative") << QVariant(-1234567.891) << "###,###,##0.00"
+                                  << "-1,234,567.89";
+        QTest::newRow("zero, hash mask") << QVariant(0.0) << "#,###"
+                                         << "";
+        QTest::newRow("rate") << QVariant(7.0) << "#,##0"
+                              << "7";
+        QTest::newRow("empty text") << QVariant(QString()) << "#,##0.00"
+                                    << "";
+        QTest::newRow("null") << QVariant() << "#,##0.00"
+                              << "";
+        QTest::newRow("not a number") << QVariant(QStringLiteral("n/a")) << "#,##0.00"
+                                      << "n/a";
+        QTest::newRow("no mask") << QVariant(2.0) << ""
+                                 << "2";
+        QTest::newRow("code kept") << QVariant(QStringLiteral("00123")) << ""
+                                   << "00123";
     }
     void formatsValues()
     {
@@ -495,8 +514,10 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<bool>("drawn");
         QTest::addColumn<QString>("printedText");
-        QTest::newRow("ean13 with its check digit") << int(BarcodeType::Ean13) << "5901234123457" << true << "5901234123457";
-        QTest::newRow("ean13 twelve digits get the check digit") << int(BarcodeType::Ean13) << "590123412345" << true << "5901234123457";
+        QTest::newRow("ean13 with its check digit")
+            << int(BarcodeType::Ean13) << "5901234123457" << true << "5901234123457";
+        QTest::newRow("ean13 twelve digits get the check digit")
+            << int(BarcodeType::Ean13) << "590123412345" << true << "5901234123457";
         QTest::newRow("ean13 wrong check digit") << int(BarcodeType::Ean13) << "5901234123458" << false << "";
         QTest::newRow("ean13 letters") << int(BarcodeType::Ean13) << "59012341234A" << false << "";
         QTest::newRow("ean13 too short") << int(BarcodeType::Ean13) << "1234567" << false << "";
@@ -514,7 +535,9 @@ private slots:
         Report r;
         r.pageHeader().setHeight(200);
         const bool qr = BarcodeType(type) == BarcodeType::Qr;
-        BarcodeItem &b = r.pageHeader().addBarcode(20, 20, qr ? 99 : 136, qr ? 99 : 48, BarcodeType(type)).bindField(QStringLiteral("CODE"));
+        BarcodeItem &b = r.pageHeader()
+                             .addBarcode(20, 20, qr ? 99 : 136, qr ? 99 : 48, BarcodeType(type))
+                             .bindField(QStringLiteral("CODE"));
         r.setRows({{{QStringLiteral("CODE"), value}}});
         QCOMPARE(r.prepare(), drawn);
         const auto placed = instancesOf(r, &b);
@@ -659,13 +682,13 @@ private slots:
         a.resize(std::min(a.size(), b.size()));
         b.resize(a.size());
         QVERIFY(firstInk(b) >= 0);
-        QVERIFY2(qAbs(firstInk(a) - firstInk(b)) <= 2, qPrintable(QStringLiteral("top of the ink: PDF %1, screen %2")
-                                                                     .arg(firstInk(a)).arg(firstInk(b))));
+        QVERIFY2(qAbs(firstInk(a) - firstInk(b)) <= 2,
+                 qPrintable(QStringLiteral("top of the ink: PDF %1, screen %2").arg(firstInk(a)).arg(firstInk(b))));
         // and the lowest ink too (marks below the letters)
         std::reverse(a.begin(), a.end());
         std::reverse(b.begin(), b.end());
-        QVERIFY2(qAbs(firstInk(a) - firstInk(b)) <= 2, qPrintable(QStringLiteral("bottom of the ink: PDF %1, screen %2")
-                                                                     .arg(firstInk(a)).arg(firstInk(b))));
+        QVERIFY2(qAbs(firstInk(a) - firstInk(b)) <= 2,
+                 qPrintable(QStringLiteral("bottom of the ink: PDF %1, screen %2").arg(firstInk(a)).arg(firstInk(b))));
     }
 
     // English words print without ligatures, so a reader finds them in the file.
@@ -680,7 +703,8 @@ private slots:
         r.title().addText(0, 10, 500, QStringLiteral("Staff office fluffy afflict"));
         QVERIFY(r.exportPdf(pdf));
         const QString words = pdfText(pdf);
-        for (const QString &w : {QStringLiteral("Staff"), QStringLiteral("office"), QStringLiteral("fluffy"), QStringLiteral("afflict")})
+        for (const QString &w :
+             {QStringLiteral("Staff"), QStringLiteral("office"), QStringLiteral("fluffy"), QStringLiteral("afflict")})
             QVERIFY2(words.contains(w), qPrintable(words));
     }
 
@@ -723,7 +747,9 @@ private slots:
         const auto *view = preview.findChild<QLabel *>(QStringLiteral("pageView"));
         QCoreApplication::processEvents();
         QVERIFY2(view->pixmap().deviceIndependentSize().width() <= scroll->viewport()->width(),
-                 qPrintable(QStringLiteral("%1 > %2").arg(view->pixmap().deviceIndependentSize().width()).arg(scroll->viewport()->width())));
+                 qPrintable(QStringLiteral("%1 > %2")
+                                .arg(view->pixmap().deviceIndependentSize().width())
+                                .arg(scroll->viewport()->width())));
         QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
         // and fills most of it
         QVERIFY(view->pixmap().deviceIndependentSize().width() > scroll->viewport()->width() - 60);
@@ -790,7 +816,8 @@ private slots:
             QCOMPARE(source->fieldNames(), (QStringList{QStringLiteral("PRO_NO"), QStringLiteral("PRICE")}));
             Report r;
             r.detail().setHeight(1);
-            TextItem &sum = r.summary().addSum(0, 0, 100, QStringLiteral("price"), QStringLiteral("#,##0.00"), SumScope::Report);
+            TextItem &sum =
+                r.summary().addSum(0, 0, 100, QStringLiteral("price"), QStringLiteral("#,##0.00"), SumScope::Report);
             r.summary().setHeight(20);
             r.setDataSource(source);
             r.prepare();

@@ -32,17 +32,17 @@ public:
     };
 
     QList<Line> lines;
-    QList<QImage> rasters;     // runs of GS v 0 bands with nothing between them, one picture each
-    QList<QByteArray> qrs;     // the payloads of the QR codes printed
+    QList<QImage> rasters; // runs of GS v 0 bands with nothing between them, one picture each
+    QList<QByteArray> qrs; // the payloads of the QR codes printed
     QList<Pulse> pulses;
-    QStringList events;        // "init", "text", "raster", "qr", "cut", "drawer", "status" in order
+    QStringList events; // "init", "text", "raster", "qr", "cut", "drawer", "status" in order
     QStringList errors;
     int cuts = 0;
     bool fullCut = false;
     int cutFeed = -1;
     int statusQueries = 0;
-    QList<int> codePages;      // every ESC t n
-    QList<int> margins;        // every GS L
+    QList<int> codePages; // every ESC t n
+    QList<int> margins; // every GS L
 
     explicit EscPosReader(const QByteArray &data) { read(data); }
 
@@ -259,7 +259,10 @@ private:
                 events << QStringLiteral("status");
                 i += 3;
             } else {
-                errors << QStringLiteral("unknown command %1 %2 at %3").arg(b, 2, 16, QLatin1Char('0')).arg(int(uchar(c)), 2, 16, QLatin1Char('0')).arg(i);
+                errors << QStringLiteral("unknown command %1 %2 at %3")
+                              .arg(b, 2, 16, QLatin1Char('0'))
+                              .arg(int(uchar(c)), 2, 16, QLatin1Char('0'))
+                              .arg(i);
                 break;
             }
         }

@@ -21,10 +21,10 @@
 struct PrinterState
 {
     int printer = 0x12; // DLE EOT 1: fixed bits only, on line
-    int cause = 0x12;   // DLE EOT 2
-    int paper = 0x12;   // DLE EOT 4: paper present
+    int cause = 0x12; // DLE EOT 2
+    int paper = 0x12; // DLE EOT 4: paper present
     bool answers = true;
-    bool reads = true;  // false: takes nothing (a printer that has stopped)
+    bool reads = true; // false: takes nothing (a printer that has stopped)
 };
 
 class FakePrinter

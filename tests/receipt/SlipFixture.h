@@ -15,10 +15,8 @@ inline QString fixturePayload(double net)
 inline DocumentPrintData fixtureBill(int lines, const QString &billLanguage = QStringLiteral("0"))
 {
     static const QStringList names{
-        QStringLiteral("กาแฟเย็น"),
-        QStringLiteral("น้ำดื่มตราช้าง ขนาดใหญ่ ที่นี่ราคาพิเศษสุด"),
-        QStringLiteral("ขนมปังปิ้งเนยน้ำตาล"),
-        QStringLiteral("ปู่ย่าตายาย กุ้งแห้ง"),
+        QStringLiteral("กาแฟเย็น"),         QStringLiteral("น้ำดื่มตราช้าง ขนาดใหญ่ ที่นี่ราคาพิเศษสุด"),
+        QStringLiteral("ขนมปังปิ้งเนยน้ำตาล"), QStringLiteral("ปู่ย่าตายาย กุ้งแห้ง"),
         QStringLiteral("Soap 3 pcs"),
     };
     DocumentPrintData d;

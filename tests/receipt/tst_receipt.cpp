@@ -100,11 +100,31 @@ private slots:
         QTest::addColumn<QString>("upper");
         QTest::addColumn<QString>("base");
         QTest::addColumn<QString>("lower");
-        QTest::newRow("tone over upper vowel") << "ที่นี่" << "่่" << "ีี" << "ทน" << "  ";
-        QTest::newRow("tone alone") << "ก่อน" << "   " << "่  " << "กอน" << "   ";
-        QTest::newRow("lower vowel and tone") << "ปู่ กุ้ง" << "    " << "่ ้ " << "ป กง" << "ู ุ ";
-        QTest::newRow("sara am") << "น้ำ" << "  " << "้ " << "นำ" << "  ";
-        QTest::newRow("latin") << "A 1" << "   " << "   " << "A 1" << "   ";
+        QTest::newRow("tone over upper vowel") << "ที่นี่"
+                                               << "่่"
+                                               << "ีี"
+                                               << "ทน"
+                                               << "  ";
+        QTest::newRow("tone alone") << "ก่อน"
+                                    << "   "
+                                    << "่  "
+                                    << "กอน"
+                                    << "   ";
+        QTest::newRow("lower vowel and tone") << "ปู่ กุ้ง"
+                                              << "    "
+                                              << "่ ้ "
+                                              << "ป กง"
+                                              << "ู ุ ";
+        QTest::newRow("sara am") << "น้ำ"
+                                 << "  "
+                                 << "้ "
+                                 << "นำ"
+                                 << "  ";
+        QTest::newRow("latin") << "A 1"
+                               << "   "
+                               << "   "
+                               << "A 1"
+                               << "   ";
     }
     void markLines()
     {
@@ -130,7 +150,7 @@ private slots:
         all += QStringLiteral(" ABC 1,234.00");
         const QByteArray code = SlipCells::toThaiCode(all);
         QCOMPARE(code.size(), all.size());
-        QCOMPARE(uchar(code.at(0)), uchar(0xA1));                       // ko kai
+        QCOMPARE(uchar(code.at(0)), uchar(0xA1)); // ko kai
         QCOMPARE(uchar(SlipCells::toThaiCode(QStringLiteral("๛")).at(0)), uchar(0xFB));
         QCOMPARE(SlipCells::fromThaiCode(code), all);
         QCOMPARE(SlipCells::toThaiCode(QStringLiteral("ກ€")), QByteArray("??"));
@@ -144,9 +164,12 @@ private slots:
         QTest::addColumn<ReceiptProfile::ThaiMode>("mode");
         for (int roll : {58, 80}) {
             for (int lines : {3, 40}) {
-                QTest::addRow("%d mm, %d lines, native", roll, lines) << roll << lines << ReceiptProfile::ThaiMode::Native;
-                QTest::addRow("%d mm, %d lines, three-pass", roll, lines) << roll << lines << ReceiptProfile::ThaiMode::ThreePass;
-                QTest::addRow("%d mm, %d lines, image", roll, lines) << roll << lines << ReceiptProfile::ThaiMode::Image;
+                QTest::addRow("%d mm, %d lines, native", roll, lines)
+                    << roll << lines << ReceiptProfile::ThaiMode::Native;
+                QTest::addRow("%d mm, %d lines, three-pass", roll, lines)
+                    << roll << lines << ReceiptProfile::ThaiMode::ThreePass;
+                QTest::addRow("%d mm, %d lines, image", roll, lines)
+                    << roll << lines << ReceiptProfile::ThaiMode::Image;
             }
         }
     }
@@ -176,7 +199,10 @@ private slots:
             QCOMPARE(r.rasters.first().width(), p.dots());
             // RANKHA_SLIP_PNG=DIR keeps the pictures to look at.
             if (qEnvironmentVariableIsSet("RANKHA_SLIP_PNG"))
-                r.rasters.first().save(QStringLiteral("%1/slip-%2mm-%3.png").arg(qEnvironmentVariable("RANKHA_SLIP_PNG")).arg(roll).arg(lines));
+                r.rasters.first().save(QStringLiteral("%1/slip-%2mm-%3.png")
+                                           .arg(qEnvironmentVariable("RANKHA_SLIP_PNG"))
+                                           .arg(roll)
+                                           .arg(lines));
             QVERIFY(r.rasters.first().height() > slipTexts(slip).size() * p.cellDots() * 3);
             QCOMPARE(readQr(r.rasters.first()), payload);
             return;
@@ -191,14 +217,20 @@ private slots:
             QVERIFY2(SlipCells::width(l) <= p.cells(), qPrintable(l));
         // Every line of the bill is there, its amount whole at the right edge.
         for (const QVariantMap &line : bill.lines) {
-            const QString amount = FormatFloat(QStringLiteral("#,##0.00"), line.value(QStringLiteral("PRICE")).toDouble());
+            const QString amount =
+                FormatFloat(QStringLiteral("#,##0.00"), line.value(QStringLiteral("PRICE")).toDouble());
             QVERIFY(std::any_of(back.begin(), back.end(), [&](const QString &l) {
                 return l.endsWith(QLatin1Char(' ') + amount) && SlipCells::width(l) == p.cells();
             }));
         }
         if (mode == ReceiptProfile::ThaiMode::ThreePass) {
             // Each printed line holds one character per cell: the marks stand on lines of their own.
-            for (const QByteArray &printed : [&] { QList<QByteArray> b; for (const auto &l : r.lines) b << l.bytes; return b; }())
+            for (const QByteArray &printed : [&] {
+                     QList<QByteArray> b;
+                     for (const auto &l : r.lines)
+                         b << l.bytes;
+                     return b;
+                 }())
                 QVERIFY(SlipCells::toThaiCode(SlipCells::fromThaiCode(printed)).size() <= p.cells());
             QVERIFY(r.lines.size() > back.size());
         } else {
@@ -223,7 +255,8 @@ private slots:
         QVERIFY(!t.at(first + 1).contains(QLatin1Char('.')));
         QString joined = t.at(first).mid(2);
         joined.chop(QStringLiteral("12,415.00").size());
-        QCOMPARE((joined.trimmed() + QLatin1Char(' ') + t.at(first + 1).trimmed()).split(QLatin1Char(' '), Qt::SkipEmptyParts),
+        QCOMPARE((joined.trimmed() + QLatin1Char(' ') + t.at(first + 1).trimmed())
+                     .split(QLatin1Char(' '), Qt::SkipEmptyParts),
                  QStringLiteral("น้ำดื่มตราช้าง ขนาดใหญ่ ที่นี่ราคาพิเศษสุด").split(QLatin1Char(' ')));
     }
 
@@ -268,7 +301,8 @@ private slots:
         QCOMPARE(r.rasters.size(), 1);
         QCOMPARE(r.rasters.first().width(), 576);
         if (qEnvironmentVariableIsSet("RANKHA_SLIP_PNG"))
-            r.rasters.first().save(QStringLiteral("%1/slip-lao-%2.png").arg(qEnvironmentVariable("RANKHA_SLIP_PNG"), QTest::currentDataTag()));
+            r.rasters.first().save(QStringLiteral("%1/slip-lao-%2.png")
+                                       .arg(qEnvironmentVariable("RANKHA_SLIP_PNG"), QTest::currentDataTag()));
     }
 
     void qrInsideTheRaster()
@@ -359,8 +393,12 @@ private slots:
         QVERIFY(t.contains(QStringLiteral("Font A %1").arg(p.charsA)));
         QVERIFY(t.contains(QStringLiteral("Font B %1").arg(p.charsB)));
         // The rulers are as long as each font's line.
-        QVERIFY(std::any_of(t.begin(), t.end(), [&](const QString &l) { return l.size() == p.charsA && l.startsWith(QStringLiteral("1234")); }));
-        QVERIFY(std::any_of(t.begin(), t.end(), [&](const QString &l) { return l.size() == p.charsB && l.startsWith(QStringLiteral("1234")); }));
+        QVERIFY(std::any_of(t.begin(), t.end(), [&](const QString &l) {
+            return l.size() == p.charsA && l.startsWith(QStringLiteral("1234"));
+        }));
+        QVERIFY(std::any_of(t.begin(), t.end(), [&](const QString &l) {
+            return l.size() == p.charsB && l.startsWith(QStringLiteral("1234"));
+        }));
         if (mode == ReceiptProfile::ThaiMode::Image) {
             // The sample and the QR, one picture after the other.
             QVERIFY(!r.rasters.isEmpty());
@@ -368,8 +406,9 @@ private slots:
             QCOMPARE(readQr(r.rasters.last()), QStringLiteral("RANKHA TEST %1 mm").arg(roll));
         } else {
             // The Thai sample reads back whole over its lines.
-            QVERIFY(t.join(QString()).remove(QLatin1Char(' ')).contains(
-                QString(ReceiptLayout::thaiSample()).remove(QLatin1Char(' '))));
+            QVERIFY(t.join(QString())
+                        .remove(QLatin1Char(' '))
+                        .contains(QString(ReceiptLayout::thaiSample()).remove(QLatin1Char(' '))));
             QCOMPARE(r.qrs, QList<QByteArray>{QStringLiteral("RANKHA TEST %1 mm").arg(roll).toUtf8()});
         }
         QCOMPARE(r.cuts, 1);

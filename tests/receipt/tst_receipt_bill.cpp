@@ -16,14 +16,16 @@ const QString Bill = QStringLiteral("POSA1000007");
 // A counter bill of two lines: 1 x 80.00 and 2 x 25.00, net 130.00.
 void addBill(Database &db)
 {
-    db.exec(QStringLiteral("insert into customer (cust_no, cust_name, cust_add1) values ('M01', 'คุณมานี', '5 ซอยงามวงศ์')"));
+    db.exec(
+        QStringLiteral("insert into customer (cust_no, cust_name, cust_add1) values ('M01', 'คุณมานี', '5 ซอยงามวงศ์')"));
     db.exec(QStringLiteral("insert into invoice (inv_no, inv_type, inv_date, cust_no, cust_name, total, discount, tax, "
                            "sum_total, due_date, cust_cre) values (:no, '1', '03/03/2024', 'M01', 'คุณมานี', 130, 0, 0, "
                            "130, '03/03/2024', '0')"),
             {{QStringLiteral(":no"), Bill}});
-    db.exec(QStringLiteral("insert into invoice1 (inv_no, pro_no, pro_name, pro_qty, unit_price, price, stk_post) values "
-                           "(:no, 'A1', 'กาแฟเย็น', 1, 80, 80, 1), (:no, 'B2', 'ขนมปังปิ้งเนยน้ำตาล', 2, 25, 50, 1)"),
-            {{QStringLiteral(":no"), Bill}});
+    db.exec(
+        QStringLiteral("insert into invoice1 (inv_no, pro_no, pro_name, pro_qty, unit_price, price, stk_post) values "
+                       "(:no, 'A1', 'กาแฟเย็น', 1, 80, 80, 1), (:no, 'B2', 'ขนมปังปิ้งเนยน้ำตาล', 2, 25, 50, 1)"),
+        {{QStringLiteral(":no"), Bill}});
 }
 
 ReceiptProfile networkProfile(int port)
@@ -67,10 +69,10 @@ private slots:
         const EscPosReader r(ReceiptPrint::slipBytes(*db, p, Bill, pay));
         QVERIFY(r.errors.isEmpty());
         const QString text = r.composed().join(QLatin1Char('\n'));
-        for (const QString &t : {Bill, QStringLiteral("03/03/2024"), QStringLiteral("คุณมานี"), QStringLiteral("กาแฟเย็น"),
-                                 QStringLiteral("ขนมปังปิ้งเนยน้ำตาล"), QStringLiteral("80.00"), QStringLiteral("50.00"),
-                                 QStringLiteral("130.00"), QStringLiteral("รับมา"), QStringLiteral("200.00"),
-                                 QStringLiteral("70.00")})
+        for (const QString &t :
+             {Bill, QStringLiteral("03/03/2024"), QStringLiteral("คุณมานี"), QStringLiteral("กาแฟเย็น"),
+              QStringLiteral("ขนมปังปิ้งเนยน้ำตาล"), QStringLiteral("80.00"), QStringLiteral("50.00"),
+              QStringLiteral("130.00"), QStringLiteral("รับมา"), QStringLiteral("200.00"), QStringLiteral("70.00")})
             QVERIFY2(text.contains(t), qPrintable(t));
         if (promptPay) {
             const QString expected = PromptPay::payload(*PromptPay::storedId(*db), Money::fromDouble(130));
@@ -86,7 +88,8 @@ private slots:
         TestShop shop;
         auto db = shop.connect();
         FakeNetworkPrinter printer;
-        const ReceiptPrint::Outcome o = ReceiptPrint::printSlip(*db, networkProfile(printer.port()), QStringLiteral("POSA1999999"));
+        const ReceiptPrint::Outcome o =
+            ReceiptPrint::printSlip(*db, networkProfile(printer.port()), QStringLiteral("POSA1999999"));
         QVERIFY(!o.found);
         QVERIFY(!o.ok());
         QVERIFY(o.message.contains(QStringLiteral("POSA1999999")));
@@ -114,7 +117,8 @@ private slots:
             QVERIFY(!o.message.isEmpty());
         }
         // The bill is as it was saved.
-        QSqlQuery q = db->exec(QStringLiteral("select count(*) from invoice1 where inv_no = :no"), {{QStringLiteral(":no"), Bill}});
+        QSqlQuery q = db->exec(QStringLiteral("select count(*) from invoice1 where inv_no = :no"),
+                               {{QStringLiteral(":no"), Bill}});
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toInt(), 2);
         FakeNetworkPrinter printer;

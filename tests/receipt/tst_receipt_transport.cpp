@@ -26,7 +26,8 @@ QByteArray slipBytes(const ReceiptProfile &p, int lines = 3)
 class ScreenLanguage
 {
 public:
-    explicit ScreenLanguage(const QString &language) : m_old(AppContext::instance().screenLanguage)
+    explicit ScreenLanguage(const QString &language)
+        : m_old(AppContext::instance().screenLanguage)
     {
         AppContext::instance().screenLanguage = language;
     }
@@ -270,9 +271,12 @@ private slots:
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("paperOut");
-        QTest::newRow("th") << "0" << "กระดาษหมด";
-        QTest::newRow("en") << "1" << "out of paper";
-        QTest::newRow("lo") << "2" << "ເຈ້ຍໝົດ";
+        QTest::newRow("th") << "0"
+                            << "กระดาษหมด";
+        QTest::newRow("en") << "1"
+                            << "out of paper";
+        QTest::newRow("lo") << "2"
+                            << "ເຈ້ຍໝົດ";
     }
     void messagesInTheScreenLanguage()
     {
@@ -313,7 +317,6 @@ private slots:
         QCOMPARE(r.pulses.size(), 1);
         QCOMPARE(r.pulses.first().pin, 5);
     }
-
 };
 
 QTEST_MAIN(TestReceiptTransport)

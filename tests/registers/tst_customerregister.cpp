@@ -3,12 +3,12 @@
 #include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/DateRoutines.h"
+#include "core/Paths.h"
 #include "print/Report.h"
 #include "registers/CreditTerms.h"
 #include "registers/CustomerPrints.h"
 #include "registers/CustomerRegister.h"
 #include "registers/ui/CustomerRegisterWindow.h"
-#include "core/Paths.h"
 #include "rows/RegisterCursor.h"
 #include "widgets/SearchPanel.h"
 
@@ -30,15 +30,17 @@ namespace {
 void addCustomer(Database &db, const QString &code, const QString &name = QStringLiteral("n"),
                  const QString &tel = QString(), const QString &fax = QString())
 {
-    db.exec(QStringLiteral("INSERT INTO customer (cust_no, cust_name, cust_tel, cust_fax, cust_cre, cust_disc, cust_group,"
-                           " cust_add1, cust_add2, cust_add4, cust_zip)"
-                           " VALUES (:c, :n, :t, :f, 'สด', 5, 'B', 'a1', 'a2', 'p4', '10110')"),
-            {{"c", code}, {"n", name}, {"t", tel}, {"f", fax}});
+    db.exec(
+        QStringLiteral("INSERT INTO customer (cust_no, cust_name, cust_tel, cust_fax, cust_cre, cust_disc, cust_group,"
+                       " cust_add1, cust_add2, cust_add4, cust_zip)"
+                       " VALUES (:c, :n, :t, :f, 'สด', 5, 'B', 'a1', 'a2', 'p4', '10110')"),
+        {{"c", code}, {"n", name}, {"t", tel}, {"f", fax}});
 }
 
 QString stored(Database &db, const QString &column, const QString &code)
 {
-    return db.scalar(QStringLiteral("SELECT %1 FROM customer WHERE cust_no = :c").arg(column), {{"c", code}}).toString();
+    return db.scalar(QStringLiteral("SELECT %1 FROM customer WHERE cust_no = :c").arg(column), {{"c", code}})
+        .toString();
 }
 
 int count(Database &db, const QString &code)
@@ -113,9 +115,12 @@ private slots:
         QTest::addColumn<QDate>("today");
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("expire");
-        QTest::newRow("ordinary day") << QDate(2024, 3, 1) << "01/03/2024" << "01/03/2025";
-        QTest::newRow("leap day") << QDate(2024, 2, 29) << "29/02/2024" << "28/02/2025";
-        QTest::newRow("year end") << QDate(2026, 12, 31) << "31/12/2026" << "31/12/2027";
+        QTest::newRow("ordinary day") << QDate(2024, 3, 1) << "01/03/2024"
+                                      << "01/03/2025";
+        QTest::newRow("leap day") << QDate(2024, 2, 29) << "29/02/2024"
+                                  << "28/02/2025";
+        QTest::newRow("year end") << QDate(2026, 12, 31) << "31/12/2026"
+                                  << "31/12/2027";
     }
     void newMembershipRunsOneYear()
     {
@@ -132,18 +137,30 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("credit");
         QTest::addColumn<bool>("accepted");
-        QTest::newRow("th any text") << "0" << "M" << true;
-        QTest::newRow("th blank") << "0" << "  " << false;
-        QTest::newRow("en cash") << "1" << "Cash" << true;
-        QTest::newRow("en one day") << "1" << "1 D." << true;
-        QTest::newRow("en thai label") << "1" << "30 ว." << true;
-        QTest::newRow("en lower case") << "1" << "cash" << false;
-        QTest::newRow("en 240 days is a term") << "1" << "240 D." << true;
-        QTest::newRow("en 2 days is no term") << "1" << "2 D." << false;
-        QTest::newRow("en M") << "1" << "M" << false;
-        QTest::newRow("lo thai label") << "2" << "1 ว. " << true;
-        QTest::newRow("lo english label") << "2" << "6 M." << true;
-        QTest::newRow("lo free text") << "2" << "soon" << false;
+        QTest::newRow("th any text") << "0"
+                                     << "M" << true;
+        QTest::newRow("th blank") << "0"
+                                  << "  " << false;
+        QTest::newRow("en cash") << "1"
+                                 << "Cash" << true;
+        QTest::newRow("en one day") << "1"
+                                    << "1 D." << true;
+        QTest::newRow("en thai label") << "1"
+                                       << "30 ว." << true;
+        QTest::newRow("en lower case") << "1"
+                                       << "cash" << false;
+        QTest::newRow("en 240 days is a term") << "1"
+                                               << "240 D." << true;
+        QTest::newRow("en 2 days is no term") << "1"
+                                              << "2 D." << false;
+        QTest::newRow("en M") << "1"
+                              << "M" << false;
+        QTest::newRow("lo thai label") << "2"
+                                       << "1 ว. " << true;
+        QTest::newRow("lo english label") << "2"
+                                          << "6 M." << true;
+        QTest::newRow("lo free text") << "2"
+                                      << "soon" << false;
     }
     void creditByLanguage()
     {
@@ -182,7 +199,8 @@ private slots:
         QCOMPARE(th.at(13), QStringLiteral("240 ว."));
         QCOMPARE(th.at(25), QStringLiteral("M"));
         // Stored without the trailing blank, so a one-day term gives its due date.
-        QCOMPARE(DueDateFromTerm(QStringLiteral("15/01/2567"), CreditTerms::stored(th.at(1))), QStringLiteral("16/01/2567"));
+        QCOMPARE(DueDateFromTerm(QStringLiteral("15/01/2567"), CreditTerms::stored(th.at(1))),
+                 QStringLiteral("16/01/2567"));
     }
 
     void saveOutcomes_data()
@@ -195,18 +213,78 @@ private slots:
         QTest::addColumn<QString>("discount");
         QTest::addColumn<int>("status");
         using S = RegisterSaveOutcome::Status;
-        QTest::newRow("add") << "0" << "add" << "" << "00000050" << "สด" << "" << int(S::Saved);
-        QTest::newRow("add duplicate") << "0" << "add" << "" << "41" << "สด" << "0" << int(S::Duplicate);
-        QTest::newRow("add empty code") << "0" << "add" << "" << " " << "สด" << "0" << int(S::EmptyCode);
-        QTest::newRow("th empty credit") << "0" << "add" << "" << "50" << " " << "0" << int(S::BadCredit);
-        QTest::newRow("en thai credit ok") << "1" << "add" << "" << "50" << "7 ว." << "0" << int(S::Saved);
-        QTest::newRow("en unknown credit") << "1" << "add" << "" << "50" << "7 days" << "0" << int(S::BadCredit);
-        QTest::newRow("letters in discount") << "0" << "add" << "" << "50" << "สด" << "5x" << int(S::BadNumber);
-        QTest::newRow("edit keeps code") << "0" << "edit" << "41" << "41" << "สด" << "3" << int(S::Saved);
-        QTest::newRow("edit to a free code") << "0" << "edit" << "41" << "77" << "สด" << "3" << int(S::Saved);
-        QTest::newRow("edit to a taken code") << "0" << "edit" << "41" << "42" << "สด" << "3" << int(S::Duplicate);
-        QTest::newRow("code 0 keeps its code") << "0" << "edit" << "0" << "43" << "สด" << "0" << int(S::ProtectedCode);
-        QTest::newRow("code 0 other fields") << "0" << "edit" << "0" << "0" << "สด" << "0" << int(S::Saved);
+        QTest::newRow("add") << "0"
+                             << "add"
+                             << ""
+                             << "00000050"
+                             << "สด"
+                             << "" << int(S::Saved);
+        QTest::newRow("add duplicate") << "0"
+                                       << "add"
+                                       << ""
+                                       << "41"
+                                       << "สด"
+                                       << "0" << int(S::Duplicate);
+        QTest::newRow("add empty code") << "0"
+                                        << "add"
+                                        << ""
+                                        << " "
+                                        << "สด"
+                                        << "0" << int(S::EmptyCode);
+        QTest::newRow("th empty credit") << "0"
+                                         << "add"
+                                         << ""
+                                         << "50"
+                                         << " "
+                                         << "0" << int(S::BadCredit);
+        QTest::newRow("en thai credit ok") << "1"
+                                           << "add"
+                                           << ""
+                                           << "50"
+                                           << "7 ว."
+                                           << "0" << int(S::Saved);
+        QTest::newRow("en unknown credit") << "1"
+                                           << "add"
+                                           << ""
+                                           << "50"
+                                           << "7 days"
+                                           << "0" << int(S::BadCredit);
+        QTest::newRow("letters in discount") << "0"
+                                             << "add"
+                                             << ""
+                                             << "50"
+                                             << "สด"
+                                             << "5x" << int(S::BadNumber);
+        QTest::newRow("edit keeps code") << "0"
+                                         << "edit"
+                                         << "41"
+                                         << "41"
+                                         << "สด"
+                                         << "3" << int(S::Saved);
+        QTest::newRow("edit to a free code") << "0"
+                                             << "edit"
+                                             << "41"
+                                             << "77"
+                                             << "สด"
+                                             << "3" << int(S::Saved);
+        QTest::newRow("edit to a taken code") << "0"
+                                              << "edit"
+                                              << "41"
+                                              << "42"
+                                              << "สด"
+                                              << "3" << int(S::Duplicate);
+        QTest::newRow("code 0 keeps its code") << "0"
+                                               << "edit"
+                                               << "0"
+                                               << "43"
+                                               << "สด"
+                                               << "0" << int(S::ProtectedCode);
+        QTest::newRow("code 0 other fields") << "0"
+                                             << "edit"
+                                             << "0"
+                                             << "0"
+                                             << "สด"
+                                             << "0" << int(S::Saved);
     }
     void saveOutcomes()
     {
@@ -237,11 +315,15 @@ private slots:
             if (m == RegisterMode::Edit && key != code)
                 QCOMPARE(count(*db, key), 0);
             if (discount.isEmpty() && !db->isServer()) // a server's number column holds numbers only
-                QCOMPARE(db->scalar(QStringLiteral("SELECT typeof(cust_disc) || ':' || cust_disc FROM customer WHERE cust_no = :c"),
-                                    {{"c", code}}).toString(),
-                         QStringLiteral("real:0.0"));
+                QCOMPARE(
+                    db->scalar(QStringLiteral(
+                                   "SELECT typeof(cust_disc) || ':' || cust_disc FROM customer WHERE cust_no = :c"),
+                               {{"c", code}})
+                        .toString(),
+                    QStringLiteral("real:0.0"));
             else if (discount.isEmpty())
-                QCOMPARE(db->scalar(QStringLiteral("SELECT cust_disc FROM customer WHERE cust_no = :c"), {{"c", code}}).toDouble(),
+                QCOMPARE(db->scalar(QStringLiteral("SELECT cust_disc FROM customer WHERE cust_no = :c"), {{"c", code}})
+                             .toDouble(),
                          0.0);
         } else {
             QCOMPARE(customers, 3);
@@ -269,10 +351,30 @@ private slots:
         QTest::addColumn<QString>("custFax");
         QTest::addColumn<QString>("senderLine3");
         QTest::addColumn<QString>("phoneLine");
-        QTest::newRow("everything") << "10110" << "02-111" << "081" << "02-9" << "กรุงเทพ  10110 โทร.02-111" << "โทร. 081  02-9";
-        QTest::newRow("shop without telephone") << "10110" << "" << "081" << "" << "กรุงเทพ  10110" << "โทร. 081";
-        QTest::newRow("shop without post code") << "" << "02-111" << "" << "" << "กรุงเทพ โทร.02-111" << "";
-        QTest::newRow("customer without telephone or fax") << "10110" << "02-111" << "" << "" << "กรุงเทพ  10110 โทร.02-111" << "";
+        QTest::newRow("everything") << "10110"
+                                    << "02-111"
+                                    << "081"
+                                    << "02-9"
+                                    << "กรุงเทพ  10110 โทร.02-111"
+                                    << "โทร. 081  02-9";
+        QTest::newRow("shop without telephone") << "10110"
+                                                << ""
+                                                << "081"
+                                                << ""
+                                                << "กรุงเทพ  10110"
+                                                << "โทร. 081";
+        QTest::newRow("shop without post code") << ""
+                                                << "02-111"
+                                                << ""
+                                                << ""
+                                                << "กรุงเทพ โทร.02-111"
+                                                << "";
+        QTest::newRow("customer without telephone or fax") << "10110"
+                                                           << "02-111"
+                                                           << ""
+                                                           << ""
+                                                           << "กรุงเทพ  10110 โทร.02-111"
+                                                           << "";
     }
     void envelopeLines()
     {
@@ -283,9 +385,10 @@ private slots:
         QFETCH(QString, senderLine3);
         QFETCH(QString, phoneLine);
         const QVariantMap shopRow{{"OF_NAME", "ร้านทดสอบ"}, {"OF_ADD1", "1 ถนน"}, {"OF_ADD2", "แขวง"},
-                                  {"OF_ADD4", "กรุงเทพ"}, {"OF_ZIP", shopZip}, {"OF_TEL", shopTel}};
-        const QVariantMap cust{{"CUST_NAME", "คุณเอ"}, {"CUST_ADD1", "9 ซอย"}, {"CUST_ADD2", "ตำบล"}, {"CUST_ADD4", "เชียงใหม่"},
-                               {"CUST_ZIP", "50000"}, {"CUST_TEL", custTel}, {"CUST_FAX", custFax}};
+                                  {"OF_ADD4", "กรุงเทพ"},   {"OF_ZIP", shopZip},  {"OF_TEL", shopTel}};
+        const QVariantMap cust{{"CUST_NAME", "คุณเอ"},    {"CUST_ADD1", "9 ซอย"}, {"CUST_ADD2", "ตำบล"},
+                               {"CUST_ADD4", "เชียงใหม่"}, {"CUST_ZIP", "50000"},  {"CUST_TEL", custTel},
+                               {"CUST_FAX", custFax}};
         const CustomerPrints::EnvelopeText t = CustomerPrints::envelopeText(shopRow, cust);
         QCOMPARE(t.sender, (QStringList{"ร้านทดสอบ", "1 ถนน  แขวง", senderLine3}));
         QCOMPARE(t.pleaseSend, QStringLiteral("กรุณาส่ง"));
@@ -305,8 +408,11 @@ private slots:
     void memberCardCarriesCodeAndBarcode()
     {
         Report report;
-        const QVariantMap cust{{"CUST_NO", "00000042"}, {"CUST_NAME", "คุณบี"}, {"CUST_CARD", "1234567890123"},
-                               {"START", "01/03/2024"}, {"EXPIRE", "01/03/2025"}};
+        const QVariantMap cust{{"CUST_NO", "00000042"},
+                               {"CUST_NAME", "คุณบี"},
+                               {"CUST_CARD", "1234567890123"},
+                               {"START", "01/03/2024"},
+                               {"EXPIRE", "01/03/2025"}};
         CustomerPrints::memberCard(report, cust, QStringLiteral("ร้านทดสอบ"), QString());
         QVERIFY2(report.prepare(), qPrintable(report.errors().join('\n')));
         const QStringList texts = report.pageTexts(0);
@@ -344,7 +450,8 @@ private slots:
         const auto result = CustomerRegister::copyPhoto(source, code);
         QCOMPARE(result == CustomerRegister::PhotoCopy::Copied, copied);
         if (copied)
-            QVERIFY(QFile::exists(CustomerRegister::photoFolder() + QStringLiteral("/") + code + QStringLiteral(".jpg")));
+            QVERIFY(
+                QFile::exists(CustomerRegister::photoFolder() + QStringLiteral("/") + code + QStringLiteral(".jpg")));
         else
             QCOMPARE(result, CustomerRegister::PhotoCopy::BadName);
         // Nothing was written outside the photograph folder.
@@ -431,9 +538,9 @@ private slots:
         QCOMPARE(w.codeEdit()->text(), QStringLiteral("00001000"));
         QCOMPARE(w.entry().start, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
         QCOMPARE(w.entry().grade, QStringLiteral("A"));
-        for (RegisterWindow::Button b : {RegisterWindow::Add, RegisterWindow::AddAuto, RegisterWindow::Edit,
-                                         RegisterWindow::Delete, RegisterWindow::First, RegisterWindow::Last,
-                                         RegisterWindow::Exit})
+        for (RegisterWindow::Button b :
+             {RegisterWindow::Add, RegisterWindow::AddAuto, RegisterWindow::Edit, RegisterWindow::Delete,
+              RegisterWindow::First, RegisterWindow::Last, RegisterWindow::Exit})
             QVERIFY(!w.button(b)->isEnabled());
         QVERIFY(w.button(RegisterWindow::Save)->isEnabled());
         QVERIFY(w.photoButton()->isEnabled());
@@ -470,11 +577,21 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("after");
         QTest::addColumn<bool>("message");
-        QTest::newRow("th C") << "0" << "C" << "C" << false;
-        QTest::newRow("th lower case") << "0" << "c" << "A" << true;
-        QTest::newRow("th F") << "0" << "F" << "A" << true;
-        QTest::newRow("th blank") << "0" << "" << "A" << true;
-        QTest::newRow("lo F still says so") << "2" << "F" << "A" << true;
+        QTest::newRow("th C") << "0"
+                              << "C"
+                              << "C" << false;
+        QTest::newRow("th lower case") << "0"
+                                       << "c"
+                                       << "A" << true;
+        QTest::newRow("th F") << "0"
+                              << "F"
+                              << "A" << true;
+        QTest::newRow("th blank") << "0"
+                                  << ""
+                                  << "A" << true;
+        QTest::newRow("lo F still says so") << "2"
+                                            << "F"
+                                            << "A" << true;
     }
     void gradeCheck()
     {
@@ -501,8 +618,9 @@ private slots:
         CustomerRegisterWindow w;
         showActive(w);
         QTest::mouseClick(w.button(RegisterWindow::Add), Qt::LeftButton);
-        const QStringList order{"edCustNo", "edCustCard", "edCustAttn", "edCustName", "edCustAdd1", "edCustAdd2",
-                                "edCustAdd4", "edCustZip", "edCustTel", "edCustFax", "edCustEmail", "cbCustCre",
+        const QStringList order{"edCustNo",   "edCustCard",  "edCustAttn",     "edCustName",
+                                "edCustAdd1", "edCustAdd2",  "edCustAdd4",     "edCustZip",
+                                "edCustTel",  "edCustFax",   "edCustEmail",    "cbCustCre",
                                 "edCustDisc", "edCustGroup", "edCustFavorite", "btnSave"};
         QTest::keyClicks(w.codeEdit(), QStringLiteral("55"));
         for (int i = 0; i + 1 < order.size(); ++i) {
@@ -602,7 +720,8 @@ private slots:
         {
             auto db = shop.connect();
             addCustomer(*db, QStringLiteral("41"));
-            TestShop::refuseWrites(*db, QStringLiteral("customer"), QStringLiteral("INSERT"), QStringLiteral("refused"));
+            TestShop::refuseWrites(*db, QStringLiteral("customer"), QStringLiteral("INSERT"),
+                                   QStringLiteral("refused"));
         }
         CustomerRegisterWindow w;
         showActive(w);
@@ -622,7 +741,8 @@ private slots:
         TestShop shop;
         {
             auto db = shop.connect();
-            db->exec(QStringLiteral("UPDATE tanisys SET of_name = 'ร้านเอ', of_add4 = 'ลำปาง', of_zip = '52000', of_tel = ''"));
+            db->exec(QStringLiteral(
+                "UPDATE tanisys SET of_name = 'ร้านเอ', of_add4 = 'ลำปาง', of_zip = '52000', of_tel = ''"));
             addCustomer(*db, QStringLiteral("41"), QStringLiteral("คุณซี"));
         }
         QStringList texts;

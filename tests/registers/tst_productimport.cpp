@@ -17,7 +17,8 @@ using Refusal = ProductImport::Row::Refusal;
 QString productRows(Database &db)
 {
     QStringList out;
-    QSqlQuery q = db.exec(QStringLiteral("SELECT pro_no, pro_name, pro_unit, pro_sprice, pro_bprice FROM product ORDER BY pro_no"));
+    QSqlQuery q = db.exec(
+        QStringLiteral("SELECT pro_no, pro_name, pro_unit, pro_sprice, pro_bprice FROM product ORDER BY pro_no"));
     while (q.next())
         out << QStringLiteral("%1|%2|%3|%4|%5")
                    .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString())
@@ -39,16 +40,17 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<ProductImport::Encoding>("encoding");
         QTest::addColumn<QString>("text");
-        QTest::newRow("UTF-8") << QByteArray("\xe0\xb8\x82\xe0\xb9\x89\xe0\xb8\xb2\xe0\xb8\xa7") << ProductImport::Encoding::Utf8
-                               << QStringLiteral("ข้าว");
+        QTest::newRow("UTF-8") << QByteArray("\xe0\xb8\x82\xe0\xb9\x89\xe0\xb8\xb2\xe0\xb8\xa7")
+                               << ProductImport::Encoding::Utf8 << QStringLiteral("ข้าว");
         QTest::newRow("UTF-8 with a byte-order mark")
-            << QByteArray("\xef\xbb\xbf\xe0\xb8\x82\xe0\xb9\x89\xe0\xb8\xb2\xe0\xb8\xa7") << ProductImport::Encoding::Utf8
-            << QStringLiteral("ข้าว");
+            << QByteArray("\xef\xbb\xbf\xe0\xb8\x82\xe0\xb9\x89\xe0\xb8\xb2\xe0\xb8\xa7")
+            << ProductImport::Encoding::Utf8 << QStringLiteral("ข้าว");
         QTest::newRow("Windows-874") << QByteArray("\xa2\xe9\xd2\xc7") << ProductImport::Encoding::Windows874
                                      << QStringLiteral("ข้าว");
-        QTest::newRow("Windows-874 quotes") << QByteArray("\x93\xa1\x94") << ProductImport::Encoding::Windows874
-                                            << QStringLiteral("“ก”");
-        QTest::newRow("plain ASCII") << QByteArray("code,name") << ProductImport::Encoding::Utf8 << QStringLiteral("code,name");
+        QTest::newRow("Windows-874 quotes")
+            << QByteArray("\x93\xa1\x94") << ProductImport::Encoding::Windows874 << QStringLiteral("“ก”");
+        QTest::newRow("plain ASCII") << QByteArray("code,name") << ProductImport::Encoding::Utf8
+                                     << QStringLiteral("code,name");
     }
     void encoding()
     {
@@ -90,15 +92,17 @@ private slots:
         QTest::newRow("quoted name with a comma") << "B1,\"Sugar, white\",kg,25.50,20" << Refusal::None << "";
         QTest::newRow("thousands separator") << "B1,Sugar,kg,\"1,250.00\",20" << Refusal::None << "";
         QTest::newRow("missing code") << " ,Sugar,kg,25,20" << Refusal::MissingCode << "no product code";
-        QTest::newRow("duplicate code in the file") << "A1,Again,kg,25,20" << Refusal::DuplicateCode
-                                                   << "code repeated in the file";
-        QTest::newRow("duplicate code, other letter case") << "a1,Again,kg,25,20" << Refusal::DuplicateCode
-                                                          << "code repeated in the file";
-        QTest::newRow("price not a number") << "B1,Sugar,kg,abc,20" << Refusal::PriceNotNumber << "price is not a number";
+        QTest::newRow("duplicate code in the file")
+            << "A1,Again,kg,25,20" << Refusal::DuplicateCode << "code repeated in the file";
+        QTest::newRow("duplicate code, other letter case")
+            << "a1,Again,kg,25,20" << Refusal::DuplicateCode << "code repeated in the file";
+        QTest::newRow("price not a number")
+            << "B1,Sugar,kg,abc,20" << Refusal::PriceNotNumber << "price is not a number";
         QTest::newRow("negative cost") << "B1,Sugar,kg,25,-3" << Refusal::PriceNotNumber << "cost is not a number";
-        QTest::newRow("code too long") << "B1234567890123456,Sugar,kg,25,20" << Refusal::TextTooLong << "code is too long";
-        QTest::newRow("name too long") << QStringLiteral("B1,%1,kg,25,20").arg(QString(51, u'x')) << Refusal::TextTooLong
-                                       << "name is too long";
+        QTest::newRow("code too long") << "B1234567890123456,Sugar,kg,25,20" << Refusal::TextTooLong
+                                       << "code is too long";
+        QTest::newRow("name too long") << QStringLiteral("B1,%1,kg,25,20").arg(QString(51, u'x'))
+                                       << Refusal::TextTooLong << "name is too long";
         QTest::newRow("unit too long") << "B1,Sugar,kilograms!!,25,20" << Refusal::TextTooLong << "unit is too long";
     }
     void preview()
@@ -126,10 +130,10 @@ private slots:
         QTest::addColumn<int>("inserted");
         QTest::addColumn<int>("updated");
         QTest::addColumn<int>("skipped");
-        QTest::newRow("skip existing") << false << "A1|Old rice|bag|90|70;B1|Sugar|kg|25.5|20;C1|ข้าวเหนียว|ถุง|45|0"
-                                       << 2 << 0 << 1;
-        QTest::newRow("update existing") << true << "A1|Rice|bag|100|80;B1|Sugar|kg|25.5|20;C1|ข้าวเหนียว|ถุง|45|0"
-                                         << 2 << 1 << 0;
+        QTest::newRow("skip existing") << false << "A1|Old rice|bag|90|70;B1|Sugar|kg|25.5|20;C1|ข้าวเหนียว|ถุง|45|0" << 2
+                                       << 0 << 1;
+        QTest::newRow("update existing") << true << "A1|Rice|bag|100|80;B1|Sugar|kg|25.5|20;C1|ข้าวเหนียว|ถุง|45|0" << 2
+                                         << 1 << 0;
     }
     void import()
     {

@@ -27,19 +27,21 @@ void addProduct(Database &db, const QString &code, const QString &name = QString
                 const QString &cutStock = QStringLiteral("0"), double keyed = 0, const QString &lot = QString(),
                 double price = 25)
 {
-    db.exec(QStringLiteral("INSERT INTO product (pro_no, pro_name, cut_stock, pro_total, lot_default, pro_sprice, pro_sp2,"
-                           " pro_sp3, pro_sp4, pro_sp5, pro_bprice, tax_rate, type_price, pro_unit, pro_group, attrib, earn)"
-                           " VALUES (:c, :n, :s, :k, :l, :p, 24, 23, 22, 21, 15, 7, '0', 'ชิ้น', 'G1', 'kept', 3.5)"),
+    db.exec(QStringLiteral(
+                "INSERT INTO product (pro_no, pro_name, cut_stock, pro_total, lot_default, pro_sprice, pro_sp2,"
+                " pro_sp3, pro_sp4, pro_sp5, pro_bprice, tax_rate, type_price, pro_unit, pro_group, attrib, earn)"
+                " VALUES (:c, :n, :s, :k, :l, :p, 24, 23, 22, 21, 15, 7, '0', 'ชิ้น', 'G1', 'kept', 3.5)"),
             {{"c", code}, {"n", name}, {"s", cutStock}, {"k", keyed}, {"l", lot}, {"p", price}});
 }
 
 void addLine(Database &db, const QString &table, const QString &code, const QString &lot, double qty, double post,
              double unitPrice = 0)
 {
-    db.exec(QStringLiteral("INSERT INTO %1 (pro_no, attrib, pro_qty, stk_post, unit_price, pro_sprice, pro_sp2, pro_sp3,"
-                           " pro_sp4, pro_sp5) VALUES (:c, :l, :q, :p, :u, 101, 102, 103, 104, 105)")
-                .arg(table),
-            {{"c", code}, {"l", lot}, {"q", qty}, {"p", post}, {"u", unitPrice}});
+    db.exec(
+        QStringLiteral("INSERT INTO %1 (pro_no, attrib, pro_qty, stk_post, unit_price, pro_sprice, pro_sp2, pro_sp3,"
+                       " pro_sp4, pro_sp5) VALUES (:c, :l, :q, :p, :u, 101, 102, 103, 104, 105)")
+            .arg(table),
+        {{"c", code}, {"l", lot}, {"q", qty}, {"p", post}, {"u", unitPrice}});
 }
 
 QVariant stored(Database &db, const QString &column, const QString &code)
@@ -70,7 +72,8 @@ private slots:
         TestShop shop;
         {
             auto db = shop.connect();
-            addProduct(*db, QStringLiteral("A1"), QStringLiteral("first"), QStringLiteral("1"), 9, QStringLiteral("L1"));
+            addProduct(*db, QStringLiteral("A1"), QStringLiteral("first"), QStringLiteral("1"), 9,
+                       QStringLiteral("L1"));
         }
         ProductRegisterWindow w;
         showActive(w);
@@ -141,12 +144,30 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("tax");
         QTest::addColumn<QString>("message");
-        QTest::newRow("duplicate before tax") << "0" << "A1" << "07" << "รหัสข้อมูลซ้ำ ...";
-        QTest::newRow("duplicate en") << "1" << "A1" << "7" << "Duplicate data ...";
-        QTest::newRow("tax before empty code") << "0" << "" << "5" << "อัตราภาษีผิด...";
-        QTest::newRow("empty code") << "0" << "  " << "7" << "ข้อมูลไม่ครบ ....";
-        QTest::newRow("empty code en") << "1" << "" << "7" << "Data not complete ....";
-        QTest::newRow("empty code lo") << "2" << "" << "7" << "ຂໍ້ມູນບໍ່ຄົບ ....";
+        QTest::newRow("duplicate before tax") << "0"
+                                              << "A1"
+                                              << "07"
+                                              << "รหัสข้อมูลซ้ำ ...";
+        QTest::newRow("duplicate en") << "1"
+                                      << "A1"
+                                      << "7"
+                                      << "Duplicate data ...";
+        QTest::newRow("tax before empty code") << "0"
+                                               << ""
+                                               << "5"
+                                               << "อัตราภาษีผิด...";
+        QTest::newRow("empty code") << "0"
+                                    << "  "
+                                    << "7"
+                                    << "ข้อมูลไม่ครบ ....";
+        QTest::newRow("empty code en") << "1"
+                                       << ""
+                                       << "7"
+                                       << "Data not complete ....";
+        QTest::newRow("empty code lo") << "2"
+                                       << ""
+                                       << "7"
+                                       << "ຂໍ້ມູນບໍ່ຄົບ ....";
     }
     void saveOrderOfChecks()
     {
@@ -236,7 +257,8 @@ private slots:
         QVERIFY(reg.save(RegisterMode::Add, QString(), e).saved());
         const QList<double> expected{2, 10, 20, 50, 100};
         for (int i = 0; i < 5; ++i)
-            QCOMPARE(stored(*db, QStringLiteral("scale%1").arg(i + 1), QStringLiteral("S1")).toDouble(), expected.at(i));
+            QCOMPARE(stored(*db, QStringLiteral("scale%1").arg(i + 1), QStringLiteral("S1")).toDouble(),
+                     expected.at(i));
         // A later change of the levels reaches the product at its next save.
         db->exec(QStringLiteral("UPDATE scale SET scale2 = 12"));
         QVERIFY(reg.save(RegisterMode::Edit, QStringLiteral("S1"), e).saved());
@@ -249,7 +271,8 @@ private slots:
         {
             auto db = shop.connect();
             addProduct(*db, QStringLiteral("K1"), QStringLiteral("keyed"), QStringLiteral("0"), 5);
-            addProduct(*db, QStringLiteral("K2"), QStringLiteral("keyed lot"), QStringLiteral("1"), 5, QStringLiteral("L7"));
+            addProduct(*db, QStringLiteral("K2"), QStringLiteral("keyed lot"), QStringLiteral("1"), 5,
+                       QStringLiteral("L7"));
         }
         ProductRegisterWindow w;
         showActive(w);
@@ -296,8 +319,10 @@ private slots:
     {
         QTest::addColumn<QString>("cutStock");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("tracked: last no-lot receipt") << "1" << "14.00";
-        QTest::newRow("not tracked: its own price") << "0" << "15.00";
+        QTest::newRow("tracked: last no-lot receipt") << "1"
+                                                      << "14.00";
+        QTest::newRow("not tracked: its own price") << "0"
+                                                    << "15.00";
     }
     void purchasePriceWithoutDefaultLot()
     {
@@ -340,11 +365,16 @@ private slots:
         QTest::addColumn<QString>("after");
         QTest::addColumn<bool>("error");
         QTest::addColumn<bool>("pricesReadOnly");
-        QTest::newRow("0") << "0" << "0" << false << false;
-        QTest::newRow("1") << "1" << "1" << false << true;
-        QTest::newRow("2") << "2" << "1" << true << true;
-        QTest::newRow("letter") << "x" << "1" << true << true;
-        QTest::newRow("empty") << "" << "1" << true << true;
+        QTest::newRow("0") << "0"
+                           << "0" << false << false;
+        QTest::newRow("1") << "1"
+                           << "1" << false << true;
+        QTest::newRow("2") << "2"
+                           << "1" << true << true;
+        QTest::newRow("letter") << "x"
+                                << "1" << true << true;
+        QTest::newRow("empty") << ""
+                               << "1" << true << true;
     }
     void stockFlagField()
     {
@@ -375,7 +405,8 @@ private slots:
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("note");
-        QTest::newRow("th") << "0" << "สินค้าทีเลือกตัดสต๊อค (1) แก้ไขราคาซื้อ หรือราคาขายได้ที่ เมนู ซื้อ -  รับสินค้าเข้าสต๊อค เท่านั้น";
+        QTest::newRow("th") << "0"
+                            << "สินค้าทีเลือกตัดสต๊อค (1) แก้ไขราคาซื้อ หรือราคาขายได้ที่ เมนู ซื้อ -  รับสินค้าเข้าสต๊อค เท่านั้น";
         QTest::newRow("en") << "1"
                             << "Stock-counted product (1): its purchase and selling prices come from the stock receipt"
                                " (menu Back Office › In - Buy)";
@@ -424,7 +455,8 @@ private slots:
         QCOMPARE(w.stockEdit()->text(), QStringLiteral("1"));
         QVERIFY(w.priceEdit(3)->isReadOnly());
         QCOMPARE(shop.prompter.texts().value(0),
-                 QStringLiteral("เลือกตัดสต๊อก ไม่สามารถใส่จำนวน และราคาในหน้านี้ได้ \nต้องไปกำหนดที่ เมนู -> หลังร้าน -> รับสินค้าเข้า Stock "));
+                 QStringLiteral(
+                     "เลือกตัดสต๊อก ไม่สามารถใส่จำนวน และราคาในหน้านี้ได้ \nต้องไปกำหนดที่ เมนู -> หลังร้าน -> รับสินค้าเข้า Stock "));
         w.stockList()->setCurrentIndex(0);
         emit w.stockList()->activated(0);
         QCOMPARE(shop.prompter.texts().value(1), QStringLiteral("เลือกไม่ตัดสต๊อก สามารถใส่จำนวน และราคาได้ที่หน้านี้เลย"));
@@ -450,8 +482,10 @@ private slots:
     {
         QTest::addColumn<QString>("cutStock");
         QTest::addColumn<QString>("quantityField");
-        QTest::newRow("not tracked goes to the keyed quantity") << "0" << "edProTotal";
-        QTest::newRow("tracked goes to the reorder quantity") << "1" << "edProRorder";
+        QTest::newRow("not tracked goes to the keyed quantity") << "0"
+                                                                << "edProTotal";
+        QTest::newRow("tracked goes to the reorder quantity") << "1"
+                                                              << "edProRorder";
     }
     void enterOrder()
     {
@@ -463,9 +497,9 @@ private slots:
         click(w.button(RegisterWindow::Add));
         w.stockEdit()->setText(cutStock);
         QTest::keyClicks(w.codeEdit(), QStringLiteral("E1"));
-        const QStringList order{"edProNo", "edProName", "edProUnit", "edProGroup", "edTaxRate", "edCutStock", "edProBrand",
-                                "edProType", "edProSearch", "edProBprice", "edPrice1", "edPrice2", "edPrice3", "edPrice4",
-                                "edPrice5", quantityField, "btnSave"};
+        const QStringList order{"edProNo",    "edProName", "edProUnit",   "edProGroup",  "edTaxRate", "edCutStock",
+                                "edProBrand", "edProType", "edProSearch", "edProBprice", "edPrice1",  "edPrice2",
+                                "edPrice3",   "edPrice4",  "edPrice5",    quantityField, "btnSave"};
         for (int i = 0; i + 1 < order.size(); ++i) {
             QWidget *f = QApplication::focusWidget();
             QVERIFY(f);
@@ -511,8 +545,8 @@ private slots:
         RegisterWindow::setReportSink({});
         QCOMPARE(reports, printed ? 1 : 0);
         if (printed) {
-            QCOMPARE(shop.prompter.texts(),
-                     QStringList{QStringLiteral("Product Code : ") + code + QStringLiteral("\nProduct Name :น้ำดื่ม \nPrice :1,234.50\n")});
+            QCOMPARE(shop.prompter.texts(), QStringList{QStringLiteral("Product Code : ") + code
+                                                        + QStringLiteral("\nProduct Name :น้ำดื่ม \nPrice :1,234.50\n")});
             // name and whole price side by side in each of the four cells of the row
             QCOMPARE(texts.count(QStringLiteral("น้ำดื่ม")), 4);
             QCOMPARE(texts.count(QStringLiteral("1,234.50")), 4);
@@ -554,9 +588,12 @@ private slots:
         QTest::addColumn<QString>("priceText");
         QTest::addColumn<bool>("nameWhole");
         QTest::newRow("short name") << "Soap" << 20.0 << "20.00" << true;
-        QTest::newRow("long English name") << "Premium jasmine rice extra long grain 5 kg bag" << 1234.5 << "1,234.50" << false;
-        QTest::newRow("long Thai name") << QStringLiteral("น้ำปลาแท้ตราปลาหมึกขวดใหญ่พิเศษ 750 มล.") << 45.0 << "45.00" << false;
-        QTest::newRow("long Lao name") << QStringLiteral("ເຂົ້າໜຽວຫອມມະລິພິເສດຖົງໃຫຍ່ 5 ກິໂລ") << 99999.99 << "99,999.99" << false;
+        QTest::newRow("long English name")
+            << "Premium jasmine rice extra long grain 5 kg bag" << 1234.5 << "1,234.50" << false;
+        QTest::newRow("long Thai name") << QStringLiteral("น้ำปลาแท้ตราปลาหมึกขวดใหญ่พิเศษ 750 มล.") << 45.0 << "45.00"
+                                        << false;
+        QTest::newRow("long Lao name") << QStringLiteral("ເຂົ້າໜຽວຫອມມະລິພິເສດຖົງໃຫຍ່ 5 ກິໂລ") << 99999.99 << "99,999.99"
+                                       << false;
         QTest::newRow("Thai name with marks") << QStringLiteral("น้ำดื่ม") << 7.0 << "7.00" << true;
     }
     void barcodeCaptionKeepsThePrice()
@@ -600,7 +637,10 @@ private slots:
         const QString out = qEnvironmentVariable("RANKHA_LAYOUT_PNG");
         if (!out.isEmpty()) {
             QDir().mkpath(out);
-            QVERIFY(r.savePng(QDir(out).filePath(QStringLiteral("barcode-sheet-%1-p%2.png").arg(QTest::currentDataTag(), QStringLiteral("%1"))), 150));
+            QVERIFY(r.savePng(
+                QDir(out).filePath(
+                    QStringLiteral("barcode-sheet-%1-p%2.png").arg(QTest::currentDataTag(), QStringLiteral("%1"))),
+                150));
         }
     }
 
@@ -671,7 +711,8 @@ private slots:
         QCOMPARE(w.currentPage(), int(ProductRegisterWindow::DetailPage));
         QCOMPARE(w.codeEdit()->text(), QStringLiteral("A3"));
         QCOMPARE(w.recordCounter()->text(), QStringLiteral("  NO. :3/3"));
-        for (RegisterWindow::Button b : {RegisterWindow::Add, RegisterWindow::AddCopy, RegisterWindow::Edit, RegisterWindow::Delete})
+        for (RegisterWindow::Button b :
+             {RegisterWindow::Add, RegisterWindow::AddCopy, RegisterWindow::Edit, RegisterWindow::Delete})
             QVERIFY(w.button(b)->isEnabled());
     }
 
@@ -705,8 +746,9 @@ private slots:
         {
             auto db = shop.connect();
             addProduct(*db, QStringLiteral("A1"));
-            db->exec(QStringLiteral("INSERT INTO scale_mix (auto, pro_mix, pro_qty1, pro_qty2, pro_qty3, pro_price1, pro_price2,"
-                                    " pro_price3) VALUES (1, 'M1', 10, 20, 30, 9.5, 9, 8.25)"));
+            db->exec(QStringLiteral(
+                "INSERT INTO scale_mix (auto, pro_mix, pro_qty1, pro_qty2, pro_qty3, pro_price1, pro_price2,"
+                " pro_price3) VALUES (1, 'M1', 10, 20, 30, 9.5, 9, 8.25)"));
         }
         ProductRegisterWindow w;
         showActive(w);
@@ -798,7 +840,8 @@ private slots:
         click(w.findChild<QPushButton *>(QStringLiteral("btnPictureOpen")));
         click(w.findChild<QPushButton *>(QStringLiteral("btnPictureUse")));
         RegisterWindow::setFileChooser({});
-        const QString target = ProductRegister::pictureFolder() + QStringLiteral("/") + code.trimmed() + QStringLiteral(".jpg");
+        const QString target =
+            ProductRegister::pictureFolder() + QStringLiteral("/") + code.trimmed() + QStringLiteral(".jpg");
         if (copied) {
             QVERIFY(QFile::exists(target));
             QCOMPARE(w.currentPage(), int(ProductRegisterWindow::DetailPage));
@@ -819,7 +862,8 @@ private slots:
         {
             auto db = shop.connect();
             addProduct(*db, QStringLiteral("A1"));
-            TestShop::refuseWrites(*db, QStringLiteral("product"), QStringLiteral("UPDATE"), QStringLiteral("refused here"));
+            TestShop::refuseWrites(*db, QStringLiteral("product"), QStringLiteral("UPDATE"),
+                                   QStringLiteral("refused here"));
         }
         ProductRegisterWindow w;
         showActive(w);

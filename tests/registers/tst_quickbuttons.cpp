@@ -5,11 +5,11 @@
 #include "core/Database.h"
 #include "core/Paths.h"
 #include "pos/CustomerFavourites.h"
-#include "pricing/PricingScale.h"
 #include "pos/ProductSearch.h"
 #include "pos/QuickButtonsTable.h"
 #include "pos/QuickPosSession.h"
 #include "pos/QuickPosSettings.h"
+#include "pricing/PricingScale.h"
 #include "registers/ButtonAssignment.h"
 
 #include <QDir>
@@ -53,8 +53,10 @@ private slots:
         addProduct(*db, {QStringLiteral("8850002"), QStringLiteral("Coffee"), 25});
         ButtonAssignment buttons(*db);
         using S = ButtonAssignment::SaveOutcome::Status;
-        QCOMPARE(int(buttons.save(QStringLiteral("005"), QStringLiteral("Tea"), QStringLiteral("8850001")).status), int(S::Saved));
-        QCOMPARE(int(buttons.save(QStringLiteral("006"), QStringLiteral("Coffee"), QStringLiteral("8850002")).status), int(S::Saved));
+        QCOMPARE(int(buttons.save(QStringLiteral("005"), QStringLiteral("Tea"), QStringLiteral("8850001")).status),
+                 int(S::Saved));
+        QCOMPARE(int(buttons.save(QStringLiteral("006"), QStringLiteral("Coffee"), QStringLiteral("8850002")).status),
+                 int(S::Saved));
         QCOMPARE(int(buttons.clear(QStringLiteral("006")).status), int(S::Saved));
 
         const QList<ButtonRow> rows = buttons.rows();
@@ -68,7 +70,8 @@ private slots:
         QCOMPARE(rows.at(5).picture, QStringLiteral("temp.jpg"));
 
         // The counter sells through the buttons.
-        QCOMPARE(QuickButtonsTable::productOf(*db, QStringLiteral("005")).value_or(QString()), QStringLiteral("8850001"));
+        QCOMPARE(QuickButtonsTable::productOf(*db, QStringLiteral("005")).value_or(QString()),
+                 QStringLiteral("8850001"));
         QVERIFY(!QuickButtonsTable::productOf(*db, QStringLiteral("006")));
         AppContext::instance().salesNo = QStringLiteral("S01");
         const QuickPosSettings settings = QuickPosSettings::load(*db);
@@ -78,7 +81,9 @@ private slots:
         const QString code = *QuickButtonsTable::productOf(*db, QStringLiteral("005"));
         QCOMPARE(int(session.addProduct(code, QStringLiteral("2"), QStringLiteral("0")).status),
                  int(QuickPosSession::AddOutcome::Status::Added));
-        QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM invoice1 WHERE inv_no = :b AND pro_no = '8850001' AND pro_qty = 2"),
+        QCOMPARE(count(*db,
+                       QStringLiteral(
+                           "SELECT COUNT(*) FROM invoice1 WHERE inv_no = :b AND pro_no = '8850001' AND pro_qty = 2"),
                        {{QStringLiteral("b"), session.billNo()}}),
                  1);
     }
@@ -154,15 +159,31 @@ private slots:
         QTest::addColumn<bool>("any");
         QTest::addColumn<QStringList>("fragments");
         QTest::addColumn<QStringList>("codes");
-        QTest::newRow("brand only") << "Hon" << "" << "" << "" << false << QStringList{"pro_brand"} << QStringList{"A1", "A2"};
-        QTest::newRow("brand and model") << "Honda" << "Wave" << "" << "" << false << QStringList{"pro_brand", "pro_type"}
-                                         << QStringList{"A1"};
-        QTest::newRow("use-for inside the text") << "" << "" << "brake" << "" << false << QStringList{"pro_function"}
-                                                 << QStringList{"A2", "B1"};
-        QTest::newRow("name contains") << "" << "" << "" << "chain" << false << QStringList{"pro_name"} << QStringList{"A1"};
-        QTest::newRow("or") << "Yamaha" << "" << "" << "chain" << true << QStringList{"pro_brand", "pro_name"}
-                            << QStringList{"A1", "B1"};
-        QTest::newRow("typed percent is literal") << "%" << "" << "" << "" << false << QStringList{"pro_brand"} << QStringList{};
+        QTest::newRow("brand only") << "Hon"
+                                    << ""
+                                    << ""
+                                    << "" << false << QStringList{"pro_brand"} << QStringList{"A1", "A2"};
+        QTest::newRow("brand and model") << "Honda"
+                                         << "Wave"
+                                         << ""
+                                         << "" << false << QStringList{"pro_brand", "pro_type"} << QStringList{"A1"};
+        QTest::newRow("use-for inside the text")
+            << ""
+            << ""
+            << "brake"
+            << "" << false << QStringList{"pro_function"} << QStringList{"A2", "B1"};
+        QTest::newRow("name contains") << ""
+                                       << ""
+                                       << ""
+                                       << "chain" << false << QStringList{"pro_name"} << QStringList{"A1"};
+        QTest::newRow("or") << "Yamaha"
+                            << ""
+                            << ""
+                            << "chain" << true << QStringList{"pro_brand", "pro_name"} << QStringList{"A1", "B1"};
+        QTest::newRow("typed percent is literal") << "%"
+                                                  << ""
+                                                  << ""
+                                                  << "" << false << QStringList{"pro_brand"} << QStringList{};
         // A NUL typed into a box is left out (a server refuses it inside a text).
         QTest::newRow("NUL left out") << QString(QStringLiteral("Hon") + QChar(0) + QStringLiteral("da")) << ""
                                       << QString(QStringLiteral("bra") + QChar(0)) << "" << false
@@ -193,7 +214,8 @@ private slots:
         QVERIFY(s);
         for (const char *column : {"pro_brand", "pro_type", "pro_function", "pro_name", "pro_no"}) {
             const bool wanted = fragments.contains(QString::fromLatin1(column));
-            QCOMPARE(s->sql.contains(QRegularExpression(QStringLiteral("\\b%1 I?LIKE :").arg(QLatin1String(column)))), wanted);
+            QCOMPARE(s->sql.contains(QRegularExpression(QStringLiteral("\\b%1 I?LIKE :").arg(QLatin1String(column)))),
+                     wanted);
         }
         QCOMPARE(s->binds.size(), fragments.size());
         // Typed texts are bound values, never part of the statement.
@@ -235,7 +257,8 @@ private slots:
     {
         TestShop shop;
         auto db = shop.connect();
-        db->exec(QStringLiteral("INSERT INTO customer (cust_no, cust_name, cust_favorite) VALUES ('C7', 'Malee', 'Jasmine rice')"));
+        db->exec(QStringLiteral(
+            "INSERT INTO customer (cust_no, cust_name, cust_favorite) VALUES ('C7', 'Malee', 'Jasmine rice')"));
         const CustomerFavourites f = CustomerFavourites::read(*db, QStringLiteral("C7"));
         QCOMPARE(f.name, QStringLiteral("Malee"));
         QCOMPARE(f.favourite, QStringLiteral("Jasmine rice"));

@@ -77,10 +77,11 @@ private slots:
         TestShop shop;
         auto db = shop.connect();
         for (const char *n : {"apple", "Banana", "Cherry", "มะม่วง", "Apricot"})
-            db->exec(QStringLiteral("INSERT INTO product (pro_no, pro_name) VALUES (:n, :n)"), {{"n", QString::fromUtf8(n)}});
+            db->exec(QStringLiteral("INSERT INTO product (pro_no, pro_name) VALUES (:n, :n)"),
+                     {{"n", QString::fromUtf8(n)}});
         RegisterRowsModel model;
-        model.load(*db, QStringLiteral("SELECT pro_no, pro_name FROM product ORDER BY ") + db->dialect().rowIdColumn(), {},
-                   {QStringLiteral("รหัส"), QStringLiteral("ชื่อ")});
+        model.load(*db, QStringLiteral("SELECT pro_no, pro_name FROM product ORDER BY ") + db->dialect().rowIdColumn(),
+                   {}, {QStringLiteral("รหัส"), QStringLiteral("ชื่อ")});
         QCOMPARE(model.rowCount(), 5);
         QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("ชื่อ"));
         QCOMPARE(model.findPrefix(model.fieldIndex(QStringLiteral("pro_name")), text), row);

@@ -35,20 +35,24 @@ std::unique_ptr<RegisterWindow> make(const QString &kind)
 void fill(Database &db)
 {
     db.exec(QStringLiteral("UPDATE tanisys SET of_name = 'ร้านรุ่งเรืองพาณิชย์'"));
-    db.exec(QStringLiteral("INSERT INTO product (pro_no, pro_name, pro_unit, pro_group, tax_rate, cut_stock, pro_bprice,"
-                           " pro_sprice, pro_sp2, pro_sp3, pro_sp4, pro_sp5, type_price, pro_rorder, pro_total, pro_brand,"
-                           " pro_type, inven_no, pro_search, lot_default)"
-                           " VALUES ('8851234567898', 'น้ำดื่มตราช้าง 600 มล.', 'ขวด', 'DRK', 7, '0', 5, 7, 6.8, 6.5, 6.2, 6,"
-                           " '0', 24, 120, 'ช้าง', '600 มล.', 'ชั้น A2', 'ดื่ม', '')"));
-    db.exec(QStringLiteral("INSERT INTO customer (cust_no, cust_name, cust_card, cust_attn, cust_add1, cust_add4, cust_zip,"
-                           " cust_tel, cust_cre, cust_disc, cust_group, start, expire)"
-                           " VALUES ('00000041', 'สมชาย ใจดี', '3100500123456', 'สนง.ใหญ่', '12 ถนนสุขุมวิท', 'กรุงเทพฯ',"
-                           " '10110', '081-234-5678', '30 ว.', 5, 'B', '01/03/2024', '01/03/2025')"));
-    db.exec(QStringLiteral("INSERT INTO supply (cust_no, cust_name, cust_attn, cust_add1, cust_add4, cust_tel, cust_cre, cust_disc,"
-                           " cust_group) VALUES ('S001', 'บริษัท ส่งดี จำกัด', 'สนง.ใหญ่', '5 ถนนพหลโยธิน', 'ปทุมธานี', '02-555',"
-                           " '30 ว.', 2, 'G1')"));
-    db.exec(QStringLiteral("INSERT INTO sale (sale_no, sale_name, sale_add1, sale_add4, sale_tel, div_no, salary, sale_com)"
-                           " VALUES ('S01', 'มาลี ขายเก่ง', '8 ซอยงาม', 'นนทบุรี', '089', 'FR', 15000, 2.5)"));
+    db.exec(
+        QStringLiteral("INSERT INTO product (pro_no, pro_name, pro_unit, pro_group, tax_rate, cut_stock, pro_bprice,"
+                       " pro_sprice, pro_sp2, pro_sp3, pro_sp4, pro_sp5, type_price, pro_rorder, pro_total, pro_brand,"
+                       " pro_type, inven_no, pro_search, lot_default)"
+                       " VALUES ('8851234567898', 'น้ำดื่มตราช้าง 600 มล.', 'ขวด', 'DRK', 7, '0', 5, 7, 6.8, 6.5, 6.2, 6,"
+                       " '0', 24, 120, 'ช้าง', '600 มล.', 'ชั้น A2', 'ดื่ม', '')"));
+    db.exec(
+        QStringLiteral("INSERT INTO customer (cust_no, cust_name, cust_card, cust_attn, cust_add1, cust_add4, cust_zip,"
+                       " cust_tel, cust_cre, cust_disc, cust_group, start, expire)"
+                       " VALUES ('00000041', 'สมชาย ใจดี', '3100500123456', 'สนง.ใหญ่', '12 ถนนสุขุมวิท', 'กรุงเทพฯ',"
+                       " '10110', '081-234-5678', '30 ว.', 5, 'B', '01/03/2024', '01/03/2025')"));
+    db.exec(QStringLiteral(
+        "INSERT INTO supply (cust_no, cust_name, cust_attn, cust_add1, cust_add4, cust_tel, cust_cre, cust_disc,"
+        " cust_group) VALUES ('S001', 'บริษัท ส่งดี จำกัด', 'สนง.ใหญ่', '5 ถนนพหลโยธิน', 'ปทุมธานี', '02-555',"
+        " '30 ว.', 2, 'G1')"));
+    db.exec(
+        QStringLiteral("INSERT INTO sale (sale_no, sale_name, sale_add1, sale_add4, sale_tel, div_no, salary, sale_com)"
+                       " VALUES ('S01', 'มาลี ขายเก่ง', '8 ซอยงาม', 'นนทบุรี', '089', 'FR', 15000, 2.5)"));
 }
 
 } // namespace
@@ -65,18 +69,78 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("save");
         QTest::addColumn<QString>("exit");
-        QTest::newRow("product th") << "product" << "0" << "Ref_Part_Sql" << " ทะเบียน สินค้า อะไหล่ และค่าบริการ" << "บัน&ทึก" << "เ&ลิก";
-        QTest::newRow("product en") << "product" << "1" << "Ref_Part_Sql" << " Reference Product" << "&Post" << "E&xit";
-        QTest::newRow("product lo") << "product" << "2" << "Ref_Part_Sql" << " ทะเบียน สินค้า อะไหล่ และค่าบริการ" << "&Post" << "E&xit";
-        QTest::newRow("customer th") << "customer" << "0" << "Ref_Cust_Sql" << " ทะเบียนลูกค้า - สมาชิก" << "บัน&ทึก" << "เลิก";
-        QTest::newRow("customer en") << "customer" << "1" << "Ref_Cust_Sql" << "Customer Registration" << "Save" << "Exit";
-        QTest::newRow("customer lo") << "customer" << "2" << "Ref_Cust_Sql" << "ທະບຽນລຼກຄ້າ" << "บัน&ทึก" << "ເລິກ";
-        QTest::newRow("supplier th") << "supplier" << "0" << "Ref_Supply_Sql" << " ทะเบียนผู้ขาย" << "บัน&ทึก" << "เลิก";
-        QTest::newRow("supplier en") << "supplier" << "1" << "Ref_Supply_Sql" << " Vendor Registration" << "Save" << "Exit";
-        QTest::newRow("supplier lo") << "supplier" << "2" << "Ref_Supply_Sql" << "ທະບຽນຜູ້ຂາຍ" << "บัน&ทึก" << "ເລິກ";
-        QTest::newRow("sales th") << "sales" << "0" << "Ref_Sale_Sql" << " ทะเบียนพนักงาน" << "บันทึก" << "เลิก";
-        QTest::newRow("sales en") << "sales" << "1" << "Ref_Sale_Sql" << "Staff Registration" << "Save" << "Exit";
-        QTest::newRow("sales lo") << "sales" << "2" << "Ref_Sale_Sql" << "ທະບຽນພະນັກງານ" << "บันทึก" << "ເລຶກ";
+        QTest::newRow("product th") << "product"
+                                    << "0"
+                                    << "Ref_Part_Sql"
+                                    << " ทะเบียน สินค้า อะไหล่ และค่าบริการ"
+                                    << "บัน&ทึก"
+                                    << "เ&ลิก";
+        QTest::newRow("product en") << "product"
+                                    << "1"
+                                    << "Ref_Part_Sql"
+                                    << " Reference Product"
+                                    << "&Post"
+                                    << "E&xit";
+        QTest::newRow("product lo") << "product"
+                                    << "2"
+                                    << "Ref_Part_Sql"
+                                    << " ทะเบียน สินค้า อะไหล่ และค่าบริการ"
+                                    << "&Post"
+                                    << "E&xit";
+        QTest::newRow("customer th") << "customer"
+                                     << "0"
+                                     << "Ref_Cust_Sql"
+                                     << " ทะเบียนลูกค้า - สมาชิก"
+                                     << "บัน&ทึก"
+                                     << "เลิก";
+        QTest::newRow("customer en") << "customer"
+                                     << "1"
+                                     << "Ref_Cust_Sql"
+                                     << "Customer Registration"
+                                     << "Save"
+                                     << "Exit";
+        QTest::newRow("customer lo") << "customer"
+                                     << "2"
+                                     << "Ref_Cust_Sql"
+                                     << "ທະບຽນລຼກຄ້າ"
+                                     << "บัน&ทึก"
+                                     << "ເລິກ";
+        QTest::newRow("supplier th") << "supplier"
+                                     << "0"
+                                     << "Ref_Supply_Sql"
+                                     << " ทะเบียนผู้ขาย"
+                                     << "บัน&ทึก"
+                                     << "เลิก";
+        QTest::newRow("supplier en") << "supplier"
+                                     << "1"
+                                     << "Ref_Supply_Sql"
+                                     << " Vendor Registration"
+                                     << "Save"
+                                     << "Exit";
+        QTest::newRow("supplier lo") << "supplier"
+                                     << "2"
+                                     << "Ref_Supply_Sql"
+                                     << "ທະບຽນຜູ້ຂາຍ"
+                                     << "บัน&ทึก"
+                                     << "ເລິກ";
+        QTest::newRow("sales th") << "sales"
+                                  << "0"
+                                  << "Ref_Sale_Sql"
+                                  << " ทะเบียนพนักงาน"
+                                  << "บันทึก"
+                                  << "เลิก";
+        QTest::newRow("sales en") << "sales"
+                                  << "1"
+                                  << "Ref_Sale_Sql"
+                                  << "Staff Registration"
+                                  << "Save"
+                                  << "Exit";
+        QTest::newRow("sales lo") << "sales"
+                                  << "2"
+                                  << "Ref_Sale_Sql"
+                                  << "ທະບຽນພະນັກງານ"
+                                  << "บันทึก"
+                                  << "ເລຶກ";
     }
     void captionsByLanguage()
     {

@@ -3,8 +3,8 @@
 #include "core/Database.h"
 #include "registers/CreditTerms.h"
 #include "registers/SalesPersonRegister.h"
-#include "registers/ui/SalesPersonRegisterWindow.h"
 #include "registers/SupplierRegister.h"
+#include "registers/ui/SalesPersonRegisterWindow.h"
 #include "registers/ui/SupplierRegisterWindow.h"
 #include "rows/RegisterCursor.h"
 #include "widgets/SearchPanel.h"
@@ -91,16 +91,26 @@ private slots:
         QTest::addColumn<QString>("credit");
         QTest::addColumn<int>("status");
         using S = RegisterSaveOutcome::Status;
-        QTest::newRow("th add") << "0" << false << "S9" << "M" << int(S::Saved);
-        QTest::newRow("th empty code") << "0" << false << "" << "สด" << int(S::EmptyCode);
-        QTest::newRow("th blank credit") << "0" << false << "S9" << " " << int(S::BadCredit);
-        QTest::newRow("en english label") << "1" << false << "S9" << "30 D." << int(S::Saved);
-        QTest::newRow("en 240 days") << "1" << false << "S9" << "240 D." << int(S::Saved);
-        QTest::newRow("en label of no term") << "1" << false << "S9" << "2 D." << int(S::BadCredit);
-        QTest::newRow("lo thai label") << "2" << false << "S9" << "30 ว." << int(S::Saved);
-        QTest::newRow("add a taken code") << "0" << false << "S2" << "สด" << int(S::Duplicate);
-        QTest::newRow("edit to a taken code") << "0" << true << "S2" << "สด" << int(S::Duplicate);
-        QTest::newRow("edit to a free code") << "0" << true << "S7" << "สด" << int(S::Saved);
+        QTest::newRow("th add") << "0" << false << "S9"
+                                << "M" << int(S::Saved);
+        QTest::newRow("th empty code") << "0" << false << ""
+                                       << "สด" << int(S::EmptyCode);
+        QTest::newRow("th blank credit") << "0" << false << "S9"
+                                         << " " << int(S::BadCredit);
+        QTest::newRow("en english label") << "1" << false << "S9"
+                                          << "30 D." << int(S::Saved);
+        QTest::newRow("en 240 days") << "1" << false << "S9"
+                                     << "240 D." << int(S::Saved);
+        QTest::newRow("en label of no term") << "1" << false << "S9"
+                                             << "2 D." << int(S::BadCredit);
+        QTest::newRow("lo thai label") << "2" << false << "S9"
+                                       << "30 ว." << int(S::Saved);
+        QTest::newRow("add a taken code") << "0" << false << "S2"
+                                          << "สด" << int(S::Duplicate);
+        QTest::newRow("edit to a taken code") << "0" << true << "S2"
+                                              << "สด" << int(S::Duplicate);
+        QTest::newRow("edit to a free code") << "0" << true << "S7"
+                                             << "สด" << int(S::Saved);
     }
     void saveOutcomes()
     {
@@ -118,7 +128,8 @@ private slots:
         e.code = code;
         e.credit = credit;
         e.discount = QStringLiteral("0");
-        const RegisterSaveOutcome out = reg.save(edit ? RegisterMode::Edit : RegisterMode::Add, QStringLiteral("S1"), e, language);
+        const RegisterSaveOutcome out =
+            reg.save(edit ? RegisterMode::Edit : RegisterMode::Add, QStringLiteral("S1"), e, language);
         QCOMPARE(int(out.status), status);
         const int rows = db->scalar(QStringLiteral("SELECT count(*) FROM supply")).toInt();
         QCOMPARE(rows, out.saved() && !edit ? 3 : 2);
@@ -221,7 +232,8 @@ private slots:
         QTest::mouseClick(w.button(RegisterWindow::Save), Qt::LeftButton);
         QVERIFY2(shop.prompter.texts().isEmpty(), qPrintable(shop.prompter.texts().join('|')));
         auto db = shop.connect();
-        QCOMPARE(db->scalar(QStringLiteral("SELECT cust_cre FROM supply WHERE cust_no = 'S5'")).toString(), QStringLiteral("1 D."));
+        QCOMPARE(db->scalar(QStringLiteral("SELECT cust_cre FROM supply WHERE cust_no = 'S5'")).toString(),
+                 QStringLiteral("1 D."));
     }
 
     void enterWalksTheSupplierFields()
@@ -231,8 +243,9 @@ private slots:
         showActive(w);
         QTest::mouseClick(w.button(RegisterWindow::Add), Qt::LeftButton);
         QTest::keyClicks(w.codeEdit(), QStringLiteral("S8"));
-        const QStringList order{"edCustNo", "edCustCard", "edCustAttn", "edCustName", "edCustAdd1", "edCustAdd2",
-                                "edCustAdd4", "edCustZip", "edCustTel", "edCustFax", "cbCustCre", "edCustGroup", "btnSave"};
+        const QStringList order{"edCustNo",   "edCustCard",  "edCustAttn", "edCustName", "edCustAdd1",
+                                "edCustAdd2", "edCustAdd4",  "edCustZip",  "edCustTel",  "edCustFax",
+                                "cbCustCre",  "edCustGroup", "btnSave"};
         for (int i = 0; i + 1 < order.size(); ++i) {
             QWidget *f = QApplication::focusWidget();
             if (auto *c = qobject_cast<QComboBox *>(f->parentWidget()))
@@ -251,9 +264,12 @@ private slots:
         QTest::addColumn<QString>("commission");
         QTest::addColumn<double>("storedSalary");
         QTest::addColumn<double>("storedCommission");
-        QTest::newRow("defaults") << "0" << "0" << 0.0 << 0.0;
-        QTest::newRow("cleared fields") << "" << "" << 0.0 << 0.0;
-        QTest::newRow("typed") << "12,500.50" << "2.5" << 12500.5 << 2.5;
+        QTest::newRow("defaults") << "0"
+                                  << "0" << 0.0 << 0.0;
+        QTest::newRow("cleared fields") << ""
+                                        << "" << 0.0 << 0.0;
+        QTest::newRow("typed") << "12,500.50"
+                               << "2.5" << 12500.5 << 2.5;
     }
     void newPersonGetsZeroPay()
     {
@@ -273,7 +289,8 @@ private slots:
         e.commission = commission;
         QVERIFY(reg.save(RegisterMode::Add, QString(), e).saved());
         QCOMPARE(db->scalar(QStringLiteral("SELECT salary FROM sale WHERE sale_no = 'P1'")).toDouble(), storedSalary);
-        QCOMPARE(db->scalar(QStringLiteral("SELECT sale_com FROM sale WHERE sale_no = 'P1'")).toDouble(), storedCommission);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT sale_com FROM sale WHERE sale_no = 'P1'")).toDouble(),
+                 storedCommission);
     }
 
     void personSaveOutcomes_data()
@@ -283,11 +300,16 @@ private slots:
         QTest::addColumn<QString>("salary");
         QTest::addColumn<int>("status");
         using S = RegisterSaveOutcome::Status;
-        QTest::newRow("empty code") << false << " " << "0" << int(S::EmptyCode);
-        QTest::newRow("taken code") << false << "P2" << "0" << int(S::Duplicate);
-        QTest::newRow("edit to a taken code") << true << "P2" << "0" << int(S::Duplicate);
-        QTest::newRow("salary not a number") << false << "P3" << "abc" << int(S::BadNumber);
-        QTest::newRow("edit code 0 is not protected") << true << "0" << "0" << int(S::Saved);
+        QTest::newRow("empty code") << false << " "
+                                    << "0" << int(S::EmptyCode);
+        QTest::newRow("taken code") << false << "P2"
+                                    << "0" << int(S::Duplicate);
+        QTest::newRow("edit to a taken code") << true << "P2"
+                                              << "0" << int(S::Duplicate);
+        QTest::newRow("salary not a number") << false << "P3"
+                                             << "abc" << int(S::BadNumber);
+        QTest::newRow("edit code 0 is not protected") << true << "0"
+                                                      << "0" << int(S::Saved);
     }
     void personSaveOutcomes()
     {

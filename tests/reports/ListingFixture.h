@@ -43,7 +43,7 @@ struct Line
     double tax = 0;
     double total = 0;
     QString office = QStringLiteral("000");
-    QString date;     // empty: the document's
+    QString date; // empty: the document's
 };
 
 inline void addDoc(Database &db, const Doc &d)
@@ -52,9 +52,20 @@ inline void addDoc(Database &db, const Doc &d)
                            " SALE_NO, SALE_NAME, REF_ORDER, TOTAL, DISCOUNT, TAX, SUM_TOTAL)"
                            " VALUES (:n, :o, :d, :t, :c, :cn, :cc, :s, :sn, :r, :tt, :di, :tx, :st)")
                 .arg(d.table == QLatin1String("order0") ? QStringLiteral("order0") : QStringLiteral("invoice")),
-            {{"n", d.invNo}, {"o", d.office}, {"d", d.date}, {"t", d.time}, {"c", d.custNo}, {"cn", d.custName},
-             {"cc", d.custCard}, {"s", d.saleNo}, {"sn", d.saleName}, {"r", QStringLiteral("ref ") + d.invNo},
-             {"tt", d.total}, {"di", d.discount}, {"tx", d.tax}, {"st", d.sumTotal}});
+            {{"n", d.invNo},
+             {"o", d.office},
+             {"d", d.date},
+             {"t", d.time},
+             {"c", d.custNo},
+             {"cn", d.custName},
+             {"cc", d.custCard},
+             {"s", d.saleNo},
+             {"sn", d.saleName},
+             {"r", QStringLiteral("ref ") + d.invNo},
+             {"tt", d.total},
+             {"di", d.discount},
+             {"tx", d.tax},
+             {"st", d.sumTotal}});
 }
 
 inline void addLine(Database &db, const Doc &d, const Line &l)
@@ -64,10 +75,21 @@ inline void addLine(Database &db, const Doc &d, const Line &l)
                            " ATTRIB2, PRO_QTY, PRO_UNIT, UNIT_PRICE, DISCOUNT, PRICE, TAX_RATE, TAX, TOTAL, STK_POST)"
                            " VALUES (:n, :o, :d, :t, :c, :p, :pn, :a, '', :q, 'pc', :u, :di, :pr, 7, :tx, :tt, :sp)")
                 .arg(sale ? QStringLiteral("invoice1") : QStringLiteral("order1")),
-            {{"n", d.invNo}, {"o", l.office}, {"d", l.date.isEmpty() ? d.date : l.date}, {"t", d.time},
-             {"c", d.custNo}, {"p", l.proNo}, {"pn", l.proName.isEmpty() ? l.proNo + QStringLiteral(" name") : l.proName},
-             {"a", l.lot}, {"q", l.qty}, {"u", l.unitPrice}, {"di", l.discount}, {"pr", l.price}, {"tx", l.tax},
-             {"tt", l.total}, {"sp", sale ? 1.0 : 2.0}});
+            {{"n", d.invNo},
+             {"o", l.office},
+             {"d", l.date.isEmpty() ? d.date : l.date},
+             {"t", d.time},
+             {"c", d.custNo},
+             {"p", l.proNo},
+             {"pn", l.proName.isEmpty() ? l.proNo + QStringLiteral(" name") : l.proName},
+             {"a", l.lot},
+             {"q", l.qty},
+             {"u", l.unitPrice},
+             {"di", l.discount},
+             {"pr", l.price},
+             {"tx", l.tax},
+             {"tt", l.total},
+             {"sp", sale ? 1.0 : 2.0}});
 }
 
 // A line without VAT: price = total = qty × unit less the discount.
@@ -101,8 +123,8 @@ inline Line withVat(const QString &code, double qty, double unit, bool inclusive
 // `doc` and its lines at 7 % stored as the counter stores them: each line's amounts by the
 // pricing rule (four places, unrounded), the header's totals by the bill rule. The kind is the
 // fifth character of the document number.
-inline void addCharged(Database &db, Doc doc, const QString &typeVat, const QList<QPair<double, double>> &quantityAndUnit,
-                       const QString &code = QStringLiteral("P1"))
+inline void addCharged(Database &db, Doc doc, const QString &typeVat,
+                       const QList<QPair<double, double>> &quantityAndUnit, const QString &code = QStringLiteral("P1"))
 {
     const int kind = doc.invNo.mid(4, 1).toInt();
     const Money rate = Money::fromUnits(7 * Money::Scale);

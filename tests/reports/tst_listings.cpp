@@ -79,12 +79,24 @@ private slots:
         QTest::addColumn<QString>("time");
         QTest::addColumn<QString>("toTime");
         QTest::addColumn<bool>("listed");
-        QTest::newRow("23:59:59 on the last day") << "31/01/2026" << "23:59:59" << "23:59:59" << true;
-        QTest::newRow("00:00:00 the next day") << "01/02/2026" << "00:00:00" << "23:59:59" << false;
-        QTest::newRow("00:00:00 on the first day") << "01/01/2026" << "00:00:00" << "23:59:59" << true;
-        QTest::newRow("23:59:59 the day before") << "31/12/2025" << "23:59:59" << "23:59:59" << false;
-        QTest::newRow("one-digit hour typed as the bound") << "31/01/2026" << "09:30:00" << "9:30" << true;
-        QTest::newRow("one second after a typed bound") << "31/01/2026" << "09:30:01" << "9:30" << false;
+        QTest::newRow("23:59:59 on the last day") << "31/01/2026"
+                                                  << "23:59:59"
+                                                  << "23:59:59" << true;
+        QTest::newRow("00:00:00 the next day") << "01/02/2026"
+                                               << "00:00:00"
+                                               << "23:59:59" << false;
+        QTest::newRow("00:00:00 on the first day") << "01/01/2026"
+                                                   << "00:00:00"
+                                                   << "23:59:59" << true;
+        QTest::newRow("23:59:59 the day before") << "31/12/2025"
+                                                 << "23:59:59"
+                                                 << "23:59:59" << false;
+        QTest::newRow("one-digit hour typed as the bound") << "31/01/2026"
+                                                           << "09:30:00"
+                                                           << "9:30" << true;
+        QTest::newRow("one second after a typed bound") << "31/01/2026"
+                                                        << "09:30:01"
+                                                        << "9:30" << false;
     }
     void salesRangeBounds()
     {
@@ -131,9 +143,15 @@ private slots:
         QTest::addColumn<QString>("tax");
         QTest::addColumn<QString>("net");
         // 3 lines of 100.00 before VAT, 7.00 VAT each.
-        QTest::newRow("VAT added on top") << "1" << false << 0.0 << "300.00" << "21.00" << "321.00";
-        QTest::newRow("VAT inside the price") << "1" << true << 0.0 << "300.00" << "21.00" << "321.00";
-        QTest::newRow("flat-rate, discount 15") << "0" << false << 15.0 << "300.00" << "0.00" << "285.00";
+        QTest::newRow("VAT added on top") << "1" << false << 0.0 << "300.00"
+                                          << "21.00"
+                                          << "321.00";
+        QTest::newRow("VAT inside the price") << "1" << true << 0.0 << "300.00"
+                                              << "21.00"
+                                              << "321.00";
+        QTest::newRow("flat-rate, discount 15") << "0" << false << 15.0 << "300.00"
+                                                << "0.00"
+                                                << "285.00";
     }
     void salesTotals()
     {
@@ -151,8 +169,9 @@ private slots:
         doc.discount = discount;
         addDoc(*db, doc);
         for (const char *code : {"A", "B", "C"}) {
-            Line l = haveVat == QLatin1String("1") ? withVat(QString::fromLatin1(code), 1, inclusive ? 107 : 100, inclusive)
-                                                    : plain(QString::fromLatin1(code), 1, 100);
+            Line l = haveVat == QLatin1String("1")
+                         ? withVat(QString::fromLatin1(code), 1, inclusive ? 107 : 100, inclusive)
+                         : plain(QString::fromLatin1(code), 1, 100);
             addLine(*db, doc, l);
         }
         SalesListing listing(*db, AppContext::instance());
@@ -213,12 +232,22 @@ private slots:
         QTest::addColumn<QString>("tax");
         QTest::addColumn<QString>("total");
         // 12.00 with VAT inside: stored VAT 0.7850, before 11.2150.
-        QTest::newRow("sales, VAT inside 12.00") << false << "1" << 1.0 << 12.0 << "11.21" << "0.79" << "12.00";
-        QTest::newRow("serial, VAT inside 12.00") << true << "1" << 1.0 << 12.0 << "11.21" << "0.79" << "12.00";
+        QTest::newRow("sales, VAT inside 12.00") << false << "1" << 1.0 << 12.0 << "11.21"
+                                                 << "0.79"
+                                                 << "12.00";
+        QTest::newRow("serial, VAT inside 12.00") << true << "1" << 1.0 << 12.0 << "11.21"
+                                                  << "0.79"
+                                                  << "12.00";
         // 1.5 × 3.33 = 4.995 before VAT, VAT 0.3496, total 5.3446.
-        QTest::newRow("sales, VAT on top of 4.995") << false << "0" << 1.5 << 3.33 << "4.99" << "0.35" << "5.34";
-        QTest::newRow("serial, VAT on top of 4.995") << true << "0" << 1.5 << 3.33 << "4.99" << "0.35" << "5.34";
-        QTest::newRow("sales, VAT on top of 100.00") << false << "0" << 1.0 << 100.0 << "100.00" << "7.00" << "107.00";
+        QTest::newRow("sales, VAT on top of 4.995") << false << "0" << 1.5 << 3.33 << "4.99"
+                                                    << "0.35"
+                                                    << "5.34";
+        QTest::newRow("serial, VAT on top of 4.995") << true << "0" << 1.5 << 3.33 << "4.99"
+                                                     << "0.35"
+                                                     << "5.34";
+        QTest::newRow("sales, VAT on top of 100.00") << false << "0" << 1.0 << 100.0 << "100.00"
+                                                     << "7.00"
+                                                     << "107.00";
     }
     void lineAsCharged()
     {
@@ -274,9 +303,15 @@ private slots:
         QTest::addColumn<QString>("tax");
         QTest::addColumn<QString>("documentTax");
         QTest::addColumn<bool>("note");
-        QTest::newRow("VAT inside: bills round their VAT") << "1" << false << "36.00" << "2.37" << "2.34" << true;
-        QTest::newRow("VAT inside, by product: no comparison") << "1" << true << "24.00" << "1.58" << "1.56" << false;
-        QTest::newRow("VAT on top: lines and bills agree") << "0" << false << "38.52" << "2.52" << "2.52" << false;
+        QTest::newRow("VAT inside: bills round their VAT") << "1" << false << "36.00"
+                                                           << "2.37"
+                                                           << "2.34" << true;
+        QTest::newRow("VAT inside, by product: no comparison") << "1" << true << "24.00"
+                                                               << "1.58"
+                                                               << "1.56" << false;
+        QTest::newRow("VAT on top: lines and bills agree") << "0" << false << "38.52"
+                                                           << "2.52"
+                                                           << "2.52" << false;
     }
     void linesAgainstDocuments()
     {
@@ -292,7 +327,8 @@ private slots:
         AppContext::instance().typeVat = typeVat;
         charged(*db, QStringLiteral("invoice"), QStringLiteral("INV12000001"), typeVat, {{1, 12}});
         charged(*db, QStringLiteral("invoice"), QStringLiteral("INV12000002"), typeVat, {{1, 12}});
-        charged(*db, QStringLiteral("invoice"), QStringLiteral("INV12000003"), typeVat, {{1, 12}}, QStringLiteral("P2"));
+        charged(*db, QStringLiteral("invoice"), QStringLiteral("INV12000003"), typeVat, {{1, 12}},
+                QStringLiteral("P2"));
         SalesListing listing(*db, AppContext::instance());
         SalesListing::Query q;
         q.from = d(2026, 1, 1);
@@ -330,15 +366,14 @@ private slots:
         const int code = int(SalesListing::SearchBy::Code);
         const int byDate = int(SalesListing::Order::Date);
         const int byBill = int(SalesListing::Order::BillNo);
-        QTest::newRow("date order is by year, month, day") << cust << all << "" << byDate
-                                                           << QStringList{"INV11000003", "INV11000001", "INV11000002"};
-        QTest::newRow("name begins with, not contains") << cust << name << "ab" << byBill
-                                                         << QStringList{"INV11000001"};
+        QTest::newRow("date order is by year, month, day")
+            << cust << all << "" << byDate << QStringList{"INV11000003", "INV11000001", "INV11000002"};
+        QTest::newRow("name begins with, not contains") << cust << name << "ab" << byBill << QStringList{"INV11000001"};
         QTest::newRow("a typed % is a plain character") << cust << name << "%b" << byBill << QStringList{};
         QTest::newRow("salesperson code") << seller << code << "S2" << byBill << QStringList{"INV11000002"};
         // A NUL typed into the search is left out (a server refuses it inside a text).
-        QTest::newRow("NUL left out") << cust << name << QString(QStringLiteral("a") + QChar(0) + QStringLiteral("b")) << byBill
-                                      << QStringList{"INV11000001"};
+        QTest::newRow("NUL left out") << cust << name << QString(QStringLiteral("a") + QChar(0) + QStringLiteral("b"))
+                                      << byBill << QStringList{"INV11000001"};
     }
     void salesSearchAndOrder()
     {
@@ -415,11 +450,16 @@ private slots:
         QTest::addColumn<QString>("listing");
         QTest::addColumn<QString>("haveVat");
         QTest::addColumn<int>("pageRows");
-        QTest::newRow("sales, VAT, pages of 2") << "sales" << "1" << 2;
-        QTest::newRow("sales, flat rate, pages of 3") << "sales" << "0" << 3;
-        QTest::newRow("sales searched by product, pages of 1") << "product" << "1" << 1;
-        QTest::newRow("lots of sales, pages of 2") << "serial sales" << "1" << 2;
-        QTest::newRow("lots of purchases, pages of 4") << "serial purchases" << "1" << 4;
+        QTest::newRow("sales, VAT, pages of 2") << "sales"
+                                                << "1" << 2;
+        QTest::newRow("sales, flat rate, pages of 3") << "sales"
+                                                      << "0" << 3;
+        QTest::newRow("sales searched by product, pages of 1") << "product"
+                                                               << "1" << 1;
+        QTest::newRow("lots of sales, pages of 2") << "serial sales"
+                                                   << "1" << 2;
+        QTest::newRow("lots of purchases, pages of 4") << "serial purchases"
+                                                       << "1" << 4;
     }
     void wholeOrByPages()
     {
@@ -435,7 +475,8 @@ private slots:
         int n = 0;
         for (const char *date : {"03/01/2026", "15/01/2026", "31/01/2026"}) {
             for (int k = 0; k < 2; ++k) {
-                Doc doc = sale(QStringLiteral("INV1%1%2").arg(kind).arg(++n, 6, 10, QLatin1Char('0')), QString::fromLatin1(date));
+                Doc doc = sale(QStringLiteral("INV1%1%2").arg(kind).arg(++n, 6, 10, QLatin1Char('0')),
+                               QString::fromLatin1(date));
                 if (purchases) {
                     doc.table = QStringLiteral("order0");
                     doc.invNo.replace(0, 3, QStringLiteral("ORD"));
@@ -524,14 +565,21 @@ private slots:
         QTest::addColumn<QString>("vatSum");
         const int out = int(VatListing::Mode::Output);
         const int in = int(VatListing::Mode::Input);
-        QTest::newRow("July typed as 7") << out << "7" << "" << QStringList{"INV12000001", "INV12000002"}
-                                         << "110.01" << "7.71";
-        QTest::newRow("July typed as 07, branch 001") << out << "07" << "001" << QStringList{"INV12000002"}
-                                                      << "10.01" << "0.71";
-        QTest::newRow("All lists every branch") << out << "07" << "All" << QStringList{"INV12000001", "INV12000002"}
-                                                << "110.01" << "7.71";
-        QTest::newRow("empty month") << out << "8" << "" << QStringList{} << "0.00" << "0.00";
-        QTest::newRow("input VAT") << in << "7" << "" << QStringList{"ORD14000001"} << "50.00" << "3.50";
+        QTest::newRow("July typed as 7") << out << "7"
+                                         << "" << QStringList{"INV12000001", "INV12000002"} << "110.01"
+                                         << "7.71";
+        QTest::newRow("July typed as 07, branch 001") << out << "07"
+                                                      << "001" << QStringList{"INV12000002"} << "10.01"
+                                                      << "0.71";
+        QTest::newRow("All lists every branch") << out << "07"
+                                                << "All" << QStringList{"INV12000001", "INV12000002"} << "110.01"
+                                                << "7.71";
+        QTest::newRow("empty month") << out << "8"
+                                     << "" << QStringList{} << "0.00"
+                                     << "0.00";
+        QTest::newRow("input VAT") << in << "7"
+                                   << "" << QStringList{"ORD14000001"} << "50.00"
+                                   << "3.50";
     }
     void vatListing()
     {
@@ -585,7 +633,8 @@ private slots:
             QCOMPARE(r.rows.value(0, QStringLiteral("mcust_attn")).toString(), QStringLiteral("HQ"));
         }
         // Input VAT offers the branches of the receipts.
-        const QStringList branches = mode == int(VatListing::Mode::Input) ? QStringList{"009"} : QStringList{"000", "001"};
+        const QStringList branches =
+            mode == int(VatListing::Mode::Input) ? QStringList{"009"} : QStringList{"000", "001"};
         QCOMPARE(listing.branches(), branches);
     }
 
@@ -594,10 +643,14 @@ private slots:
         QTest::addColumn<QString>("month");
         QTest::addColumn<QString>("year");
         QTest::addColumn<int>("outcome");
-        QTest::newRow("month 13") << "13" << "2026" << int(VatListing::Outcome::BadMonth);
-        QTest::newRow("month text") << "July" << "2026" << int(VatListing::Outcome::BadMonth);
-        QTest::newRow("year of two digits") << "7" << "26" << int(VatListing::Outcome::BadYear);
-        QTest::newRow("good") << " 7 " << "2026" << int(VatListing::Outcome::Listed);
+        QTest::newRow("month 13") << "13"
+                                  << "2026" << int(VatListing::Outcome::BadMonth);
+        QTest::newRow("month text") << "July"
+                                    << "2026" << int(VatListing::Outcome::BadMonth);
+        QTest::newRow("year of two digits") << "7"
+                                            << "26" << int(VatListing::Outcome::BadYear);
+        QTest::newRow("good") << " 7 "
+                              << "2026" << int(VatListing::Outcome::Listed);
     }
     void vatMonthYearChecked()
     {
@@ -620,11 +673,36 @@ private slots:
         QTest::addColumn<QString>("buyTotal");
         QTest::addColumn<QString>("saleTotal");
         QTest::addColumn<QString>("difference");
-        QTest::newRow("weighted mean without lot") << "" << "P1" << "6" << "24" << "36" << "12";
-        QTest::newRow("earliest receipt of the lot") << "L1" << "P1" << "5" << "20" << "36" << "16";
-        QTest::newRow("never bought") << "" << "P9" << "0" << "0" << "36" << "36";
-        QTest::newRow("receipts adding up to 0") << "" << "P0" << "0" << "0" << "36" << "36";
-        QTest::newRow("VAT inside the receipt price") << "" << "PV" << "100" << "400" << "36" << "-364";
+        QTest::newRow("weighted mean without lot") << ""
+                                                   << "P1"
+                                                   << "6"
+                                                   << "24"
+                                                   << "36"
+                                                   << "12";
+        QTest::newRow("earliest receipt of the lot") << "L1"
+                                                     << "P1"
+                                                     << "5"
+                                                     << "20"
+                                                     << "36"
+                                                     << "16";
+        QTest::newRow("never bought") << ""
+                                      << "P9"
+                                      << "0"
+                                      << "0"
+                                      << "36"
+                                      << "36";
+        QTest::newRow("receipts adding up to 0") << ""
+                                                 << "P0"
+                                                 << "0"
+                                                 << "0"
+                                                 << "36"
+                                                 << "36";
+        QTest::newRow("VAT inside the receipt price") << ""
+                                                      << "PV"
+                                                      << "100"
+                                                      << "400"
+                                                      << "36"
+                                                      << "-364";
     }
     void profit()
     {
@@ -679,7 +757,8 @@ private slots:
         addDoc(*db, s);
         addLine(*db, s, withVat(QStringLiteral("P1"), 2, 107, true));
         ProfitListing listing(*db);
-        const ProfitListing::Result r = listing.run({d(2026, 1, 1), d(2026, 1, 31), {}, {}, {}, ProfitListing::Order::BillNo});
+        const ProfitListing::Result r =
+            listing.run({d(2026, 1, 1), d(2026, 1, 31), {}, {}, {}, ProfitListing::Order::BillNo});
         QCOMPARE(r.saleTotal, m("200"));
         QCOMPARE(Money::fromDouble(r.rows.value(0, QStringLiteral("SALE_UNIT")).toDouble()), m("100"));
     }
@@ -690,8 +769,8 @@ private slots:
         QTest::addColumn<int>("order");
         QTest::addColumn<QStringList>("codes");
         QTest::addColumn<QStringList>("quantities");
-        QTest::newRow("by quantity, tie by code") << int(BestSellers::Order::Quantity)
-                                                  << QStringList{"A", "B", "C"} << QStringList{"5", "3", "3"};
+        QTest::newRow("by quantity, tie by code")
+            << int(BestSellers::Order::Quantity) << QStringList{"A", "B", "C"} << QStringList{"5", "3", "3"};
         QTest::newRow("by value") << int(BestSellers::Order::Value) << QStringList{"C", "A", "B"}
                                   << QStringList{"3", "5", "3"};
     }
@@ -747,7 +826,8 @@ private slots:
         AppContext::instance().typeVat = typeVat;
         const double qty = unit == 3.33 ? 1.5 : 1.0;
         charged(*db, sold ? QStringLiteral("invoice") : QStringLiteral("order0"),
-                sold ? QStringLiteral("INV12000001") : QStringLiteral("ORD14000001"), typeVat, {{qty, unit}, {qty, unit}});
+                sold ? QStringLiteral("INV12000001") : QStringLiteral("ORD14000001"), typeVat,
+                {{qty, unit}, {qty, unit}});
         BestSellers best(*db, AppContext::instance(), sold ? BestSellers::Mode::Sold : BestSellers::Mode::Bought);
         const BestSellers::Result r = best.run({d(2026, 1, 1), d(2026, 1, 31), BestSellers::Order::Value});
         QCOMPARE(r.rows.rowCount(), 1);
@@ -761,8 +841,12 @@ private slots:
         QTest::addColumn<QString>("office");
         QTest::addColumn<QString>("sales");
         QTest::addColumn<QString>("purchases");
-        QTest::newRow("all offices") << "" << "110.02" << "40.00";
-        QTest::newRow("office 001") << "001" << "10.01" << "0.00";
+        QTest::newRow("all offices") << ""
+                                     << "110.02"
+                                     << "40.00";
+        QTest::newRow("office 001") << "001"
+                                    << "10.01"
+                                    << "0.00";
     }
     void valueSummary()
     {

@@ -161,7 +161,11 @@ class TestListingWindows : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { ReportOutput::install(&m_out); m_out = RecordingOutput(); }
+    void init()
+    {
+        ReportOutput::install(&m_out);
+        m_out = RecordingOutput();
+    }
     void cleanup() { ReportOutput::install(nullptr); }
 
     void salesListing_data()
@@ -206,10 +210,14 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("words");
         QTest::addColumn<bool>("serial");
-        QTest::newRow("Thai") << "0" << "ตามเอกสาร" << false;
-        QTest::newRow("English") << "1" << "By documents" << false;
-        QTest::newRow("Lao") << "2" << "ຕາມເອກະສານ" << false;
-        QTest::newRow("S/N, English") << "1" << "By documents" << true;
+        QTest::newRow("Thai") << "0"
+                              << "ตามเอกสาร" << false;
+        QTest::newRow("English") << "1"
+                                 << "By documents" << false;
+        QTest::newRow("Lao") << "2"
+                             << "ຕາມເອກະສານ" << false;
+        QTest::newRow("S/N, English") << "1"
+                                      << "By documents" << true;
     }
     void documentsNote()
     {
@@ -244,7 +252,8 @@ private slots:
         QCOMPARE(bar->texts(), (QStringList{"33.63", "0.00", "33.63", "2.37", "36.00"}));
         const QString note = w.totalsNote()->text();
         QVERIFY(!w.totalsNote()->isHidden());
-        QVERIFY2(note.contains(words) && note.contains(QStringLiteral("2.34")) && note.contains(QStringLiteral("36.00")),
+        QVERIFY2(note.contains(words) && note.contains(QStringLiteral("2.34"))
+                     && note.contains(QStringLiteral("36.00")),
                  qPrintable(note));
         w.showReport();
         QVERIFY(m_out.texts.contains(note));
@@ -420,7 +429,7 @@ private slots:
         QCOMPARE(w.chartView()->chart().entries().size(), 2);
         QCOMPARE(w.chartView()->chart().entries().first().second, 25.0);
         w.showReport();
-        QVERIFY(m_out.texts.contains(QStringLiteral("35.00")));  // quantity total
+        QVERIFY(m_out.texts.contains(QStringLiteral("35.00"))); // quantity total
         QVERIFY(m_out.texts.contains(QStringLiteral("374.50"))); // amount total: what was charged, VAT included
         QVERIFY(w.exportCsv());
         checkCsv(w.csvName().path());

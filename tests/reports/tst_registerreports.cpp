@@ -3,8 +3,8 @@
 #include "core/Database.h"
 #include "core/Paths.h"
 #include "reports/ProductList.h"
-#include "reports/ui/ProductListWindow.h"
 #include "reports/RegisterReport.h"
+#include "reports/ui/ProductListWindow.h"
 #include "reports/ui/RegisterReportWindow.h"
 #include "rows/ReportRowsModel.h"
 
@@ -71,23 +71,25 @@ private slots:
         QTest::addColumn<QStringList>("codes");
         const int c = int(RegisterReport::Kind::Customers), s = int(RegisterReport::Kind::Suppliers);
         QTest::newRow("name equals") << c << int(RegisterReport::Name) << "สมชาย" << QStringList{"C1"};
-        QTest::newRow("name begins, not contains") << c << int(RegisterReport::NameBegins) << "สม"
-                                                   << QStringList{"C1", "C2"};
-        QTest::newRow("code begins A1") << c << int(RegisterReport::CodeBegins) << "A1" << QStringList{"A1", "A10", "A1B"};
+        QTest::newRow("name begins, not contains")
+            << c << int(RegisterReport::NameBegins) << "สม" << QStringList{"C1", "C2"};
+        QTest::newRow("code begins A1") << c << int(RegisterReport::CodeBegins) << "A1"
+                                        << QStringList{"A1", "A10", "A1B"};
         QTest::newRow("typed percent is literal") << c << int(RegisterReport::CodeBegins) << "%" << QStringList{};
         QTest::newRow("group") << c << int(RegisterReport::Group) << "2" << QStringList{"C2"};
         QTest::newRow("province begins") << c << int(RegisterReport::ProvinceBegins) << "เชียง"
                                          << QStringList{"A10", "C1"};
         // A NUL typed into a filter is left out (a server refuses it inside a text).
-        QTest::newRow("NUL left out of a name") << c << int(RegisterReport::Name)
-                                                << QString(QStringLiteral("สมช") + QChar(0) + QStringLiteral("าย"))
-                                                << QStringList{"C1"};
-        QTest::newRow("NUL left out of a code") << s << int(RegisterReport::CodeBegins) << QString(QStringLiteral("A1") + QChar(0))
-                                                << QStringList{"A1", "A10", "A1B"};
-        QTest::newRow("all ignores the text") << c << int(RegisterReport::All) << "zz"
-                                              << QStringList{"A1", "A10", "A1B", "BA1", "C1", "C2", ""};
-        QTest::newRow("suppliers: all lists every row") << s << int(RegisterReport::All) << "C1"
-                                                        << QStringList{"A1", "A10", "A1B", "BA1", "C1", "C2", ""};
+        QTest::newRow("NUL left out of a name")
+            << c << int(RegisterReport::Name) << QString(QStringLiteral("สมช") + QChar(0) + QStringLiteral("าย"))
+            << QStringList{"C1"};
+        QTest::newRow("NUL left out of a code")
+            << s << int(RegisterReport::CodeBegins) << QString(QStringLiteral("A1") + QChar(0))
+            << QStringList{"A1", "A10", "A1B"};
+        QTest::newRow("all ignores the text")
+            << c << int(RegisterReport::All) << "zz" << QStringList{"A1", "A10", "A1B", "BA1", "C1", "C2", ""};
+        QTest::newRow("suppliers: all lists every row")
+            << s << int(RegisterReport::All) << "C1" << QStringList{"A1", "A10", "A1B", "BA1", "C1", "C2", ""};
     }
     void search()
     {
@@ -118,8 +120,8 @@ private slots:
         TestShop shop;
         auto db = shop.connect();
         db->exec("DELETE FROM sale");
-        for (const auto &[code, name] : {std::pair{"S1", "ไก่"}, std::pair{"S2", "ขนม"}, std::pair{"S3", "เขียว"},
-                                         std::pair{"S4", "กา"}})
+        for (const auto &[code, name] :
+             {std::pair{"S1", "ไก่"}, std::pair{"S2", "ขนม"}, std::pair{"S3", "เขียว"}, std::pair{"S4", "กา"}})
             db->exec("INSERT INTO sale (sale_no, sale_name) VALUES (:c, :n)", {{"c", code}, {"n", name}});
         RegisterReport report(*db, RegisterReport::Kind::SalesPersons);
         QCOMPARE(column(report.run(RegisterReport::All, {}, RegisterReport::ByName), "SALE_NAME"),
@@ -146,8 +148,10 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("file");
-        QTest::newRow("customers, Thai") << int(RegisterReport::Kind::Customers) << "0" << "ทะเบียนลูกค้า.csv";
-        QTest::newRow("suppliers, English") << int(RegisterReport::Kind::Suppliers) << "1" << "Report_Supply.csv";
+        QTest::newRow("customers, Thai") << int(RegisterReport::Kind::Customers) << "0"
+                                         << "ทะเบียนลูกค้า.csv";
+        QTest::newRow("suppliers, English") << int(RegisterReport::Kind::Suppliers) << "1"
+                                            << "Report_Supply.csv";
         QTest::newRow("salespersons, Lao") << int(RegisterReport::Kind::SalesPersons) << "2"
                                            << "Report_Sale_Register.csv";
     }
@@ -161,7 +165,8 @@ private slots:
         {
             auto db = shop.connect();
             if (sales)
-                db->exec("INSERT INTO sale (sale_no, sale_name, sale_add1, sale_tel) VALUES ('S9', 'Nok', '9 Road', '02')");
+                db->exec(
+                    "INSERT INTO sale (sale_no, sale_name, sale_add1, sale_tel) VALUES ('S9', 'Nok', '9 Road', '02')");
             else
                 customer(*db, kind == 0 ? "customer" : "supply", "K9", "Nok", "1", "Lampang", "02");
         }
@@ -186,7 +191,8 @@ private slots:
         QVERIFY(w.exportPdf(pdf));
         // Clicking a row copies the code into the search field.
         w.searchText()->clear();
-        QTest::mouseClick(w.grid()->viewport(), Qt::LeftButton, {}, w.grid()->visualRect(w.model()->index(0, 1)).center());
+        QTest::mouseClick(w.grid()->viewport(), Qt::LeftButton, {},
+                          w.grid()->visualRect(w.model()->index(0, 1)).center());
         QCOMPARE(w.searchText()->text(), sales ? QStringLiteral("S9") : QStringLiteral("K9"));
     }
 
@@ -200,7 +206,8 @@ private slots:
         QTest::newRow("name contains") << int(ProductList::NameContains) << "มะ" << QStringList{"BA1"};
         QTest::newRow("underscore literal") << int(ProductList::NameContains) << "_" << QStringList{};
         QTest::newRow("all ignores text") << int(ProductList::All) << "zz" << QStringList{"A1", "A10", "A1B", "BA1"};
-        QTest::newRow("NUL left out") << int(ProductList::Code) << QString(QStringLiteral("A") + QChar(0) + QStringLiteral("10"))
+        QTest::newRow("NUL left out") << int(ProductList::Code)
+                                      << QString(QStringLiteral("A") + QChar(0) + QStringLiteral("10"))
                                       << QStringList{"A10"};
     }
     void productSearch()

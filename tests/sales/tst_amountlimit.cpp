@@ -2,15 +2,15 @@
 // such a value is refused before anything is written (naming the field where the session
 // names one), and what is stored always reads back.
 
-#include "TestShop.h"
 #include "../pos/QuickPosFixture.h"
+#include "TestShop.h"
 
 #include "core/AmountLimit.h"
 #include "core/AppContext.h"
 #include "core/Database.h"
-#include "pricing/PricingScale.h"
 #include "pos/QuickPosSession.h"
 #include "pos/QuickPosSettings.h"
+#include "pricing/PricingScale.h"
 #include "registers/ProductRegister.h"
 #include "registers/ProductSetRegister.h"
 #include "sales/SalesDocumentSession.h"
@@ -25,19 +25,19 @@ namespace {
 const QDateTime kNow(QDate(2024, 7, 15), QTime(10, 30, 0));
 
 enum class Case {
-    SalesLine,           // a = quantity, b = unit price
-    SalesSecondLine,     // the same line twice: the second would take the total beyond
-    SalesDeposit,        // a = deposit
-    SalesBillDiscount,   // a = bill discount
-    ReceiptLine,         // a = quantity, b = purchase price
-    ReceiptSecondLine,   // the same line twice
+    SalesLine, // a = quantity, b = unit price
+    SalesSecondLine, // the same line twice: the second would take the total beyond
+    SalesDeposit, // a = deposit
+    SalesBillDiscount, // a = bill discount
+    ReceiptLine, // a = quantity, b = purchase price
+    ReceiptSecondLine, // the same line twice
     ReceiptSellingPrice, // a = the first selling price of the line
     ReceiptBillDiscount, // a = bill discount of a new receipt
-    CounterLine,         // a = quantity, b = product code
-    CounterCash,         // a = cash typed
-    SetLine,             // a = quantity, b = unit price
-    SetSecondLine,       // the same line twice
-    ProductPrice,        // a = the first selling price of a new product
+    CounterLine, // a = quantity, b = product code
+    CounterCash, // a = cash typed
+    SetLine, // a = quantity, b = unit price
+    SetSecondLine, // the same line twice
+    ProductPrice, // a = the first selling price of a new product
 };
 
 constexpr int kNoField = -1;
@@ -46,7 +46,7 @@ constexpr int kNoField = -1;
 struct Done
 {
     bool accepted = false;
-    QString message;     // the refusal as the session words it (empty where it names no field)
+    QString message; // the refusal as the session words it (empty where it names no field)
     bool unchanged = true; // on a refusal: nothing was written
 };
 
@@ -58,7 +58,8 @@ public:
         db = shop.connect();
         addCustomer(*db, QStringLiteral("C01"), QStringLiteral("Customer"), QStringLiteral("021234567"));
         db->exec(QStringLiteral("INSERT INTO sale (sale_no, sale_name) VALUES ('S1', 'Somchai')"));
-        db->exec(QStringLiteral("INSERT INTO supply (cust_no, cust_name, cust_cre, cust_disc) VALUES ('S01', 'Supplier', '0', 0)"));
+        db->exec(QStringLiteral(
+            "INSERT INTO supply (cust_no, cust_name, cust_cre, cust_disc) VALUES ('S01', 'Supplier', '0', 0)"));
         db->exec(QStringLiteral("UPDATE que SET QUE_INV_N = 'SALN1000000'"));
         addProduct(*db, {QStringLiteral("P1"), QStringLiteral("Ten"), 10});
         addProduct(*db, {QStringLiteral("ONE"), QStringLiteral("One"), 1});
@@ -77,7 +78,8 @@ public:
         if (!s.save(h, kNow).ok())
             qFatal("the test document was not saved");
         auto line = [&] {
-            SalesLineDraft d = s.draftFor(*s.findProduct(SalesDocumentSession::LookUp::Code, QStringLiteral("P1")), h, Money());
+            SalesLineDraft d =
+                s.draftFor(*s.findProduct(SalesDocumentSession::LookUp::Code, QStringLiteral("P1")), h, Money());
             d.quantityText = a;
             d.priceText = b;
             d.discountText = QStringLiteral("0");
@@ -93,7 +95,7 @@ public:
             done.accepted = r.ok();
             done.message = r.ok() ? QString() : SalesDocumentSession::message(r);
             done.unchanged = count(QStringLiteral("SELECT count(*) FROM invoice1")) == before
-                && headerValue(*db, h.invNo, "sum_total").toDouble() == sumBefore;
+                             && headerValue(*db, h.invNo, "sum_total").toDouble() == sumBefore;
         } else {
             SalesHeader edited = h;
             (c == Case::SalesDeposit ? edited.depositText : edited.discountText) = a;
@@ -101,7 +103,7 @@ public:
             done.accepted = r.ok();
             done.message = r.ok() ? QString() : SalesDocumentSession::messages(r).value(0);
             done.unchanged = headerValue(*db, h.invNo, "earn").toDouble() == 0
-                && headerValue(*db, h.invNo, "discount").toDouble() == 0;
+                             && headerValue(*db, h.invNo, "discount").toDouble() == 0;
         }
         // What is stored opens again.
         const std::optional<SalesHeader> again = s.load(h.invNo);
@@ -140,20 +142,22 @@ public:
             d.proNo = QStringLiteral("P1");
             d.quantity = c == Case::ReceiptSellingPrice ? QStringLiteral("1") : a;
             d.unitPrice = c == Case::ReceiptSellingPrice ? QStringLiteral("5") : b;
-            d.sell = {c == Case::ReceiptSellingPrice ? a : QStringLiteral("20"), QStringLiteral("19"), QStringLiteral("18"),
-                      QStringLiteral("17"), QStringLiteral("16")};
+            d.sell = {c == Case::ReceiptSellingPrice ? a : QStringLiteral("20"), QStringLiteral("19"),
+                      QStringLiteral("18"), QStringLiteral("17"), QStringLiteral("16")};
             return s.acceptLine(o.number, d).status;
         };
         if (c == Case::ReceiptSecondLine && line() != ReceiptSession::LineOutcome::Status::Written)
             qFatal("the first receipt line was refused");
         const int before = count(QStringLiteral("SELECT count(*) FROM order1"));
-        const double sellBefore = db->scalar(QStringLiteral("SELECT pro_sprice FROM product WHERE pro_no = 'P1'")).toDouble();
+        const double sellBefore =
+            db->scalar(QStringLiteral("SELECT pro_sprice FROM product WHERE pro_no = 'P1'")).toDouble();
         shop.prompter.clear();
         const ReceiptSession::LineOutcome::Status status = line();
         done.accepted = status == ReceiptSession::LineOutcome::Status::Written;
         done.message = done.accepted ? QString() : shop.prompter.texts().value(0);
         done.unchanged = count(QStringLiteral("SELECT count(*) FROM order1")) == before
-            && db->scalar(QStringLiteral("SELECT pro_sprice FROM product WHERE pro_no = 'P1'")).toDouble() == sellBefore;
+                         && db->scalar(QStringLiteral("SELECT pro_sprice FROM product WHERE pro_no = 'P1'")).toDouble()
+                                == sellBefore;
         // What is stored opens again, and the product still sells.
         s.header(o.number);
         s.lines(o.number);
@@ -183,7 +187,7 @@ public:
         const auto out = s.addProduct(b, a, QStringLiteral("0"));
         done.accepted = out.status == QuickPosSession::AddOutcome::Status::Added;
         done.unchanged = out.status == QuickPosSession::AddOutcome::Status::TooLarge
-            && count(QStringLiteral("SELECT count(*) FROM invoice1")) == before && s.lines().size() == 0;
+                         && count(QStringLiteral("SELECT count(*) FROM invoice1")) == before && s.lines().size() == 0;
         Money::fromDouble(headerValue(*db, s.billNo(), "sum_total").toDouble());
         return done;
     }
@@ -194,7 +198,8 @@ public:
         if (!sets.saveSet(RegisterMode::Add, QString(), QStringLiteral("S1"), QStringLiteral("Set")).saved())
             qFatal("no set");
         using S = ProductSetRegister::LineOutcome::Status;
-        if (c == Case::SetSecondLine && sets.saveLine(QStringLiteral("S1"), 0, QStringLiteral("P1"), a, b).status != S::Saved)
+        if (c == Case::SetSecondLine
+            && sets.saveLine(QStringLiteral("S1"), 0, QStringLiteral("P1"), a, b).status != S::Saved)
             qFatal("the first set line was refused");
         const int before = int(sets.lines(QStringLiteral("S1")).size());
         const ProductSetRegister::LineOutcome out = sets.saveLine(QStringLiteral("S1"), 0, QStringLiteral("P1"), a, b);
@@ -215,8 +220,8 @@ public:
         const RegisterSaveOutcome out = reg.save(RegisterMode::Add, QString(), e);
         Done done;
         done.accepted = out.saved();
-        done.unchanged = out.status == RegisterSaveOutcome::Status::BadNumber && out.field == QLatin1String("PRO_SPRICE")
-            && !reg.exists(QStringLiteral("NEW"));
+        done.unchanged = out.status == RegisterSaveOutcome::Status::BadNumber
+                         && out.field == QLatin1String("PRO_SPRICE") && !reg.exists(QStringLiteral("NEW"));
         return done;
     }
 
@@ -238,11 +243,15 @@ private slots:
         QVERIFY(AmountLimit::fits(-AmountLimit::max));
         QVERIFY(!AmountLimit::fits(AmountLimit::max + Money::fromUnits(1)));
         QVERIFY(!AmountLimit::fits(-AmountLimit::max - Money::fromUnits(1)));
-        QCOMPARE(AmountLimit::product(*Money::fromText(QStringLiteral("1000000")), *Money::fromText(QStringLiteral("1000000"))),
+        QCOMPARE(AmountLimit::product(*Money::fromText(QStringLiteral("1000000")),
+                                      *Money::fromText(QStringLiteral("1000000"))),
                  std::optional<Money>(AmountLimit::max));
-        QVERIFY(!AmountLimit::product(*Money::fromText(QStringLiteral("1000000")), *Money::fromText(QStringLiteral("1000000.0001"))));
-        QVERIFY(!AmountLimit::product(*Money::fromText(QStringLiteral("99999999999999")), *Money::fromText(QStringLiteral("10"))));
-        QVERIFY(!AmountLimit::product(*Money::fromText(QStringLiteral("900000000000")), *Money::fromText(QStringLiteral("900000000000"))));
+        QVERIFY(!AmountLimit::product(*Money::fromText(QStringLiteral("1000000")),
+                                      *Money::fromText(QStringLiteral("1000000.0001"))));
+        QVERIFY(!AmountLimit::product(*Money::fromText(QStringLiteral("99999999999999")),
+                                      *Money::fromText(QStringLiteral("10"))));
+        QVERIFY(!AmountLimit::product(*Money::fromText(QStringLiteral("900000000000")),
+                                      *Money::fromText(QStringLiteral("900000000000"))));
         QVERIFY(!AmountLimit::sum(AmountLimit::max, Money::fromUnits(1)));
         QCOMPARE(AmountLimit::sum(AmountLimit::max, -AmountLimit::max), std::optional<Money>(Money()));
     }
@@ -261,7 +270,8 @@ private slots:
         row("sales line at the bound", Case::SalesLine, "100000", "10000000", true);
         row("sales line: a barcode as the quantity", Case::SalesLine, "99999999999999", "10", false, int(F::Quantity));
         row("sales line: price beyond", Case::SalesLine, "1", "1000000000001", false, int(F::UnitPrice));
-        row("sales line: quantity x price beyond", Case::SalesLine, "100001", "10000000", false, int(F::QuantityTimesPrice));
+        row("sales line: quantity x price beyond", Case::SalesLine, "100001", "10000000", false,
+            int(F::QuantityTimesPrice));
         row("sales document: total at the bound", Case::SalesSecondLine, "500000000000", "1", true);
         row("sales document: total beyond", Case::SalesSecondLine, "600000000000", "1", false, int(F::Total));
         row("sales deposit at the bound", Case::SalesDeposit, "1000000000000", "", true);
@@ -287,7 +297,8 @@ private slots:
         row("counter cash beyond", Case::CounterCash, "1000000000001", "", false);
         row("set line at the bound", Case::SetLine, "1000", "1000000000", true);
         row("set line: a barcode as the quantity", Case::SetLine, "8850999320014", "200", false, int(F::Quantity));
-        row("set line: quantity x price beyond", Case::SetLine, "1000", "1000000001", false, int(F::QuantityTimesPrice));
+        row("set line: quantity x price beyond", Case::SetLine, "1000", "1000000001", false,
+            int(F::QuantityTimesPrice));
         row("set: total beyond", Case::SetSecondLine, "600000000000", "1", false, int(F::Total));
         row("product price at the bound", Case::ProductPrice, "1000000000000", "", true);
         row("product price near what Money holds", Case::ProductPrice, "900000000000000", "", false);

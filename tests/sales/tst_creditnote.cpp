@@ -4,8 +4,8 @@
 #include "sales/CreditNoteSession.h"
 #include "stock/StockModel.h"
 
-#include <QSqlQuery>
 #include <QSet>
+#include <QSqlQuery>
 #include <QTest>
 #include <atomic>
 #include <thread>
@@ -27,20 +27,25 @@ void addShop(Database &db)
     for (const char *pro : {"A", "B"}) {
         db.exec(QStringLiteral("INSERT INTO product (pro_no, pro_name, pro_unit, pro_total, cut_stock) "
                                "VALUES (:p, :n, 'ชิ้น', 0, '1')"),
-                {{QStringLiteral("p"), QString::fromLatin1(pro)}, {QStringLiteral("n"), QStringLiteral("สินค้า ") + QLatin1String(pro)}});
+                {{QStringLiteral("p"), QString::fromLatin1(pro)},
+                 {QStringLiteral("n"), QStringLiteral("สินค้า ") + QLatin1String(pro)}});
     }
-    db.exec(QStringLiteral("INSERT INTO order0 (inv_no, inv_type, inv_date, cust_no) VALUES ('RCVA4000001', '4', '01/03/2024', 'S1')"));
-    db.exec(QStringLiteral("INSERT INTO order1 (inv_no, pro_no, pro_name, attrib, pro_qty, price, stk_post) VALUES "
-                           "('RCVA4000001', 'A', 'สินค้า A', 'L1', 10, 600, 2), ('RCVA4000001', 'B', 'สินค้า B', 'L2', 10, 300, 2)"));
-    db.exec(QStringLiteral("INSERT INTO invoice (inv_no, inv_type, inv_date, cust_no, cust_name, cust_card, tax_rate, total, "
-                           "discount, after_discount, tax, sum_total, ret_no) VALUES (:no, '2', '03/03/2024', 'C1', "
-                           "'บริษัท ก จำกัด', '0105551234567', 7, 400, 0, 400, 28, 428, '')"),
+    db.exec(QStringLiteral(
+        "INSERT INTO order0 (inv_no, inv_type, inv_date, cust_no) VALUES ('RCVA4000001', '4', '01/03/2024', 'S1')"));
+    db.exec(QStringLiteral(
+        "INSERT INTO order1 (inv_no, pro_no, pro_name, attrib, pro_qty, price, stk_post) VALUES "
+        "('RCVA4000001', 'A', 'สินค้า A', 'L1', 10, 600, 2), ('RCVA4000001', 'B', 'สินค้า B', 'L2', 10, 300, 2)"));
+    db.exec(QStringLiteral(
+                "INSERT INTO invoice (inv_no, inv_type, inv_date, cust_no, cust_name, cust_card, tax_rate, total, "
+                "discount, after_discount, tax, sum_total, ret_no) VALUES (:no, '2', '03/03/2024', 'C1', "
+                "'บริษัท ก จำกัด', '0105551234567', 7, 400, 0, 400, 28, 428, '')"),
             {{QStringLiteral("no"), Original}});
-    db.exec(QStringLiteral("INSERT INTO invoice1 (inv_no, pro_no, pro_name, attrib, pro_qty, pro_unit, unit_price, price, "
-                           "cut_stock, stk_post) VALUES (:no, 'A', 'สินค้า A', 'L1', 2, 'ชิ้น', 100, 200, '1', 1), "
-                           "(:no, 'B', 'สินค้า B', 'L2', 2, 'ชิ้น', 50, 100, '1', 1), "
-                           "(:no, 'A', 'สินค้า A', 'L1', 1, 'ชิ้น', 100, 100, '1', 1)"),
-            {{QStringLiteral("no"), Original}});
+    db.exec(
+        QStringLiteral("INSERT INTO invoice1 (inv_no, pro_no, pro_name, attrib, pro_qty, pro_unit, unit_price, price, "
+                       "cut_stock, stk_post) VALUES (:no, 'A', 'สินค้า A', 'L1', 2, 'ชิ้น', 100, 200, '1', 1), "
+                       "(:no, 'B', 'สินค้า B', 'L2', 2, 'ชิ้น', 50, 100, '1', 1), "
+                       "(:no, 'A', 'สินค้า A', 'L1', 1, 'ชิ้น', 100, 100, '1', 1)"),
+        {{QStringLiteral("no"), Original}});
 }
 
 CreditRequest returning(const QList<CreditReturn> &returns)
@@ -101,19 +106,23 @@ private slots:
         QCOMPARE(r.number, QStringLiteral("CNVA9000001"));
         QCOMPARE(stock.lotBalance(QStringLiteral("A"), QStringLiteral("L1")), m(9));
         QCOMPARE(stock.lotBalance(QStringLiteral("B"), QStringLiteral("L2")), m(8));
-        QCOMPARE(db->scalar(QStringLiteral("SELECT ret_no FROM invoice WHERE inv_no = :n"), {{QStringLiteral("n"), Original}}).toString(),
+        QCOMPARE(db->scalar(QStringLiteral("SELECT ret_no FROM invoice WHERE inv_no = :n"),
+                            {{QStringLiteral("n"), Original}})
+                     .toString(),
                  r.number);
         QCOMPARE(db->scalar(QStringLiteral("SELECT que_ret_v FROM que")).toString(), r.number);
-        QSqlQuery h = db->exec(QStringLiteral("SELECT ref_bill, ref_order, total, tax, sum_total FROM invoice WHERE inv_no = :n"),
-                               {{QStringLiteral("n"), r.number}});
+        QSqlQuery h =
+            db->exec(QStringLiteral("SELECT ref_bill, ref_order, total, tax, sum_total FROM invoice WHERE inv_no = :n"),
+                     {{QStringLiteral("n"), r.number}});
         QVERIFY(h.next());
         QCOMPARE(h.value(0).toString(), Original);
         QCOMPARE(h.value(1).toString(), QStringLiteral("สินค้าชำรุด"));
         QCOMPARE(h.value(2).toDouble(), -200.0);
         QCOMPARE(h.value(3).toDouble(), -14.0);
         QCOMPARE(h.value(4).toDouble(), -214.0);
-        QSqlQuery l = db->exec(QStringLiteral("SELECT pro_no, attrib, pro_qty, price, stk_post, inv_ref FROM invoice1 WHERE inv_no = :n"),
-                               {{QStringLiteral("n"), r.number}});
+        QSqlQuery l = db->exec(
+            QStringLiteral("SELECT pro_no, attrib, pro_qty, price, stk_post, inv_ref FROM invoice1 WHERE inv_no = :n"),
+            {{QStringLiteral("n"), r.number}});
         QVERIFY(l.next());
         QCOMPARE(l.value(0).toString(), QStringLiteral("A"));
         QCOMPARE(l.value(1).toString(), QStringLiteral("L1"));
@@ -145,16 +154,25 @@ private slots:
         QTest::addColumn<double>("left");
         using S = CreditNoteSession::Status;
         // 2 of A already came back: 1 is left.
-        QTest::newRow("the one left") << "A" << "L1" << 1.0 << 0.0 << "คืน" << int(S::Saved) << 0.0;
-        QTest::newRow("more than left") << "A" << "L1" << 2.0 << 0.0 << "คืน" << int(S::TooMany) << 1.0;
-        QTest::newRow("more than sold") << "B" << "L2" << 3.0 << 0.0 << "คืน" << int(S::TooMany) << 2.0;
-        QTest::newRow("another lot") << "A" << "L9" << 1.0 << 0.0 << "คืน" << int(S::NotOnOriginal) << 0.0;
-        QTest::newRow("nothing") << "A" << "L1" << 0.0 << 0.0 << "คืน" << int(S::NothingCredited) << 0.0;
-        QTest::newRow("no reason") << "A" << "L1" << 1.0 << 0.0 << "  " << int(S::NoReason) << 0.0;
-        QTest::newRow("goods and price together") << "A" << "L1" << 1.0 << 10.0 << "คืน" << int(S::Mixed) << 0.0;
+        QTest::newRow("the one left") << "A"
+                                      << "L1" << 1.0 << 0.0 << "คืน" << int(S::Saved) << 0.0;
+        QTest::newRow("more than left") << "A"
+                                        << "L1" << 2.0 << 0.0 << "คืน" << int(S::TooMany) << 1.0;
+        QTest::newRow("more than sold") << "B"
+                                        << "L2" << 3.0 << 0.0 << "คืน" << int(S::TooMany) << 2.0;
+        QTest::newRow("another lot") << "A"
+                                     << "L9" << 1.0 << 0.0 << "คืน" << int(S::NotOnOriginal) << 0.0;
+        QTest::newRow("nothing") << "A"
+                                 << "L1" << 0.0 << 0.0 << "คืน" << int(S::NothingCredited) << 0.0;
+        QTest::newRow("no reason") << "A"
+                                   << "L1" << 1.0 << 0.0 << "  " << int(S::NoReason) << 0.0;
+        QTest::newRow("goods and price together") << "A"
+                                                  << "L1" << 1.0 << 10.0 << "คืน" << int(S::Mixed) << 0.0;
         // 200.00 of 400.00 is credited already.
-        QTest::newRow("reduction within") << "" << "" << 0.0 << 200.0 << "ลดราคา" << int(S::Saved) << 0.0;
-        QTest::newRow("reduction above") << "" << "" << 0.0 << 200.01 << "ลดราคา" << int(S::TooMuch) << 200.0;
+        QTest::newRow("reduction within") << ""
+                                          << "" << 0.0 << 200.0 << "ลดราคา" << int(S::Saved) << 0.0;
+        QTest::newRow("reduction above") << ""
+                                         << "" << 0.0 << 200.01 << "ลดราคา" << int(S::TooMuch) << 200.0;
     }
     void limits()
     {
@@ -183,7 +201,9 @@ private slots:
             if (reduction > 0) {
                 // A price reduction moves no stock.
                 QCOMPARE(StockModel(*db).lotBalance(QStringLiteral("A"), QStringLiteral("L1")), m(9));
-                QCOMPARE(db->scalar(QStringLiteral("SELECT sum_total FROM invoice WHERE inv_no = 'CNVA9000002'")).toDouble(), -214.0);
+                QCOMPARE(
+                    db->scalar(QStringLiteral("SELECT sum_total FROM invoice WHERE inv_no = 'CNVA9000002'")).toDouble(),
+                    -214.0);
             }
             return;
         }
@@ -207,7 +227,9 @@ private slots:
         const auto r = s.save(returning({{QStringLiteral("A"), QStringLiteral("L1"), m(1)}}));
         QCOMPARE(int(r.status), int(CreditNoteSession::Status::Failed));
         QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM invoice")), 1);
-        QCOMPARE(db->scalar(QStringLiteral("SELECT ret_no FROM invoice WHERE inv_no = :n"), {{QStringLiteral("n"), Original}}).toString(),
+        QCOMPARE(db->scalar(QStringLiteral("SELECT ret_no FROM invoice WHERE inv_no = :n"),
+                            {{QStringLiteral("n"), Original}})
+                     .toString(),
                  QString());
         QCOMPARE(StockModel(*db).lotBalance(QStringLiteral("A"), QStringLiteral("L1")), m(7));
         QCOMPARE(db->scalar(QStringLiteral("SELECT que_ret_v FROM que")).toString(), series);
@@ -261,11 +283,13 @@ private slots:
                      .toDouble(),
                  -3.0);
         QCOMPARE(StockModel(*db).lotBalance(QStringLiteral("A"), QStringLiteral("L1")), m(10));
-        QSqlQuery q = db->exec(QStringLiteral("SELECT inv_no FROM invoice WHERE substr(inv_no, 5, 1) = '9' ORDER BY inv_no"));
+        QSqlQuery q =
+            db->exec(QStringLiteral("SELECT inv_no FROM invoice WHERE substr(inv_no, 5, 1) = '9' ORDER BY inv_no"));
         QStringList numbers;
         while (q.next())
             numbers << q.value(0).toString().trimmed();
-        QCOMPARE(numbers, (QStringList{QStringLiteral("CNVA9000001"), QStringLiteral("CNVA9000002"), QStringLiteral("CNVA9000003")}));
+        QCOMPARE(numbers, (QStringList{QStringLiteral("CNVA9000001"), QStringLiteral("CNVA9000002"),
+                                       QStringLiteral("CNVA9000003")}));
         QCOMPARE(db->scalar(QStringLiteral("SELECT que_ret_v FROM que")).toString(), numbers.last());
 
         // What the late workstation saw is checked again when it saves.

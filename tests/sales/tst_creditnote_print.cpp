@@ -21,7 +21,8 @@ namespace {
 
 void setSetting(Database &db, const char *column, const QString &value)
 {
-    db.exec(QStringLiteral("UPDATE tanisys SET %1 = :v WHERE of_id = 1").arg(QLatin1String(column)), {{QStringLiteral("v"), value}});
+    db.exec(QStringLiteral("UPDATE tanisys SET %1 = :v WHERE of_id = 1").arg(QLatin1String(column)),
+            {{QStringLiteral("v"), value}});
 }
 
 // A flat-rate sale of 4 x A in lot L1 at 100.00 on 04/03/2024.
@@ -29,13 +30,15 @@ const QString FlatOriginal = QStringLiteral("IVFL1000001");
 
 void addFlatSale(Database &db)
 {
-    db.exec(QStringLiteral("INSERT INTO invoice (inv_no, inv_type, inv_date, cust_no, cust_name, cust_card, tax_rate, total, "
-                           "discount, after_discount, tax, sum_total, ret_no) VALUES (:no, '1', '04/03/2024', 'C1', "
-                           "'บริษัท ก จำกัด', '', 0, 400, 0, 400, 0, 400, '')"),
+    db.exec(QStringLiteral(
+                "INSERT INTO invoice (inv_no, inv_type, inv_date, cust_no, cust_name, cust_card, tax_rate, total, "
+                "discount, after_discount, tax, sum_total, ret_no) VALUES (:no, '1', '04/03/2024', 'C1', "
+                "'บริษัท ก จำกัด', '', 0, 400, 0, 400, 0, 400, '')"),
             {{QStringLiteral("no"), FlatOriginal}});
-    db.exec(QStringLiteral("INSERT INTO invoice1 (inv_no, pro_no, pro_name, attrib, pro_qty, pro_unit, unit_price, price, "
-                           "cut_stock, stk_post) VALUES (:no, 'A', 'สินค้า A', 'L1', 4, 'ชิ้น', 100, 400, '1', 1)"),
-            {{QStringLiteral("no"), FlatOriginal}});
+    db.exec(
+        QStringLiteral("INSERT INTO invoice1 (inv_no, pro_no, pro_name, attrib, pro_qty, pro_unit, unit_price, price, "
+                       "cut_stock, stk_post) VALUES (:no, 'A', 'สินค้า A', 'L1', 4, 'ชิ้น', 100, 400, '1', 1)"),
+        {{QStringLiteral("no"), FlatOriginal}});
 }
 
 } // namespace
@@ -53,21 +56,26 @@ private slots:
         // VAT: 3 x A sold for 300.00 of 400.00; 1 x B (50.00) came back earlier; now 2 x A:
         // 400.00 - 50.00 - 200.00 = 150.00 correct, VAT 14.00 on the difference.
         // The seller's tax id, the buyer's (from the original's header), and the branch words.
-        const QStringList common{QStringLiteral("0105559999999"), QStringLiteral("0105551234567"), Original,
-                                 QStringLiteral("03/03/2024"), QStringLiteral("CNVA9000002"), QStringLiteral("400.00"),
-                                 QStringLiteral("50.00"), QStringLiteral("150.00"), QStringLiteral("200.00"),
-                                 QStringLiteral("14.00"), QStringLiteral("214.00")};
+        const QStringList common{
+            QStringLiteral("0105559999999"), QStringLiteral("0105551234567"), Original,
+            QStringLiteral("03/03/2024"),    QStringLiteral("CNVA9000002"),   QStringLiteral("400.00"),
+            QStringLiteral("50.00"),         QStringLiteral("150.00"),        QStringLiteral("200.00"),
+            QStringLiteral("14.00"),         QStringLiteral("214.00")};
         QTest::newRow("VAT, Thai") << "0" << true
-                                   << (common + QStringList{QStringLiteral("ใบลดหนี้"), QStringLiteral("มูลค่าที่ถูกต้อง"),
-                                                            QStringLiteral("ผลต่าง"), QStringLiteral("สินค้าชำรุด"),
-                                                            QStringLiteral("บริษัท ก จำกัด")});
+                                   << (common
+                                       + QStringList{QStringLiteral("ใบลดหนี้"), QStringLiteral("มูลค่าที่ถูกต้อง"),
+                                                     QStringLiteral("ผลต่าง"), QStringLiteral("สินค้าชำรุด"),
+                                                     QStringLiteral("บริษัท ก จำกัด")});
         QTest::newRow("VAT, English") << "1" << true
-                                      << (common + QStringList{QStringLiteral("ใบลดหนี้ / Credit Note"), QStringLiteral("Correct value"),
-                                                               QStringLiteral("Difference"), QStringLiteral("Tax ID")});
+                                      << (common
+                                          + QStringList{QStringLiteral("ใบลดหนี้ / Credit Note"),
+                                                        QStringLiteral("Correct value"), QStringLiteral("Difference"),
+                                                        QStringLiteral("Tax ID")});
         QTest::newRow("flat rate, Thai") << "0" << false
-                                         << QStringList{QStringLiteral("ใบรับคืนสินค้า"), FlatOriginal, QStringLiteral("04/03/2024"),
-                                                        QStringLiteral("CNVA9000001"), QStringLiteral("400.00"),
-                                                        QStringLiteral("300.00"), QStringLiteral("100.00")};
+                                         << QStringList{QStringLiteral("ใบรับคืนสินค้า"), FlatOriginal,
+                                                        QStringLiteral("04/03/2024"), QStringLiteral("CNVA9000001"),
+                                                        QStringLiteral("400.00"),     QStringLiteral("300.00"),
+                                                        QStringLiteral("100.00")};
         QTest::newRow("flat rate, English") << "1" << false
                                             << QStringList{QStringLiteral("ใบรับคืนสินค้า / Goods Returned"), FlatOriginal,
                                                            QStringLiteral("Correct value"), QStringLiteral("300.00")};
@@ -114,7 +122,8 @@ private slots:
         QVERIFY2(vat == texts.contains(QStringLiteral("ใบลดหนี้")), qPrintable(texts));
         QVERIFY2(vat != texts.contains(QStringLiteral("ใบรับคืนสินค้า")), qPrintable(texts));
         // The seller's head-office words stand beside its tax id.
-        QVERIFY2(texts.contains(QStringLiteral("0105559999999")) && texts.contains(QStringLiteral("สำนักงานใหญ่")), qPrintable(texts));
+        QVERIFY2(texts.contains(QStringLiteral("0105559999999")) && texts.contains(QStringLiteral("สำนักงานใหญ่")),
+                 qPrintable(texts));
 
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("credit.pdf"));
@@ -123,10 +132,12 @@ private slots:
         for (const QString &w : wanted)
             QVERIFY2(onPaper.contains(w), qPrintable(w + QStringLiteral(" not in the PDF: ") + onPaper));
         // What comes back prints as a positive figure.
-        QVERIFY2(!onPaper.contains(QStringLiteral("-200.00")) && !onPaper.contains(QStringLiteral("-100.00")), qPrintable(onPaper));
+        QVERIFY2(!onPaper.contains(QStringLiteral("-200.00")) && !onPaper.contains(QStringLiteral("-100.00")),
+                 qPrintable(onPaper));
         const QString keep = qEnvironmentVariable("RANKHA_KEEP_PRINTS");
         if (!keep.isEmpty())
-            QFile::copy(pdf, QDir(keep).filePath(QStringLiteral("creditnote-%1-%2.pdf").arg(lang, vat ? QStringLiteral("vat") : QStringLiteral("flat"))));
+            QFile::copy(pdf, QDir(keep).filePath(QStringLiteral("creditnote-%1-%2.pdf")
+                                                     .arg(lang, vat ? QStringLiteral("vat") : QStringLiteral("flat"))));
     }
 
     // Not a credit note, or a credit note whose original is gone: nothing to print.

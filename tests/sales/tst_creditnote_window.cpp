@@ -132,8 +132,11 @@ private slots:
         QVERIFY(m_shop->prompter.saw(QStringLiteral("บันทึกใบลดหนี้ CNVA9000001 แล้ว")));
         QCOMPARE(m_db->scalar(QStringLiteral("SELECT ref_order FROM invoice WHERE inv_no = 'CNVA9000001'")).toString(),
                  QStringLiteral("ลูกค้าคืนสินค้าชำรุด"));
-        QCOMPARE(m_db->scalar(QStringLiteral("SELECT sum_total FROM invoice WHERE inv_no = 'CNVA9000001'")).toDouble(), -214.0);
-        QCOMPARE(m_db->scalar(QStringLiteral("SELECT SUM(pro_qty) FROM invoice1 WHERE inv_no = 'CNVA9000001' AND pro_no = 'A'")).toDouble(),
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT sum_total FROM invoice WHERE inv_no = 'CNVA9000001'")).toDouble(),
+                 -214.0);
+        QCOMPARE(m_db->scalar(QStringLiteral(
+                                  "SELECT SUM(pro_qty) FROM invoice1 WHERE inv_no = 'CNVA9000001' AND pro_no = 'A'"))
+                     .toDouble(),
                  -2.0);
         QCOMPARE(count(*m_db, "SELECT COUNT(*) FROM invoice1 WHERE inv_no = 'CNVA9000001'"), 1);
         QCOMPARE(StockModel(*m_db).lotBalance(QStringLiteral("A"), QStringLiteral("L1")), m(9));
@@ -161,11 +164,31 @@ private slots:
         QTest::addColumn<QString>("reduction");
         QTest::addColumn<QString>("reason");
         QTest::addColumn<QString>("message");
-        QTest::newRow("more than sold, Thai") << "0" << "4" << "" << "คืน" << "สินค้า A L1 รับคืนได้อีกไม่เกิน 3.00";
-        QTest::newRow("more than sold, English") << "1" << "3.5" << "" << "Back" << "Product A L1: at most 3.00 can come back.";
-        QTest::newRow("no reason, Lao") << "2" << "1" << "" << "" << "ກະລຸນາລະບຸເຫດຜົນໃນການຫຼຸດໜີ້";
-        QTest::newRow("nothing chosen") << "1" << "" << "" << "Back" << "Choose the quantities coming back or a price reduction.";
-        QTest::newRow("reduction above the value") << "1" << "" << "400.01" << "Price" << "The price can be reduced by at most 400.00.";
+        QTest::newRow("more than sold, Thai") << "0"
+                                              << "4"
+                                              << ""
+                                              << "คืน"
+                                              << "สินค้า A L1 รับคืนได้อีกไม่เกิน 3.00";
+        QTest::newRow("more than sold, English") << "1"
+                                                 << "3.5"
+                                                 << ""
+                                                 << "Back"
+                                                 << "Product A L1: at most 3.00 can come back.";
+        QTest::newRow("no reason, Lao") << "2"
+                                        << "1"
+                                        << ""
+                                        << ""
+                                        << "ກະລຸນາລະບຸເຫດຜົນໃນການຫຼຸດໜີ້";
+        QTest::newRow("nothing chosen") << "1"
+                                        << ""
+                                        << ""
+                                        << "Back"
+                                        << "Choose the quantities coming back or a price reduction.";
+        QTest::newRow("reduction above the value") << "1"
+                                                   << ""
+                                                   << "400.01"
+                                                   << "Price"
+                                                   << "The price can be reduced by at most 400.00.";
     }
     void refusals()
     {
@@ -259,7 +282,8 @@ private slots:
         QCOMPARE(w.reasonBox()->currentText(), QStringLiteral("Price reduced after the sale"));
         key(focused(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(w.savedNumber(), QStringLiteral("CNVA9000001"));
-        QCOMPARE(m_db->scalar(QStringLiteral("SELECT sum_total FROM invoice WHERE inv_no = 'CNVA9000001'")).toDouble(), -107.0);
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT sum_total FROM invoice WHERE inv_no = 'CNVA9000001'")).toDouble(),
+                 -107.0);
         QCOMPARE(m_db->scalar(QStringLiteral("SELECT tax FROM invoice WHERE inv_no = 'CNVA9000001'")).toDouble(), -7.0);
         // No stock moves.
         QCOMPARE(StockModel(*m_db).lotBalance(QStringLiteral("A"), QStringLiteral("L1")), m(7));

@@ -1,8 +1,8 @@
 // The back-office sales document without its window: saving, numbering, line writing with the
 // stock guard, totals and deleting, against a delivered test shop.
 
-#include "TestShop.h"
 #include "../pos/QuickPosFixture.h"
+#include "TestShop.h"
 
 #include "core/AppContext.h"
 #include "core/Database.h"
@@ -74,10 +74,7 @@ class TestSalesDocument : public QObject
         return s.acceptLine(h, d, kNow.date());
     }
 
-    double header(const QString &number, const char *column)
-    {
-        return headerValue(*m_db, number, column).toDouble();
-    }
+    double header(const QString &number, const char *column) { return headerValue(*m_db, number, column).toDouble(); }
 
 private slots:
     void init()
@@ -92,7 +89,8 @@ private slots:
         addProduct(*m_db, {QStringLiteral("P100"), QStringLiteral("Priced 100"), 100, QStringLiteral("0")});
         addProduct(*m_db, {QStringLiteral("STK"), QStringLiteral("Tracked"), 10, QStringLiteral("1")});
         addProduct(*m_db, {QStringLiteral("FREE"), QStringLiteral("Untracked"), 10, QStringLiteral("0")});
-        addProduct(*m_db, {QStringLiteral("LOTS"), QStringLiteral("With lots"), 10, QStringLiteral("1"), QStringLiteral("L2")});
+        addProduct(*m_db, {QStringLiteral("LOTS"), QStringLiteral("With lots"), 10, QStringLiteral("1"),
+                           QStringLiteral("L2")});
         // 4 units of STK on hand; LOTS has 5 in L1 and 6 in its default lot L2.
         addReceipt(*m_db, QStringLiteral("STK"), QStringLiteral(""), 4, 6);
         addReceipt(*m_db, QStringLiteral("LOTS"), QStringLiteral("L1"), 5, 6);
@@ -118,19 +116,24 @@ private slots:
         QTest::addColumn<double>("sumTotal");
 
         const QList<LineSpec> one107{{"1", "107", "0", 7}};
-        QTest::newRow("kind 2, prices include VAT: 107 at 7%") << 2 << "1" << one107 << "0" << 100.0 << 0.0 << 100.0 << 7.0 << 107.0;
-        QTest::newRow("kind 2, prices exclude VAT: 100 at 7%") << 2 << "0" << QList<LineSpec>{{"1", "100", "0", 7}} << "0"
-                                                                << 100.0 << 0.0 << 100.0 << 7.0 << 107.0;
-        QTest::newRow("kind 1 takes no VAT, whatever Type_Vat") << 1 << "1" << one107 << "0" << 107.0 << 0.0 << 107.0 << 0.0 << 107.0;
+        QTest::newRow("kind 2, prices include VAT: 107 at 7%")
+            << 2 << "1" << one107 << "0" << 100.0 << 0.0 << 100.0 << 7.0 << 107.0;
+        QTest::newRow("kind 2, prices exclude VAT: 100 at 7%")
+            << 2 << "0" << QList<LineSpec>{{"1", "100", "0", 7}} << "0" << 100.0 << 0.0 << 100.0 << 7.0 << 107.0;
+        QTest::newRow("kind 1 takes no VAT, whatever Type_Vat")
+            << 1 << "1" << one107 << "0" << 107.0 << 0.0 << 107.0 << 0.0 << 107.0;
         QTest::newRow("kind 1 type 0") << 1 << "0" << one107 << "0" << 107.0 << 0.0 << 107.0 << 0.0 << 107.0;
-        QTest::newRow("kind 1, 100 less a bill discount of 10") << 1 << "1" << QList<LineSpec>{{"2", "50", "0", 7}} << "10"
-                                                                << 100.0 << 10.0 << 90.0 << 0.0 << 90.0;
-        QTest::newRow("kind 2 keeps no bill discount") << 2 << "1" << one107 << "10" << 100.0 << 0.0 << 100.0 << 7.0 << 107.0;
-        QTest::newRow("line discount 10%") << 1 << "1" << QList<LineSpec>{{"2", "50", "10", 7}} << "0" << 90.0 << 0.0 << 90.0 << 0.0 << 90.0;
-        QTest::newRow("no line discount: gross rounded to 2 places") << 1 << "1" << QList<LineSpec>{{"3", "33.333", "0", 7}} << "0"
-                                                                       << 100.0 << 0.0 << 100.0 << 0.0 << 100.0;
-        QTest::newRow("kind 2 two lines, one without VAT") << 2 << "0" << QList<LineSpec>{{"1", "100", "0", 7}, {"1", "50", "0", 0}}
-                                                          << "0" << 150.0 << 0.0 << 150.0 << 7.0 << 157.0;
+        QTest::newRow("kind 1, 100 less a bill discount of 10")
+            << 1 << "1" << QList<LineSpec>{{"2", "50", "0", 7}} << "10" << 100.0 << 10.0 << 90.0 << 0.0 << 90.0;
+        QTest::newRow("kind 2 keeps no bill discount")
+            << 2 << "1" << one107 << "10" << 100.0 << 0.0 << 100.0 << 7.0 << 107.0;
+        QTest::newRow("line discount 10%")
+            << 1 << "1" << QList<LineSpec>{{"2", "50", "10", 7}} << "0" << 90.0 << 0.0 << 90.0 << 0.0 << 90.0;
+        QTest::newRow("no line discount: gross rounded to 2 places")
+            << 1 << "1" << QList<LineSpec>{{"3", "33.333", "0", 7}} << "0" << 100.0 << 0.0 << 100.0 << 0.0 << 100.0;
+        QTest::newRow("kind 2 two lines, one without VAT")
+            << 2 << "0" << QList<LineSpec>{{"1", "100", "0", 7}, {"1", "50", "0", 0}} << "0" << 150.0 << 0.0 << 150.0
+            << 7.0 << 157.0;
     }
     void totals()
     {
@@ -148,7 +151,8 @@ private slots:
         SalesDocumentSession s(*m_db, kind);
         const SalesHeader h = storedDocument(s, billDiscount);
         for (const LineSpec &l : lines) {
-            m_db->exec(QStringLiteral("UPDATE product SET tax_rate = :r WHERE pro_no = 'P100'"), {{QStringLiteral("r"), l.taxRate}});
+            m_db->exec(QStringLiteral("UPDATE product SET tax_rate = :r WHERE pro_no = 'P100'"),
+                       {{QStringLiteral("r"), l.taxRate}});
             const auto r = addLine(s, h, QStringLiteral("P100"), l.qty, l.price, l.discount);
             QVERIFY2(r.ok(), qPrintable(SalesDocumentSession::message(r)));
         }
@@ -168,9 +172,10 @@ private slots:
         SalesDocumentSession s(*m_db, 2);
         const SalesHeader h = storedDocument(s);
         QVERIFY(addLine(s, h, QStringLiteral("P107"), QStringLiteral("1")).ok());
-        QSqlQuery q = m_db->exec(QStringLiteral("SELECT price, tax, total, v_status, stk_post, earn, cut_stock, cust_no, inv_date"
-                                                " FROM invoice1 WHERE inv_no = :n"),
-                                 {{QStringLiteral("n"), h.invNo}});
+        QSqlQuery q =
+            m_db->exec(QStringLiteral("SELECT price, tax, total, v_status, stk_post, earn, cut_stock, cust_no, inv_date"
+                                      " FROM invoice1 WHERE inv_no = :n"),
+                       {{QStringLiteral("n"), h.invNo}});
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toDouble(), 107.0);
         QCOMPARE(money(q.value(1)), QStringLiteral("7.00"));
@@ -191,10 +196,14 @@ private slots:
         QTest::addColumn<QString>("pBill");
         QTest::addColumn<int>("fgOk");
         QTest::addColumn<QString>("custCre");
-        QTest::newRow("cash") << "C01" << 0 << "15/07/2024" << "024071C01" << 1 << "0";
-        QTest::newRow("30 days") << "C01" << 5 << "14/08/2024" << "024081C01" << 0 << "5";
-        QTest::newRow("240 days") << "C02" << 13 << "12/03/2025" << "025031C02" << 0 << "13";
-        QTest::newRow("1 month: end of next month") << "C02" << 19 << "31/08/2024" << "024081C02" << 0 << "19";
+        QTest::newRow("cash") << "C01" << 0 << "15/07/2024"
+                              << "024071C01" << 1 << "0";
+        QTest::newRow("30 days") << "C01" << 5 << "14/08/2024"
+                                 << "024081C01" << 0 << "5";
+        QTest::newRow("240 days") << "C02" << 13 << "12/03/2025"
+                                  << "025031C02" << 0 << "13";
+        QTest::newRow("1 month: end of next month") << "C02" << 19 << "31/08/2024"
+                                                    << "024081C02" << 0 << "19";
     }
     void termsOnSave()
     {
@@ -244,22 +253,45 @@ private slots:
         QTest::addColumn<QString>("discount");
         QTest::addColumn<int>("status");
         using S = SalesDocumentSession::SaveStatus;
-        QTest::newRow("invalid date alone") << "31/02/2024" << 0 << "Somchai" << "C01" << "0" << int(S::DateInvalid);
-        QTest::newRow("date not a date") << "15-07-2024" << 5 << "Somchai" << "C01" << "0" << int(S::DateInvalid);
-        QTest::newRow("date with points") << "15.07.2024" << 5 << "Somchai" << "C01" << "0" << int(S::DateInvalid);
+        QTest::newRow("invalid date alone") << "31/02/2024" << 0 << "Somchai"
+                                            << "C01"
+                                            << "0" << int(S::DateInvalid);
+        QTest::newRow("date not a date") << "15-07-2024" << 5 << "Somchai"
+                                         << "C01"
+                                         << "0" << int(S::DateInvalid);
+        QTest::newRow("date with points") << "15.07.2024" << 5 << "Somchai"
+                                          << "C01"
+                                          << "0" << int(S::DateInvalid);
         // One date rule with the stock receipts: a Buddhist-era year has the leap days of its
         // Gregorian year (2568 is 2025).
-        QTest::newRow("29 February of a Buddhist-era common year") << "29/02/2568" << 0 << "Somchai" << "C01" << "0"
-                                                                  << int(S::DateInvalid);
-        QTest::newRow("invalid date and no term") << "32/01/2024" << -1 << "Somchai" << "C01" << "0" << int(S::CreditAndDateInvalid);
-        QTest::newRow("no salesperson") << "15/07/2024" << 0 << "" << "C01" << "0" << int(S::NoSalesperson);
-        QTest::newRow("no term") << "15/07/2024" << -1 << "Somchai" << "C01" << "0" << int(S::NoTerm);
-        QTest::newRow("no customer") << "15/07/2024" << 0 << "Somchai" << "" << "0" << int(S::NoCustomer);
-        QTest::newRow("no term, no customer") << "15/07/2024" << -1 << "Somchai" << "" << "0" << int(S::NoTermNoCustomer);
-        QTest::newRow("discount not a number") << "15/07/2024" << 0 << "Somchai" << "C01" << "ten" << int(S::NotNumber);
+        QTest::newRow("29 February of a Buddhist-era common year") << "29/02/2568" << 0 << "Somchai"
+                                                                   << "C01"
+                                                                   << "0" << int(S::DateInvalid);
+        QTest::newRow("invalid date and no term") << "32/01/2024" << -1 << "Somchai"
+                                                  << "C01"
+                                                  << "0" << int(S::CreditAndDateInvalid);
+        QTest::newRow("no salesperson") << "15/07/2024" << 0 << ""
+                                        << "C01"
+                                        << "0" << int(S::NoSalesperson);
+        QTest::newRow("no term") << "15/07/2024" << -1 << "Somchai"
+                                 << "C01"
+                                 << "0" << int(S::NoTerm);
+        QTest::newRow("no customer") << "15/07/2024" << 0 << "Somchai"
+                                     << ""
+                                     << "0" << int(S::NoCustomer);
+        QTest::newRow("no term, no customer") << "15/07/2024" << -1 << "Somchai"
+                                              << ""
+                                              << "0" << int(S::NoTermNoCustomer);
+        QTest::newRow("discount not a number") << "15/07/2024" << 0 << "Somchai"
+                                               << "C01"
+                                               << "ten" << int(S::NotNumber);
         // A comma groups thousands and stands nowhere else.
-        QTest::newRow("discount with a decimal comma") << "15/07/2024" << 0 << "Somchai" << "C01" << "1,00" << int(S::NotNumber);
-        QTest::newRow("discount with a comma first") << "15/07/2024" << 0 << "Somchai" << "C01" << ",5" << int(S::NotNumber);
+        QTest::newRow("discount with a decimal comma") << "15/07/2024" << 0 << "Somchai"
+                                                       << "C01"
+                                                       << "1,00" << int(S::NotNumber);
+        QTest::newRow("discount with a comma first") << "15/07/2024" << 0 << "Somchai"
+                                                     << "C01"
+                                                     << ",5" << int(S::NotNumber);
     }
     void saveRefusals()
     {
@@ -290,16 +322,28 @@ private slots:
     {
         QTest::addColumn<QString>("code");
         QTest::addColumn<double>("received"); // received on top of the 4 STK on hand
-        QTest::addColumn<QString>("firstQty");  // the line written first
-        QTest::addColumn<QString>("editTo");    // then edited to this quantity ("" adds a second line of secondQty)
+        QTest::addColumn<QString>("firstQty"); // the line written first
+        QTest::addColumn<QString>("editTo"); // then edited to this quantity ("" adds a second line of secondQty)
         QTest::addColumn<QString>("secondQty");
         QTest::addColumn<bool>("accepted");
-        QTest::newRow("selling 5 against 4 is refused") << "STK" << 0.0 << "" << "" << "5" << false;
-        QTest::newRow("selling 4 against 4") << "STK" << 0.0 << "" << "" << "4" << true;
-        QTest::newRow("editing 3 to 7 with a balance of 4") << "STK" << 3.0 << "3" << "7" << "" << true;
-        QTest::newRow("editing 3 to 8 with a balance of 4") << "STK" << 3.0 << "3" << "8" << "" << false;
-        QTest::newRow("a second line of 2 after 3 of 4") << "STK" << 0.0 << "3" << "" << "2" << false;
-        QTest::newRow("cut_stock 0 sells without stock") << "FREE" << 0.0 << "" << "" << "50" << true;
+        QTest::newRow("selling 5 against 4 is refused") << "STK" << 0.0 << ""
+                                                        << ""
+                                                        << "5" << false;
+        QTest::newRow("selling 4 against 4") << "STK" << 0.0 << ""
+                                             << ""
+                                             << "4" << true;
+        QTest::newRow("editing 3 to 7 with a balance of 4") << "STK" << 3.0 << "3"
+                                                            << "7"
+                                                            << "" << true;
+        QTest::newRow("editing 3 to 8 with a balance of 4") << "STK" << 3.0 << "3"
+                                                            << "8"
+                                                            << "" << false;
+        QTest::newRow("a second line of 2 after 3 of 4") << "STK" << 0.0 << "3"
+                                                         << ""
+                                                         << "2" << false;
+        QTest::newRow("cut_stock 0 sells without stock") << "FREE" << 0.0 << ""
+                                                         << ""
+                                                         << "50" << true;
     }
     void stockGuard()
     {
@@ -348,14 +392,30 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
         using S = SalesDocumentSession::LineStatus;
-        QTest::newRow("quantity 0") << "0" << "10" << "0" << int(S::BadQuantity) << "จำนวน ต้องมากกว่า 0 ...";
-        QTest::newRow("negative quantity") << "-2" << "10" << "0" << int(S::BadQuantity) << "จำนวน ต้องมากกว่า 0 ...";
-        QTest::newRow("negative price") << "1" << "-1" << "0" << int(S::BadPrice) << "ราคา/หน่วย ติดลบไม่ได้ ...";
-        QTest::newRow("discount above 100") << "1" << "10" << "101" << int(S::BadDiscount) << "ลด % ต้องอยู่ระหว่าง 0 ถึง 100 ...";
-        QTest::newRow("negative discount") << "1" << "10" << "-5" << int(S::BadDiscount) << "ลด % ต้องอยู่ระหว่าง 0 ถึง 100 ...";
-        QTest::newRow("quantity not a number") << "two" << "10" << "0" << int(S::NotNumber) << "ตัวเลข...ไม่ถูกต้อง ";
-        QTest::newRow("price not a number") << "1" << "1O" << "0" << int(S::NotNumber) << "ตัวเลข...ไม่ถูกต้อง ";
-        QTest::newRow("discount not a number") << "1" << "10" << "%" << int(S::NotNumber) << "ตัวเลข...ไม่ถูกต้อง ";
+        QTest::newRow("quantity 0") << "0"
+                                    << "10"
+                                    << "0" << int(S::BadQuantity) << "จำนวน ต้องมากกว่า 0 ...";
+        QTest::newRow("negative quantity") << "-2"
+                                           << "10"
+                                           << "0" << int(S::BadQuantity) << "จำนวน ต้องมากกว่า 0 ...";
+        QTest::newRow("negative price") << "1"
+                                        << "-1"
+                                        << "0" << int(S::BadPrice) << "ราคา/หน่วย ติดลบไม่ได้ ...";
+        QTest::newRow("discount above 100") << "1"
+                                            << "10"
+                                            << "101" << int(S::BadDiscount) << "ลด % ต้องอยู่ระหว่าง 0 ถึง 100 ...";
+        QTest::newRow("negative discount") << "1"
+                                           << "10"
+                                           << "-5" << int(S::BadDiscount) << "ลด % ต้องอยู่ระหว่าง 0 ถึง 100 ...";
+        QTest::newRow("quantity not a number") << "two"
+                                               << "10"
+                                               << "0" << int(S::NotNumber) << "ตัวเลข...ไม่ถูกต้อง ";
+        QTest::newRow("price not a number") << "1"
+                                            << "1O"
+                                            << "0" << int(S::NotNumber) << "ตัวเลข...ไม่ถูกต้อง ";
+        QTest::newRow("discount not a number") << "1"
+                                               << "10"
+                                               << "%" << int(S::NotNumber) << "ตัวเลข...ไม่ถูกต้อง ";
     }
     void lineRefusals()
     {
@@ -387,14 +447,17 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("message");
         QTest::newRow("weight") << "2012345012509" << Status::Read << "12345" << 1.25 << 180.0 << 225.0
-                                << "Pork [1.250 kg]" << "";
+                                << "Pork [1.250 kg]"
+                                << "";
         QTest::newRow("price") << "2155555045506" << Status::Read << "55555" << 2.5 << 18.2 << 45.5
-                               << "Cheese [price 45.50]" << "";
+                               << "Cheese [price 45.50]"
+                               << "";
         QTest::newRow("bad check digit") << "2155555045507" << Status::BadCheckDigit << "" << 0.0 << 0.0 << 0.0 << ""
                                          << "check digit";
         QTest::newRow("product missing") << "2099999012505" << Status::ProductMissing << "" << 0.0 << 0.0 << 0.0 << ""
                                          << "99999";
-        QTest::newRow("an ordinary code") << "P100" << Status::NotLabel << "" << 0.0 << 0.0 << 0.0 << "" << "";
+        QTest::newRow("an ordinary code") << "P100" << Status::NotLabel << "" << 0.0 << 0.0 << 0.0 << ""
+                                          << "";
     }
     void scaleLabelLine()
     {
@@ -409,7 +472,8 @@ private slots:
         AppContext::instance().screenLanguage = QStringLiteral("1");
         addProduct(*m_db, {QStringLiteral("12345"), QStringLiteral("Pork"), 180, QStringLiteral("0")});
         addProduct(*m_db, {QStringLiteral("55555"), QStringLiteral("Cheese"), 18.2, QStringLiteral("0")});
-        QCOMPARE(ScaleLabel::save(*m_db, *ScaleLabel::parse(QStringLiteral("20:5:W:1;21:5:P:1"))), std::optional<QString>());
+        QCOMPARE(ScaleLabel::save(*m_db, *ScaleLabel::parse(QStringLiteral("20:5:W:1;21:5:P:1"))),
+                 std::optional<QString>());
         SalesDocumentSession s(*m_db, 1);
         const SalesHeader h = storedDocument(s);
         const SalesDocumentSession::LabelDraft label = s.labelDraft(scanned, h, Money());
@@ -491,7 +555,9 @@ private slots:
         h.invDate = QStringLiteral("20/07/2024");
         SalesDocumentSession::applyCustomer(h, *s.customerByCode(QStringLiteral("C02")));
         QVERIFY(s.save(h, kNow).ok());
-        QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM invoice1 WHERE inv_date = '20/07/2024' AND cust_no = 'C02'")), 2);
+        QCOMPARE(count(*m_db, QStringLiteral(
+                                  "SELECT COUNT(*) FROM invoice1 WHERE inv_date = '20/07/2024' AND cust_no = 'C02'")),
+                 2);
         QCOMPARE(headerValue(*m_db, h.invNo, "cust_no").toString(), QStringLiteral("C02"));
         QCOMPARE(headerValue(*m_db, h.invNo, "due_date").toString(), QStringLiteral("19/08/2024"));
         QCOMPARE(header(h.invNo, "sum_total"), 110.0);
@@ -557,9 +623,12 @@ private slots:
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("message");
-        QTest::newRow("Thai") << "0" << "ลบไม่ได้ เอกสารนี้มีใบลดหนี้อ้างถึง: %1";
-        QTest::newRow("English") << "1" << "Cannot delete: credit notes refer to this document: %1";
-        QTest::newRow("Lao") << "2" << "ລຶບບໍ່ໄດ້ ເອກະສານນີ້ມີໃບຫຼຸດໜີ້ອ້າງເຖິງ: %1";
+        QTest::newRow("Thai") << "0"
+                              << "ลบไม่ได้ เอกสารนี้มีใบลดหนี้อ้างถึง: %1";
+        QTest::newRow("English") << "1"
+                                 << "Cannot delete: credit notes refer to this document: %1";
+        QTest::newRow("Lao") << "2"
+                             << "ລຶບບໍ່ໄດ້ ເອກະສານນີ້ມີໃບຫຼຸດໜີ້ອ້າງເຖິງ: %1";
     }
     void deleteRefusedWhileCreditNotesReferToIt()
     {
@@ -585,8 +654,12 @@ private slots:
         AppContext::instance().screenLanguage = language;
         QCOMPARE(SalesDocumentSession::message(r), message.arg(note.number));
         AppContext::instance().screenLanguage = QStringLiteral("0");
-        QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM invoice WHERE inv_no = :n"), {{QStringLiteral("n"), h.invNo}}), 1);
-        QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM invoice1 WHERE inv_no = :n"), {{QStringLiteral("n"), h.invNo}}), 1);
+        QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM invoice WHERE inv_no = :n"),
+                       {{QStringLiteral("n"), h.invNo}}),
+                 1);
+        QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM invoice1 WHERE inv_no = :n"),
+                       {{QStringLiteral("n"), h.invNo}}),
+                 1);
         QCOMPARE(m_db->scalar(QStringLiteral("SELECT que_inv_n FROM que")).toString(), series);
 
         // A document without credit notes still goes.
@@ -657,15 +730,20 @@ private slots:
         const QChar nul(0);
         QTest::newRow("documents by number") << "number" << QString(nul) << "1";
         QTest::newRow("documents by customer") << "customer" << QString(QStringLiteral("one") + nul) << "1";
-        QTest::newRow("documents by date") << "date" << QString(QStringLiteral("15/07") + nul + QStringLiteral("/2024")) << "1";
+        QTest::newRow("documents by date")
+            << "date" << QString(QStringLiteral("15/07") + nul + QStringLiteral("/2024")) << "1";
         QTest::newRow("documents by amount") << "amount" << QString(QStringLiteral("0") + nul) << "1";
-        QTest::newRow("customer by code") << "code" << QString(QStringLiteral("C0") + nul + QStringLiteral("2")) << "C02";
-        QTest::newRow("customer by telephone") << "telephone" << QString(QStringLiteral("0276") + nul + QStringLiteral("54321"))
-                                               << "C02";
+        QTest::newRow("customer by code")
+            << "code" << QString(QStringLiteral("C0") + nul + QStringLiteral("2")) << "C02";
+        QTest::newRow("customer by telephone")
+            << "telephone" << QString(QStringLiteral("0276") + nul + QStringLiteral("54321")) << "C02";
         QTest::newRow("customer list") << "list" << QString(QStringLiteral("Customer t") + nul) << "C02";
-        QTest::newRow("product by code") << "product" << QString(QStringLiteral("p1") + nul + QStringLiteral("07")) << "P107";
-        QTest::newRow("product by name") << "name" << QString(QStringLiteral("Priced 10") + nul + QStringLiteral("7")) << "P107";
-        QTest::newRow("salesperson") << "salesperson" << QString(QStringLiteral("Som") + nul + QStringLiteral("chai")) << "S1";
+        QTest::newRow("product by code") << "product" << QString(QStringLiteral("p1") + nul + QStringLiteral("07"))
+                                         << "P107";
+        QTest::newRow("product by name") << "name" << QString(QStringLiteral("Priced 10") + nul + QStringLiteral("7"))
+                                         << "P107";
+        QTest::newRow("salesperson") << "salesperson" << QString(QStringLiteral("Som") + nul + QStringLiteral("chai"))
+                                     << "S1";
     }
     void nulInTypedSearches()
     {
@@ -712,7 +790,8 @@ private slots:
             // whole file).
             Transaction lock(*other);
             other->exec(QStringLiteral("UPDATE que SET que_inv_n = que_inv_n"));
-            other->exec(QStringLiteral("UPDATE invoice SET ref_order = ref_order WHERE inv_no = :n"), {{QStringLiteral("n"), h.invNo}});
+            other->exec(QStringLiteral("UPDATE invoice SET ref_order = ref_order WHERE inv_no = :n"),
+                        {{QStringLiteral("n"), h.invNo}});
             const auto line = addLine(s, h, QStringLiteral("P100"), QStringLiteral("2"));
             QCOMPARE(int(line.status), int(SalesDocumentSession::LineStatus::Busy));
             QCOMPARE(SalesDocumentSession::message(line), Database::lockMessage());
@@ -727,7 +806,8 @@ private slots:
             fresh.term = 0;
             QCOMPARE(int(s.save(fresh, kNow).status), int(SalesDocumentSession::SaveStatus::Busy));
             QVERIFY(!fresh.stored);
-            QCOMPARE(int(s.deleteLine(h, s.lines(h.invNo).first().lineAuto).status), int(SalesDocumentSession::LineStatus::Busy));
+            QCOMPARE(int(s.deleteLine(h, s.lines(h.invNo).first().lineAuto).status),
+                     int(SalesDocumentSession::LineStatus::Busy));
         }
         QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM invoice")), 1);
         QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM invoice1")), 1);
@@ -742,7 +822,8 @@ private slots:
         for (const char *price : {"90", "100", "90"})
             QVERIFY(addLine(s, h, QStringLiteral("P100"), QStringLiteral("1"), QString::fromLatin1(price)).ok());
         const QList<Money> prices = s.oldPrices(QStringLiteral("P100"), QStringLiteral("C01"));
-        QCOMPARE(prices, (QList<Money>{Money::fromText(QStringLiteral("90")).value(), Money::fromText(QStringLiteral("100")).value()}));
+        QCOMPARE(prices, (QList<Money>{Money::fromText(QStringLiteral("90")).value(),
+                                       Money::fromText(QStringLiteral("100")).value()}));
         QVERIFY(s.oldPrices(QStringLiteral("P100"), QStringLiteral("C02")).isEmpty());
     }
 
@@ -756,7 +837,8 @@ private slots:
         s.setOpenDocument(&h);
         QCOMPARE(sink.documentNumber(), h.invNo);
         QVERIFY(sink.addProductLine(QStringLiteral("P100"), Money::fromText(QStringLiteral("2")).value()).ok());
-        const SalesLineAdded short5 = sink.addProductLine(QStringLiteral("STK"), Money::fromText(QStringLiteral("5")).value());
+        const SalesLineAdded short5 =
+            sink.addProductLine(QStringLiteral("STK"), Money::fromText(QStringLiteral("5")).value());
         QCOMPARE(int(short5.status), int(SalesLineAdded::Status::StockShort));
         QCOMPARE(short5.available, Money::fromText(QStringLiteral("4")).value());
         QCOMPARE(int(sink.addProductLine(QStringLiteral("NONE"), Money::fromText(QStringLiteral("1")).value()).status),
@@ -820,7 +902,8 @@ private slots:
         QCOMPARE(numbers.size(), 1 + 2 * perStation);
         QCOMPARE(QSet<QString>(numbers.cbegin(), numbers.cend()).size(), numbers.size());
         QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(DISTINCT inv_no) FROM invoice")), 1 + 2 * perStation);
-        QCOMPARE(m_db->scalar(QStringLiteral("SELECT SUM(pro_qty) FROM invoice1 WHERE pro_no = 'STK'")).toDouble(), 4.0);
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT SUM(pro_qty) FROM invoice1 WHERE pro_no = 'STK'")).toDouble(),
+                 4.0);
         QCOMPARE(m_db->scalar(QStringLiteral("SELECT que_inv_n FROM que")).toString(), numbers.last());
     }
 };

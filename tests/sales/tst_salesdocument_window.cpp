@@ -1,8 +1,8 @@
 // The sales document window driven by keys, its editing-authority panel and its look at
 // 1024 x 768.
 
-#include "TestShop.h"
 #include "../pos/QuickPosFixture.h"
+#include "TestShop.h"
 
 #include "core/AppContext.h"
 #include "core/Database.h"
@@ -160,7 +160,7 @@ private slots:
                                                       {QStringLiteral("STK"), QStringLiteral("3")},
                                                       {QStringLiteral("FREE"), QStringLiteral("1")}};
         for (const auto &l : lines) {
-            typeEnter(l.first);  // look-up
+            typeEnter(l.first); // look-up
             QCOMPARE(focused(), w.field(QStringLiteral("lineQty")));
             typeEnter(l.second); // quantity
             typeEnter(QString()); // unit price
@@ -250,7 +250,8 @@ private slots:
         w.findChild<QPushButton *>(QStringLiteral("btnQuickAddSave"))->click();
         QCOMPARE(w.pages()->currentWidget(), w.mainPage());
         QCOMPARE(w.field(QStringLiteral("custName"))->text(), QStringLiteral("New customer"));
-        QCOMPARE(m_db->scalar(QStringLiteral("SELECT cust_cre FROM customer WHERE cust_no = 'C77'")).toString(), QStringLiteral("สด"));
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT cust_cre FROM customer WHERE cust_no = 'C77'")).toString(),
+                 QStringLiteral("สด"));
         QCOMPARE(w.termBox()->currentIndex(), 0);
         // The bill discount takes numbers only.
         QLineEdit *discount = w.field(QStringLiteral("billDiscount"));
@@ -299,7 +300,8 @@ private slots:
     void lotListPicksALot()
     {
         start();
-        addProduct(*m_db, {QStringLiteral("LOTS"), QStringLiteral("With lots"), 10, QStringLiteral("1"), QStringLiteral("L2")});
+        addProduct(*m_db, {QStringLiteral("LOTS"), QStringLiteral("With lots"), 10, QStringLiteral("1"),
+                           QStringLiteral("L2")});
         addReceipt(*m_db, QStringLiteral("LOTS"), QStringLiteral("L1"), 5, 6);
         addReceipt(*m_db, QStringLiteral("LOTS"), QStringLiteral("L2"), 6, 4);
         SalesDocumentSession s(*m_db, 1);
@@ -342,8 +344,10 @@ private slots:
         QTest::addColumn<bool>("granted");
         QTest::newRow("administrator") << TestShop::adminName << TestShop::adminPassword << true;
         QTest::newRow("wrong password") << TestShop::adminName << "nope" << false;
-        QTest::newRow("clerk without right 9") << "clerk" << "Clerk-pass1" << false;
-        QTest::newRow("unknown user") << "nobody" << "x" << false;
+        QTest::newRow("clerk without right 9") << "clerk"
+                                               << "Clerk-pass1" << false;
+        QTest::newRow("unknown user") << "nobody"
+                                      << "x" << false;
     }
     void authority()
     {

@@ -1,10 +1,10 @@
 #include "TestShop.h"
 
 #include "core/AppContext.h"
-#include "core/LotCost.h"
 #include "core/Database.h"
-#include "core/SqlDialect.h"
+#include "core/LotCost.h"
 #include "core/Money.h"
+#include "core/SqlDialect.h"
 #include "core/Users.h"
 #include "reports/ProfitListing.h"
 #include "stock/ReceiptSession.h"
@@ -28,11 +28,15 @@ double number(Database &db, const QString &sql, const QVariantMap &binds = {})
 void addProduct(Database &db, const QString &code, double rate = 7, const QString &lotDefault = QString(),
                 double proTotal = 0)
 {
-    db.exec(QStringLiteral("INSERT INTO product (pro_no, pro_name, pro_unit, pro_total, cut_stock, lot_default, "
-                           "pro_bprice, pro_sprice, pro_sp2, pro_sp3, pro_sp4, pro_sp5, tax_rate, type_price, warn_term) "
-                           "VALUES (:p, :n, 'EA', :t, '1', :l, 5, 9, 8, 7, 6, 5, :r, '0', '1 ด.')"),
-            {{"p", code}, {"n", code + QStringLiteral(" name")}, {"t", proTotal},
-             {"l", lotDefault.isNull() ? QStringLiteral("") : lotDefault}, {"r", rate}});
+    db.exec(
+        QStringLiteral("INSERT INTO product (pro_no, pro_name, pro_unit, pro_total, cut_stock, lot_default, "
+                       "pro_bprice, pro_sprice, pro_sp2, pro_sp3, pro_sp4, pro_sp5, tax_rate, type_price, warn_term) "
+                       "VALUES (:p, :n, 'EA', :t, '1', :l, 5, 9, 8, 7, 6, 5, :r, '0', '1 ด.')"),
+        {{"p", code},
+         {"n", code + QStringLiteral(" name")},
+         {"t", proTotal},
+         {"l", lotDefault.isNull() ? QStringLiteral("") : lotDefault},
+         {"r", rate}});
 }
 
 // A shop with one supplier, one salesperson and products P1, P2 (7 % VAT) and P0 (no VAT).
@@ -84,12 +88,12 @@ struct Shop
     std::unique_ptr<Database> db;
 };
 
-
 // The kept costs, row by row, in key order.
 QStringList keptCosts(Database &db)
 {
     QStringList rows;
-    QSqlQuery q = db.exec(QStringLiteral("SELECT PRO_NO, LOT, COST, VALUE_SUM, QTY_SUM, LINES FROM lot_cost ORDER BY PRO_NO, LOT"));
+    QSqlQuery q = db.exec(
+        QStringLiteral("SELECT PRO_NO, LOT, COST, VALUE_SUM, QTY_SUM, LINES FROM lot_cost ORDER BY PRO_NO, LOT"));
     while (q.next()) {
         QStringList row;
         for (int i = 0; i < 6; ++i)
@@ -161,15 +165,29 @@ private slots:
         QTest::addColumn<double>("tax");
         QTest::addColumn<double>("sumTotal");
         QTest::newRow("VAT included 10 x 10.70")
-            << 4 << "1" << "P1" << "10" << "10.70" << "0" << 107.0 << 7.0 << 107.0 << 100.0 << 0.0 << 100.0 << 7.0 << 107.0;
+            << 4 << "1"
+            << "P1"
+            << "10"
+            << "10.70"
+            << "0" << 107.0 << 7.0 << 107.0 << 100.0 << 0.0 << 100.0 << 7.0 << 107.0;
         QTest::newRow("VAT excluded 3 x 33.33")
-            << 4 << "0" << "P1" << "3" << "33.33" << "0" << 99.99 << 6.9993 << 106.9893 << 99.99 << 0.0 << 99.99 << 7.0
-            << 106.99;
+            << 4 << "0"
+            << "P1"
+            << "3"
+            << "33.33"
+            << "0" << 99.99 << 6.9993 << 106.9893 << 99.99 << 0.0 << 99.99 << 7.0 << 106.99;
         QTest::newRow("VAT document keeps no bill discount")
-            << 4 << "0" << "P1" << "1" << "100" << "30" << 100.0 << 7.0 << 107.0 << 100.0 << 0.0 << 100.0 << 7.0 << 107.0;
+            << 4 << "0"
+            << "P1"
+            << "1"
+            << "100"
+            << "30" << 100.0 << 7.0 << 107.0 << 100.0 << 0.0 << 100.0 << 7.0 << 107.0;
         QTest::newRow("flat rate 1000 less 50")
-            << 3 << "1" << "P1" << "10" << "100" << "50" << 1000.0 << 0.0 << 1000.0 << 1000.0 << 50.0 << 950.0 << 0.0
-            << 950.0;
+            << 3 << "1"
+            << "P1"
+            << "10"
+            << "100"
+            << "50" << 1000.0 << 0.0 << 1000.0 << 1000.0 << 50.0 << 950.0 << 0.0 << 950.0;
     }
     void totals()
     {
@@ -220,11 +238,26 @@ private slots:
         QTest::addColumn<QString>("secondProduct");
         QTest::addColumn<QString>("secondLot");
         QTest::addColumn<bool>("refused");
-        QTest::newRow("same product, same lot") << "P1" << "L1" << "P1" << "L1" << true;
-        QTest::newRow("same lot with blanks") << "P1" << "L1" << "P1" << " L1 " << true;
-        QTest::newRow("another product") << "P1" << "L1" << "P2" << "L1" << false;
-        QTest::newRow("another lot") << "P1" << "L1" << "P1" << "L2" << false;
-        QTest::newRow("empty lot") << "P1" << "" << "P1" << "" << false;
+        QTest::newRow("same product, same lot") << "P1"
+                                                << "L1"
+                                                << "P1"
+                                                << "L1" << true;
+        QTest::newRow("same lot with blanks") << "P1"
+                                              << "L1"
+                                              << "P1"
+                                              << " L1 " << true;
+        QTest::newRow("another product") << "P1"
+                                         << "L1"
+                                         << "P2"
+                                         << "L1" << false;
+        QTest::newRow("another lot") << "P1"
+                                     << "L1"
+                                     << "P1"
+                                     << "L2" << false;
+        QTest::newRow("empty lot") << "P1"
+                                   << ""
+                                   << "P1"
+                                   << "" << false;
     }
     void duplicateLot()
     {
@@ -246,7 +279,8 @@ private slots:
                      QStringList{QStringLiteral("รหัสสินค้า และ Lot-NO. หรือ SN ซ้ำ P1  L1 ไม่สามารถบันทึกได้ ตรวจสอบด้วย... ")});
         } else {
             // The lot is stored without its blanks.
-            QCOMPARE(shop.count(QStringLiteral("SELECT COUNT(*) FROM order1 WHERE attrib = :l"), {{"l", secondLot.trimmed()}}),
+            QCOMPARE(shop.count(QStringLiteral("SELECT COUNT(*) FROM order1 WHERE attrib = :l"),
+                                {{"l", secondLot.trimmed()}}),
                      firstLot == secondLot.trimmed() ? 2 : 1);
         }
     }
@@ -280,8 +314,9 @@ private slots:
         const ReceiptSession::LineOutcome o = s.acceptLine(doc, edit);
         QCOMPARE(o.status, accepted ? Status::Written : Status::QuantityShort);
         QCOMPARE(s.onHand("P1", "A").toDouble(), onHandAfter);
-        QCOMPARE(number(*shop.db, QStringLiteral("SELECT pro_qty FROM order1 WHERE auto = :a"), {{"a", added.lineAuto}}),
-                 accepted ? newQuantity.toDouble() : 10.0);
+        QCOMPARE(
+            number(*shop.db, QStringLiteral("SELECT pro_qty FROM order1 WHERE auto = :a"), {{"a", added.lineAuto}}),
+            accepted ? newQuantity.toDouble() : 10.0);
         if (!accepted)
             QCOMPARE(shop.shop.prompter.texts(), QStringList{QStringLiteral("จำนวนไม่พอ...")});
         // The header follows the stored line (prices include VAT: the grand total is the amount).
@@ -331,7 +366,9 @@ private slots:
         QCOMPARE(o.status, Status::Written);
         QVERIFY(!o.productUpdated);
         QCOMPARE(number(*shop.db, QStringLiteral("SELECT pro_bprice FROM product WHERE pro_no = 'P1'")), 12.0);
-        QCOMPARE(number(*shop.db, QStringLiteral("SELECT unit_price FROM order1 WHERE auto = :a"), {{"a", older.lineAuto}}), 9.0);
+        QCOMPARE(
+            number(*shop.db, QStringLiteral("SELECT unit_price FROM order1 WHERE auto = :a"), {{"a", older.lineAuto}}),
+            9.0);
 
         edit = Shop::line("P1", "1", "13", "B");
         edit.editAuto = newer.lineAuto;
@@ -385,7 +422,8 @@ private slots:
         shop.shop.prompter.clear();
         shop.shop.prompter.answers = {yes ? Prompter::Answer::Yes : Prompter::Answer::No};
         QCOMPARE(s.acceptLine(doc, Shop::line("P1", "1", "10", "L9")).status, Status::Written);
-        QCOMPARE(shop.db->scalar(QStringLiteral("SELECT lot_default FROM product WHERE pro_no = 'P1'")).toString(), lotDefault);
+        QCOMPARE(shop.db->scalar(QStringLiteral("SELECT lot_default FROM product WHERE pro_no = 'P1'")).toString(),
+                 lotDefault);
         QCOMPARE(shop.shop.prompter.shown.first().text,
                  QStringLiteral("ต้องการให้ Lot No. หรือ S/N นี้ เป็น ค่าปริยาย ที่จะขายหรือไม่... "));
         QCOMPARE(shop.shop.prompter.saw(QStringLiteral("ใช้  L9  เป็น Lot Default...")), yes);
@@ -433,13 +471,34 @@ private slots:
         QTest::addColumn<QString>("message");
         const QString numberMsg = QStringLiteral("ตัวเลข...ไม่ถูกต้อง ");
         const QString dateMsg = QStringLiteral("รายละเอียดข้อมูลวันที่ ไม่สามรถบันทึกได้ ");
-        QTest::newRow("quantity text") << "abc" << "10" << "0" << "" << int(Status::BadNumber) << numberMsg;
-        QTest::newRow("quantity 0") << "0" << "10" << "0" << "" << int(Status::BadNumber) << numberMsg;
-        QTest::newRow("quantity negative") << "-1" << "10" << "0" << "" << int(Status::BadNumber) << numberMsg;
-        QTest::newRow("price negative") << "1" << "-5" << "0" << "" << int(Status::BadNumber) << numberMsg;
-        QTest::newRow("discount text") << "1" << "5" << "x" << "" << int(Status::BadNumber) << numberMsg;
-        QTest::newRow("expiry not a date") << "1" << "5" << "0" << "31/02/2026" << int(Status::BadDate) << dateMsg;
-        QTest::newRow("expiry short") << "1" << "5" << "0" << "1/1/2026" << int(Status::BadDate) << dateMsg;
+        QTest::newRow("quantity text") << "abc"
+                                       << "10"
+                                       << "0"
+                                       << "" << int(Status::BadNumber) << numberMsg;
+        QTest::newRow("quantity 0") << "0"
+                                    << "10"
+                                    << "0"
+                                    << "" << int(Status::BadNumber) << numberMsg;
+        QTest::newRow("quantity negative") << "-1"
+                                           << "10"
+                                           << "0"
+                                           << "" << int(Status::BadNumber) << numberMsg;
+        QTest::newRow("price negative") << "1"
+                                        << "-5"
+                                        << "0"
+                                        << "" << int(Status::BadNumber) << numberMsg;
+        QTest::newRow("discount text") << "1"
+                                       << "5"
+                                       << "x"
+                                       << "" << int(Status::BadNumber) << numberMsg;
+        QTest::newRow("expiry not a date") << "1"
+                                           << "5"
+                                           << "0"
+                                           << "31/02/2026" << int(Status::BadDate) << dateMsg;
+        QTest::newRow("expiry short") << "1"
+                                      << "5"
+                                      << "0"
+                                      << "1/1/2026" << int(Status::BadDate) << dateMsg;
     }
     void refusedEntries()
     {
@@ -468,8 +527,14 @@ private slots:
         QTest::addColumn<QString>("warranty");
         QTest::addColumn<QString>("storedExpiry");
         QTest::addColumn<QString>("storedWarranty");
-        QTest::newRow("Buddhist era") << "31/12/2569" << "30/06/2570" << "31/12/2026" << "30/06/2570";
-        QTest::newRow("Gregorian") << "31/12/2026" << "30/06/2027" << "31/12/2026" << "30/06/2570";
+        QTest::newRow("Buddhist era") << "31/12/2569"
+                                      << "30/06/2570"
+                                      << "31/12/2026"
+                                      << "30/06/2570";
+        QTest::newRow("Gregorian") << "31/12/2026"
+                                   << "30/06/2027"
+                                   << "31/12/2026"
+                                   << "30/06/2570";
     }
     void datesStoredInOneEra()
     {
@@ -495,10 +560,14 @@ private slots:
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("Buddhist era") << "30/06/2570" << "30/06/2027";
-        QTest::newRow("Gregorian") << "31/12/2026" << "31/12/2026";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("no date") << "soon" << "soon";
+        QTest::newRow("Buddhist era") << "30/06/2570"
+                                      << "30/06/2027";
+        QTest::newRow("Gregorian") << "31/12/2026"
+                                   << "31/12/2026";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("no date") << "soon"
+                                 << "soon";
     }
     void dateOnScreen()
     {
@@ -513,11 +582,16 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("title");
-        QTest::newRow("flat th") << 3 << "0" << "ซื้อสินค้า/วัตถุดิบ โดยภาษีเหมาจ่าย";
-        QTest::newRow("vat th") << 4 << "0" << "ซื้อสินค้า/วัตถุดิบ โดยภาษีมูลค่าเพิ่ม";
-        QTest::newRow("flat en") << 3 << "1" << "Buy No VAT  ";
-        QTest::newRow("vat en") << 4 << "1" << "Buy VAT  ";
-        QTest::newRow("vat lo") << 4 << "2" << "ຊື້ສິນຄ້າໂດຍພາສີມູນຄ່າເພີ່ມ";
+        QTest::newRow("flat th") << 3 << "0"
+                                 << "ซื้อสินค้า/วัตถุดิบ โดยภาษีเหมาจ่าย";
+        QTest::newRow("vat th") << 4 << "0"
+                                << "ซื้อสินค้า/วัตถุดิบ โดยภาษีมูลค่าเพิ่ม";
+        QTest::newRow("flat en") << 3 << "1"
+                                 << "Buy No VAT  ";
+        QTest::newRow("vat en") << 4 << "1"
+                                << "Buy VAT  ";
+        QTest::newRow("vat lo") << 4 << "2"
+                                << "ຊື້ສິນຄ້າໂດຍພາສີມູນຄ່າເພີ່ມ";
     }
     void titleInTheScreenLanguage()
     {
@@ -565,20 +639,31 @@ private slots:
         QTest::addColumn<QString>("supplier");
         QTest::addColumn<QString>("date");
         QTest::addColumn<QStringList>("messages");
-        QTest::newRow("no term") << -1 << "Clerk One" << "S01" << "15/07/2026"
-                                 << QStringList{QStringLiteral("ข้อมูล กำหนดชำระเงิน ไม่ถูกต้อง ...")};
-        QTest::newRow("no salesperson") << 0 << "" << "S01" << "15/07/2026"
-                                        << QStringList{QStringLiteral("ข้อมูล พนักงาน ไม่ถูกต้อง ...")};
-        QTest::newRow("no supplier, bad date")
-            << 0 << "Clerk One" << "" << "32/07/2026"
-            << QStringList{QStringLiteral("ขาดรายละเอียดผู้ขาย ไม่สามรถบันทึกได้ "),
-                           QStringLiteral("รายละเอียดข้อมูลวันที่ ไม่สามรถบันทึกได้ ")};
+        QTest::newRow("no term") << -1 << "Clerk One"
+                                 << "S01"
+                                 << "15/07/2026" << QStringList{QStringLiteral("ข้อมูล กำหนดชำระเงิน ไม่ถูกต้อง ...")};
+        QTest::newRow("no salesperson") << 0 << ""
+                                        << "S01"
+                                        << "15/07/2026" << QStringList{QStringLiteral("ข้อมูล พนักงาน ไม่ถูกต้อง ...")};
+        QTest::newRow("no supplier, bad date") << 0 << "Clerk One"
+                                               << ""
+                                               << "32/07/2026"
+                                               << QStringList{QStringLiteral("ขาดรายละเอียดผู้ขาย ไม่สามรถบันทึกได้ "),
+                                                              QStringLiteral("รายละเอียดข้อมูลวันที่ ไม่สามรถบันทึกได้ ")};
         // The date is "dd/mm/yyyy" with slashes, as on a sales document.
         const QStringList badDate{QStringLiteral("รายละเอียดข้อมูลวันที่ ไม่สามรถบันทึกได้ ")};
-        QTest::newRow("date with dashes") << 0 << "Clerk One" << "S01" << "15-07-2024" << badDate;
-        QTest::newRow("date with points") << 0 << "Clerk One" << "S01" << "15.07.2024" << badDate;
-        QTest::newRow("date with blanks") << 0 << "Clerk One" << "S01" << "15 07 2024" << badDate;
-        QTest::newRow("year 0") << 0 << "Clerk One" << "S01" << "15/07/0000" << badDate;
+        QTest::newRow("date with dashes") << 0 << "Clerk One"
+                                          << "S01"
+                                          << "15-07-2024" << badDate;
+        QTest::newRow("date with points") << 0 << "Clerk One"
+                                          << "S01"
+                                          << "15.07.2024" << badDate;
+        QTest::newRow("date with blanks") << 0 << "Clerk One"
+                                          << "S01"
+                                          << "15 07 2024" << badDate;
+        QTest::newRow("year 0") << 0 << "Clerk One"
+                                << "S01"
+                                << "15/07/0000" << badDate;
     }
     void headerChecks()
     {
@@ -679,12 +764,15 @@ private slots:
         ReceiptSession::revokeAuthority();
         // Sales of every product and lot in the month (written after the receipt steps, so no
         // stock guard refuses them).
-        shop.db->exec(QStringLiteral("INSERT INTO invoice (inv_no, inv_date, cust_no, sale_no) VALUES ('INV11000001', '20/07/2026', '', 'E1')"));
+        shop.db->exec(QStringLiteral(
+            "INSERT INTO invoice (inv_no, inv_date, cust_no, sale_no) VALUES ('INV11000001', '20/07/2026', '', 'E1')"));
         for (const char *pl : {"P1|", "P1|A", "P1|C", "P1|D", "P1|F", "P2|", "P2|A", "P2|B", "P2|E"}) {
             const QStringList parts = QString::fromLatin1(pl).split(u'|');
-            shop.db->exec(QStringLiteral("INSERT INTO invoice1 (inv_no, inv_date, pro_no, pro_name, attrib, pro_qty, tax, total, stk_post) "
-                                         "VALUES ('INV11000001', '20/07/2026', :p, :p, :l, 1, 0, 20, 1)"),
-                          {{"p", parts[0]}, {"l", parts[1]}});
+            shop.db->exec(
+                QStringLiteral(
+                    "INSERT INTO invoice1 (inv_no, inv_date, pro_no, pro_name, attrib, pro_qty, tax, total, stk_post) "
+                    "VALUES ('INV11000001', '20/07/2026', :p, :p, :l, 1, 0, 20, 1)"),
+                {{"p", parts[0]}, {"l", parts[1]}});
         }
         const QStringList kept = keptCosts(*shop.db);
         const QStringList keptProfit = profitOf(*shop.db);
@@ -717,7 +805,8 @@ private slots:
             QCOMPARE(keptCosts(*reopened), before);
             return;
         }
-        shop.db->exec(QStringLiteral("INSERT INTO order1 (inv_no, inv_date, pro_no, attrib, pro_qty, unit_price, price, tax, total, stk_post) "
+        shop.db->exec(QStringLiteral("INSERT INTO order1 (inv_no, inv_date, pro_no, attrib, pro_qty, unit_price, "
+                                     "price, tax, total, stk_post) "
                                      "VALUES (:n, '16/07/2026', 'P1', '', 10, 8, 80, 0, 80, 2)"),
                       {{"n", doc}});
         QCOMPARE(keptCosts(*shop.db), before);
@@ -739,7 +828,8 @@ private slots:
         QCOMPARE(s.deleteLine(doc, a.lineAuto), ReceiptSession::DeleteOutcome::NoAuthority);
         QVERIFY(!s.grantAuthority(QStringLiteral("admin"), QStringLiteral("wrong")));
         QCOMPARE(shop.shop.prompter.texts().last(), QStringLiteral("ไม่พบข้อมูลผู้มีอำนาจนี้..."));
-        QVERIFY(s.grantAuthority(QString::fromLatin1(TestShop::adminName), QString::fromLatin1(TestShop::adminPassword)));
+        QVERIFY(
+            s.grantAuthority(QString::fromLatin1(TestShop::adminName), QString::fromLatin1(TestShop::adminPassword)));
         shop.db->exec(QStringLiteral("INSERT INTO invoice1 (inv_no, pro_no, attrib, pro_qty, stk_post) "
                                      "VALUES ('POS11000001', 'P1', 'A', 4, 1)"));
         QCOMPARE(s.deleteLine(doc, a.lineAuto), ReceiptSession::DeleteOutcome::Short);
@@ -819,11 +909,14 @@ private slots:
         QTest::newRow("documents by number") << "number" << QString(nul) << "1";
         QTest::newRow("documents by date") << "date" << QString(QStringLiteral("15/07") + nul) << "1";
         QTest::newRow("documents by supplier") << "supplier name" << QString(QStringLiteral("Supp") + nul) << "1";
-        QTest::newRow("supplier by code") << "supplier" << QString(QStringLiteral("S0") + nul + QStringLiteral("1")) << "S01";
+        QTest::newRow("supplier by code")
+            << "supplier" << QString(QStringLiteral("S0") + nul + QStringLiteral("1")) << "S01";
         QTest::newRow("product by code") << "code" << QString(QStringLiteral("p") + nul + QStringLiteral("2")) << "P2";
-        QTest::newRow("product by name") << "name" << QString(QStringLiteral("P2") + nul + QStringLiteral(" n")) << "P2";
+        QTest::newRow("product by name") << "name" << QString(QStringLiteral("P2") + nul + QStringLiteral(" n"))
+                                         << "P2";
         QTest::newRow("product row") << "product" << QString(QStringLiteral("P") + nul + QStringLiteral("2")) << "P2";
-        QTest::newRow("salesperson") << "salesperson" << QString(QStringLiteral("Clerk") + nul + QStringLiteral(" One")) << "E1";
+        QTest::newRow("salesperson") << "salesperson" << QString(QStringLiteral("Clerk") + nul + QStringLiteral(" One"))
+                                     << "E1";
     }
     void nulInTypedSearches()
     {

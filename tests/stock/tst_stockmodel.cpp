@@ -23,18 +23,27 @@ void addProduct(Database &db, const QString &code, double proTotal, const QStrin
 {
     db.exec(QStringLiteral("INSERT INTO product (pro_no, pro_name, pro_total, cut_stock, lot_default, pro_bprice)"
                            " VALUES (:p, :n, :t, :c, :l, :b)"),
-            {{"p", code}, {"n", code + QStringLiteral(" name")}, {"t", proTotal}, {"c", cutStock},
-             {"l", lotDefault.isNull() ? QStringLiteral("") : lotDefault}, {"b", bprice}});
+            {{"p", code},
+             {"n", code + QStringLiteral(" name")},
+             {"t", proTotal},
+             {"c", cutStock},
+             {"l", lotDefault.isNull() ? QStringLiteral("") : lotDefault},
+             {"b", bprice}});
 }
 
-qint64 addLine(Database &db, const QString &table, const QString &code, const QString &lot, double qty,
-               double stkPost, double unitPrice = 0, double discount = 0)
+qint64 addLine(Database &db, const QString &table, const QString &code, const QString &lot, double qty, double stkPost,
+               double unitPrice = 0, double discount = 0)
 {
-    return db.insertReturningKey(QStringLiteral("INSERT INTO %1 (inv_no, pro_no, attrib, pro_qty, stk_post, unit_price, discount)"
-                                                " VALUES ('TEST1000001', :p, :l, :q, :s, :u, :d)")
-                                     .arg(table),
-                                 QVariantMap{{"p", code}, {"l", lot.isNull() ? QStringLiteral("") : lot}, {"q", qty},
-                                             {"s", stkPost}, {"u", unitPrice}, {"d", discount}});
+    return db.insertReturningKey(
+        QStringLiteral("INSERT INTO %1 (inv_no, pro_no, attrib, pro_qty, stk_post, unit_price, discount)"
+                       " VALUES ('TEST1000001', :p, :l, :q, :s, :u, :d)")
+            .arg(table),
+        QVariantMap{{"p", code},
+                    {"l", lot.isNull() ? QStringLiteral("") : lot},
+                    {"q", qty},
+                    {"s", stkPost},
+                    {"u", unitPrice},
+                    {"d", discount}});
 }
 
 qint64 receive(Database &db, const QString &code, const QString &lot, double qty, double unitPrice = 0,
@@ -140,8 +149,8 @@ private slots:
         addProduct(*db, QStringLiteral("P1"), proTotal, QStringLiteral("1"));
         receive(*db, QStringLiteral("P1"), QStringLiteral("A"), 10);
         StockModel stock(*db);
-        const auto outcome = StockGuard::saleAdd(stock, QStringLiteral("P1"), QString(), QStringLiteral("1"),
-                                                 m(quantity.toLatin1()));
+        const auto outcome =
+            StockGuard::saleAdd(stock, QStringLiteral("P1"), QString(), QStringLiteral("1"), m(quantity.toLatin1()));
         QCOMPARE(outcome.has_value(), refused);
         if (refused)
             QCOMPARE(outcome->available, Money::fromDouble(proTotal));
@@ -177,8 +186,8 @@ private slots:
         QCOMPARE(stock.lotBalance(QStringLiteral("P1"), QStringLiteral("L1")).units(), qint64(0));
         QCOMPARE(stock.onHand(QStringLiteral("P1"), QStringLiteral("L1")).units(), qint64(0));
         // Selling one ten-thousandth more is refused with a balance of exactly 0.
-        const auto refused = StockGuard::saleAdd(stock, QStringLiteral("P1"), QStringLiteral("L1"),
-                                                 QStringLiteral("1"), m("0.0001"));
+        const auto refused =
+            StockGuard::saleAdd(stock, QStringLiteral("P1"), QStringLiteral("L1"), QStringLiteral("1"), m("0.0001"));
         QVERIFY(refused);
         QCOMPARE(refused->available, Money());
     }
@@ -187,8 +196,8 @@ private slots:
     {
         QTest::addColumn<double>("value");
         QTest::newRow("third") << 0.3333;
-        QTest::newRow("binary half, even below") << 0.03125;   // 312.5 units: to 312
-        QTest::newRow("binary half, odd below") << 0.03135;    // not a binary half
+        QTest::newRow("binary half, even below") << 0.03125; // 312.5 units: to 312
+        QTest::newRow("binary half, odd below") << 0.03135; // not a binary half
         QTest::newRow("decimal half") << 0.00005;
         QTest::newRow("five places") << 2.12346;
         QTest::newRow("negative") << -7.25;
@@ -251,11 +260,16 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("lot");
         QTest::addColumn<bool>("duplicate");
-        QTest::newRow("same product, same lot") << "P1" << "SN-1" << true;
-        QTest::newRow("other product, same lot") << "P2" << "SN-1" << false;
-        QTest::newRow("same product, other lot") << "P1" << "SN-2" << false;
-        QTest::newRow("empty lot never") << "P1" << "" << false;
-        QTest::newRow("lot only on a free line") << "P1" << "FREE" << false;
+        QTest::newRow("same product, same lot") << "P1"
+                                                << "SN-1" << true;
+        QTest::newRow("other product, same lot") << "P2"
+                                                 << "SN-1" << false;
+        QTest::newRow("same product, other lot") << "P1"
+                                                 << "SN-2" << false;
+        QTest::newRow("empty lot never") << "P1"
+                                         << "" << false;
+        QTest::newRow("lot only on a free line") << "P1"
+                                                 << "FREE" << false;
     }
     void duplicateLotOnReceipt()
     {
@@ -318,10 +332,13 @@ private slots:
         QTest::addColumn<QString>("lot");
         QTest::addColumn<QString>("cost");
         // Lot B: first line 100 less 10 % = 90 (the second line is ignored).
-        QTest::newRow("named lot takes its first line") << "B" << "90";
+        QTest::newRow("named lot takes its first line") << "B"
+                                                        << "90";
         // No-lot lines 10, 20 less 50 % = 10, and 15.5: mean of 10, 10, 15.5.
-        QTest::newRow("no-lot lot takes the mean") << "" << "11.8333";
-        QTest::newRow("no lines") << "C" << "0";
+        QTest::newRow("no-lot lot takes the mean") << ""
+                                                   << "11.8333";
+        QTest::newRow("no lines") << "C"
+                                  << "0";
     }
     void receiptUnitCost()
     {
@@ -444,7 +461,8 @@ private slots:
         {
             Transaction t(*db);
             QVERIFY(StockPosting::updateSaleLineGuarded(*db, lineAuto, saleLine("P1", "A", m("2"), "1")).ok());
-            const SalePostOutcome more = StockPosting::updateSaleLineGuarded(*db, lineAuto, saleLine("P1", "A", m("2.0001"), "1"));
+            const SalePostOutcome more =
+                StockPosting::updateSaleLineGuarded(*db, lineAuto, saleLine("P1", "A", m("2.0001"), "1"));
             QVERIFY(!more.ok());
             QCOMPARE(more.refused->available, Money());
             t.commit();
@@ -525,13 +543,18 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("available");
         QTest::addColumn<QString>("text");
-        QTest::newRow("thai whole") << "0" << "3" << QStringLiteral(" สินค้า มีจำนวน 3 หน่วย  ไม่พอจำหน่าย ");
-        QTest::newRow("thai fraction") << "0" << "2.5" << QStringLiteral(" สินค้า มีจำนวน 2.5 หน่วย  ไม่พอจำหน่าย ");
-        QTest::newRow("english") << "1" << "1234.125"
+        QTest::newRow("thai whole") << "0"
+                                    << "3" << QStringLiteral(" สินค้า มีจำนวน 3 หน่วย  ไม่พอจำหน่าย ");
+        QTest::newRow("thai fraction") << "0"
+                                       << "2.5" << QStringLiteral(" สินค้า มีจำนวน 2.5 หน่วย  ไม่พอจำหน่าย ");
+        QTest::newRow("english") << "1"
+                                 << "1234.125"
                                  << QStringLiteral(" Product total remain 1234.125 Units ...   Not enough for sale ");
-        QTest::newRow("english negative") << "1" << "-0.25"
-                                          << QStringLiteral(" Product total remain -0.25 Units ...   Not enough for sale ");
-        QTest::newRow("lao shows nothing") << "2" << "3" << QString();
+        QTest::newRow("english negative")
+            << "1"
+            << "-0.25" << QStringLiteral(" Product total remain -0.25 Units ...   Not enough for sale ");
+        QTest::newRow("lao shows nothing") << "2"
+                                           << "3" << QString();
     }
     void counterRefusalMessage()
     {

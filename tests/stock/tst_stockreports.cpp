@@ -3,14 +3,14 @@
 #include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/Paths.h"
-#include "stock/ExpiryReport.h"
-#include "stock/ui/ExpiryWindow.h"
-#include "stock/ReorderReport.h"
-#include "stock/ui/ReorderWindow.h"
-#include "stock/StockCard.h"
-#include "stock/ui/StockCardWindow.h"
-#include "stock/StockModel.h"
 #include "rows/ReportRowsModel.h"
+#include "stock/ExpiryReport.h"
+#include "stock/ReorderReport.h"
+#include "stock/StockCard.h"
+#include "stock/StockModel.h"
+#include "stock/ui/ExpiryWindow.h"
+#include "stock/ui/ReorderWindow.h"
+#include "stock/ui/StockCardWindow.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -43,11 +43,19 @@ void document(Database &db, const QString &invNo, const QString &date, const QSt
                            " ON CONFLICT DO NOTHING")
                 .arg(head),
             {{"i", invNo}, {"d", date}});
-    db.exec(QStringLiteral("INSERT INTO %1 (inv_no, inv_date, inv_time, pro_no, pro_name, attrib, pro_qty, price,"
-                           " tax_rate, exp_date, pro_unit, stk_post) VALUES (:i, :d, :t, :p, :p, :a, :q, :pr, :r, :e, 'ea', :s)")
+    db.exec(QStringLiteral(
+                "INSERT INTO %1 (inv_no, inv_date, inv_time, pro_no, pro_name, attrib, pro_qty, price,"
+                " tax_rate, exp_date, pro_unit, stk_post) VALUES (:i, :d, :t, :p, :p, :a, :q, :pr, :r, :e, 'ea', :s)")
                 .arg(line),
-            {{"i", invNo}, {"d", date}, {"t", time}, {"p", code}, {"a", lot.isNull() ? QStringLiteral("") : lot},
-             {"q", qty}, {"pr", price}, {"r", rate}, {"e", expiry.isNull() ? QStringLiteral("") : expiry},
+            {{"i", invNo},
+             {"d", date},
+             {"t", time},
+             {"p", code},
+             {"a", lot.isNull() ? QStringLiteral("") : lot},
+             {"q", qty},
+             {"pr", price},
+             {"r", rate},
+             {"e", expiry.isNull() ? QStringLiteral("") : expiry},
              {"s", in ? 2.0 : 1.0}});
 }
 
@@ -129,8 +137,8 @@ private slots:
         QCOMPARE(r.rows.value(1, "QTY_IN").toDouble(), 10.0);
         QCOMPARE(r.broughtForward.toDouble(), 17.0);
         // The product code as typed into the card's box, with a NUL in it: the same card.
-        const StockCard::Result typed = card.run(QStringLiteral("P") + QChar(0) + QStringLiteral("1"), "20260201",
-                                                 "20260228", {"0", "0"});
+        const StockCard::Result typed =
+            card.run(QStringLiteral("P") + QChar(0) + QStringLiteral("1"), "20260201", "20260228", {"0", "0"});
         QCOMPARE(typed.broughtForward.toDouble(), 17.0);
         QCOMPARE(typed.rows.rowCount(), r.rows.rowCount());
     }
@@ -146,16 +154,21 @@ private slots:
         QTest::addColumn<double>("stored");
         QTest::addColumn<double>("net");
         QTest::addColumn<double>("tax");
-        QTest::newRow("VAT sale, prices with VAT, 7 %") << "TEST2000001" << "1" << 107.0 << 7.0 << 7.0 << 100.0 << 7.0;
-        QTest::newRow("VAT sale, prices with VAT, 10 %") << "TEST2000001" << "1" << 110.0 << 10.0 << 10.0 << 100.0 << 10.0;
-        QTest::newRow("VAT receipt, line's own 5 %") << "TEST4000001" << "1" << 105.0 << 5.0 << 5.0 << 100.0 << 5.0;
-        QTest::newRow("VAT sale, prices without VAT") << "TEST2000001" << "0" << 100.0 << 7.0 << 7.0 << 100.0 << 7.0;
-        QTest::newRow("flat-rate sale keeps its price") << "TEST1000001" << "1" << 107.0 << 7.0 << 0.0 << 107.0 << 0.0;
+        QTest::newRow("VAT sale, prices with VAT, 7 %") << "TEST2000001"
+                                                        << "1" << 107.0 << 7.0 << 7.0 << 100.0 << 7.0;
+        QTest::newRow("VAT sale, prices with VAT, 10 %") << "TEST2000001"
+                                                         << "1" << 110.0 << 10.0 << 10.0 << 100.0 << 10.0;
+        QTest::newRow("VAT receipt, line's own 5 %") << "TEST4000001"
+                                                     << "1" << 105.0 << 5.0 << 5.0 << 100.0 << 5.0;
+        QTest::newRow("VAT sale, prices without VAT") << "TEST2000001"
+                                                      << "0" << 100.0 << 7.0 << 7.0 << 100.0 << 7.0;
+        QTest::newRow("flat-rate sale keeps its price") << "TEST1000001"
+                                                        << "1" << 107.0 << 7.0 << 0.0 << 107.0 << 0.0;
         // 12.00 with VAT inside is stored with VAT 0.7850: 0.79, not 12.00 - 11.22.
-        QTest::newRow("VAT inside 12.00, stored VAT rounded") << "TEST2000001" << "1" << 12.0 << 7.0 << 0.785 << 11.21
-                                                               << 0.79;
-        QTest::newRow("VAT on top, stored VAT of four places") << "TEST2000001" << "0" << 4.995 << 7.0 << 0.3496
-                                                                << 4.995 << 0.35;
+        QTest::newRow("VAT inside 12.00, stored VAT rounded") << "TEST2000001"
+                                                              << "1" << 12.0 << 7.0 << 0.785 << 11.21 << 0.79;
+        QTest::newRow("VAT on top, stored VAT of four places") << "TEST2000001"
+                                                               << "0" << 4.995 << 7.0 << 0.3496 << 4.995 << 0.35;
     }
     void stockCardVat()
     {
@@ -171,8 +184,9 @@ private slots:
         product(*db, "P1", "one");
         document(*db, invNo, "10/02/2026", "10:00:00", "P1", 1, price, rate);
         const bool in = invNo.at(4) == u'3' || invNo.at(4) == u'4';
-        db->exec(QStringLiteral("UPDATE %1 SET tax = :t").arg(in ? QStringLiteral("order1") : QStringLiteral("invoice1")),
-                 {{"t", stored}});
+        db->exec(
+            QStringLiteral("UPDATE %1 SET tax = :t").arg(in ? QStringLiteral("order1") : QStringLiteral("invoice1")),
+            {{"t", stored}});
         StockCard card(*db);
         const StockCard::Result r = card.run("P1", "20260201", "20260228", {"1", typeVat});
         QCOMPARE(r.rows.rowCount(), 3);
@@ -241,7 +255,8 @@ private slots:
         QCOMPARE(report.run(true, ReorderReport::ByCode).rowCount(), 0);
         const ReportRows all = report.run(false, ReorderReport::ByCode);
         StockModel stock(*db);
-        QCOMPARE(Money::fromDouble(all.value(0, "MPRO_TOTAL").toDouble()), stock.onHand("P1", "L24", LineCount::AnyPost));
+        QCOMPARE(Money::fromDouble(all.value(0, "MPRO_TOTAL").toDouble()),
+                 stock.onHand("P1", "L24", LineCount::AnyPost));
         QCOMPARE(all.value(0, "MPRO_TOTAL").toDouble(), 9.0);
     }
 
@@ -304,12 +319,12 @@ private slots:
         QTest::addColumn<QDate>("bound");
         QTest::addColumn<QStringList>("rows");
         const QStringList lb{"TEST3000001:10:15/06/2024", "TEST3000002:5:15/07/2024"};
-        QTest::newRow("12 sold, up to 15/06: nothing left of the first") << lb << 12.0 << QDate(2024, 6, 15)
-                                                                          << QStringList{};
-        QTest::newRow("12 sold, up to 31/07: 3 of the second") << lb << 12.0 << QDate(2024, 7, 31)
-                                                                << QStringList{"TEST3000002:3:15/07/2024"};
-        QTest::newRow("8 sold, up to 31/07: both") << lb << 8.0 << QDate(2024, 7, 31)
-                                                    << QStringList{"TEST3000001:2:15/06/2024", "TEST3000002:5:15/07/2024"};
+        QTest::newRow("12 sold, up to 15/06: nothing left of the first")
+            << lb << 12.0 << QDate(2024, 6, 15) << QStringList{};
+        QTest::newRow("12 sold, up to 31/07: 3 of the second")
+            << lb << 12.0 << QDate(2024, 7, 31) << QStringList{"TEST3000002:3:15/07/2024"};
+        QTest::newRow("8 sold, up to 31/07: both")
+            << lb << 8.0 << QDate(2024, 7, 31) << QStringList{"TEST3000001:2:15/06/2024", "TEST3000002:5:15/07/2024"};
         QTest::newRow("received later, expiring earlier: sold first")
             << QStringList{"TEST3000001:5:15/07/2024", "TEST3000002:10:15/06/2024"} << 12.0 << QDate(2024, 7, 31)
             << QStringList{"TEST3000001:3:15/07/2024"};
@@ -336,16 +351,16 @@ private slots:
         const ReportRows got = report.run(ExpiryReport::All, {}, bound, ExpiryReport::OrderExpiry);
         QStringList texts;
         for (int i = 0; i < got.rowCount(); ++i)
-            texts << got.value(i, "INV_NO").toString() + u':' + QString::number(got.value(i, "MTOTAL").toDouble()) + u':'
-                         + got.value(i, "EXP_DATE").toString();
+            texts << got.value(i, "INV_NO").toString() + u':' + QString::number(got.value(i, "MTOTAL").toDouble())
+                         + u':' + got.value(i, "EXP_DATE").toString();
         QCOMPARE(texts, rows);
         // A search by expiry date lists that date's receipt with the same figure.
         for (const QString &row : rows) {
             const QString date = row.section(u':', 2);
             const ReportRows one = report.run(ExpiryReport::ByExpiry, date, bound, ExpiryReport::OrderCode);
             QCOMPARE(one.rowCount(), 1);
-            QCOMPARE(one.value(0, "INV_NO").toString() + u':' + QString::number(one.value(0, "MTOTAL").toDouble()) + u':'
-                         + one.value(0, "EXP_DATE").toString(),
+            QCOMPARE(one.value(0, "INV_NO").toString() + u':' + QString::number(one.value(0, "MTOTAL").toDouble())
+                         + u':' + one.value(0, "EXP_DATE").toString(),
                      row);
         }
     }
@@ -358,7 +373,8 @@ private slots:
         QTest::newRow("code begins A1") << int(ExpiryReport::ByCode) << "A1" << QStringList{"A1", "A10", "A1B"};
         QTest::newRow("percent matched literally") << int(ExpiryReport::ByCode) << "%" << QStringList{};
         QTest::newRow("name contains") << int(ExpiryReport::ByName) << "มะ" << QStringList{"BA1"};
-        QTest::newRow("all ignores the text") << int(ExpiryReport::All) << "zzz" << QStringList{"A1", "A10", "A1B", "BA1"};
+        QTest::newRow("all ignores the text")
+            << int(ExpiryReport::All) << "zzz" << QStringList{"A1", "A10", "A1B", "BA1"};
         // A NUL typed into the search is left out (a server refuses it inside a text).
         QTest::newRow("NUL left out") << int(ExpiryReport::ByCode) << QString(QStringLiteral("A1") + QChar(0))
                                       << QStringList{"A1", "A10", "A1B"};

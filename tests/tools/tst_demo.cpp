@@ -2,8 +2,8 @@
 
 #include "core/Database.h"
 #include "core/Money.h"
-#include "pricing/BillTotals.h"
 #include "demo/DemoGenerator.h"
+#include "pricing/BillTotals.h"
 #include "pricing/Pricing.h"
 #include "pricing/PricingScale.h"
 #include "stock/StockModel.h"
@@ -98,16 +98,17 @@ private slots:
         // Every sale line's amounts follow the line arithmetic, and every counter line without
         // a group carries its entry price.
         const std::array<Money, 5> thresholds = PricingScale::load(*db).thresholds;
-        QSqlQuery lines = db->exec(
-            QStringLiteral("SELECT l.unit_price, l.pro_qty, l.discount, l.tax_rate, l.v_status, l.price, l.tax, l.total,"
-                           " l.earn, l.pro_mix, c.cust_group, %1 FROM invoice1 l JOIN invoice h ON h.inv_no = l.inv_no"
-                           " JOIN customer c ON c.cust_no = h.cust_no JOIN product p ON p.pro_no = l.pro_no")
-                .arg(PriceProduct::columns(QStringLiteral("p"))));
+        QSqlQuery lines =
+            db->exec(QStringLiteral(
+                         "SELECT l.unit_price, l.pro_qty, l.discount, l.tax_rate, l.v_status, l.price, l.tax, l.total,"
+                         " l.earn, l.pro_mix, c.cust_group, %1 FROM invoice1 l JOIN invoice h ON h.inv_no = l.inv_no"
+                         " JOIN customer c ON c.cust_no = h.cust_no JOIN product p ON p.pro_no = l.pro_no")
+                         .arg(PriceProduct::columns(QStringLiteral("p"))));
         int entryPriced = 0;
         while (lines.next()) {
-            const Pricing::Amounts a = Pricing::LineAmounts(money(lines.value(0)), money(lines.value(1)),
-                                                            money(lines.value(2)), money(lines.value(3)), 1,
-                                                            lines.value(4).toString());
+            const Pricing::Amounts a =
+                Pricing::LineAmounts(money(lines.value(0)), money(lines.value(1)), money(lines.value(2)),
+                                     money(lines.value(3)), 1, lines.value(4).toString());
             QCOMPARE(money(lines.value(5)), a.price);
             QCOMPARE(money(lines.value(6)), a.tax);
             QCOMPARE(money(lines.value(7)), a.total);
@@ -134,7 +135,8 @@ private slots:
         }
         QVERIFY(lotsChecked > 10);
         // Some lots carry expiry dates, and some products sell from a named default lot.
-        QVERIFY(db->scalar(QStringLiteral("SELECT count(*) FROM order1 WHERE exp_date <> '' AND attrib <> ''")).toInt() > 0);
+        QVERIFY(db->scalar(QStringLiteral("SELECT count(*) FROM order1 WHERE exp_date <> '' AND attrib <> ''")).toInt()
+                > 0);
         QVERIFY(db->scalar(QStringLiteral("SELECT count(*) FROM product WHERE lot_default <> ''")).toInt() > 0);
         QVERIFY(db->scalar(QStringLiteral("SELECT count(*) FROM product WHERE type_price = '1'")).toInt() > 0);
         QVERIFY(db->scalar(QStringLiteral("SELECT count(*) FROM product WHERE cut_stock = '0'")).toInt() > 0);
@@ -148,7 +150,8 @@ private slots:
         o.scale = 120; // two groups
         DemoGenerator(*db).generate(o);
         // For every counter bill with group lines, the stored prices are what the repricing gives.
-        QSqlQuery bills = db->exec(QStringLiteral("SELECT DISTINCT inv_no, pro_mix FROM invoice1 WHERE pro_mix <> '' AND earn = 0"));
+        QSqlQuery bills =
+            db->exec(QStringLiteral("SELECT DISTINCT inv_no, pro_mix FROM invoice1 WHERE pro_mix <> '' AND earn = 0"));
         QList<std::pair<QString, QString>> groups;
         while (bills.next())
             groups.append({bills.value(0).toString(), bills.value(1).toString()});
@@ -162,8 +165,13 @@ private slots:
                                        .arg(PriceProduct::columns(QStringLiteral("p"))),
                                    {{"b", bill}});
             while (q.next()) {
-                lines.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), money(q.value(3)),
-                              money(q.value(4)), {}, {}});
+                lines.append({q.value(0).toLongLong(),
+                              q.value(1).toString(),
+                              q.value(2).toString(),
+                              money(q.value(3)),
+                              money(q.value(4)),
+                              {},
+                              {}});
                 products.insert(q.value(1).toString(), PriceProduct::fromQuery(q, 5));
             }
             const auto prices = Pricing::groupUnitPrices(lines, group, Pricing::groupThresholds(*db, group),
@@ -181,8 +189,10 @@ private slots:
             TestShop shop;
             auto db = shop.connect();
             DemoGenerator(*db).generate(smallShop(seed));
-            return db->scalar(QStringLiteral("SELECT (SELECT count(*) FROM invoice1) || '/' || (SELECT total(sum_total) FROM invoice)"
-                                             " || '/' || (SELECT group_concat(pro_name) FROM product)"))
+            return db
+                ->scalar(QStringLiteral(
+                    "SELECT (SELECT count(*) FROM invoice1) || '/' || (SELECT total(sum_total) FROM invoice)"
+                    " || '/' || (SELECT group_concat(pro_name) FROM product)"))
                 .toString();
         };
         const QString a = fingerprint(5);
@@ -206,7 +216,8 @@ private slots:
         const QString que = db->scalar(QStringLiteral("SELECT que_inv_n FROM que")).toString();
         QVERIFY_THROWS_EXCEPTION(std::runtime_error,
                                  DemoGenerator(*db).generate(smallShop(), [](int percent) { return percent < 40; }));
-        for (const char *table : {"product", "customer WHERE cust_no <> '0'", "supply", "invoice", "invoice1", "order0", "order1"})
+        for (const char *table :
+             {"product", "customer WHERE cust_no <> '0'", "supply", "invoice", "invoice1", "order0", "order1"})
             QCOMPARE(count(*db, QString::fromLatin1(table)), qint64(0));
         QCOMPARE(db->scalar(QStringLiteral("SELECT que_inv_n FROM que")).toString(), que);
         // The same connection is usable afterwards.

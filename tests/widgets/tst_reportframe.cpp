@@ -7,8 +7,8 @@
 #include "rows/ReportCsv.h"
 #include "rows/ReportRowsModel.h"
 #include "rows/ReportSql.h"
-#include "widgets/ReportWindow.h"
 #include "rows/ThaiOrder.h"
+#include "widgets/ReportWindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,7 +21,8 @@ namespace {
 class ProductsReport : public ReportWindow
 {
 public:
-    ProductsReport() : ReportWindow(QStringLiteral("tstReport"))
+    ProductsReport()
+        : ReportWindow(QStringLiteral("tstReport"))
     {
         setColumns({col("PRO_NO", "รหัส", "Code"), col("PRO_TOTAL", "จำนวน", "Qty").masked("#,##0.00")});
         setCsvName({QStringLiteral("ทดสอบ.csv"), QStringLiteral("Test.csv"), QString()});
@@ -83,8 +84,9 @@ private slots:
         // A NUL typed into a filter is left out (a server refuses it inside a text).
         QTest::newRow("NUL left out") << QString(QStringLiteral("A") + QChar(0) + QStringLiteral("1")) << begins
                                       << QStringList{"A1", "A10", "A1B"};
-        QTest::newRow("NUL alone matches all") << QString(QChar(0)) << contains
-                                               << QStringList{"A1", "A10", "A1B", "AB2", "A_2", "B!", "BA1", "X5%", "X55"};
+        QTest::newRow("NUL alone matches all")
+            << QString(QChar(0)) << contains
+            << QStringList{"A1", "A10", "A1B", "AB2", "A_2", "B!", "BA1", "X5%", "X55"};
     }
     void match()
     {
@@ -109,9 +111,9 @@ private slots:
         TestShop shop;
         auto db = shop.connect();
         db->exec(QStringLiteral("INSERT INTO product (pro_no) VALUES ('N1')"));
-        const QVariant n = db->scalar(QStringLiteral("SELECT COUNT(*) FROM product WHERE ")
-                                          + ReportSql::notMatchSql("pro_group", "t"),
-                                      {{"t", ReportSql::matchValue(QStringLiteral("X"), ReportSql::Match::Equals)}});
+        const QVariant n =
+            db->scalar(QStringLiteral("SELECT COUNT(*) FROM product WHERE ") + ReportSql::notMatchSql("pro_group", "t"),
+                       {{"t", ReportSql::matchValue(QStringLiteral("X"), ReportSql::Match::Equals)}});
         QCOMPARE(n.toInt(), 1);
     }
 
@@ -213,11 +215,16 @@ private slots:
         QCOMPARE(lines.at(1), QStringLiteral("'P1','1234.5'"));
 
         // Printed list: title, captions, total passed in, page n/m.
-        std::unique_ptr<Report> r = ListReport::build(
-            {QStringLiteral("Products"), QStringLiteral("Shop"), QStringLiteral("01/01/2026 - 31/01/2026"),
-             QString(), w.model()->columns(), QString(), QString(), {},
-             {{QStringLiteral("PRO_TOTAL"), Money::fromUnits(12345000)}}},
-            w.model()->rows());
+        std::unique_ptr<Report> r = ListReport::build({QStringLiteral("Products"),
+                                                       QStringLiteral("Shop"),
+                                                       QStringLiteral("01/01/2026 - 31/01/2026"),
+                                                       QString(),
+                                                       w.model()->columns(),
+                                                       QString(),
+                                                       QString(),
+                                                       {},
+                                                       {{QStringLiteral("PRO_TOTAL"), Money::fromUnits(12345000)}}},
+                                                      w.model()->rows());
         const QStringList texts = r->pageTexts(0);
         for (const QString &t : {QStringLiteral("Products"), QStringLiteral("Shop"), QStringLiteral("Qty"),
                                  QStringLiteral("1,234.50"), QStringLiteral("1,234.50"), QStringLiteral("Page 1/1"),

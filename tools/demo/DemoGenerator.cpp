@@ -39,7 +39,7 @@ public:
     Statement(const Statement &) = delete;
     Statement &operator=(const Statement &) = delete;
 
-    template<typename... Args>
+    template <typename... Args>
     void run(const Args &...args)
     {
         int index = 0;
@@ -98,16 +98,16 @@ struct Category
     const char *english[6];
     const char *sizes[6];
     const char *units[6];
-    int lotPercent;     // share of products received by lot with an expiry date
+    int lotPercent; // share of products received by lot with an expiry date
     int trackedPercent; // share of stock-tracked products
     double taxRate;
     const char *warranty; // warranty term, empty for none
     double minCost;
     double maxCost;
-    bool weighed;       // sold by weight: fractional quantities
-    bool service;       // never received
+    bool weighed; // sold by weight: fractional quantities
+    bool service; // never received
     int expiryDays;
-    int weight;         // share of the catalogue
+    int weight; // share of the catalogue
 };
 
 const Category categories[] = {
@@ -116,70 +116,151 @@ const Category categories[] = {
      {"Drinking water", "Green tea", "Canned coffee", "Orange juice", "Soy milk", "Soda water"},
      {"600 มล.", "500 มล.", "180 มล.", "1 ลิตร", "300 มล.", "325 มล."},
      {"ขวด", "ขวด", "กระป๋อง", "กล่อง", "กล่อง", "ขวด"},
-     40, 85, 7, "", 5, 60, false, false, 270, 16},
+     40,
+     85,
+     7,
+     "",
+     5,
+     60,
+     false,
+     false,
+     270,
+     16},
     {"SNK",
      {"มันฝรั่งทอด", "ข้าวเกรียบ", "คุกกี้เนย", "ถั่วลิสงอบ", "ขนมปังกรอบ", "สาหร่ายอบ"},
      {"Potato chips", "Rice crackers", "Butter cookies", "Roasted peanuts", "Crackers", "Seaweed snack"},
      {"50 ก.", "70 ก.", "120 ก.", "35 ก.", "100 ก.", "36 ก."},
      {"ซอง", "ซอง", "กล่อง", "ซอง", "ห่อ", "ซอง"},
-     50, 80, 7, "", 4, 90, false, false, 180, 14},
+     50,
+     80,
+     7,
+     "",
+     4,
+     90,
+     false,
+     false,
+     180,
+     14},
     {"HOU",
      {"น้ำยาล้างจาน", "ผงซักฟอก", "กระดาษทิชชู", "ถุงขยะ", "น้ำยาถูพื้น", "ฟองน้ำล้างจาน"},
      {"Dish soap", "Detergent", "Tissue paper", "Garbage bags", "Floor cleaner", "Kitchen sponge"},
      {"500 มล.", "900 ก.", "6 ม้วน", "30 ใบ", "800 มล.", "แพ็ค 3"},
      {"ขวด", "ถุง", "แพ็ค", "แพ็ค", "ขวด", "แพ็ค"},
-     0, 90, 7, "", 10, 250, false, false, 0, 12},
+     0,
+     90,
+     7,
+     "",
+     10,
+     250,
+     false,
+     false,
+     0,
+     12},
     {"PER",
      {"ยาสีฟัน", "แชมพู", "สบู่ก้อน", "โลชั่นทาผิว", "แปรงสีฟัน", "ครีมกันแดด"},
      {"Toothpaste", "Shampoo", "Bar soap", "Body lotion", "Toothbrush", "Sunscreen"},
      {"160 ก.", "340 มล.", "75 ก.", "400 มล.", "ขนแปรงนุ่ม", "SPF50 30 มล."},
      {"หลอด", "ขวด", "ก้อน", "ขวด", "ด้าม", "หลอด"},
-     30, 90, 7, "", 12, 320, false, false, 720, 12},
+     30,
+     90,
+     7,
+     "",
+     12,
+     320,
+     false,
+     false,
+     720,
+     12},
     {"MED",
      {"ยาพาราเซตามอล", "ยาแก้ไอน้ำดำ", "พลาสเตอร์ปิดแผล", "วิตามินซี", "ยาธาตุน้ำขาว", "ผงเกลือแร่"},
      {"Paracetamol", "Cough syrup", "Plasters", "Vitamin C", "Antacid", "Oral rehydration salts"},
      {"500 มก. 10 เม็ด", "60 มล.", "100 ชิ้น", "30 เม็ด", "240 มล.", "5 ซอง"},
      {"แผง", "ขวด", "กล่อง", "ขวด", "ขวด", "กล่อง"},
-     100, 100, 7, "", 8, 180, false, false, 540, 8},
+     100,
+     100,
+     7,
+     "",
+     8,
+     180,
+     false,
+     false,
+     540,
+     8},
     {"FRS",
      {"ไข่ไก่", "ผักกาดขาว", "มะนาว", "ข้าวหอมมะลิ", "กล้วยหอม", "หมูสับ"},
      {"Eggs", "Chinese cabbage", "Limes", "Jasmine rice", "Bananas", "Minced pork"},
      {"เบอร์ 2", "สด", "คัดพิเศษ", "ใหม่", "สุก", "สด"},
      {"กก.", "กก.", "กก.", "กก.", "กก.", "กก."},
-     0, 20, 0, "", 15, 160, true, false, 0, 10},
+     0,
+     20,
+     0,
+     "",
+     15,
+     160,
+     true,
+     false,
+     0,
+     10},
     {"STA",
      {"ปากกาลูกลื่น", "ดินสอ", "สมุดปกอ่อน", "ยางลบ", "กาวแท่ง", "เทปใส"},
      {"Ballpoint pen", "Pencil", "Exercise book", "Eraser", "Glue stick", "Clear tape"},
      {"0.5 มม. สีน้ำเงิน", "2B", "60 แผ่น", "ก้อนเล็ก", "8 ก.", "18 มม."},
      {"ด้าม", "แท่ง", "เล่ม", "ก้อน", "แท่ง", "ม้วน"},
-     0, 85, 7, "", 3, 60, false, false, 0, 12},
+     0,
+     85,
+     7,
+     "",
+     3,
+     60,
+     false,
+     false,
+     0,
+     12},
     {"ELE",
      {"ปลั๊กพ่วง", "หลอดไฟ LED", "ถ่านไฟฉาย", "พัดลมตั้งโต๊ะ", "หูฟัง", "สายชาร์จ"},
      {"Power strip", "LED bulb", "AA batteries", "Desk fan", "Earphones", "Charging cable"},
      {"3 ช่อง 3 เมตร", "9 วัตต์", "แพ็ค 4 ก้อน", "16 นิ้ว", "มีไมค์", "USB-C 1 เมตร"},
      {"ชิ้น", "หลอด", "แพ็ค", "เครื่อง", "ชิ้น", "เส้น"},
-     0, 100, 7, "1 ป.", 25, 900, false, false, 0, 10},
+     0,
+     100,
+     7,
+     "1 ป.",
+     25,
+     900,
+     false,
+     false,
+     0,
+     10},
     {"SRV",
      {"ค่าส่งสินค้า", "ค่าบริการติดตั้ง", "ค่าห่อของขวัญ", "ค่าถ่ายเอกสาร", "ค่าซ่อม", "ค่าบริการ"},
      {"Delivery fee", "Installation", "Gift wrapping", "Photocopy", "Repair service", "Service charge"},
      {"ในเขต", "มาตรฐาน", "กล่องเล็ก", "A4", "ทั่วไป", "ทั่วไป"},
      {"ครั้ง", "งาน", "ชิ้น", "แผ่น", "งาน", "ครั้ง"},
-     0, 0, 7, "", 5, 150, false, true, 0, 4},
+     0,
+     0,
+     7,
+     "",
+     5,
+     150,
+     false,
+     true,
+     0,
+     4},
 };
 
 const char *brandsThai[] = {"ตราช้าง", "ตรานกยูง", "ตราดาว", "ตราเสือ", "สยาม", "ล้านนา", "จำปา", "แม่โขง"};
 const char *brandsEnglish[] = {"Sunny", "Golden", "Mekong", "Lanna", "Champa", "Siam Best", "Blue Lotus", "Orchid"};
 
-const char *firstNamesThai[] = {"สมชาย", "สมศรี", "วิไล", "ประเสริฐ", "บุญมี", "จันทร์เพ็ญ", "สุรชัย", "มาลี",
-                                "ทองดี", "คำปุ่น", "บัวลี", "สุดา", "อนุชา", "พรทิพย์", "วันชัย", "นภา"};
-const char *lastNamesThai[] = {"ใจดี", "รักไทย", "ศรีสุข", "วงศ์ใหญ่", "แก้วมณี", "พูลสวัสดิ์", "สีหาราช", "บุญเรือง",
-                               "ทองคำ", "มีสุข", "พันธ์ดี", "แสงจันทร์"};
-const char *shopsThai[] = {"ร้านป้าแดง", "ร้านกาแฟริมทาง", "ร้านก๋วยเตี๋ยวเจ๊หมวย", "หอพักสุขใจ", "โรงเรียนบ้านหนองบัว",
-                           "อู่ช่างเอก", "ร้านเสริมสวยนภา", "วัดป่าสามัคคี"};
-const char *provinces[] = {"กรุงเทพมหานคร", "เชียงใหม่", "ขอนแก่น", "อุดรธานี", "หนองคาย", "นครราชสีมา", "เวียงจันทน์",
-                           "หลวงพระบาง"};
-const char *suppliersThai[] = {"บริษัท สยามเทรดดิ้ง จำกัด", "ห้างหุ้นส่วน ล้านนาพาณิชย์", "บริษัท แม่โขงซัพพลาย จำกัด",
-                               "บริษัท จำปาฟู้ดส์ จำกัด", "ร้านส่งเจริญผล", "บริษัท ไทยเมดิคอล จำกัด",
+const char *firstNamesThai[] = {"สมชาย", "สมศรี", "วิไล", "ประเสริฐ", "บุญมี",  "จันทร์เพ็ญ", "สุรชัย", "มาลี",
+                                "ทองดี",  "คำปุ่น", "บัวลี", "สุดา",     "อนุชา", "พรทิพย์",   "วันชัย", "นภา"};
+const char *lastNamesThai[] = {"ใจดี",    "รักไทย",  "ศรีสุข",  "วงศ์ใหญ่", "แก้วมณี", "พูลสวัสดิ์",
+                               "สีหาราช", "บุญเรือง", "ทองคำ", "มีสุข",    "พันธ์ดี",  "แสงจันทร์"};
+const char *shopsThai[] = {"ร้านป้าแดง",         "ร้านกาแฟริมทาง", "ร้านก๋วยเตี๋ยวเจ๊หมวย", "หอพักสุขใจ",
+                           "โรงเรียนบ้านหนองบัว", "อู่ช่างเอก",      "ร้านเสริมสวยนภา",    "วัดป่าสามัคคี"};
+const char *provinces[] = {"กรุงเทพมหานคร", "เชียงใหม่",   "ขอนแก่น",   "อุดรธานี",
+                           "หนองคาย",      "นครราชสีมา", "เวียงจันทน์", "หลวงพระบาง"};
+const char *suppliersThai[] = {"บริษัท สยามเทรดดิ้ง จำกัด",  "ห้างหุ้นส่วน ล้านนาพาณิชย์", "บริษัท แม่โขงซัพพลาย จำกัด",
+                               "บริษัท จำปาฟู้ดส์ จำกัด",     "ร้านส่งเจริญผล",         "บริษัท ไทยเมดิคอล จำกัด",
                                "บริษัท อีสานอิเล็กทริก จำกัด", "สหกรณ์การเกษตรหนองบัว"};
 
 // ---------------------------------------------------------------------------------------------
@@ -198,12 +279,12 @@ struct Product
     QString lotDefault;
     QString shelf;
     const Category *category = nullptr;
-    Money cost;    // pro_bprice: the last purchase price
+    Money cost; // pro_bprice: the last purchase price
     Money baseCost;
     std::array<Money, 5> prices{};
     std::array<Money, 3> mixPrices{};
     Money taxRate;
-    Money keyed;   // pro_total
+    Money keyed; // pro_total
     Money reorder; // pro_rorder
     Money batch;
     bool lots = false;
@@ -362,8 +443,7 @@ public:
         , m_options(o)
         , m_progress(progress)
         , m_rng(o.seed)
-    {
-    }
+    { }
 
     DemoSummary run();
 
@@ -371,7 +451,7 @@ private:
     double uniform(double a, double b) { return std::uniform_real_distribution<double>(a, b)(m_rng); }
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_rng); }
     bool chance(double p) { return uniform(0, 1) < p; }
-    template<typename T, size_t N>
+    template <typename T, size_t N>
     QString pickText(const T (&list)[N])
     {
         return QString::fromUtf8(list[pick(int(N))]);
@@ -447,14 +527,15 @@ void Generator::readSettings()
     // documents; otherwise it starts at 000001.
     for (Series *s : {&m_saleSeries, &m_receiptSeries}) {
         const QString table = s == &m_saleSeries ? QStringLiteral("invoice") : QStringLiteral("order0");
-        const QString stored = m_db.scalar(QStringLiteral("SELECT %1 FROM que ORDER BY que_id LIMIT 1").arg(s->queColumn))
-                                   .toString();
+        const QString stored =
+            m_db.scalar(QStringLiteral("SELECT %1 FROM que ORDER BY que_id LIMIT 1").arg(s->queColumn)).toString();
         if (stored.left(5) == s->head)
             s->last = std::max<qint64>(s->last, stored.mid(5).toLongLong());
         const QString highest =
-            m_db.scalar(QStringLiteral("SELECT inv_no FROM %1 WHERE substr(inv_no, 1, 5) = :h ORDER BY inv_no DESC LIMIT 1")
-                            .arg(table),
-                        {{QStringLiteral("h"), s->head}})
+            m_db.scalar(
+                    QStringLiteral("SELECT inv_no FROM %1 WHERE substr(inv_no, 1, 5) = :h ORDER BY inv_no DESC LIMIT 1")
+                        .arg(table),
+                    {{QStringLiteral("h"), s->head}})
                 .toString();
         if (!highest.isEmpty())
             s->last = std::max<qint64>(s->last, highest.mid(5).toLongLong());
@@ -663,9 +744,10 @@ void Generator::makeParties()
         while (q.next())
             supplierCodes.insert(q.value(0).toString());
     }
-    Statement insertSupplier(m_raw, "INSERT INTO supply (cust_no, cust_name, cust_card, cust_attn, cust_add1, cust_add2,"
-                                    " cust_add4, cust_zip, cust_tel, cust_fax, cust_cre, cust_disc, cust_group)"
-                                    " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    Statement insertSupplier(m_raw,
+                             "INSERT INTO supply (cust_no, cust_name, cust_card, cust_attn, cust_add1, cust_add2,"
+                             " cust_add4, cust_zip, cust_tel, cust_fax, cust_cre, cust_disc, cust_group)"
+                             " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     const int suppliers = 5 + m_options.scale / 100;
     for (int i = 1; int(m_suppliers.size()) < suppliers && i < 100000; ++i) {
         Party s;
@@ -737,7 +819,9 @@ void Generator::receiveStock(const QDate &day, int &clock)
             QString lot;
             QString expiry;
             if (p.lots) {
-                lot = QStringLiteral("L%1%2").arg(day.toString(QStringLiteral("yyMMdd"))).arg(QChar(u'A' + (p.lotCounter++ % 26)));
+                lot = QStringLiteral("L%1%2")
+                          .arg(day.toString(QStringLiteral("yyMMdd")))
+                          .arg(QChar(u'A' + (p.lotCounter++ % 26)));
                 expiry = dateText(day.addDays(p.category->expiryDays + pick(120)));
             }
             Money quantity = p.batch;
@@ -809,8 +893,8 @@ Money Generator::saleQuantity(const Product &p)
 
 void Generator::sellBill(const QDate &day, int seconds, bool office)
 {
-    const Customer &customer = office || chance(0.3) ? m_customers.at(1 + pick(int(m_customers.size()) - 1))
-                                                     : m_customers.at(0);
+    const Customer &customer =
+        office || chance(0.3) ? m_customers.at(1 + pick(int(m_customers.size()) - 1)) : m_customers.at(0);
     const Staff &seller = m_staff.at(pick(int(m_staff.size())));
     struct Line
     {
@@ -887,18 +971,19 @@ void Generator::sellBill(const QDate &day, int seconds, bool office)
         }
         for (const QString &group : groups) {
             const std::array<Money, 3> steps = m_mixSteps.value(group);
-            const auto prices = Pricing::groupUnitPrices(priced, group, steps, [this](const QString &code) -> const PriceProduct * {
-                static thread_local PriceProduct scratch;
-                const Product &p = m_products.at(m_productIndex.value(code));
-                scratch.proNo = p.code;
-                scratch.prices = p.prices;
-                scratch.scales = m_scale.thresholds;
-                scratch.mixPrices = p.mixPrices;
-                scratch.typePrice = p.typePrice;
-                scratch.proMix = p.mix;
-                scratch.taxRate = p.taxRate;
-                return &scratch;
-            });
+            const auto prices =
+                Pricing::groupUnitPrices(priced, group, steps, [this](const QString &code) -> const PriceProduct * {
+                    static thread_local PriceProduct scratch;
+                    const Product &p = m_products.at(m_productIndex.value(code));
+                    scratch.proNo = p.code;
+                    scratch.prices = p.prices;
+                    scratch.scales = m_scale.thresholds;
+                    scratch.mixPrices = p.mixPrices;
+                    scratch.typePrice = p.typePrice;
+                    scratch.proMix = p.mix;
+                    scratch.taxRate = p.taxRate;
+                    return &scratch;
+                });
             for (auto it = prices.constBegin(); it != prices.constEnd(); ++it)
                 lines[int(it.key())].unitPrice = it.value();
         }
@@ -932,10 +1017,10 @@ void Generator::sellBill(const QDate &day, int seconds, bool office)
     if (office) {
         const int termIndex = customer.creditIndex;
         const QDate due = dueDate(day, m_termLabels.value(termIndex));
-        m_insertInvoice->run(number, m_officeNo, billingKey(due, m_saleKind, customer.code), QString::number(m_saleKind),
-                             date, time, customer.code, customer.name, customer.card, QString(), seller.code,
-                             seller.name, QString(), m_saleKind == 2 ? 7.0 : 0.0, t.total, t.discount,
-                             t.total - t.discount, t.tax, t.sumTotal, dateText(due), termIndex == 0 ? 1 : 0,
+        m_insertInvoice->run(number, m_officeNo, billingKey(due, m_saleKind, customer.code),
+                             QString::number(m_saleKind), date, time, customer.code, customer.name, customer.card,
+                             QString(), seller.code, seller.name, QString(), m_saleKind == 2 ? 7.0 : 0.0, t.total,
+                             t.discount, t.total - t.discount, t.tax, t.sumTotal, dateText(due), termIndex == 0 ? 1 : 0,
                              QString::number(termIndex), customer.discount, 0.0, nullptr, nullptr, nullptr);
         ++m_summary.officeDocuments;
     } else {
@@ -945,10 +1030,11 @@ void Generator::sellBill(const QDate &day, int seconds, bool office)
         const double notes[] = {0, 20, 100, 500, 1000};
         const double note = notes[pick(5)];
         const double cash = note == 0 ? net : std::ceil(net / note) * note;
-        m_insertInvoice->run(number, m_officeNo, billingKey(due, m_saleKind, customer.code), QString::number(m_saleKind),
-                             date, time, customer.code, customer.name, customer.card, customer.birth, seller.code,
-                             seller.name, QString(), 7.0, t.total, t.discount, nullptr, t.tax, t.sumTotal, dateText(due),
-                             1, customer.credit, customer.discount, 0.0, cash, QStringLiteral("0"), t.sumTotal);
+        m_insertInvoice->run(number, m_officeNo, billingKey(due, m_saleKind, customer.code),
+                             QString::number(m_saleKind), date, time, customer.code, customer.name, customer.card,
+                             customer.birth, seller.code, seller.name, QString(), 7.0, t.total, t.discount, nullptr,
+                             t.tax, t.sumTotal, dateText(due), 1, customer.credit, customer.discount, 0.0, cash,
+                             QStringLiteral("0"), t.sumTotal);
         ++m_summary.counterBills;
     }
 }
@@ -990,18 +1076,19 @@ void Generator::simulate()
 void Generator::writeProductsAndSettings()
 {
     Statement insertProduct(
-        m_raw, "INSERT INTO product (pro_no, pro_name, attrib, pro_brand, pro_group, how_no, pro_type, pro_function,"
-               " pro_search, pro_bprice, pro_sprice, pro_sp2, pro_sp3, pro_sp4, pro_sp5, warn_term, pro_total, pro_unit,"
-               " pro_rorder, inven_no, cut_stock, tax_rate, lot_default, scale1, scale2, scale3, scale4, scale5, pro_mix,"
-               " price1_mix, price2_mix, price3_mix, type_price)"
-               " VALUES (?, ?, '', ?, ?, '', '', '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
-               " ?, ?)");
+        m_raw,
+        "INSERT INTO product (pro_no, pro_name, attrib, pro_brand, pro_group, how_no, pro_type, pro_function,"
+        " pro_search, pro_bprice, pro_sprice, pro_sp2, pro_sp3, pro_sp4, pro_sp5, warn_term, pro_total, pro_unit,"
+        " pro_rorder, inven_no, cut_stock, tax_rate, lot_default, scale1, scale2, scale3, scale4, scale5, pro_mix,"
+        " price1_mix, price2_mix, price3_mix, type_price)"
+        " VALUES (?, ?, '', ?, ?, '', '', '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
+        " ?, ?)");
     const auto &s = m_scale.thresholds;
     for (const Product &p : m_products) {
-        insertProduct.run(p.code, p.name, p.brand, p.group, p.name.section(u' ', 0, 0), p.cost, p.prices[0], p.prices[1],
-                          p.prices[2], p.prices[3], p.prices[4], p.warranty, p.keyed, p.unit, p.reorder, p.shelf,
-                          p.cutStock, p.taxRate, p.lotDefault, s[0], s[1], s[2], s[3], s[4], p.mix, p.mixPrices[0],
-                          p.mixPrices[1], p.mixPrices[2], p.typePrice);
+        insertProduct.run(p.code, p.name, p.brand, p.group, p.name.section(u' ', 0, 0), p.cost, p.prices[0],
+                          p.prices[1], p.prices[2], p.prices[3], p.prices[4], p.warranty, p.keyed, p.unit, p.reorder,
+                          p.shelf, p.cutStock, p.taxRate, p.lotDefault, s[0], s[1], s[2], s[3], s[4], p.mix,
+                          p.mixPrices[0], p.mixPrices[1], p.mixPrices[2], p.typePrice);
     }
     Statement insertGroup(m_raw, "INSERT INTO scale_mix (pro_mix, pro_qty1, pro_qty2, pro_qty3, pro_qty4, pro_qty5,"
                                  " pro_price1, pro_price2, pro_price3, pro_price4, pro_price5, attrib)"
@@ -1016,7 +1103,8 @@ void Generator::writeProductsAndSettings()
     for (const Series *series : {&m_saleSeries, &m_receiptSeries}) {
         if (!series->used)
             continue;
-        m_db.exec(QStringLiteral("UPDATE que SET %1 = :n WHERE que_id = (SELECT min(que_id) FROM que)").arg(series->queColumn),
+        m_db.exec(QStringLiteral("UPDATE que SET %1 = :n WHERE que_id = (SELECT min(que_id) FROM que)")
+                      .arg(series->queColumn),
                   {{QStringLiteral("n"), series->head + QString::number(series->last).rightJustified(6, u'0')}});
     }
     // The demonstration shows the mixed-sale promotions, and names the shop when it has no name.
@@ -1068,12 +1156,12 @@ DemoSummary Generator::run()
 
 DemoGenerator::DemoGenerator(Database &db)
     : m_db(db)
-{
-}
+{ }
 
 bool DemoGenerator::holdsSales(Database &db)
 {
-    return db.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM invoice) OR EXISTS (SELECT 1 FROM invoice1)")).toInt() != 0;
+    return db.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM invoice) OR EXISTS (SELECT 1 FROM invoice1)")).toInt()
+           != 0;
 }
 
 DemoSummary DemoGenerator::generate(const DemoOptions &options, const Progress &progress)

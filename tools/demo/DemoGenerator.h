@@ -9,10 +9,10 @@ class Database;
 // What a demonstration shop is made of.
 struct DemoOptions
 {
-    int scale = 50;                        // number of products; about 100 line rows per product
-    int years = 3;                         // sales history ending on endDate
-    QDate endDate = QDate::currentDate();  // last day with sales
-    quint64 seed = 20240601;               // the same seed gives the same shop
+    int scale = 50; // number of products; about 100 line rows per product
+    int years = 3; // sales history ending on endDate
+    QDate endDate = QDate::currentDate(); // last day with sales
+    quint64 seed = 20240601; // the same seed gives the same shop
 };
 
 // What was written.

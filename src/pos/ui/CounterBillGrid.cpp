@@ -246,9 +246,9 @@ void CounterBillGrid::widenFor(int row)
         m_widthsFont = fontKey;
     }
     const QFontMetrics values(font);
-    for (int column : {int(QuickPosLineModel::Code), int(QuickPosLineModel::Quantity), int(QuickPosLineModel::Unit),
-                       int(QuickPosLineModel::UnitPrice), int(QuickPosLineModel::Discount),
-                       int(QuickPosLineModel::Amount)}) {
+    for (int column :
+         {int(QuickPosLineModel::Code), int(QuickPosLineModel::Quantity), int(QuickPosLineModel::Unit),
+          int(QuickPosLineModel::UnitPrice), int(QuickPosLineModel::Discount), int(QuickPosLineModel::Amount)}) {
         const QString text = m_model->data(m_model->index(row, column)).toString();
         auto known = m_widths.constFind(text);
         if (known == m_widths.constEnd())

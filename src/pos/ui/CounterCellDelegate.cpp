@@ -18,8 +18,7 @@ int textMargin(const QWidget *widget)
 
 CounterCellDelegate::CounterCellDelegate(QObject *parent)
     : QStyledItemDelegate(parent)
-{
-}
+{ }
 
 const QStaticText &CounterCellDelegate::laidOut(const QString &text, const QFont &font, int width) const
 {

@@ -1,7 +1,7 @@
 #include "CounterListPages.h"
 
-#include "pos/ui/CounterWidgets.h"
 #include "pos/QuickPosListModel.h"
+#include "pos/ui/CounterWidgets.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -67,9 +67,10 @@ void CounterReprintPage::setCaptions(const QString &note1, const QString &note2,
     m_model->setHeaders(columns);
     m_print->setText(print);
     m_close->setText(close);
-    fitColumns(m_grid,
-               {{0, QStringLiteral("ABCD1000000")}, {1, QStringLiteral("88/88/8888")}, {3, QStringLiteral("9,999,999.00")}},
-               2);
+    fitColumns(
+        m_grid,
+        {{0, QStringLiteral("ABCD1000000")}, {1, QStringLiteral("88/88/8888")}, {3, QStringLiteral("9,999,999.00")}},
+        2);
 }
 
 void CounterReprintPage::setRows(const QList<QStringList> &rows)

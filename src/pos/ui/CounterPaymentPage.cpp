@@ -1,8 +1,8 @@
 #include "CounterPaymentPage.h"
 
+#include "pos/QuickPosPayment.h"
 #include "pos/ui/CounterWidgets.h"
 #include "pos/ui/PaymentQrView.h"
-#include "pos/QuickPosPayment.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>

@@ -1,8 +1,8 @@
 #include "CounterSearchPage.h"
 
 #include "core/Users.h"
-#include "pos/ui/CounterWidgets.h"
 #include "pos/QuickPosListModel.h"
+#include "pos/ui/CounterWidgets.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>

@@ -23,16 +23,17 @@ FavouritesDialog::FavouritesDialog(Database &db, const QString &customerCode, QW
     m_favourite->setReadOnly(true);
     layout->addWidget(m_favourite, 1);
     auto *row = new QHBoxLayout;
-    m_nameCaption = new QLabel(Lang::pick(QStringLiteral("ชื่อลูกค้า - สมาชิก"), QStringLiteral("Customer Name"),
-                                          QStringLiteral("ຊື່ລູກຄ້າ - ສະມາຊິກ")),
-                               this);
+    m_nameCaption = new QLabel(
+        Lang::pick(QStringLiteral("ชื่อลูกค้า - สมาชิก"), QStringLiteral("Customer Name"), QStringLiteral("ຊື່ລູກຄ້າ - ສະມາຊິກ")),
+        this);
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("edCustName"));
     m_name->setReadOnly(true);
     row->addWidget(m_nameCaption);
     row->addWidget(m_name, 1);
     layout->addLayout(row);
-    m_close = new QPushButton(Lang::pick(QStringLiteral("ESC กลับ"), QStringLiteral("ESC Exit"), QStringLiteral("ESC ກັບຄືນ")), this);
+    m_close = new QPushButton(
+        Lang::pick(QStringLiteral("ESC กลับ"), QStringLiteral("ESC Exit"), QStringLiteral("ESC ກັບຄືນ")), this);
     m_close->setObjectName(QStringLiteral("btnClose"));
     layout->addWidget(m_close, 0, Qt::AlignRight);
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);

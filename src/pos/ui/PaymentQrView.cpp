@@ -31,7 +31,8 @@ void PaymentQrView::showAmount(Database &db, Money amount)
     }
     const QString amountText = FormatFloat(QStringLiteral("#,##0.00"), amount);
     showPayload(PromptPay::payload(*id, amount),
-                Lang::pick(QStringLiteral("พร้อมเพย์ "), QStringLiteral("PromptPay "), QStringLiteral("ພ້ອມເພ ")) + amountText);
+                Lang::pick(QStringLiteral("พร้อมเพย์ "), QStringLiteral("PromptPay "), QStringLiteral("ພ້ອມເພ "))
+                    + amountText);
 }
 
 void PaymentQrView::showPayload(const QString &payload, const QString &caption)
@@ -65,7 +66,8 @@ void PaymentQrView::paintEvent(QPaintEvent *)
     p.fillRect(square, Qt::white);
     // A quiet zone of four modules' width around the symbol, as scanners need.
     const double module = m_symbol->size.width() > 0 ? side / (m_symbol->size.width() + 8) : 0;
-    Barcode::draw(p, *m_symbol, QRectF(square).adjusted(4 * module, 4 * module, -4 * module, -4 * module), font().family());
+    Barcode::draw(p, *m_symbol, QRectF(square).adjusted(4 * module, 4 * module, -4 * module, -4 * module),
+                  font().family());
     if (captionHeight > 0) {
         p.setPen(palette().color(QPalette::WindowText));
         p.drawText(QRect(0, side + 3, width(), fm.height()), Qt::AlignHCenter | Qt::AlignTop, m_caption);

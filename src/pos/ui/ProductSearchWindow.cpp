@@ -135,7 +135,8 @@ void ProductSearchWindow::applyLanguage()
     m_search->setText(Lang::pick("ค้&นหา", "&Search", "ຄົ້ນຫາ"));
     m_copy->setText(Lang::pick("&คัดลอกรหัส", "&Copy code", "ສຳເນົາລະຫັດ"));
     m_exit->setText(Lang::pick("เลิก", "E&xit", "ເລີກ"));
-    m_model_->setHorizontalHeaderLabels({Lang::pick("รหัสสินค้า", "Product No", "ລະຫັດສິນຄ້າ"), Lang::pick("ชื่อสินค้า", "Product Name", "ຊື່ສິນຄ້າ")});
+    m_model_->setHorizontalHeaderLabels(
+        {Lang::pick("รหัสสินค้า", "Product No", "ລະຫັດສິນຄ້າ"), Lang::pick("ชื่อสินค้า", "Product Name", "ຊື່ສິນຄ້າ")});
 }
 
 ProductSearchQuery ProductSearchWindow::query() const

@@ -8,8 +8,12 @@
 #include "core/NumberSeries.h"
 #include "core/Paths.h"
 #include "core/Prompter.h"
-#include "pricing/BillTotals.h"
 #include "pos/CashDrawer.h"
+#include "pos/QuickButtonsTable.h"
+#include "pos/QuickPosLines.h"
+#include "pos/QuickPosListModel.h"
+#include "pos/QuickPosTexts.h"
+#include "pos/ShowProductList.h"
 #include "pos/ui/CounterBillGrid.h"
 #include "pos/ui/CounterListPages.h"
 #include "pos/ui/CounterPaymentPage.h"
@@ -17,17 +21,13 @@
 #include "pos/ui/CounterWidgets.h"
 #include "pos/ui/FavouritesDialog.h"
 #include "pos/ui/LargeTotal.h"
-#include "pricing/Pricing.h"
-#include "pricing/PricingScale.h"
 #include "pos/ui/QuickButtonsPanel.h"
-#include "pos/QuickButtonsTable.h"
-#include "pos/QuickPosLines.h"
-#include "pos/QuickPosListModel.h"
-#include "pos/QuickPosTexts.h"
 #include "pos/ui/SalesPersonPromptWindow.h"
 #include "pos/ui/ShowProductDialog.h"
-#include "pos/ShowProductList.h"
 #include "pos/ui/VirtualKeyboardDialog.h"
+#include "pricing/BillTotals.h"
+#include "pricing/Pricing.h"
+#include "pricing/PricingScale.h"
 #include "receipt/CounterSlip.h"
 #include "stock/StockGuard.h"
 #include "widgets/ScreenFit.h"
@@ -54,8 +54,7 @@ using namespace CounterWidgets;
 
 QuickPosWindow::QuickPosWindow(QWidget *parent)
     : QuickPosWindow(Variant::Quick, parent)
-{
-}
+{ }
 
 QuickPosWindow::QuickPosWindow(Variant variant, QWidget *parent)
     : QWidget(parent)
@@ -670,18 +669,33 @@ void QuickPosWindow::bindKeys(KeyTable &keys)
         {Qt::Key_F2, {}, usedUp, never, {}},
         {Qt::Key_F3, {}, usedUp, onMain, [this] { cashDiscountKey(); }},
         {Qt::Key_F4, {}, usedUp, openOnMain, [this] { applyPercentKey(); }},
-        {Qt::Key_F5, {}, usedUp, [=, this] { return onMain() && m_btnCustomerSearch->isEnabled(); },
+        {Qt::Key_F5,
+         {},
+         usedUp,
+         [=, this] { return onMain() && m_btnCustomerSearch->isEnabled(); },
          [this] { openCustomerSearch(); }},
-        {Qt::Key_F6, {}, usedUp, [=, this] { return openOnMain() && m_buttons->isEnabled(); },
+        {Qt::Key_F6,
+         {},
+         usedUp,
+         [=, this] { return openOnMain() && m_buttons->isEnabled(); },
          [this] { buttonPageKey(0); }},
         {Qt::Key_F7, {}, usedUp, never, {}},
-        {Qt::Key_F8, {}, usedUp, [=, this] { return onMain() && m_btnProductSearch->isEnabled(); },
+        {Qt::Key_F8,
+         {},
+         usedUp,
+         [=, this] { return onMain() && m_btnProductSearch->isEnabled(); },
          [this] { openProductSearch(); }},
         {Qt::Key_F9, {}, usedUp, openOnMain, [this] { quantityKey(); }},
         {Qt::Key_F11, {}, usedUp, openOnMain, [this] { lineDiscountKey(); }},
-        {Qt::Key_F12, {}, usedUp, [=, this] { return openOnMain() && m_btnClose->isEnabled(); },
+        {Qt::Key_F12,
+         {},
+         usedUp,
+         [=, this] { return openOnMain() && m_btnClose->isEnabled(); },
          [this] { closeSaleKey(); }},
-        {Qt::Key_Print, {}, usedUp, [=, this] { return onMain() && m_btnReprint->isEnabled(); },
+        {Qt::Key_Print,
+         {},
+         usedUp,
+         [=, this] { return onMain() && m_btnReprint->isEnabled(); },
          [this] { openReprint(); }},
         {Qt::Key_Asterisk, Qt::KeypadModifier, passOn, openOnMain, [this] { quantityKey(); }},
         {Qt::Key_Minus, Qt::KeypadModifier, passOn, openOnMain, [this] { lineDiscountKey(); }},
@@ -691,8 +705,16 @@ void QuickPosWindow::bindKeys(KeyTable &keys)
         {Qt::Key_Down, {}, passOn, openOnMain, [this] { moveLine(1); }},
         // A focused button is pressed with Enter as well as with the space bar (the payment
         // page's finish and cash buttons among them).
-        {Qt::Key_Return, {}, passOn, [this] { return focusedButton() != nullptr; }, [this] { focusedButton()->click(); }},
-        {Qt::Key_Enter, {}, passOn, [this] { return focusedButton() != nullptr; }, [this] { focusedButton()->click(); }},
+        {Qt::Key_Return,
+         {},
+         passOn,
+         [this] { return focusedButton() != nullptr; },
+         [this] { focusedButton()->click(); }},
+        {Qt::Key_Enter,
+         {},
+         passOn,
+         [this] { return focusedButton() != nullptr; },
+         [this] { focusedButton()->click(); }},
     };
 }
 
@@ -1363,11 +1385,11 @@ void QuickPosWindow::regainFocus(QWidget *before)
 void QuickPosWindow::openHelp()
 {
     // The quick counter opens its manual, the detailed counter its help video.
-    const QString file = programFile(detailed() ? QStringLiteral("help_minimart/ws_pos2.mp4")
-                                                : QStringLiteral("book_vorlak/pos.pdf"));
+    const QString file =
+        programFile(detailed() ? QStringLiteral("help_minimart/ws_pos2.mp4") : QStringLiteral("book_vorlak/pos.pdf"));
     if (!QFileInfo::exists(file)) {
-        tell(Lang::pickIn(m_language, QStringLiteral("ไม่พบคู่มือ ") + file, QStringLiteral("The manual was not found: ") + file,
-                          QStringLiteral("ບໍ່ພົບຄູ່ມື ") + file));
+        tell(Lang::pickIn(m_language, QStringLiteral("ไม่พบคู่มือ ") + file,
+                          QStringLiteral("The manual was not found: ") + file, QStringLiteral("ບໍ່ພົບຄູ່ມື ") + file));
         return;
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(file));
@@ -1406,7 +1428,8 @@ void QuickPosWindow::reloadCustomers()
 {
     QList<QStringList> rows;
     try {
-        rows = m_session->customerRows(static_cast<QuickPosSession::CustomerOrder>(qBound(0, m_customerPage->choice(), 2)));
+        rows = m_session->customerRows(
+            static_cast<QuickPosSession::CustomerOrder>(qBound(0, m_customerPage->choice(), 2)));
     } catch (const DbError &) {
         tell(QuickPosTexts::cannotProcess(m_language));
     }
@@ -1450,7 +1473,8 @@ void QuickPosWindow::openProductSearch()
     reloadProducts();
     showPage(Page::Products);
     const int row = currentLine();
-    const QString current = row >= 0 && row < m_session->lines().size() ? m_session->lines().at(row).proName : QString();
+    const QString current =
+        row >= 0 && row < m_session->lines().size() ? m_session->lines().at(row).proName : QString();
     m_productPage->searchBox()->setText(current);
     locateProduct(current);
     m_productPage->searchBox()->setFocus();
@@ -1624,7 +1648,8 @@ void QuickPosWindow::checkCash()
 
 void QuickPosWindow::finishBill()
 {
-    const QuickPosSession::FinishOutcome out = m_session->finish(m_paymentPage->cashText(), m_paymentPage->changeText());
+    const QuickPosSession::FinishOutcome out =
+        m_session->finish(m_paymentPage->cashText(), m_paymentPage->changeText());
     if (showEarlierSaved()) {
         // The bill changed after the cash was checked: back to the bill, to be paid again.
         paymentBack();
@@ -1910,7 +1935,10 @@ void DetailedPosWindow::bindKeys(KeyTable &keys)
          [this] { openOpenBills(); }},
         {Qt::Key_F2, {}, usedUp, openOnMain, [this] { openFavourites(); }},
         {Qt::Key_F4, {}, usedUp, openOnMain, [this] { showPercentPanel(); }},
-        {Qt::Key_F7, {}, usedUp, [=, this] { return openOnMain() && m_buttons->isEnabled(); },
+        {Qt::Key_F7,
+         {},
+         usedUp,
+         [=, this] { return openOnMain() && m_buttons->isEnabled(); },
          [this] { buttonPageKey(1); }},
     };
     keys = own + keys;

@@ -294,8 +294,7 @@ class DetailedPosWindow : public QuickPosWindow
 public:
     explicit DetailedPosWindow(QWidget *parent = nullptr)
         : QuickPosWindow(Variant::Detailed, parent)
-    {
-    }
+    { }
 
 protected:
     void bindKeys(KeyTable &keys) override;

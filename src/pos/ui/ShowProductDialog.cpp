@@ -2,10 +2,10 @@
 
 #include "core/Database.h"
 
-#include <stdexcept>
 #include "core/Lang.h"
 #include "pos/QuickPosListModel.h"
 #include "pos/QuickPosTexts.h"
+#include <stdexcept>
 
 #include <QButtonGroup>
 #include <QEvent>
@@ -35,25 +35,31 @@ ShowProductDialog::ShowProductDialog(Database &db, const QString &language, QWid
 
     auto *root = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;
-    auto *searchLabel = new QLabel(pick(QStringLiteral("ค้นหา"), QStringLiteral("Search"), QStringLiteral("ຄົ້ນຫາ")), this);
+    auto *searchLabel =
+        new QLabel(pick(QStringLiteral("ค้นหา"), QStringLiteral("Search"), QStringLiteral("ຄົ້ນຫາ")), this);
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("edSearch"));
     QFont big = m_search->font();
     big.setPointSize(14);
     m_search->setFont(big);
     searchLabel->setBuddy(m_search);
-    m_process = new QPushButton(pick(QStringLiteral("ประมวลผล"), QStringLiteral("Search"), QStringLiteral("ປະມວນຜົນ")), this);
+    m_process =
+        new QPushButton(pick(QStringLiteral("ประมวลผล"), QStringLiteral("Search"), QStringLiteral("ປະມວນຜົນ")), this);
     m_process->setObjectName(QStringLiteral("btnProcess"));
     m_process->setAutoDefault(false);
-    auto *group = new QGroupBox(pick(QStringLiteral(" เรียงตาม "), QStringLiteral(" Search Order "), QStringLiteral(" ລຽງຕາມ ")), this);
+    auto *group = new QGroupBox(
+        pick(QStringLiteral(" เรียงตาม "), QStringLiteral(" Search Order "), QStringLiteral(" ລຽງຕາມ ")), this);
     auto *groupLayout = new QHBoxLayout(group);
-    m_byCode = new QRadioButton(pick(QStringLiteral("รหัสสินค้า"), QStringLiteral("Product No"), QStringLiteral("ລະຫັດສິນຄ້າ")), group);
+    m_byCode = new QRadioButton(
+        pick(QStringLiteral("รหัสสินค้า"), QStringLiteral("Product No"), QStringLiteral("ລະຫັດສິນຄ້າ")), group);
     m_byCode->setObjectName(QStringLiteral("rbByCode"));
-    m_byName = new QRadioButton(pick(QStringLiteral("ชื่อสินค้า"), QStringLiteral("Product Name"), QStringLiteral("ຊື່ສິນຄ້າ")), group);
+    m_byName = new QRadioButton(pick(QStringLiteral("ชื่อสินค้า"), QStringLiteral("Product Name"), QStringLiteral("ຊື່ສິນຄ້າ")),
+                                group);
     m_byName->setObjectName(QStringLiteral("rbByName"));
     groupLayout->addWidget(m_byCode);
     groupLayout->addWidget(m_byName);
-    m_close = new QPushButton(pick(QStringLiteral("กลับ ESC"), QStringLiteral("ESC Exit"), QStringLiteral("ກັບ ESC")), this);
+    m_close =
+        new QPushButton(pick(QStringLiteral("กลับ ESC"), QStringLiteral("ESC Exit"), QStringLiteral("ກັບ ESC")), this);
     m_close->setObjectName(QStringLiteral("btnClose"));
     m_close->setAutoDefault(false);
     top->addWidget(searchLabel);

@@ -34,11 +34,13 @@ QToolButton *navButton(QWidget *parent, const QString &name, const QString &text
 } // namespace
 
 ReportPreview::ReportPreview(Report &report, QWidget *parent)
-    : QDialog(parent), m_report(report)
+    : QDialog(parent)
+    , m_report(report)
 {
     setObjectName(QStringLiteral("ReportPreview"));
-    setWindowTitle(report.documentName().isEmpty() ? Lang::pick(QStringLiteral("ตัวอย่างก่อนพิมพ์"), QStringLiteral("Print preview"))
-                                                   : report.documentName());
+    setWindowTitle(report.documentName().isEmpty()
+                       ? Lang::pick(QStringLiteral("ตัวอย่างก่อนพิมพ์"), QStringLiteral("Print preview"))
+                       : report.documentName());
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
 
     auto *bar = new QHBoxLayout;
@@ -148,10 +150,22 @@ void ReportPreview::fitWidth()
     render();
 }
 
-void ReportPreview::firstPage() { setPage(0); }
-void ReportPreview::previousPage() { setPage(m_page - 1); }
-void ReportPreview::nextPage() { setPage(m_page + 1); }
-void ReportPreview::lastPage() { setPage(m_report.pageCount() - 1); }
+void ReportPreview::firstPage()
+{
+    setPage(0);
+}
+void ReportPreview::previousPage()
+{
+    setPage(m_page - 1);
+}
+void ReportPreview::nextPage()
+{
+    setPage(m_page + 1);
+}
+void ReportPreview::lastPage()
+{
+    setPage(m_report.pageCount() - 1);
+}
 
 void ReportPreview::render()
 {
@@ -189,8 +203,9 @@ void ReportPreview::saveAsPdf()
 {
     QString name = m_report.documentName().isEmpty() ? QStringLiteral("report") : m_report.documentName();
     name.replace(QLatin1Char('/'), QLatin1Char('_'));
-    const QString path = QFileDialog::getSaveFileName(this, Lang::pick(QStringLiteral("บันทึก PDF"), QStringLiteral("Save PDF")),
-                                                      name + QStringLiteral(".pdf"), QStringLiteral("PDF (*.pdf)"));
+    const QString path =
+        QFileDialog::getSaveFileName(this, Lang::pick(QStringLiteral("บันทึก PDF"), QStringLiteral("Save PDF")),
+                                     name + QStringLiteral(".pdf"), QStringLiteral("PDF (*.pdf)"));
     if (!path.isEmpty())
         saveAsPdfTo(path);
 }

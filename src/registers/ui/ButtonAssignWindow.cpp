@@ -154,12 +154,10 @@ void ButtonAssignWindow::applyLanguage()
     m_choose->setText(Lang::pick("เลือกรูปภาพให้ ปุ่ม", "Choose &picture", "ເລືອກຮູບໃຫ້ປຸ່ມ"));
     m_save->setText(Lang::pick("บัน&ทึก", "&Save", "ບັນທຶກ"));
     m_cancel->setText(Lang::pick("ยกเลิก", "&Cancel", "ຍົກເລີກ"));
-    m_model->setHorizontalHeaderLabels({Lang::pick("ปุ่มที่", "Button", "ປຸ່ມ"), Lang::pick("ชื่อปุ่ม", "Name", "ຊື່ປຸ່ມ"),
-                                        RegisterCaptions::productNo(),
-                                        Lang::pick("ชื่อแฟ้มรูปภาพ", "Picture file", "ແຟ້ມຮູບ"),
-                                        RegisterCaptions::productName()});
-    m_productModel->setHorizontalHeaderLabels(
-        {RegisterCaptions::productNo(), RegisterCaptions::productName()});
+    m_model->setHorizontalHeaderLabels(
+        {Lang::pick("ปุ่มที่", "Button", "ປຸ່ມ"), Lang::pick("ชื่อปุ่ม", "Name", "ຊື່ປຸ່ມ"), RegisterCaptions::productNo(),
+         Lang::pick("ชื่อแฟ้มรูปภาพ", "Picture file", "ແຟ້ມຮູບ"), RegisterCaptions::productName()});
+    m_productModel->setHorizontalHeaderLabels({RegisterCaptions::productNo(), RegisterCaptions::productName()});
 }
 
 int ButtonAssignWindow::currentIndex() const
@@ -194,7 +192,8 @@ void ButtonAssignWindow::reload()
         m_productModel->appendRow({new QStandardItem(p.first), new QStandardItem(p.second)});
     m_grid->resizeColumnsToContents();
     // Room for a 13-digit product code even while the buttons are empty.
-    m_grid->setColumnWidth(2, qMax(m_grid->columnWidth(2), m_grid->fontMetrics().horizontalAdvance(QStringLiteral("0000000000000 "))));
+    m_grid->setColumnWidth(
+        2, qMax(m_grid->columnWidth(2), m_grid->fontMetrics().horizontalAdvance(QStringLiteral("0000000000000 "))));
     m_products->resizeColumnToContents(0);
     setCurrentIndex(qBound(0, keep, ButtonAssignment::Count - 1));
     if (!m_rows.isEmpty())
@@ -271,7 +270,8 @@ void ButtonAssignWindow::save()
     try {
         using S = ButtonAssignment::SaveOutcome::Status;
         const ButtonAssignment::SaveOutcome out =
-            m_emptied ? m_logic->clear(m_panelCode) : m_logic->save(m_panelCode, m_name->text(), m_code->text(), m_pendingPicture);
+            m_emptied ? m_logic->clear(m_panelCode)
+                      : m_logic->save(m_panelCode, m_name->text(), m_code->text(), m_pendingPicture);
         switch (out.status) {
         case S::UnknownProduct:
             Prompter::instance().info(ButtonAssignment::unknownProductMessage());

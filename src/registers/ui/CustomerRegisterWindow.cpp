@@ -3,11 +3,11 @@
 #include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/Lang.h"
-#include "registers/ui/RegisterForm.h"
 #include "core/Prompter.h"
 #include "print/Report.h"
 #include "registers/CreditTerms.h"
 #include "registers/CustomerPrints.h"
+#include "registers/ui/RegisterForm.h"
 #include "rows/RegisterCursor.h"
 #include "widgets/SearchPanel.h"
 
@@ -52,7 +52,8 @@ const CaptionText kCaptions[] = {
 
 CustomerRegisterWindow::CustomerRegisterWindow(QWidget *parent)
     : RegisterWindow(QStringLiteral("Ref_Cust_Sql"), QStringLiteral("customer"), QStringLiteral("cust_no"),
-                     {Add, AddAuto, Edit, Delete, Refresh, Search, First, Prior, Next, Last, Cancel, Save, Exit}, parent)
+                     {Add, AddAuto, Edit, Delete, Refresh, Search, First, Prior, Next, Last, Cancel, Save, Exit},
+                     parent)
     , m_logic(std::make_unique<CustomerRegister>(*m_db))
     , m_language(AppContext::instance().screenLanguage)
 {
@@ -60,7 +61,9 @@ CustomerRegisterWindow::CustomerRegisterWindow(QWidget *parent)
     applyLanguage();
     resize(900, 640);
 
-    connectActions(&CustomerRegisterWindow::addCustomer, &CustomerRegisterWindow::editCustomer, &CustomerRegisterWindow::saveCustomer, &CustomerRegisterWindow::deleteCustomer, &CustomerRegisterWindow::cancelEdit);
+    connectActions(&CustomerRegisterWindow::addCustomer, &CustomerRegisterWindow::editCustomer,
+                   &CustomerRegisterWindow::saveCustomer, &CustomerRegisterWindow::deleteCustomer,
+                   &CustomerRegisterWindow::cancelEdit);
     connect(button(AddAuto), &QPushButton::clicked, this, &CustomerRegisterWindow::addCustomerAuto);
     connect(m_cardButton, &QPushButton::clicked, this, &CustomerRegisterWindow::printMemberCard);
     connect(m_envelopeButton, &QPushButton::clicked, this, &CustomerRegisterWindow::printEnvelope);
@@ -166,7 +169,8 @@ void CustomerRegisterWindow::buildPages()
     m_photo->setFixedSize(180, 220);
     m_photo->setFrameShape(QFrame::Box);
     m_photo->setAlignment(Qt::AlignCenter);
-    m_photo->setToolTip(QStringLiteral("รูปลูกค้า เป็นแฟ้มรูปแบบ jpeg  ตั้งชื่อให้มีชื่อเดืยวกับรหัสลูกค้า เก็บไว้ที่ c:\\vorlak10\\pict_member"));
+    m_photo->setToolTip(
+        QStringLiteral("รูปลูกค้า เป็นแฟ้มรูปแบบ jpeg  ตั้งชื่อให้มีชื่อเดืยวกับรหัสลูกค้า เก็บไว้ที่ c:\\vorlak10\\pict_member"));
     m_photoName = new QLabel(m_page);
     m_photoName->setObjectName(QStringLiteral("lblPhotoName"));
     m_photoButton = makeButton(QStringLiteral("btnPhoto"), QStringLiteral("รูปภาพ"), m_page);
@@ -243,15 +247,16 @@ void CustomerRegisterWindow::applyLanguage()
 
     searchPanel()->setTitle(Lang::pick("  ค้นหาโดย  ", "Search Order By"));
     searchPanel()->setBackCaption(Lang::pick("กลับ", "Back"));
-    searchPanel()->configure(m_db.get(), QStringLiteral("customer"), QStringLiteral("cust_no"),
-                             {{QStringLiteral("cust_no"), Lang::pick("รหัสลูกค้า", "Customer No")},
-                              {QStringLiteral("cust_name"), Lang::pick("ชื่อลูกค้า", "Customer Name")},
-                              {QStringLiteral("cust_tel"), Lang::pick("เบอร์โทร.", "Tel.")}},
-                             {{Lang::pick("รหัส", "Customer No"), QStringLiteral("cust_no"), RegisterCaptions::searchNo()},
-                              {Lang::pick("ชื่อ", "Customer Name"), QStringLiteral("cust_name"), RegisterCaptions::searchName()},
-                              {Lang::pick("เบอร์โทร.", "Tel."), QStringLiteral("cust_tel"),
-                               Lang::pick("เบอร์โทร. ที่ต้องการค้นหา", "Search Telephone ...")}},
-                             1);
+    searchPanel()->configure(
+        m_db.get(), QStringLiteral("customer"), QStringLiteral("cust_no"),
+        {{QStringLiteral("cust_no"), Lang::pick("รหัสลูกค้า", "Customer No")},
+         {QStringLiteral("cust_name"), Lang::pick("ชื่อลูกค้า", "Customer Name")},
+         {QStringLiteral("cust_tel"), Lang::pick("เบอร์โทร.", "Tel.")}},
+        {{Lang::pick("รหัส", "Customer No"), QStringLiteral("cust_no"), RegisterCaptions::searchNo()},
+         {Lang::pick("ชื่อ", "Customer Name"), QStringLiteral("cust_name"), RegisterCaptions::searchName()},
+         {Lang::pick("เบอร์โทร.", "Tel."), QStringLiteral("cust_tel"),
+          Lang::pick("เบอร์โทร. ที่ต้องการค้นหา", "Search Telephone ...")}},
+        1);
 }
 
 void CustomerRegisterWindow::choosingFlagChanged()

@@ -3,8 +3,8 @@
 #include "core/Database.h"
 #include "core/Lang.h"
 #include "registers/ExchangeRateRegister.h"
-#include "registers/ui/RegisterForm.h"
 #include "registers/RegisterStore.h"
+#include "registers/ui/RegisterForm.h"
 #include "rows/RegisterCursor.h"
 #include "widgets/RegisterGrid.h"
 
@@ -80,9 +80,10 @@ void ExchangeRateRegisterWindow::applyLanguage()
 void ExchangeRateRegisterWindow::reloadGrid()
 {
     // The direction column is a fixed text per key; the rate itself is its own column.
-    const QString sql = QStringLiteral(
-        "SELECT mon_type, mon_name, mon_local, CASE mon_type WHEN '1' THEN '1 THB = ... LAK' WHEN '2' THEN '1 USD = ... LAK' "
-        "WHEN '3' THEN '1 USD = ... THB' ELSE '' END AS direction FROM money_ext ORDER BY mon_type");
+    const QString sql =
+        QStringLiteral("SELECT mon_type, mon_name, mon_local, CASE mon_type WHEN '1' THEN '1 THB = ... LAK' WHEN '2' "
+                       "THEN '1 USD = ... LAK' "
+                       "WHEN '3' THEN '1 USD = ... THB' ELSE '' END AS direction FROM money_ext ORDER BY mon_type");
     try {
         m_grid->load(*m_db, sql,
                      {Lang::pick("รหัส", "Key", "ລະຫັດ"), Lang::pick("สกุลเงิน", "Contry", "ສະກຸນເງິນ"),
@@ -95,7 +96,8 @@ void ExchangeRateRegisterWindow::reloadGrid()
 
 void ExchangeRateRegisterWindow::showDirection()
 {
-    m_direction->setText(ExchangeRateRegister::directionText(cursor().code(), ExchangeRateRegister::rate(m_rate->text())));
+    m_direction->setText(
+        ExchangeRateRegister::directionText(cursor().code(), ExchangeRateRegister::rate(m_rate->text())));
 }
 
 void ExchangeRateRegisterWindow::showRow(const QVariantMap &row)

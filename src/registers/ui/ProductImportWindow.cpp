@@ -149,10 +149,16 @@ void ProductImportWindow::showPreview()
     m_table->setRowCount(0);
     m_table->setRowCount(int(m_preview.rows.size()));
     const QString fresh = Lang::pick(QStringLiteral("ใหม่"), QStringLiteral("new"), QStringLiteral("ໃໝ່"));
-    const QString stored = Lang::pick(QStringLiteral("มีอยู่แล้ว"), QStringLiteral("stored already"), QStringLiteral("ມີຢູ່ແລ້ວ"));
+    const QString stored =
+        Lang::pick(QStringLiteral("มีอยู่แล้ว"), QStringLiteral("stored already"), QStringLiteral("ມີຢູ່ແລ້ວ"));
     for (int r = 0; r < m_preview.rows.size(); ++r) {
         const ProductImport::Row &row = m_preview.rows.at(r);
-        const QStringList cells{QString::number(row.line), row.code, row.name, row.unit, amount(row.price), amount(row.cost),
+        const QStringList cells{QString::number(row.line),
+                                row.code,
+                                row.name,
+                                row.unit,
+                                amount(row.price),
+                                amount(row.cost),
                                 row.accepted() ? (row.exists ? stored : fresh) : ProductImport::refusalText(row)};
         for (int c = 0; c < cells.size(); ++c) {
             auto *item = new QTableWidgetItem(cells.at(c));
@@ -164,21 +170,24 @@ void ProductImportWindow::showPreview()
         }
     }
     const int refused = int(m_preview.rows.size()) - m_preview.accepted();
-    m_summary->setText(m_file.isEmpty()
-                           ? Lang::pick(QStringLiteral("เลือกแฟ้ม CSV ที่มีบรรทัดหัว เช่น รหัสสินค้า, ชื่อสินค้า, หน่วย, ราคาขาย, ราคาทุน"),
-                                        QStringLiteral("Choose a CSV file with a header line such as code, name, unit, price, cost."),
-                                        QStringLiteral("ເລືອກແຟ້ມ CSV ທີ່ມີແຖວຫົວ ເຊັ່ນ ລະຫັດສິນຄ້າ, ຊື່ສິນຄ້າ, ຫົວໜ່ວຍ, ລາຄາຂາຍ"))
-                           : Lang::pick(QStringLiteral("%1: นำเข้าได้ %2 แถว ไม่รับ %3 แถว"),
-                                        QStringLiteral("%1: %2 rows to import, %3 refused"),
-                                        QStringLiteral("%1: ນຳເຂົ້າໄດ້ %2 ແຖວ ບໍ່ຮັບ %3 ແຖວ"))
-                                 .arg(QFileInfo(m_file).fileName())
-                                 .arg(m_preview.accepted())
-                                 .arg(refused));
+    m_summary->setText(
+        m_file.isEmpty()
+            ? Lang::pick(QStringLiteral("เลือกแฟ้ม CSV ที่มีบรรทัดหัว เช่น รหัสสินค้า, ชื่อสินค้า, หน่วย, ราคาขาย, ราคาทุน"),
+                         QStringLiteral("Choose a CSV file with a header line such as code, name, unit, price, cost."),
+                         QStringLiteral("ເລືອກແຟ້ມ CSV ທີ່ມີແຖວຫົວ ເຊັ່ນ ລະຫັດສິນຄ້າ, ຊື່ສິນຄ້າ, ຫົວໜ່ວຍ, ລາຄາຂາຍ"))
+            : Lang::pick(QStringLiteral("%1: นำเข้าได้ %2 แถว ไม่รับ %3 แถว"),
+                         QStringLiteral("%1: %2 rows to import, %3 refused"),
+                         QStringLiteral("%1: ນຳເຂົ້າໄດ້ %2 ແຖວ ບໍ່ຮັບ %3 ແຖວ"))
+                  .arg(QFileInfo(m_file).fileName())
+                  .arg(m_preview.accepted())
+                  .arg(refused));
     if (m_preview.hasQuantityColumn)
-        m_summary->setText(m_summary->text() + u'\n'
-                           + Lang::pick(QStringLiteral("จำนวนยกมาในแฟ้มยังไม่ถูกนำเข้า: ให้รับสินค้าเข้า Stock ตามปกติ"),
-                                        QStringLiteral("The file's opening quantities are not imported: enter them as a stock receipt."),
-                                        QStringLiteral("ຈຳນວນຍົກມາໃນແຟ້ມຍັງບໍ່ຖືກນຳເຂົ້າ: ໃຫ້ຮັບສິນຄ້າເຂົ້າສະຕ່ອກຕາມປົກກະຕິ")));
+        m_summary->setText(
+            m_summary->text() + u'\n'
+            + Lang::pick(
+                QStringLiteral("จำนวนยกมาในแฟ้มยังไม่ถูกนำเข้า: ให้รับสินค้าเข้า Stock ตามปกติ"),
+                QStringLiteral("The file's opening quantities are not imported: enter them as a stock receipt."),
+                QStringLiteral("ຈຳນວນຍົກມາໃນແຟ້ມຍັງບໍ່ຖືກນຳເຂົ້າ: ໃຫ້ຮັບສິນຄ້າເຂົ້າສະຕ່ອກຕາມປົກກະຕິ")));
     m_import->setEnabled(m_preview.accepted() > 0);
 }
 

@@ -32,7 +32,8 @@
 
 namespace {
 
-struct Caption {
+struct Caption
+{
     const char *key;
     const char *th;
     const char *en;
@@ -88,7 +89,8 @@ void setPicture(QLabel *label, const QString &file)
 
 ProductRegisterWindow::ProductRegisterWindow(QWidget *parent)
     : RegisterWindow(QStringLiteral("Ref_Part_Sql"), QStringLiteral("product"), QStringLiteral("pro_no"),
-                     {Add, AddCopy, Edit, Delete, Refresh, Search, First, Prior, Next, Last, Cancel, Save, Exit}, parent)
+                     {Add, AddCopy, Edit, Delete, Refresh, Search, First, Prior, Next, Last, Cancel, Save, Exit},
+                     parent)
     , m_logic(std::make_unique<ProductRegister>(*m_db))
     , m_usageModel(std::make_unique<RegisterRowsModel>())
 {
@@ -153,7 +155,8 @@ void ProductRegisterWindow::buildDetailPage()
         m_unitLabels << l;
         return l;
     };
-    auto *numberValidator = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-+]?[0-9,]*\\.?[0-9]*")), this);
+    auto *numberValidator =
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-+]?[0-9,]*\\.?[0-9]*")), this);
 
     m_code = lineField(m_detail, "edProNo", 13);
     m_name = lineField(m_detail, "edProName", 50);
@@ -197,7 +200,8 @@ void ProductRegisterWindow::buildDetailPage()
         m_prices[i] = lineField(m_detail, QStringLiteral("edPrice%1").arg(i + 1).toLatin1().constData(), 16);
     m_reorder = lineField(m_detail, "edProRorder", 16);
     m_keyed = lineField(m_detail, "edProTotal", 16);
-    for (QLineEdit *e : {m_purchase, m_prices[0], m_prices[1], m_prices[2], m_prices[3], m_prices[4], m_reorder, m_keyed}) {
+    for (QLineEdit *e :
+         {m_purchase, m_prices[0], m_prices[1], m_prices[2], m_prices[3], m_prices[4], m_reorder, m_keyed}) {
         e->setValidator(numberValidator);
         e->setAlignment(Qt::AlignRight);
         e->setMaximumWidth(130);
@@ -347,7 +351,8 @@ void ProductRegisterWindow::buildDetailPage()
     connect(m_stockList, qOverload<int>(&QComboBox::activated), this, &ProductRegisterWindow::stockListChosen);
     connect(m_typePriceList, qOverload<int>(&QComboBox::activated), this, &ProductRegisterWindow::typePriceListChosen);
     connect(m_howButton, &QPushButton::clicked, this, [this] { showPage(UsagePage); });
-    connect(m_pictureHowTo, &QPushButton::clicked, this, [] { Prompter::instance().info(ProductRegister::pictureHowTo()); });
+    connect(m_pictureHowTo, &QPushButton::clicked, this,
+            [] { Prompter::instance().info(ProductRegister::pictureHowTo()); });
     connect(m_barcodeButton, &QPushButton::clicked, this, [this] { showPage(BarcodePage); });
     connect(m_mixButton, &QPushButton::clicked, this, [this] { showPage(MixPage); });
 
@@ -412,7 +417,8 @@ void ProductRegisterWindow::buildBarcodePage()
     page->setObjectName(QStringLiteral("pageBarcode"));
     auto *grid = new QGridLayout;
     for (int r = 1; r <= 10; ++r) {
-        auto *rowBox = new QCheckBox(r < 10 ? QStringLiteral("Row%1 -----").arg(r) : QStringLiteral("Row10 ----"), page);
+        auto *rowBox =
+            new QCheckBox(r < 10 ? QStringLiteral("Row%1 -----").arg(r) : QStringLiteral("Row10 ----"), page);
         rowBox->setObjectName(QStringLiteral("Row%1").arg(r));
         m_rows[r - 1] = rowBox;
         grid->addWidget(rowBox, r - 1, 0);
@@ -505,8 +511,9 @@ void ProductRegisterWindow::applyLanguage()
     m_pictureHowTo->setText(Lang::pick("เพิ่ม / แก้ไขรูปสินค้า", "Add / change the product picture", "ເພີ່ມ / ແກ້ໄຂຮູບສິນຄ້າ"));
     m_barcodeButton->setText(Lang::pick("พิมพ์บาร์โค๊ด", "Print barcodes", "ພິມບາໂຄ້ດ"));
     m_mixButton->setText(Lang::pick("การขายแบบคละชิ้น", "Mixed-item sale", "ການຂາຍແບບຄະລະ"));
-    pages()->widget(DetailPage)->setWindowTitle(Lang::pick("สินค้า / การขายแบบมีจำนวน", "Product / sale by quantity",
-                                                           "ສິນຄ້າ / ການຂາຍແບບມີຈຳນວນ"));
+    pages()
+        ->widget(DetailPage)
+        ->setWindowTitle(Lang::pick("สินค้า / การขายแบบมีจำนวน", "Product / sale by quantity", "ສິນຄ້າ / ການຂາຍແບບມີຈຳນວນ"));
 
     searchPanel()->setTitle(Lang::pick("ค้นหาโดย", " Search By ", "ຄົ້ນຫາໂດຍ"));
     searchPanel()->setBackCaption(Lang::pick("กลับ", "Back", "ກັບ"));
@@ -530,14 +537,16 @@ int ProductRegisterWindow::currentPage() const
 void ProductRegisterWindow::showPage(int page)
 {
     if (page == UsagePage) {
-        m_usageTitle->setText(Lang::pick("รหัสสินค้า  ", "Product No.  ") + m_code->text() + Lang::pick("   ชื่อสินค้า ", "   Product Name ")
-                              + m_name->text());
+        m_usageTitle->setText(Lang::pick("รหัสสินค้า  ", "Product No.  ") + m_code->text()
+                              + Lang::pick("   ชื่อสินค้า ", "   Product Name ") + m_name->text());
         try {
-            m_usageModel->load(*m_db, QStringLiteral("SELECT how_no, how_type, how_to1, how_to2, how_to3, how_to4 FROM how ORDER BY how_no"),
-                               {},
-                               {QStringLiteral("รหัสใช้งาน"), QStringLiteral("ประเภทการใช้งาน"), QStringLiteral("วิธีใช้งาน (ระดับ 1)"),
-                                QStringLiteral("วิธีใช้งาน (ระดับ 2)"), QStringLiteral("วิธีใช้งาน (ระดับ 3)"),
-                                QStringLiteral("ความถี่ในการใช้งาน")});
+            m_usageModel->load(
+                *m_db,
+                QStringLiteral("SELECT how_no, how_type, how_to1, how_to2, how_to3, how_to4 FROM how ORDER BY how_no"),
+                {},
+                {QStringLiteral("รหัสใช้งาน"), QStringLiteral("ประเภทการใช้งาน"), QStringLiteral("วิธีใช้งาน (ระดับ 1)"),
+                 QStringLiteral("วิธีใช้งาน (ระดับ 2)"), QStringLiteral("วิธีใช้งาน (ระดับ 3)"),
+                 QStringLiteral("ความถี่ในการใช้งาน")});
         } catch (const DbError &e) {
             reportDbFailure(e.busy, e.message);
         }
@@ -974,8 +983,9 @@ void ProductRegisterWindow::usePicture()
             Prompter::instance().info(ProductRegister::badPictureNameMessage(code));
             return;
         case ProductRegister::PictureCopy::Failed:
-            Prompter::instance().info(Lang::pick(QStringLiteral("คัดลอกรูปไม่ได้ ") + m_chosenPicture,
-                                                 QStringLiteral("The picture could not be copied: ") + m_chosenPicture));
+            Prompter::instance().info(
+                Lang::pick(QStringLiteral("คัดลอกรูปไม่ได้ ") + m_chosenPicture,
+                           QStringLiteral("The picture could not be copied: ") + m_chosenPicture));
             return;
         case ProductRegister::PictureCopy::Copied:
             break;
@@ -1007,8 +1017,9 @@ void ProductRegisterWindow::printSheet(bool ean13)
     for (int i = 0; i < 40; ++i)
         cells[i] = m_cells[i]->isChecked();
     Report report;
-    if (!ProductBarcodeSheet::build(report, ean13 ? ProductBarcodeSheet::Symbology::Ean13 : ProductBarcodeSheet::Symbology::Code128,
-                                    code, name, price, cells)) {
+    if (!ProductBarcodeSheet::build(
+            report, ean13 ? ProductBarcodeSheet::Symbology::Ean13 : ProductBarcodeSheet::Symbology::Code128, code, name,
+            price, cells)) {
         Prompter::instance().info(ProductBarcodeSheet::notEan13Message());
         return;
     }

@@ -4,13 +4,13 @@
 #include "core/Lang.h"
 #include "registers/ui/RegisterForm.h"
 #include "rows/RegisterCursor.h"
-#include "widgets/RegisterGrid.h"
 #include "rows/RegisterRowsModel.h"
+#include "widgets/RegisterGrid.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,8 +40,9 @@ ProductSetRegisterWindow::ProductSetRegisterWindow(QWidget *parent)
     buildPage();
     applyLanguage();
     resize(1010, 720);
-    connectActions(&ProductSetRegisterWindow::addSet, &ProductSetRegisterWindow::editSet, &ProductSetRegisterWindow::saveSet,
-                   &ProductSetRegisterWindow::deleteSet, &ProductSetRegisterWindow::cancelSet);
+    connectActions(&ProductSetRegisterWindow::addSet, &ProductSetRegisterWindow::editSet,
+                   &ProductSetRegisterWindow::saveSet, &ProductSetRegisterWindow::deleteSet,
+                   &ProductSetRegisterWindow::cancelSet);
     start();
 }
 
@@ -137,12 +138,16 @@ void ProductSetRegisterWindow::buildPage()
     connect(m_lineCancel, &QPushButton::clicked, this, &ProductSetRegisterWindow::cancelLine);
     connect(m_products, &RegisterGrid::codeChosen, this, &ProductSetRegisterWindow::loadProduct);
     connect(m_search, &QLineEdit::textEdited, this, [this](const QString &text) {
-        const int column = m_products->rows()->fieldIndex(m_byName->isChecked() ? QStringLiteral("PRO_NAME") : QStringLiteral("PRO_NO"));
+        const int column = m_products->rows()->fieldIndex(m_byName->isChecked() ? QStringLiteral("PRO_NAME")
+                                                                                : QStringLiteral("PRO_NO"));
         const int row = m_products->rows()->findPrefix(column, text);
         if (row >= 0)
             m_products->selectCode(m_products->rows()->value(row, QStringLiteral("PRO_NO")).toString());
     });
-    connect(m_byCode, &QRadioButton::toggled, this, [this] { reloadProducts(); m_search->setFocus(); });
+    connect(m_byCode, &QRadioButton::toggled, this, [this] {
+        reloadProducts();
+        m_search->setFocus();
+    });
     body->addWidget(m_panel, 2);
     m_panel->hide();
 
@@ -168,7 +173,8 @@ void ProductSetRegisterWindow::applyLanguage()
     m_byCode->setText(Lang::pick("รหัส", "Code", "ລະຫັດ"));
     m_byName->setText(Lang::pick("ชื่อ", "Name", "ຊື່"));
     const QStringList panel{Lang::pick("  ค้นหาสินค้า โดย  ", " Search product by ", " ຄົ້ນຫາສິນຄ້າໂດຍ "),
-                            Lang::pick("จำนวน", "Quantity", "ຈຳນວນ"), Lang::pick("ราคาต่อหน่วย", "Unit price", "ລາຄາຕໍ່ໜ່ວຍ")};
+                            Lang::pick("จำนวน", "Quantity", "ຈຳນວນ"),
+                            Lang::pick("ราคาต่อหน่วย", "Unit price", "ລາຄາຕໍ່ໜ່ວຍ")};
     for (int i = 0; i < m_panelCaptions.size(); ++i)
         m_panelCaptions[i]->setText(panel.value(i));
 }
@@ -176,15 +182,15 @@ void ProductSetRegisterWindow::applyLanguage()
 void ProductSetRegisterWindow::reloadLines(qint64 selectAuto)
 {
     try {
-        m_lines->load(*m_db,
-                      QStringLiteral("SELECT auto, pro_no, pro_name, pro_qty, pro_unit, pro_group, unit_price, sum, cut_stock "
-                                     "FROM suit1 WHERE suit_no = :s ORDER BY auto"),
-                      {QStringLiteral("#"), RegisterCaptions::productNo(),
-                       RegisterCaptions::productName(), Lang::pick("จำนวน", "Quantity", "ຈຳນວນ"),
-                       Lang::pick("หน่วยนับ", "Unit", "ຫົວໜ່ວຍ"), Lang::pick("กลุ่ม", "Group", "ກຸ່ມ"),
-                       Lang::pick("ราคาต่อหน่วย", "Unit price", "ລາຄາຕໍ່ໜ່ວຍ"), Lang::pick("รวม", "Sum", "ລວມ"),
-                       Lang::pick("การตัดสต๊อค", "Cut stock", "ຕັດສະຕັອກ")},
-                      {{QStringLiteral("s"), cursor().code()}});
+        m_lines->load(
+            *m_db,
+            QStringLiteral("SELECT auto, pro_no, pro_name, pro_qty, pro_unit, pro_group, unit_price, sum, cut_stock "
+                           "FROM suit1 WHERE suit_no = :s ORDER BY auto"),
+            {QStringLiteral("#"), RegisterCaptions::productNo(), RegisterCaptions::productName(),
+             Lang::pick("จำนวน", "Quantity", "ຈຳນວນ"), Lang::pick("หน่วยนับ", "Unit", "ຫົວໜ່ວຍ"),
+             Lang::pick("กลุ่ม", "Group", "ກຸ່ມ"), Lang::pick("ราคาต่อหน่วย", "Unit price", "ລາຄາຕໍ່ໜ່ວຍ"),
+             Lang::pick("รวม", "Sum", "ລວມ"), Lang::pick("การตัดสต๊อค", "Cut stock", "ຕັດສະຕັອກ")},
+            {{QStringLiteral("s"), cursor().code()}});
         m_lines->hideColumn(0);
         // The product name takes the free width; codes and amounts keep their whole width.
         m_lines->horizontalHeader()->setStretchLastSection(false);
@@ -262,8 +268,8 @@ bool ProductSetRegisterWindow::fieldLeft(QWidget *field)
 {
     if (field != m_code || mode() != RegisterMode::Add)
         return true;
-    return codeIsFree(m_code, [this](const QString &code) { return m_logic->exists(code); },
-                      ProductSetRegister::duplicateMessage());
+    return codeIsFree(
+        m_code, [this](const QString &code) { return m_logic->exists(code); }, ProductSetRegister::duplicateMessage());
 }
 
 void ProductSetRegisterWindow::saveSet()
@@ -282,7 +288,8 @@ void ProductSetRegisterWindow::saveSet()
         refuseDuplicateCode(ProductSetRegister::duplicateMessage());
         return;
     default:
-        tell(Database::failureMessage(out.busy, ProductSetRegister::lineMessage(ProductSetRegister::LineOutcome::Status::Failed)));
+        tell(Database::failureMessage(
+            out.busy, ProductSetRegister::lineMessage(ProductSetRegister::LineOutcome::Status::Failed)));
         return;
     }
 }
@@ -379,8 +386,9 @@ void ProductSetRegisterWindow::loadProduct(const QString &proNo)
         m_productNo = p->proNo;
         m_productInfo->setText(QStringLiteral("%1  %2\n%3: %4   %5: %6   %7: %8   %9: %10")
                                    .arg(p->proNo, p->proName, Lang::pick("หน่วยนับ", "Unit", "ຫົວໜ່ວຍ"), p->unit,
-                                        Lang::pick("กลุ่ม", "Group", "ກຸ່ມ"), p->group, Lang::pick("อัตราภาษี", "Tax rate", "ອັດຕາອາກອນ"),
-                                        plain(p->taxRate), Lang::pick("ตัด Stock (0=ไม่ตัด 1=ตัด)", "Cut stock (0 no, 1 yes)", "ຕັດ Stock"),
+                                        Lang::pick("กลุ่ม", "Group", "ກຸ່ມ"), p->group,
+                                        Lang::pick("อัตราภาษี", "Tax rate", "ອັດຕາອາກອນ"), plain(p->taxRate),
+                                        Lang::pick("ตัด Stock (0=ไม่ตัด 1=ตัด)", "Cut stock (0 no, 1 yes)", "ຕັດ Stock"),
                                         p->cutStock));
         if (m_lineAuto == 0) {
             m_quantity->setText(QStringLiteral("1"));

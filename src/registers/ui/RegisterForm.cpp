@@ -36,8 +36,7 @@ CaptionGrid::CaptionGrid(QWidget *page, QGridLayout *grid, QHash<QString, QLabel
     : m_page(page)
     , m_grid(grid)
     , m_captions(captions)
-{
-}
+{ }
 
 QLabel *CaptionGrid::caption(const char *key)
 {

@@ -20,7 +20,8 @@ QString searchName();
 } // namespace RegisterCaptions
 
 // The wording of one caption label of a register page.
-struct CaptionText {
+struct CaptionText
+{
     const char *key;
     const char *th;
     const char *en;

@@ -38,7 +38,9 @@ SalesPersonRegisterWindow::SalesPersonRegisterWindow(QWidget *parent)
     buildPage();
     applyLanguage();
     resize(760, 440);
-    connectActions(&SalesPersonRegisterWindow::addPerson, &SalesPersonRegisterWindow::editPerson, &SalesPersonRegisterWindow::savePerson, &SalesPersonRegisterWindow::deletePerson, &SalesPersonRegisterWindow::cancelEdit);
+    connectActions(&SalesPersonRegisterWindow::addPerson, &SalesPersonRegisterWindow::editPerson,
+                   &SalesPersonRegisterWindow::savePerson, &SalesPersonRegisterWindow::deletePerson,
+                   &SalesPersonRegisterWindow::cancelEdit);
     start();
 }
 
@@ -164,8 +166,8 @@ bool SalesPersonRegisterWindow::fieldLeft(QWidget *field)
 {
     if (field != m_code || mode() != RegisterMode::Add)
         return true;
-    return codeIsFree(m_code, [this](const QString &code) { return m_logic->exists(code); },
-                      SalesPersonRegister::duplicateMessage());
+    return codeIsFree(
+        m_code, [this](const QString &code) { return m_logic->exists(code); }, SalesPersonRegister::duplicateMessage());
 }
 
 void SalesPersonRegisterWindow::savePerson()

@@ -3,8 +3,8 @@
 #include "core/AmountLimit.h"
 #include "core/AppContext.h"
 #include "core/Database.h"
-#include "core/Prompter.h"
 #include "core/Lang.h"
+#include "core/Prompter.h"
 #include "registers/ProductSetPicker.h"
 #include "registers/ui/RegisterForm.h"
 #include "widgets/RegisterGrid.h"
@@ -72,12 +72,14 @@ void SetPickerDialog::showLines()
 {
     const QString code = m_sets->currentItem() ? m_sets->currentItem()->text() : QString();
     try {
-        m_lines->load(*m_db,
-                      QStringLiteral("SELECT pro_no, pro_name, unit_price, pro_qty, pro_unit FROM suit1 WHERE suit_no = :s ORDER BY auto"),
-                      {RegisterCaptions::productNo(), RegisterCaptions::productName(),
-                       Lang::pick("ราคาต่อหน่วย", "Unit price", "ລາຄາຕໍ່ໜ່ວຍ"), Lang::pick("จำนวน", "Quantity", "ຈຳນວນ"),
-                       Lang::pick("หน่วยนับ", "Unit", "ຫົວໜ່ວຍ")},
-                      {{QStringLiteral("s"), code}});
+        m_lines->load(
+            *m_db,
+            QStringLiteral(
+                "SELECT pro_no, pro_name, unit_price, pro_qty, pro_unit FROM suit1 WHERE suit_no = :s ORDER BY auto"),
+            {RegisterCaptions::productNo(), RegisterCaptions::productName(),
+             Lang::pick("ราคาต่อหน่วย", "Unit price", "ລາຄາຕໍ່ໜ່ວຍ"), Lang::pick("จำนวน", "Quantity", "ຈຳນວນ"),
+             Lang::pick("หน่วยนับ", "Unit", "ຫົວໜ່ວຍ")},
+            {{QStringLiteral("s"), code}});
     } catch (const DbError &e) {
         Prompter::instance().info(e.busy ? Database::lockMessage() : e.message);
     }

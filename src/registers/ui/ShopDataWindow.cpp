@@ -134,8 +134,7 @@ void ShopDataWindow::applyLanguage()
     m_form->captionButtons();
     for (const FieldDef &f : kFields)
         m_captions.value(QString::fromLatin1(f.key))->setText(Lang::pick(f.th, f.en));
-    m_captions.value(QStringLiteral("officeNote"))
-        ->setText(Lang::pick("3 หลัก (เช่น 000  001  002  999)", "<3 digits>"));
+    m_captions.value(QStringLiteral("officeNote"))->setText(Lang::pick("3 หลัก (เช่น 000  001  002  999)", "<3 digits>"));
     m_fields.value(QStringLiteral("officeNo"))
         ->setToolTip(Lang::pick("ถ้ามีสาขาเดียว หรือเป็น สนง.ใหญ่ ให้ใส่รหัส  000 สาขาต่อ ๆ ไป 001  002  003 ... 999", "", ""));
     m_note->setText(Lang::pick("***** หมายเหตุ   การพิมพ์ชื่อกิจการ และที่อยู่ หากมีเว้นวรรค จะเว้นเพียงเคาะเดียว เท่านั้น ...", "", ""));

@@ -3,8 +3,8 @@
 #include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/Lang.h"
-#include "registers/ui/RegisterForm.h"
 #include "registers/CreditTerms.h"
+#include "registers/ui/RegisterForm.h"
 #include "rows/RegisterCursor.h"
 #include "widgets/SearchPanel.h"
 
@@ -47,7 +47,9 @@ SupplierRegisterWindow::SupplierRegisterWindow(QWidget *parent)
     buildPage();
     applyLanguage();
     resize(820, 520);
-    connectActions(&SupplierRegisterWindow::addSupplier, &SupplierRegisterWindow::editSupplier, &SupplierRegisterWindow::saveSupplier, &SupplierRegisterWindow::deleteSupplier, &SupplierRegisterWindow::cancelEdit);
+    connectActions(&SupplierRegisterWindow::addSupplier, &SupplierRegisterWindow::editSupplier,
+                   &SupplierRegisterWindow::saveSupplier, &SupplierRegisterWindow::deleteSupplier,
+                   &SupplierRegisterWindow::cancelEdit);
     // Picking a credit entry moves on to the group.
     connect(m_credit, qOverload<int>(&QComboBox::activated), this, [this] { m_group->setFocus(); });
     start();
@@ -210,8 +212,8 @@ bool SupplierRegisterWindow::fieldLeft(QWidget *field)
 {
     if (field != m_code || mode() != RegisterMode::Add)
         return true;
-    return codeIsFree(m_code, [this](const QString &code) { return m_logic->exists(code); },
-                      SupplierRegister::duplicateMessage());
+    return codeIsFree(
+        m_code, [this](const QString &code) { return m_logic->exists(code); }, SupplierRegister::duplicateMessage());
 }
 
 void SupplierRegisterWindow::saveSupplier()

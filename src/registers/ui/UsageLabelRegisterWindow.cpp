@@ -5,8 +5,8 @@
 #include "core/Lang.h"
 #include "registers/ui/RegisterForm.h"
 #include "rows/RegisterCursor.h"
-#include "widgets/RegisterGrid.h"
 #include "rows/RegisterRowsModel.h"
+#include "widgets/RegisterGrid.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -97,16 +97,18 @@ void UsageLabelRegisterWindow::applyLanguage()
 
 void UsageLabelRegisterWindow::reloadGrid()
 {
-    const QStringList headers = AppContext::instance().screenLanguage == QLatin1String("1")
-                                    ? QStringList{QStringLiteral("How No"), QStringLiteral("How Type"), QStringLiteral("How To 1"),
-                                                  QStringLiteral("How To 2"), QStringLiteral("How To 3"), QStringLiteral("Timming to Use")}
-                                    : QStringList{Lang::pick("รหัส", "How No"), Lang::pick("ประเภทการใช้งาน", "How Type"),
-                                                  Lang::pick("ข้อความที่ 1", "How To 1"), Lang::pick("ข้อความที่ 2", "How To 2"),
-                                                  Lang::pick("ข้อความที่ 3", "How To 3"), Lang::pick("ความถี่ในการใช้งาน", "Timming to Use")};
+    const QStringList headers =
+        AppContext::instance().screenLanguage == QLatin1String("1")
+            ? QStringList{QStringLiteral("How No"),   QStringLiteral("How Type"), QStringLiteral("How To 1"),
+                          QStringLiteral("How To 2"), QStringLiteral("How To 3"), QStringLiteral("Timming to Use")}
+            : QStringList{Lang::pick("รหัส", "How No"),         Lang::pick("ประเภทการใช้งาน", "How Type"),
+                          Lang::pick("ข้อความที่ 1", "How To 1"), Lang::pick("ข้อความที่ 2", "How To 2"),
+                          Lang::pick("ข้อความที่ 3", "How To 3"), Lang::pick("ความถี่ในการใช้งาน", "Timming to Use")};
     try {
-        m_grid->load(*m_db,
-                     QStringLiteral("SELECT how_no, how_type, how_to1, how_to2, how_to3, how_to4 FROM how ORDER BY how_no"),
-                     headers);
+        m_grid->load(
+            *m_db,
+            QStringLiteral("SELECT how_no, how_type, how_to1, how_to2, how_to3, how_to4 FROM how ORDER BY how_no"),
+            headers);
         for (int c = 2; c < 6; ++c)
             m_grid->setColumnWidth(c, qMin(m_grid->columnWidth(c), 200));
         m_grid->selectCode(cursor().code());
@@ -163,8 +165,8 @@ bool UsageLabelRegisterWindow::fieldLeft(QWidget *field)
 {
     if (field != m_code || mode() != RegisterMode::Add)
         return true;
-    return codeIsFree(m_code, [this](const QString &code) { return m_logic->exists(code); },
-                      UsageLabelRegister::duplicateMessage());
+    return codeIsFree(
+        m_code, [this](const QString &code) { return m_logic->exists(code); }, UsageLabelRegister::duplicateMessage());
 }
 
 void UsageLabelRegisterWindow::saveLabel()

@@ -2,7 +2,9 @@
 
 #include <QPainter>
 
-BarChartView::BarChartView(QWidget *parent) : QWidget(parent), m_item(QRectF())
+BarChartView::BarChartView(QWidget *parent)
+    : QWidget(parent)
+    , m_item(QRectF())
 {
     setMinimumHeight(200);
     setAutoFillBackground(true);

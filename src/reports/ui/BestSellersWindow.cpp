@@ -3,14 +3,14 @@
 #include "core/AppContext.h"
 #include "core/Lang.h"
 #include "print/BarChartItem.h"
-#include "reports/ui/BarChartView.h"
 #include "reports/ListingPrint.h"
+#include "reports/ui/BarChartView.h"
 #include "rows/ListReport.h"
 #include "rows/ReportRowsModel.h"
 
 #include <QDateEdit>
-#include <QPushButton>
 #include <QHBoxLayout>
+#include <QPushButton>
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -22,7 +22,8 @@ constexpr int kChartRows = 20;
 } // namespace
 
 BestSellersWindow::BestSellersWindow(BestSellers::Mode mode, QWidget *parent)
-    : ReportWindow(QStringLiteral("Best_Buy"), parent), m_mode(mode)
+    : ReportWindow(QStringLiteral("Best_Buy"), parent)
+    , m_mode(mode)
 {
     const bool sold = mode == BestSellers::Mode::Sold;
     if (sold)
@@ -31,7 +32,8 @@ BestSellersWindow::BestSellersWindow(BestSellers::Mode mode, QWidget *parent)
         setTitles(QStringLiteral(" สินค้าที่ซื้อมาก"), QStringLiteral(" Best buy"));
     const QDate today = QDate::currentDate();
     addDateRange(today, today, Lang::pick("ตั้งแต่วันที่", "Begin Date..."), Lang::pick("ถึงวันที่", "End Date..."));
-    addChoices(QStringLiteral("orderBy"), Lang::pick("  จัดเรียงลำดับโดย  ", " Order By "), {Lang::pick("จำนวน", "Quantity"), Lang::pick("ราคา", "Price")}, 0);
+    addChoices(QStringLiteral("orderBy"), Lang::pick("  จัดเรียงลำดับโดย  ", " Order By "),
+               {Lang::pick("จำนวน", "Quantity"), Lang::pick("ราคา", "Price")}, 0);
     csvButton()->setText(Lang::pick("Export CSV", "&Export to CSV"));
     setColumns({col("RANK", "ลำดับ", "No.").right(), col("PRO_NO", "รหัสสินค้า", "Product No"),
                 col("PRO_NAME", "ชื่อสินค้า", "Product Name"), col("QTY", "จำนวน", "Quantity").masked("#,##0.00"),
@@ -65,13 +67,15 @@ BestSellersWindow::BestSellersWindow(BestSellers::Mode mode, QWidget *parent)
 
 QString BestSellersWindow::title() const
 {
-    return m_mode == BestSellers::Mode::Sold ? Lang::pick("สินค้าที่ขายดี", "Best Sale") : Lang::pick("สินค้าที่ซื้อมาก", "Best buy");
+    return m_mode == BestSellers::Mode::Sold ? Lang::pick("สินค้าที่ขายดี", "Best Sale")
+                                             : Lang::pick("สินค้าที่ซื้อมาก", "Best buy");
 }
 
 QString BestSellersWindow::chartTitle() const
 {
-    return Lang::pick("20 อันดับแรก", "Top 20") + QStringLiteral(" ") +
-           (m_order == BestSellers::Order::Value ? Lang::pick("ตามเป็นเงิน", "by amount") : Lang::pick("ตามจำนวน", "by quantity"));
+    return Lang::pick("20 อันดับแรก", "Top 20") + QStringLiteral(" ")
+           + (m_order == BestSellers::Order::Value ? Lang::pick("ตามเป็นเงิน", "by amount")
+                                                   : Lang::pick("ตามจำนวน", "by quantity"));
 }
 
 QList<QPair<QString, double>> BestSellersWindow::chartEntries() const
@@ -106,8 +110,9 @@ std::unique_ptr<Report> BestSellersWindow::buildReport()
     if (m_mode == BestSellers::Mode::Sold)
         def.filter = ListingPrint::openBillsNote();
     def.columns = {col("RANK", "ลำดับ", "No.").right().wide(45), col("PRO_NAME", "ชื่อสินค้า", "Product Name"),
-                    col("PRO_NO", "รหัสสินค้า", "Product No").wide(130), col("QTY", "จำนวน", "Quantity").masked("#,##0.00").wide(100),
-                    col("AMOUNT", "เป็นเงิน", "Amount").masked("#,##0.00").wide(120)};
+                   col("PRO_NO", "รหัสสินค้า", "Product No").wide(130),
+                   col("QTY", "จำนวน", "Quantity").masked("#,##0.00").wide(100),
+                   col("AMOUNT", "เป็นเงิน", "Amount").masked("#,##0.00").wide(120)};
     def.totals = {{QStringLiteral("QTY"), m_result.quantity}, {QStringLiteral("AMOUNT"), m_result.amount}};
     auto report = ListReport::build(def, model()->rows());
     // The chart of the first twenty after the totals.

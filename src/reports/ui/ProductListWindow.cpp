@@ -25,9 +25,8 @@ QString prompt(int search)
 {
     if (!thai())
         return QStringLiteral("Search for...");
-    static const char *texts[] = {"ชื่อสินค้า ที่ต้องการค้นหา", "ส่วนหนึ่งของชื่อสินค้า ที่ต้องการค้นหา",
-                                  "รหัสสินค้า ที่ต้องการค้นหา", "ส่วนหนึ่งของรหัสสินค้า ที่ต้องการค้นหา",
-                                  "กลุ่มสินค้า ที่ต้องการค้นหา", "สินค้าทั้งหมด"};
+    static const char *texts[] = {"ชื่อสินค้า ที่ต้องการค้นหา",           "ส่วนหนึ่งของชื่อสินค้า ที่ต้องการค้นหา", "รหัสสินค้า ที่ต้องการค้นหา",
+                                  "ส่วนหนึ่งของรหัสสินค้า ที่ต้องการค้นหา", "กลุ่มสินค้า ที่ต้องการค้นหา",         "สินค้าทั้งหมด"};
     return QString::fromUtf8(texts[qBound(0, search, 5)]);
 }
 
@@ -37,17 +36,16 @@ ProductListWindow::ProductListWindow(QWidget *parent)
     : ReportWindow(QStringLiteral("rep_product"), parent)
 {
     setTitles(" ทะเบียนสินค้า", " Product", " ສິນຄ້າ");
-    QButtonGroup *search = addChoices(
-        QStringLiteral("searchBy"), Lang::pick("ค้นหาโดย", "Search by", "ຄົ້ນຫາໂດຍ"),
-        {Lang::pick("&ชื่อ", "&Name", "&ຊື່"), Lang::pick("ส่วนของชื่อ", "Part of Name", "ສ່ວນຂອງຊື່"),
-         Lang::pick("&รหัส", "&Code", "&ລະຫັດ"), Lang::pick("ส่วนของรหัส", "Part of Code", "ສ່ວນຂອງລະຫັດ"),
-         Lang::pick("&กลุ่ม", "&Group", "&ກຸ່ມ"), Lang::pick("&ทั้งหมด", "&All", "&ທັງຫມົດ")},
-        ProductList::All);
+    QButtonGroup *search =
+        addChoices(QStringLiteral("searchBy"), Lang::pick("ค้นหาโดย", "Search by", "ຄົ້ນຫາໂດຍ"),
+                   {Lang::pick("&ชื่อ", "&Name", "&ຊື່"), Lang::pick("ส่วนของชื่อ", "Part of Name", "ສ່ວນຂອງຊື່"),
+                    Lang::pick("&รหัส", "&Code", "&ລະຫັດ"), Lang::pick("ส่วนของรหัส", "Part of Code", "ສ່ວນຂອງລະຫັດ"),
+                    Lang::pick("&กลุ่ม", "&Group", "&ກຸ່ມ"), Lang::pick("&ทั้งหมด", "&All", "&ທັງຫມົດ")},
+                   ProductList::All);
     addSearchText(prompt(ProductList::All));
     searchText()->setEnabled(true);
     addChoices(QStringLiteral("orderBy"), Lang::pick("จัด เรียงโดย", "Order by", "ຈັດລຽງໂດຍ"),
-               {Lang::pick("ชื่อ", "Name", "ຊື່"), Lang::pick("รหัส", "Code", "ລະຫັດ"),
-                Lang::pick("กลุ่ม", "Group", "ກຸ່ມ")},
+               {Lang::pick("ชื่อ", "Name", "ຊື່"), Lang::pick("รหัส", "Code", "ລະຫັດ"), Lang::pick("กลุ่ม", "Group", "ກຸ່ມ")},
                ProductList::ByName);
     connect(search, &QButtonGroup::idClicked, this, &ProductListWindow::choiceChanged);
 
@@ -58,8 +56,7 @@ ProductListWindow::ProductListWindow(QWidget *parent)
                               [this] { exportBarcodeCsv(); });
     setCsvName({"รายการทะเบียนสินค้า.csv", "Report_Product.csv", ""});
 
-    setColumns({col("PRO_NO", "รหัสสินค้า", "Product No", "ລະຫັດສິນຄ້າ"),
-                col("PRO_NAME", "ชื่อสินค้า", "Product Name", "ຊື່ສິນຄ້າ"),
+    setColumns({col("PRO_NO", "รหัสสินค้า", "Product No", "ລະຫັດສິນຄ້າ"), col("PRO_NAME", "ชื่อสินค้า", "Product Name", "ຊື່ສິນຄ້າ"),
                 col("PRO_BRAND", "ยี่ห้อ", "Brand", "ຍີ່ຫໍ້"), col("PRO_GROUP", "กลุ่ม", "Group", "ກຸ່ມ"),
                 col("PRO_UNIT", "หน่วยนับ", "Unit", "ຫົວຫນ່ວຍ"),
                 col("PRO_RORDER", "จำนวนต่ำสุดที่ต้องสั่งซื้อ", "Reorder Qty", "ຈຳນວນຕ່ຳສຸດ").masked("#,##0.00"),
@@ -106,9 +103,12 @@ QString ProductListWindow::searchColumn() const
 {
     switch (choice(QStringLiteral("searchBy"))) {
     case ProductList::Name:
-    case ProductList::NameContains: return QStringLiteral("PRO_NAME");
-    case ProductList::Group: return QStringLiteral("PRO_GROUP");
-    default: return QStringLiteral("PRO_NO");
+    case ProductList::NameContains:
+        return QStringLiteral("PRO_NAME");
+    case ProductList::Group:
+        return QStringLiteral("PRO_GROUP");
+    default:
+        return QStringLiteral("PRO_NO");
     }
 }
 
@@ -168,11 +168,11 @@ std::unique_ptr<Report> ProductListWindow::buildReport()
     if (s != ProductList::All && !searchText()->text().trimmed().isEmpty())
         def.filter = searchLabel()->text() + QStringLiteral(": ") + searchText()->text().trimmed();
     def.columns = {col("PRO_NO", "รหัสสินค้า", "Product No", "ລະຫັດສິນຄ້າ").wide(110),
-                    col("PRO_NAME", "ชื่อสินค้า", "Product Name", "ຊື່ສິນຄ້າ"),
-                    col("PRO_BRAND", "ยี่ห้อ", "Brand", "ຍີ່ຫໍ້").wide(80),
-                    col("PRO_UNIT", "หน่วยนับ", "Unit", "ຫົວຫນ່ວຍ").wide(55),
-                    col("QTY_ON_HAND", "จำนวนที่มี", "On Hand", "ຈຳນວນທີ່ມີ").masked("#,##0.00").wide(80),
-                    col("PRO_GROUP", "กลุ่ม", "Group", "ກຸ່ມ").wide(40),
-                    col("PRO_RORDER", "จำนวนต่ำสุด", "Reorder", "ຈຳນວນຕ່ຳສຸດ").masked("#,##0.00").wide(70)};
+                   col("PRO_NAME", "ชื่อสินค้า", "Product Name", "ຊື່ສິນຄ້າ"),
+                   col("PRO_BRAND", "ยี่ห้อ", "Brand", "ຍີ່ຫໍ້").wide(80),
+                   col("PRO_UNIT", "หน่วยนับ", "Unit", "ຫົວຫນ່ວຍ").wide(55),
+                   col("QTY_ON_HAND", "จำนวนที่มี", "On Hand", "ຈຳນວນທີ່ມີ").masked("#,##0.00").wide(80),
+                   col("PRO_GROUP", "กลุ่ม", "Group", "ກຸ່ມ").wide(40),
+                   col("PRO_RORDER", "จำนวนต่ำสุด", "Reorder", "ຈຳນວນຕ່ຳສຸດ").masked("#,##0.00").wide(70)};
     return ListReport::build(def, model()->rows());
 }

@@ -20,7 +20,8 @@ const QString kMask = QStringLiteral("###,###,##0.00");
 
 } // namespace
 
-ProfitWindow::ProfitWindow(QWidget *parent) : ReportWindow(QStringLiteral("rep_profit"), parent)
+ProfitWindow::ProfitWindow(QWidget *parent)
+    : ReportWindow(QStringLiteral("rep_profit"), parent)
 {
     setTitles(QStringLiteral(" รายงานกำไร-ขาดทุนเบื้องต้น ( ยอดก่อน Vat )"), QStringLiteral("Report Profit <Before Vat>"));
     const QDate today = QDate::currentDate();
@@ -50,10 +51,13 @@ ProfitWindow::ProfitWindow(QWidget *parent) : ReportWindow(QStringLiteral("rep_p
         return edit;
     };
     m_product = choiceWithField(QStringLiteral("product"), Lang::pick("  สินค้า  ", " Product "),
-                                {Lang::pick("สินค้าทั้งหมด", "All"), Lang::pick("ที่กำหนด", "Given")}, Lang::pick("ชื่อสินค้าที่ต้องการ", "Product name"));
+                                {Lang::pick("สินค้าทั้งหมด", "All"), Lang::pick("ที่กำหนด", "Given")},
+                                Lang::pick("ชื่อสินค้าที่ต้องการ", "Product name"));
     m_lot = choiceWithField(QStringLiteral("lot"), Lang::pick("  Lot No.-S/N  ", " Choose Lot No.-S/N "),
-                            {Lang::pick("ทั้งหมด", "All"), Lang::pick("ที่กำหนด", "Given")}, QStringLiteral("Lot No.-S/N  ที่ต้องการ"));
-    addChoices(QStringLiteral("orderBy"), Lang::pick("  จัดเรียงโดย  ", " Order by "), {Lang::pick("ใบสำคัญ", "Bill"), Lang::pick("สินค้า", "Product")}, 0);
+                            {Lang::pick("ทั้งหมด", "All"), Lang::pick("ที่กำหนด", "Given")},
+                            QStringLiteral("Lot No.-S/N  ที่ต้องการ"));
+    addChoices(QStringLiteral("orderBy"), Lang::pick("  จัดเรียงโดย  ", " Order by "),
+               {Lang::pick("ใบสำคัญ", "Bill"), Lang::pick("สินค้า", "Product")}, 0);
     connect(grid(), &QTableView::clicked, this, &ProfitWindow::rowClicked);
 
     setColumns({col("PRO_NO", "รหัสสินค้า", "Product No"), col("PRO_NAME", "ชื่อสินค้า", "Product Name"),
@@ -119,15 +123,19 @@ std::unique_ptr<Report> ProfitWindow::buildReport()
     def.period = periodText();
     def.filter = ListingPrint::openBillsNote();
     def.orientation = Report::Orientation::Landscape;
-    def.columns = {col("INV_NO", "เลขใบสำคัญ", "Bill No").wide(88), col("INV_DATE", "วันที่", "Date").wide(70),
-                    col("PRO_NO", "รหัสสินค้า", "Product No").wide(104), col("PRO_NAME", "ชื่อสินค้า", "Product Name"),
-                    col("ATTRIB", "Lot - S/N", "Lot - S/N").wide(75), col("PRO_QTY", "จำนวน", "Qty").masked("#,##0.00").wide(55),
-                    col("BUY_UNIT", "ซื้อ/หน่วย", "Buy/Unit").masked("#,##0.00").wide(62),
-                    col("SALE_UNIT", "ขาย/หน่วย", "Sale/Unit").masked("#,##0.00").wide(62),
-                    col("BUY_TOTAL", "รวมเงินซื้อ", "Buy Total").masked("#,##0.00").wide(80),
-                    col("SALE_TOTAL", "รวมเงินขาย", "Sale Total").masked("#,##0.00").wide(80),
-                    col("DIFFERENCE", "ส่วนต่าง", "Difference").masked("#,##0.00").wide(80)};
-    def.totals = {{QStringLiteral("BUY_TOTAL"), m_result.buyTotal}, {QStringLiteral("SALE_TOTAL"), m_result.saleTotal},
-                   {QStringLiteral("DIFFERENCE"), m_result.difference}};
+    def.columns = {col("INV_NO", "เลขใบสำคัญ", "Bill No").wide(88),
+                   col("INV_DATE", "วันที่", "Date").wide(70),
+                   col("PRO_NO", "รหัสสินค้า", "Product No").wide(104),
+                   col("PRO_NAME", "ชื่อสินค้า", "Product Name"),
+                   col("ATTRIB", "Lot - S/N", "Lot - S/N").wide(75),
+                   col("PRO_QTY", "จำนวน", "Qty").masked("#,##0.00").wide(55),
+                   col("BUY_UNIT", "ซื้อ/หน่วย", "Buy/Unit").masked("#,##0.00").wide(62),
+                   col("SALE_UNIT", "ขาย/หน่วย", "Sale/Unit").masked("#,##0.00").wide(62),
+                   col("BUY_TOTAL", "รวมเงินซื้อ", "Buy Total").masked("#,##0.00").wide(80),
+                   col("SALE_TOTAL", "รวมเงินขาย", "Sale Total").masked("#,##0.00").wide(80),
+                   col("DIFFERENCE", "ส่วนต่าง", "Difference").masked("#,##0.00").wide(80)};
+    def.totals = {{QStringLiteral("BUY_TOTAL"), m_result.buyTotal},
+                  {QStringLiteral("SALE_TOTAL"), m_result.saleTotal},
+                  {QStringLiteral("DIFFERENCE"), m_result.difference}};
     return ListReport::build(def, model()->rows());
 }

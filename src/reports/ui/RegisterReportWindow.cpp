@@ -19,18 +19,22 @@ QStringList searchOptions(Kind k)
     const bool sales = k == Kind::SalesPersons;
     if (Lang::pick("0", "1", "1") == QLatin1String("1")) {
         const QString who = k == Kind::Customers ? "Cust" : k == Kind::Suppliers ? "Supply" : "Sale";
-        return {who + " Name", "Part of Name",
-                k == Kind::Suppliers ? "Supply No" : who + " Id.", "Part of No", sales ? "Division" : "Group",
-                "Province", "All"};
+        return {who + " Name",
+                "Part of Name",
+                k == Kind::Suppliers ? "Supply No" : who + " Id.",
+                "Part of No",
+                sales ? "Division" : "Group",
+                "Province",
+                "All"};
     }
-    return {"&1. ชื่อ", "&2. ส่วนของชื่อ", "&3. รหัส", "&4. ส่วนของรหัส", sales ? "&5. แผนก" : "&5. กลุ่ม",
+    return {"&1. ชื่อ",          "&2. ส่วนของชื่อ", "&3. รหัส", "&4. ส่วนของรหัส", sales ? "&5. แผนก" : "&5. กลุ่ม",
             "&6. ส่วนของจังหวัด", "&7. ทั้งหมด"};
 }
 
 } // namespace
 
 RegisterReportWindow::RegisterReportWindow(Kind kind, QWidget *parent)
-    : ReportWindow(kind == Kind::Customers ? QStringLiteral("Trepcust")
+    : ReportWindow(kind == Kind::Customers   ? QStringLiteral("Trepcust")
                    : kind == Kind::Suppliers ? QStringLiteral("Trepsupply")
                                              : QStringLiteral("Trepsale"),
                    parent)
@@ -67,9 +71,12 @@ RegisterReportWindow::RegisterReportWindow(Kind kind, QWidget *parent)
         const bool c = kind == Kind::Customers;
         QList<ReportColumn> cols{col("CUST_NO", c ? "รหัสลูกค้า" : "รหัสผู้ขาย", c ? "Cust Id." : "Supply No"),
                                  col("CUST_NAME", c ? "ชื่อลูกค้า" : "ชื่อผู้ขาย", c ? "Cust Name" : "Supply Name"),
-                                 col("CUST_GROUP", "กลุ่ม", "Group"), col("CUST_ADD1", "ที่อยู่", "Address"),
-                                 col("CUST_ADD2", "ตำบล  / อำเภอ", "Address 1"), col("CUST_ADD4", "จังหวัด", "Province"),
-                                 col("CUST_ZIP", "รหัสไปรษณีย์", "Zip"), col("CUST_TEL", "โทร.", "Tel"),
+                                 col("CUST_GROUP", "กลุ่ม", "Group"),
+                                 col("CUST_ADD1", "ที่อยู่", "Address"),
+                                 col("CUST_ADD2", "ตำบล  / อำเภอ", "Address 1"),
+                                 col("CUST_ADD4", "จังหวัด", "Province"),
+                                 col("CUST_ZIP", "รหัสไปรษณีย์", "Zip"),
+                                 col("CUST_TEL", "โทร.", "Tel"),
                                  col("CUST_FAX", "แฟกซ์", "Fax")};
         if (c) {
             cols << col("CUST_EMAIL", "E-mail", "Email") << col("CUST_CRE", "เครดิต", "Credit")
@@ -86,9 +93,13 @@ QString RegisterReportWindow::label(int search) const
 {
     if (Lang::pick("0", "1", "1") == QLatin1String("1"))
         return QStringLiteral("Search for...");
-    static const char *labels[] = {"ชื่อ ที่ต้องการค้นหา", "ส่วนหนึ่งของชื่อ ที่ต้องการค้นหา", "รหัส ที่ต้องการค้นหา",
-                                   "ส่วนหนึ่งของรหัส ที่ต้องการค้นหา", "กลุ่ม ที่ต้องการค้นหา",
-                                   "ส่วนหนึ่งของจังหวัด ที่ต้องการค้นหา", "ทั้งหมด"};
+    static const char *labels[] = {"ชื่อ ที่ต้องการค้นหา",
+                                   "ส่วนหนึ่งของชื่อ ที่ต้องการค้นหา",
+                                   "รหัส ที่ต้องการค้นหา",
+                                   "ส่วนหนึ่งของรหัส ที่ต้องการค้นหา",
+                                   "กลุ่ม ที่ต้องการค้นหา",
+                                   "ส่วนหนึ่งของจังหวัด ที่ต้องการค้นหา",
+                                   "ทั้งหมด"};
     return QString::fromUtf8(labels[qBound(0, search, 6)]);
 }
 
@@ -106,12 +117,21 @@ void RegisterReportWindow::rowClicked(const QModelIndex &index)
     QString field;
     switch (search) {
     case RegisterReport::Name:
-    case RegisterReport::NameBegins: field = c.name; break;
+    case RegisterReport::NameBegins:
+        field = c.name;
+        break;
     case RegisterReport::Code:
-    case RegisterReport::CodeBegins: field = c.code; break;
-    case RegisterReport::Group: field = c.group; break;
-    case RegisterReport::ProvinceBegins: field = c.province; break;
-    default: break;
+    case RegisterReport::CodeBegins:
+        field = c.code;
+        break;
+    case RegisterReport::Group:
+        field = c.group;
+        break;
+    case RegisterReport::ProvinceBegins:
+        field = c.province;
+        break;
+    default:
+        break;
     }
     searchText()->setText(field.isEmpty() ? QString() : model()->rows()->value(index.row(), field).toString());
     searchText()->setFocus();
@@ -142,16 +162,17 @@ std::unique_ptr<Report> RegisterReportWindow::buildReport()
     if (search != RegisterReport::All && !s.isEmpty())
         def.filter = searchOptions(m_kind).value(search).remove(u'&') + QStringLiteral(": ") + s;
     if (m_kind == Kind::SalesPersons) {
-        def.columns = {col("SALE_NO", "รหัสพนักงาน", "Sale Id.").wide(90), col("SALE_NAME", "ชื่อพนักงาน", "Sale Name").wide(190),
-                        col("DIV_NO", "แผนก", "Division").wide(60),
-                        col("M_SUM_CUST_ADD1", "ที่อยู่", "Address").wrapping()};
+        def.columns = {col("SALE_NO", "รหัสพนักงาน", "Sale Id.").wide(90),
+                       col("SALE_NAME", "ชื่อพนักงาน", "Sale Name").wide(190), col("DIV_NO", "แผนก", "Division").wide(60),
+                       col("M_SUM_CUST_ADD1", "ที่อยู่", "Address").wrapping()};
     } else {
         const bool c = m_kind == Kind::Customers;
         def.columns = {col("CUST_NO", c ? "รหัสลูกค้า" : "รหัสผู้ขาย", c ? "Cust Id." : "Supply No").wide(80),
-                        col("CUST_NAME", c ? "ชื่อลูกค้า" : "ชื่อผู้ขาย", c ? "Cust Name" : "Supply Name").wide(170),
-                        col("CUST_GROUP", "กลุ่ม", "Group").wide(40), col("CUST_CRE", "เครดิต", "Credit").wide(50),
-                        col("CUST_DISC", "ส่วนลด %", "Disc%").masked("#,##0.00").wide(55),
-                        col("M_SUM_CUST_ADD1", "ที่อยู่", "Address").wrapping()};
+                       col("CUST_NAME", c ? "ชื่อลูกค้า" : "ชื่อผู้ขาย", c ? "Cust Name" : "Supply Name").wide(170),
+                       col("CUST_GROUP", "กลุ่ม", "Group").wide(40),
+                       col("CUST_CRE", "เครดิต", "Credit").wide(50),
+                       col("CUST_DISC", "ส่วนลด %", "Disc%").masked("#,##0.00").wide(55),
+                       col("M_SUM_CUST_ADD1", "ที่อยู่", "Address").wrapping()};
     }
     return ListReport::build(def, model()->rows());
 }

@@ -8,12 +8,12 @@
 
 #include <QButtonGroup>
 #include <QDateEdit>
-#include <QPushButton>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <stdexcept>
 
@@ -57,16 +57,18 @@ SalesListingWindow::SalesListingWindow(bool withProduct, QWidget *parent)
     if (withProduct)
         types << Lang::pick("สิ&นค้า", "&Product");
     const bool thai = Lang::pick(QStringLiteral("0"), QStringLiteral("1")) == QLatin1String("0");
-    QButtonGroup *type = addChoices(QStringLiteral("searchType"), Lang::pick("  ประเภทค้นหา     ", " Type Search "), types,
-                                    thai ? 1 : 0);
-    QButtonGroup *by = addChoices(QStringLiteral("searchBy"),
-                                  withProduct ? Lang::pick("  กำหนดการค้นหาโดย   ", " Search by ")
-                                              : Lang::pick("  กำหนดพนักงานโดย   ", " Search sales by "),
-                                  {Lang::pick("&รหัส", "C&ode"), Lang::pick("ชื่&อ", "&Name"), Lang::pick("ทั้ง&หมด", "&All")}, 2);
+    QButtonGroup *type =
+        addChoices(QStringLiteral("searchType"), Lang::pick("  ประเภทค้นหา     ", " Type Search "), types, thai ? 1 : 0);
+    QButtonGroup *by =
+        addChoices(QStringLiteral("searchBy"),
+                   withProduct ? Lang::pick("  กำหนดการค้นหาโดย   ", " Search by ")
+                               : Lang::pick("  กำหนดพนักงานโดย   ", " Search sales by "),
+                   {Lang::pick("&รหัส", "C&ode"), Lang::pick("ชื่&อ", "&Name"), Lang::pick("ทั้ง&หมด", "&All")}, 2);
     addSearchText(thai ? Lang::pick("ข้อมูลที่ต้องการค้นหา", "Search...") : QStringLiteral("Search..."));
     addChoices(QStringLiteral("orderBy"), Lang::pick("จัดเรียงโดย  ", " Order By "),
-               {Lang::pick("ใบสำคัญ", "Bill No."), Lang::pick("วันที่", "Date"), Lang::pick("เวลา", "Time"), Lang::pick("พนักงาน", "Sale"),
-                Lang::pick("ลูกค้า", "Customer"), Lang::pick("รหัสสินค้า", "Product Id."), Lang::pick("ชื่อสินค้า", "Product Name")},
+               {Lang::pick("ใบสำคัญ", "Bill No."), Lang::pick("วันที่", "Date"), Lang::pick("เวลา", "Time"),
+                Lang::pick("พนักงาน", "Sale"), Lang::pick("ลูกค้า", "Customer"), Lang::pick("รหัสสินค้า", "Product Id."),
+                Lang::pick("ชื่อสินค้า", "Product Name")},
                6);
     connect(type, &QButtonGroup::idClicked, this, [this] { searchTypeChanged(); });
     connect(by, &QButtonGroup::idClicked, this, [this] { searchByChanged(); });
@@ -74,24 +76,23 @@ SalesListingWindow::SalesListingWindow(bool withProduct, QWidget *parent)
     reportButton()->setText(Lang::pick("รายงาน &1", "Report &1"));
 
     const bool vat = vatShop();
-    QList<ReportColumn> cols{
-        col("INV_NO", "เลขใบสำคัญ", "Bill No"),
-        col("INV_DATE", "วันที่", "Date"),
-        col("INV_TIME", "เวลา", "Time"),
-        col("CUST_NO", "รหัสลูกค้า", "Cust ID.").hide(),
-        col("CUST_NAME", "ชื่อลูกค้า", "Cust Name"),
-        col("SALE_NO", "รหัสพนักงาน", "Sale ID.").hide(),
-        col("SALE_NAME", "ชื่อพนักงาน", "Sale Name"),
-        col("PRO_NO", "รหัสสินค้า", "Product NO."),
-        col("PRO_NAME", "รายการสินค้า", "Product Name"),
-        col("PRO_QTY", "จำนวน", "Qty").masked("#,##0.00"),
-        col("UNIT_PRICE", "ราคา@หน่วย", "Unit Price").masked("#,##0.00"),
-        col("tt_price", "เป็นเงิน", "Price ").masked("#,##0.00"),
-        col("LINE_DISCOUNT", "ลด%", "Disc%").masked("#,##0.00"),
-        col("total_price", "รวม", "Amount").masked("#,##0.00"),
-        col("total_rate_vat", "ภาษี", "Tax").masked("#,##0.00"),
-        col("total_all", "รวมสุทธิ", "Total").masked("#,##0.00"),
-        col("PRO_UNIT", "หน่วยนับ", "Unit").hide()};
+    QList<ReportColumn> cols{col("INV_NO", "เลขใบสำคัญ", "Bill No"),
+                             col("INV_DATE", "วันที่", "Date"),
+                             col("INV_TIME", "เวลา", "Time"),
+                             col("CUST_NO", "รหัสลูกค้า", "Cust ID.").hide(),
+                             col("CUST_NAME", "ชื่อลูกค้า", "Cust Name"),
+                             col("SALE_NO", "รหัสพนักงาน", "Sale ID.").hide(),
+                             col("SALE_NAME", "ชื่อพนักงาน", "Sale Name"),
+                             col("PRO_NO", "รหัสสินค้า", "Product NO."),
+                             col("PRO_NAME", "รายการสินค้า", "Product Name"),
+                             col("PRO_QTY", "จำนวน", "Qty").masked("#,##0.00"),
+                             col("UNIT_PRICE", "ราคา@หน่วย", "Unit Price").masked("#,##0.00"),
+                             col("tt_price", "เป็นเงิน", "Price ").masked("#,##0.00"),
+                             col("LINE_DISCOUNT", "ลด%", "Disc%").masked("#,##0.00"),
+                             col("total_price", "รวม", "Amount").masked("#,##0.00"),
+                             col("total_rate_vat", "ภาษี", "Tax").masked("#,##0.00"),
+                             col("total_all", "รวมสุทธิ", "Total").masked("#,##0.00"),
+                             col("PRO_UNIT", "หน่วยนับ", "Unit").hide()};
     if (!vat) {
         cols[13].hidden = true; // before VAT equals the line amount without VAT
         cols[14].hidden = true;
@@ -143,7 +144,8 @@ void SalesListingWindow::rowClicked(const QModelIndex &index)
         searchText()->clear();
         return;
     }
-    static const char *const fields[3][2] = {{"SALE_NO", "SALE_NAME"}, {"CUST_NO", "CUST_NAME"}, {"PRO_NO", "PRO_NAME"}};
+    static const char *const fields[3][2] = {
+        {"SALE_NO", "SALE_NAME"}, {"CUST_NO", "CUST_NAME"}, {"PRO_NO", "PRO_NAME"}};
     const QString field = QString::fromLatin1(fields[int(searchType())][by == 0 ? 0 : 1]);
     searchText()->setText(model()->rows()->value(index.row(), field).toString());
 }
@@ -182,16 +184,16 @@ std::unique_ptr<Report> SalesListingWindow::buildReport()
     const QString lang = ctx.screenLanguage;
     ListReportSpec def;
     def.title = Lang::pick(QStringLiteral("รายงานการขายตามวันที่ - เวลา และพนักงาน"),
-                            QStringLiteral("Report SELL By Date - Time & Staff"));
-    def.period = fromText() + QLatin1Char(' ') + m_fromTime->text() + QStringLiteral(" - ") + toText() +
-                  QLatin1Char(' ') + m_toTime->text();
+                           QStringLiteral("Report SELL By Date - Time & Staff"));
+    def.period = fromText() + QLatin1Char(' ') + m_fromTime->text() + QStringLiteral(" - ") + toText()
+                 + QLatin1Char(' ') + m_toTime->text();
     def.filter = ListingPrint::openBillsNote();
     def.orientation = Report::Orientation::Landscape;
-    def.columns = {col("INV_NO", "ใบสำคัญ", "INV_NO").wide(100), col("INV_DATE", "วันที่", "Date").wide(80),
-                    col("INV_TIME", "เวลา", "Time").wide(70), col("SALE_NAME", "พนง.", "Sale").wide(130),
-                    col("PRO_NAME", "รายการ", "Item"), col("PRO_QTY", "จำนวน", "QTY").masked("#,##0.00").wide(80),
-                    col("PRO_UNIT", "หน่วยนับ", "Unit").wide(70),
-                    col("total_price", "ราคา", "Amount").masked("#,##0.00").wide(100)};
+    def.columns = {
+        col("INV_NO", "ใบสำคัญ", "INV_NO").wide(100), col("INV_DATE", "วันที่", "Date").wide(80),
+        col("INV_TIME", "เวลา", "Time").wide(70),    col("SALE_NAME", "พนง.", "Sale").wide(130),
+        col("PRO_NAME", "รายการ", "Item"),           col("PRO_QTY", "จำนวน", "QTY").masked("#,##0.00").wide(80),
+        col("PRO_UNIT", "หน่วยนับ", "Unit").wide(70),  col("total_price", "ราคา", "Amount").masked("#,##0.00").wide(100)};
     if (vatShop())
         def.columns << col("total_rate_vat", "ภาษี", "Tax").masked("#,##0.00").wide(90);
     auto report = ListReport::build(def, model()->rows());

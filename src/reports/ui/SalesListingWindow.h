@@ -1,7 +1,7 @@
 #pragma once
 
-#include "reports/ui/ListingTotalsBar.h"
 #include "reports/SalesListing.h"
+#include "reports/ui/ListingTotalsBar.h"
 #include "widgets/ReportWindow.h"
 
 #include <memory>

@@ -13,7 +13,8 @@
 #include <QTableView>
 
 SerialListingWindow::SerialListingWindow(SerialListing::Mode mode, QWidget *parent)
-    : ReportWindow(QStringLiteral("Trbuy_sale_lod_sn"), parent), m_mode(mode)
+    : ReportWindow(QStringLiteral("Trbuy_sale_lod_sn"), parent)
+    , m_mode(mode)
 {
     const bool sales = mode == SerialListing::Mode::Sales;
     if (sales)
@@ -42,23 +43,23 @@ SerialListingWindow::SerialListingWindow(SerialListing::Mode mode, QWidget *pare
     });
     const QString nameTh = sales ? QStringLiteral("ลูกค้า") : QStringLiteral("ผู้ขาย");
     const QString nameEn = sales ? QStringLiteral("Customer") : QStringLiteral("Supplier");
-    setColumns({col("OF_NO", "สนง", "Office"), col("INV_NO", "เลขใบสำคัญ", "Bill No."), col("INV_DATE", "วันที่", "Date"),
-                col("CUST_NAME", nameTh, nameEn), col("PRO_NAME", "รายการสินค้า", "Product Name"),
-                col("ATTRIB", "S/N", "S/N"), col("ATTRIB2", "รายละเอียด", "Detail"),
-                col("PRO_QTY", "จำนวน", "Qty").masked("#,##0.00"), col("tt_price", "เป็นเงิน", "Price").masked("#,##0.00"),
-                col("LINE_DISCOUNT", "ลด%", "Disc%").masked("#,##0.00"),
-                col("total_price", "รวม", "Amount").masked("#,##0.00"),
-                col("total_rate_vat", "มูลค่าภาษี", "Tax").masked("#,##0.00"),
-                col("total", "รวมสุทธิ", "Total").masked("#,##0.00"), col("REF_ORDER", "อ้างถึง", "Reference"),
-                col("PRO_UNIT", "หน่วยนับ", "Unit").hide()});
+    setColumns(
+        {col("OF_NO", "สนง", "Office"), col("INV_NO", "เลขใบสำคัญ", "Bill No."), col("INV_DATE", "วันที่", "Date"),
+         col("CUST_NAME", nameTh, nameEn), col("PRO_NAME", "รายการสินค้า", "Product Name"), col("ATTRIB", "S/N", "S/N"),
+         col("ATTRIB2", "รายละเอียด", "Detail"), col("PRO_QTY", "จำนวน", "Qty").masked("#,##0.00"),
+         col("tt_price", "เป็นเงิน", "Price").masked("#,##0.00"), col("LINE_DISCOUNT", "ลด%", "Disc%").masked("#,##0.00"),
+         col("total_price", "รวม", "Amount").masked("#,##0.00"),
+         col("total_rate_vat", "มูลค่าภาษี", "Tax").masked("#,##0.00"), col("total", "รวมสุทธิ", "Total").masked("#,##0.00"),
+         col("REF_ORDER", "อ้างถึง", "Reference"), col("PRO_UNIT", "หน่วยนับ", "Unit").hide()});
     if (sales)
         setCsvName({QStringLiteral("รายการขาย.csv"), QStringLiteral("Report_Sale.csv"), QString()});
     else
         setCsvName({QStringLiteral("รายการซื้อ.csv"), QStringLiteral("Report_Buy.csv"), QString()});
-    m_bar = std::make_unique<ListingTotalsBar>(
-        totalsLayout(), this,
-        QStringList{Lang::pick("รวม", "Sum"), Lang::pick("ส่วนลดรวมบาท", "Discount"), Lang::pick("หลังหักส่วนลดรวมบาท", "After Disc"),
-                    Lang::pick("ภาษี", "Tax"), ReportCaptions::grandTotal()});
+    m_bar =
+        std::make_unique<ListingTotalsBar>(totalsLayout(), this,
+                                           QStringList{Lang::pick("รวม", "Sum"), Lang::pick("ส่วนลดรวมบาท", "Discount"),
+                                                       Lang::pick("หลังหักส่วนลดรวมบาท", "After Disc"),
+                                                       Lang::pick("ภาษี", "Tax"), ReportCaptions::grandTotal()});
 }
 
 ReportRows SerialListingWindow::runProcess()
@@ -92,31 +93,33 @@ std::unique_ptr<Report> SerialListingWindow::build(bool withLots)
     ListReportSpec def;
     if (withLots)
         def.title = sales ? Lang::pick(QStringLiteral("รายงานขาย S/N"), QStringLiteral("Report SELL S/N"))
-                           : Lang::pick(QStringLiteral("รายงานซื้อ S/N"), QStringLiteral("Report BUY S/N"));
+                          : Lang::pick(QStringLiteral("รายงานซื้อ S/N"), QStringLiteral("Report BUY S/N"));
     else
         def.title = sales ? Lang::pick(QStringLiteral("รายงานขาย"), QStringLiteral("Report Sell (Out Stock)"))
-                           : Lang::pick(QStringLiteral("รายงานซื้อ"), QStringLiteral("Report Buy (In Stock)"));
+                          : Lang::pick(QStringLiteral("รายงานซื้อ"), QStringLiteral("Report Buy (In Stock)"));
     def.period = periodText();
     if (sales)
         def.filter = ListingPrint::openBillsNote();
     def.orientation = Report::Orientation::Landscape;
     def.columns = {col("INV_NO", "ใบสำคัญ", "Bill No.").wide(100), col("INV_DATE", "วันที่", "Date").wide(80),
-                    col("CUST_NAME", sales ? "ลูกค้า" : "ผู้ขาย", sales ? "Customer" : "Supply").wide(170),
-                    col("PRO_NAME", "สินค้า", "Item")};
+                   col("CUST_NAME", sales ? "ลูกค้า" : "ผู้ขาย", sales ? "Customer" : "Supply").wide(170),
+                   col("PRO_NAME", "สินค้า", "Item")};
     if (withLots)
         def.columns << col("ATTRIB", "Lot/SN", "Lot/SN").wide(130);
-    def.columns << col("PRO_QTY", "จำนวน", "Qty").masked("#,##0.00").wide(80) << col("PRO_UNIT", "หน่วยนับ", "Unit").wide(70)
-                 << col("total_price", "ราคา", "Amount").masked("#,##0.00").wide(100)
-                 << col("total_rate_vat", "ภาษี", "Tax").masked("#,##0.00").wide(90);
+    def.columns << col("PRO_QTY", "จำนวน", "Qty").masked("#,##0.00").wide(80)
+                << col("PRO_UNIT", "หน่วยนับ", "Unit").wide(70)
+                << col("total_price", "ราคา", "Amount").masked("#,##0.00").wide(100)
+                << col("total_rate_vat", "ภาษี", "Tax").masked("#,##0.00").wide(90);
     auto report = ListReport::build(def, model()->rows());
     if (withLots) {
         // The lot description on a second line under the product; the line grows only for it.
         const auto place = ListReport::layoutColumns(def.columns, report->bandWidth());
         Band &detail = report->detail();
         const double base = detail.height();
-        TextItem &second = detail.addField(place[3].first + 12, base - 2, place[3].second - 12, QStringLiteral("ATTRIB2"))
-                               .italic()
-                               .named(QStringLiteral("attrib2"));
+        TextItem &second =
+            detail.addField(place[3].first + 12, base - 2, place[3].second - 12, QStringLiteral("ATTRIB2"))
+                .italic()
+                .named(QStringLiteral("attrib2"));
         detail.onBeforePrint([&second, base](BandContext &bc) {
             const bool has = !bc.value(QStringLiteral("ATTRIB2")).toString().trimmed().isEmpty();
             bc.setVisible(second, has);

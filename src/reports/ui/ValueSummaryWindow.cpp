@@ -16,7 +16,8 @@ const QString kMask = QStringLiteral("###,###,##0.00");
 
 } // namespace
 
-ValueSummaryWindow::ValueSummaryWindow(QWidget *parent) : ReportWindow(QStringLiteral("profit"), parent)
+ValueSummaryWindow::ValueSummaryWindow(QWidget *parent)
+    : ReportWindow(QStringLiteral("profit"), parent)
 {
     setTitles(QStringLiteral("มูลค่าซื้อ/นำเข้า - มูลค่าขาย/จำหน่าย"), QStringLiteral("Report Debit-Credit"));
     const QDate today = QDate::currentDate();
@@ -63,7 +64,8 @@ ReportRows ValueSummaryWindow::runProcess()
     ReportRows rows;
     rows.fields = {QStringLiteral("ITEM"), QStringLiteral("AMOUNT"), QStringLiteral("DOCUMENTS")};
     rows.rows << QVariantList{Lang::pick("รายการขายสินค้า", "Credit"), m_result.sales.toDouble(), m_result.salesDocuments}
-              << QVariantList{Lang::pick("รายการซื้อสินค้า", "Debit"), m_result.purchases.toDouble(), m_result.purchaseDocuments}
+              << QVariantList{Lang::pick("รายการซื้อสินค้า", "Debit"), m_result.purchases.toDouble(),
+                              m_result.purchaseDocuments}
               << QVariantList{Lang::pick("ส่วนต่าง", "Balance"), m_result.difference.toDouble(), QVariant()};
     return rows;
 }
@@ -82,6 +84,6 @@ std::unique_ptr<Report> ValueSummaryWindow::buildReport()
     def.period = periodText();
     def.filter = ListingPrint::openBillsNote();
     def.columns = {col("ITEM", "รายการ", "Item"), col("AMOUNT", "มูลค่า", "Amount").masked("###,###,##0.00").wide(180),
-                    col("DOCUMENTS", "จำนวนเอกสาร", "Documents").right().wide(120)};
+                   col("DOCUMENTS", "จำนวนเอกสาร", "Documents").right().wide(120)};
     return ListReport::build(def, model()->rows());
 }

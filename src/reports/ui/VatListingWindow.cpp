@@ -24,7 +24,8 @@ const QString kSumMask = QStringLiteral("##,###,##0.00");
 } // namespace
 
 VatListingWindow::VatListingWindow(VatListing::Mode mode, QWidget *parent)
-    : ReportWindow(QStringLiteral("Rep_Vat"), parent), m_mode(mode)
+    : ReportWindow(QStringLiteral("Rep_Vat"), parent)
+    , m_mode(mode)
 {
     const bool output = mode == VatListing::Mode::Output;
     if (output)
@@ -146,7 +147,9 @@ std::unique_ptr<Report> VatListingWindow::buildReport()
     Band &head = r->pageHeader();
     head.setHeight(150);
     head.addText(191, 6, 332, output ? QStringLiteral("เอกสารอ้างอิงภาษีขาย") : QStringLiteral("เอกสารอ้างอิงภาษีซื้อ"))
-        .alignCenter().bold().px(20);
+        .alignCenter()
+        .bold()
+        .px(20);
     head.addText(190, 34, 332, QStringLiteral("(ใช้อ้างอิงเท่านั้น ไม่สามารถยื่นหน่วยราชการโดยตรงได้)")).alignCenter().px(13);
     head.addText(4, 61, 138, QStringLiteral("ชื่อสถานประกอบการ")).bold().px(13);
     head.addText(145, 62, 546, shopName).px(13);
@@ -182,12 +185,17 @@ std::unique_ptr<Report> VatListingWindow::buildReport()
     foot.setHeight(56);
     foot.addHLine(0, 0, 719);
     foot.addText(4, 9, 94, QStringLiteral("ยอดรวมทั้งหมด")).bold();
-    foot.addText(103, 10, 288, FormatFloat(kSumMask, m_result.grandTotal) + QStringLiteral(" บาท")).px(13)
+    foot.addText(103, 10, 288, FormatFloat(kSumMask, m_result.grandTotal) + QStringLiteral(" บาท"))
+        .px(13)
         .named(QStringLiteral("grandTotal"));
     foot.addText(488, 8, 54, QStringLiteral("รวม")).bold().alignRight();
-    foot.addSum(548, 11, 92, QStringLiteral("mtotal"), QStringLiteral("#,##0.00"), SumScope::Report).alignRight().px(13)
+    foot.addSum(548, 11, 92, QStringLiteral("mtotal"), QStringLiteral("#,##0.00"), SumScope::Report)
+        .alignRight()
+        .px(13)
         .named(QStringLiteral("valueSum"));
-    foot.addSum(646, 11, 69, QStringLiteral("mtax"), QStringLiteral("#,##0.00"), SumScope::Report).alignRight().px(13)
+    foot.addSum(646, 11, 69, QStringLiteral("mtax"), QStringLiteral("#,##0.00"), SumScope::Report)
+        .alignRight()
+        .px(13)
         .named(QStringLiteral("vatSum"));
     if (output)
         foot.addText(4, 32, 500, ListingPrint::openBillsNoteIn(QStringLiteral("0"))).px(11);

@@ -108,19 +108,22 @@ void CreditNoteWindow::build()
     m_number = edit(QStringLiteral("original"));
     m_number->setMaxLength(11);
     m_searchText = edit(QStringLiteral("searchText"));
-    top->addWidget(new QLabel(Lang::pick("เลขที่เอกสารขาย / บิลขาย", "Original document / bill no.", "ເລກທີເອກະສານຂາຍ / ບິນຂາຍ"), this), 0, 0);
+    top->addWidget(
+        new QLabel(Lang::pick("เลขที่เอกสารขาย / บิลขาย", "Original document / bill no.", "ເລກທີເອກະສານຂາຍ / ບິນຂາຍ"), this),
+        0, 0);
     top->addWidget(m_number, 0, 1);
-    top->addWidget(new QLabel(Lang::pick("ค้นหา (F3) เลขที่ หรือ ชื่อลูกค้า", "Search (F3): number or customer",
-                                         "ຄົ້ນຫາ (F3) ເລກທີ ຫຼື ຊື່ລູກຄ້າ"),
-                              this),
-                   0, 2);
+    top->addWidget(
+        new QLabel(Lang::pick("ค้นหา (F3) เลขที่ หรือ ชื่อลูกค้า", "Search (F3): number or customer", "ຄົ້ນຫາ (F3) ເລກທີ ຫຼື ຊື່ລູກຄ້າ"),
+                   this),
+        0, 2);
     top->addWidget(m_searchText, 0, 3);
     outer->addLayout(top);
 
     m_found = new QTableWidget(0, 4, this);
     m_found->setObjectName(QStringLiteral("found"));
     m_found->setHorizontalHeaderLabels({Lang::pick("เลขที่", "Number", "ເລກທີ"), Lang::pick("วันที่", "Date", "ວັນທີ"),
-                                        Lang::pick("ลูกค้า", "Customer", "ລູກຄ້າ"), Lang::pick("ยอดรวม", "Total", "ຍອດລວມ")});
+                                        Lang::pick("ลูกค้า", "Customer", "ລູກຄ້າ"),
+                                        Lang::pick("ยอดรวม", "Total", "ຍອດລວມ")});
     m_found->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_found->setSelectionMode(QAbstractItemView::SingleSelection);
     m_found->verticalHeader()->hide();
@@ -137,10 +140,10 @@ void CreditNoteWindow::build()
 
     m_lines = new QTableWidget(0, ColCount, this);
     m_lines->setObjectName(QStringLiteral("lines"));
-    m_lines->setHorizontalHeaderLabels(
-        {Lang::pick("รหัสสินค้า", "Code", "ລະຫັດສິນຄ້າ"), Lang::pick("Lot", "Lot", "Lot"), Lang::pick("ชื่อสินค้า", "Product", "ຊື່ສິນຄ້າ"),
-         Lang::pick("ขาย", "Sold", "ຂາຍ"), Lang::pick("คืนแล้ว", "Credited", "ຄືນແລ້ວ"), Lang::pick("คืนได้อีก", "Left", "ຄືນໄດ້ອີກ"),
-         Lang::pick("รับคืน", "Back", "ຮັບຄືນ")});
+    m_lines->setHorizontalHeaderLabels({Lang::pick("รหัสสินค้า", "Code", "ລະຫັດສິນຄ້າ"), Lang::pick("Lot", "Lot", "Lot"),
+                                        Lang::pick("ชื่อสินค้า", "Product", "ຊື່ສິນຄ້າ"), Lang::pick("ขาย", "Sold", "ຂາຍ"),
+                                        Lang::pick("คืนแล้ว", "Credited", "ຄືນແລ້ວ"),
+                                        Lang::pick("คืนได้อีก", "Left", "ຄືນໄດ້ອີກ"), Lang::pick("รับคืน", "Back", "ຮັບຄືນ")});
     m_lines->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_lines->setSelectionMode(QAbstractItemView::SingleSelection);
     m_lines->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -161,9 +164,12 @@ void CreditNoteWindow::build()
     m_reason->lineEdit()->setMaxLength(50);
     m_reason->installEventFilter(this);
     m_reason->lineEdit()->installEventFilter(this);
-    entry->addWidget(new QLabel(Lang::pick("จำนวนรับคืน (Enter)", "Quantity back (Enter)", "ຈຳນວນຮັບຄືນ (Enter)"), this), 0, 0);
+    entry->addWidget(new QLabel(Lang::pick("จำนวนรับคืน (Enter)", "Quantity back (Enter)", "ຈຳນວນຮັບຄືນ (Enter)"), this), 0,
+                     0);
     entry->addWidget(m_qty, 0, 1);
-    entry->addWidget(new QLabel(Lang::pick("หรือ ลดราคา (Ctrl+R) บาท", "or price reduction (Ctrl+R)", "ຫຼື ຫຼຸດລາຄາ (Ctrl+R)"), this), 0, 2);
+    entry->addWidget(
+        new QLabel(Lang::pick("หรือ ลดราคา (Ctrl+R) บาท", "or price reduction (Ctrl+R)", "ຫຼື ຫຼຸດລາຄາ (Ctrl+R)"), this), 0,
+        2);
     entry->addWidget(m_reduction, 0, 3);
     entry->addWidget(new QLabel(Lang::pick("เหตุผล", "Reason", "ເຫດຜົນ"), this), 1, 0);
     entry->addWidget(m_reason, 1, 1, 1, 3);
@@ -232,10 +238,11 @@ void CreditNoteWindow::loadOriginal(const QString &number)
 void CreditNoteWindow::showOriginal()
 {
     const CreditOriginal &o = *m_original;
-    m_info->setText(Lang::pick("%1  วันที่ %2  ลูกค้า %3 %4  %5", "%1  date %2  customer %3 %4  %5", "%1  ວັນທີ %2  ລູກຄ້າ %3 %4  %5")
-                        .arg(o.number, o.date, o.custNo, o.custName,
-                             o.vat ? Lang::pick("ภาษีมูลค่าเพิ่ม", "VAT", "ພາສີມູນຄ່າເພີ່ມ")
-                                   : Lang::pick("ภาษีเหมาจ่าย", "flat-rate tax", "ພາສີເໝົາຈ່າຍ")));
+    m_info->setText(
+        Lang::pick("%1  วันที่ %2  ลูกค้า %3 %4  %5", "%1  date %2  customer %3 %4  %5", "%1  ວັນທີ %2  ລູກຄ້າ %3 %4  %5")
+            .arg(o.number, o.date, o.custNo, o.custName,
+                 o.vat ? Lang::pick("ภาษีมูลค่าเพิ่ม", "VAT", "ພາສີມູນຄ່າເພີ່ມ")
+                       : Lang::pick("ภาษีเหมาจ่าย", "flat-rate tax", "ພາສີເໝົາຈ່າຍ")));
     m_lines->setRowCount(int(o.lines.size()));
     Money back;
     for (int r = 0; r < o.lines.size(); ++r) {
@@ -252,7 +259,8 @@ void CreditNoteWindow::showOriginal()
     const std::optional<Money> reduction = parseMoney(m_reduction->text());
     if (reduction && *reduction > Money())
         back = *reduction;
-    m_values->setText(Lang::pick("มูลค่าเดิม %1   ลดหนี้แล้ว %2   ลดหนี้ครั้งนี้ %3", "Original value %1   credited %2   this credit note %3",
+    m_values->setText(Lang::pick("มูลค่าเดิม %1   ลดหนี้แล้ว %2   ลดหนี้ครั้งนี้ %3",
+                                 "Original value %1   credited %2   this credit note %3",
                                  "ມູນຄ່າເດີມ %1   ຫຼຸດໜີ້ແລ້ວ %2   ຫຼຸດໜີ້ຄັ້ງນີ້ %3")
                           .arg(figure(o.total), figure(o.creditedValue), figure(back)));
     m_save->setEnabled(true);
@@ -263,13 +271,14 @@ void CreditNoteWindow::search()
     const QString text = m_searchText->text().trimmed();
     QList<QStringList> rows;
     try {
-        QSqlQuery q = m_db->exec(QStringLiteral("SELECT inv_no, inv_date, cust_name, sum_total FROM invoice "
-                                                "WHERE substr(inv_no, 5, 1) IN ('1', '2') AND (inv_no LIKE :t OR cust_name LIKE :t "
-                                                "OR cust_no = :c) ORDER BY inv_no DESC LIMIT 200"),
-                                 {{QStringLiteral("t"), QLatin1Char('%') + text + QLatin1Char('%')}, {QStringLiteral("c"), text}});
+        QSqlQuery q = m_db->exec(
+            QStringLiteral("SELECT inv_no, inv_date, cust_name, sum_total FROM invoice "
+                           "WHERE substr(inv_no, 5, 1) IN ('1', '2') AND (inv_no LIKE :t OR cust_name LIKE :t "
+                           "OR cust_no = :c) ORDER BY inv_no DESC LIMIT 200"),
+            {{QStringLiteral("t"), QLatin1Char('%') + text + QLatin1Char('%')}, {QStringLiteral("c"), text}});
         while (q.next())
-            rows << QStringList{q.value(0).toString().trimmed(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed(),
-                                figure(Money::fromDouble(q.value(3).toDouble()))};
+            rows << QStringList{q.value(0).toString().trimmed(), q.value(1).toString().trimmed(),
+                                q.value(2).toString().trimmed(), figure(Money::fromDouble(q.value(3).toDouble()))};
     } catch (const DbError &e) {
         tell(e.message);
         return;
@@ -370,7 +379,8 @@ bool CreditNoteWindow::save()
     request.original = m_original->number;
     for (int i = 0; i < m_original->lines.size(); ++i) {
         if (m_back.at(i) > Money())
-            request.returns << CreditReturn{m_original->lines.at(i).proNo, m_original->lines.at(i).attrib, m_back.at(i)};
+            request.returns << CreditReturn{m_original->lines.at(i).proNo, m_original->lines.at(i).attrib,
+                                            m_back.at(i)};
     }
     request.priceReduction = *reduction;
     request.reason = m_reason->currentText();

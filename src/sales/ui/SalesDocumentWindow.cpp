@@ -114,9 +114,10 @@ SalesDocumentWindow::SalesDocumentWindow(QWidget *parent, int kind)
 {
     m_session = std::make_unique<SalesDocumentSession>(database(), m_kind);
     m_session->setOpenDocument(&m_header);
-    setWindowTitle(m_kind == 2 ? L("ขายสินค้าโดย ใบกำกับภาษี  TAX INVOICE ", "TAX INVOICE ", "ຂາຍສິນຄ້າໂດຍ ໃບກຳກັບພາສີ  TAX INVOICE ")
-                               : L("ขายสินค้าโดย ใบส่งของ ชั่วคราว  DELIVERY  ORDER", "Temp  DELIVERY  ORDER",
-                                   "ຂາຍສິນຄ້າໂດຍ ໃບສົ່ງເຄື່ອງ ຊົ່ວຄາວ  DELIVERY  ORDER"));
+    setWindowTitle(m_kind == 2
+                       ? L("ขายสินค้าโดย ใบกำกับภาษี  TAX INVOICE ", "TAX INVOICE ", "ຂາຍສິນຄ້າໂດຍ ໃບກຳກັບພາສີ  TAX INVOICE ")
+                       : L("ขายสินค้าโดย ใบส่งของ ชั่วคราว  DELIVERY  ORDER", "Temp  DELIVERY  ORDER",
+                           "ຂາຍສິນຄ້າໂດຍ ໃບສົ່ງເຄື່ອງ ຊົ່ວຄາວ  DELIVERY  ORDER"));
     resize(ScreenFit::largestClient());
     buildHeader();
     buildLinePanel();
@@ -333,8 +334,8 @@ void SalesDocumentWindow::buildLinePanel()
     m_lookUp = makeEdit(QStringLiteral("lookUp"), false, 50);
     m_lookUpBy = new QComboBox;
     m_lookUpBy->setObjectName(QStringLiteral("lookUpBy"));
-    m_lookUpBy->addItems({L("รหัสสินค้า", "Code", "ລະຫັດສິນຄ້າ"), L("ชื่อสินค้า", "Name", "ຊື່ສິນຄ້າ"),
-                          L("กลุ่มสินค้า", "Group", "ກຸ່ມສິນຄ້າ")});
+    m_lookUpBy->addItems(
+        {L("รหัสสินค้า", "Code", "ລະຫັດສິນຄ້າ"), L("ชื่อสินค้า", "Name", "ຊື່ສິນຄ້າ"), L("กลุ่มสินค้า", "Group", "ກຸ່ມສິນຄ້າ")});
     m_lookUpBy->setFocusPolicy(Qt::ClickFocus);
     m_proNo = makeEdit(QStringLiteral("lineCode"), true);
     m_proName = makeEdit(QStringLiteral("lineName"), true);
@@ -445,28 +446,40 @@ void SalesDocumentWindow::buildLinePanel()
         const int column = m_lookUpBy->currentIndex() == 1 ? 1 : (m_lookUpBy->currentIndex() == 2 ? 2 : 0);
         const auto &rows = m_productModel->rows();
         for (int i = 0; i < rows.size(); ++i) {
-            const QString key = column == 0 ? QStringLiteral("PRO_NO") : (column == 1 ? QStringLiteral("PRO_NAME") : QStringLiteral("PRO_GROUP"));
+            const QString key = column == 0 ? QStringLiteral("PRO_NO")
+                                            : (column == 1 ? QStringLiteral("PRO_NAME") : QStringLiteral("PRO_GROUP"));
             if (rows.at(i).value(key).toString().startsWith(t.trimmed(), Qt::CaseInsensitive)) {
                 m_productList->selectRow(i);
                 break;
             }
         }
     });
-    connect(m_freeName, &QLineEdit::returnPressed, this, [this] { m_qty->setFocus(); m_qty->selectAll(); });
+    connect(m_freeName, &QLineEdit::returnPressed, this, [this] {
+        m_qty->setFocus();
+        m_qty->selectAll();
+    });
     connect(m_qty, &QLineEdit::returnPressed, this, [this] { guarded([this] { quantityEntered(); }); });
-    connect(m_price, &QLineEdit::returnPressed, this, [this] { m_lineDiscount->setFocus(); m_lineDiscount->selectAll(); });
+    connect(m_price, &QLineEdit::returnPressed, this, [this] {
+        m_lineDiscount->setFocus();
+        m_lineDiscount->selectAll();
+    });
     connect(m_lineDiscount, &QLineEdit::returnPressed, this, [this] { button(AcceptLine)->click(); });
-    connect(m_unit, &QLineEdit::returnPressed, this, [this] { m_price->setFocus(); m_price->selectAll(); });
+    connect(m_unit, &QLineEdit::returnPressed, this, [this] {
+        m_price->setFocus();
+        m_price->selectAll();
+    });
     connect(m_attrib2, &QLineEdit::returnPressed, this, [this] { button(AcceptLine)->click(); });
     connect(m_lotButton, &QPushButton::clicked, this, [this] { guarded([this] { toggleLots(); }); });
-    connect(m_lotList, &QListWidget::itemClicked, this, [this](QListWidgetItem *i) { guarded([&] { pickLot(i->text()); }); });
+    connect(m_lotList, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem *i) { guarded([&] { pickLot(i->text()); }); });
     connect(m_oldPriceButton, &QPushButton::clicked, this, [this] { guarded([this] { showOldPrices(); }); });
     connect(m_useOldPrice, &QPushButton::clicked, this, [this] { useOldPrice(); });
     connect(m_cancelOldPrice, &QPushButton::clicked, this, [this] { m_side->setCurrentWidget(m_productList); });
     connect(m_productList, &QTableView::doubleClicked, this, [this](const QModelIndex &i) {
         guarded([&] {
-            if (auto p = m_session->findProduct(SalesDocumentSession::LookUp::Code,
-                                                m_productModel->row(i.row()).value(QStringLiteral("PRO_NO")).toString()))
+            if (auto p =
+                    m_session->findProduct(SalesDocumentSession::LookUp::Code,
+                                           m_productModel->row(i.row()).value(QStringLiteral("PRO_NO")).toString()))
                 loadProduct(*p);
         });
     });
@@ -494,8 +507,8 @@ void SalesDocumentWindow::buildCustomerPages()
     row->addWidget(back);
     v->addLayout(row);
     m_custModel = new DocumentLinesModel(this);
-    m_custModel->setColumns({{QStringLiteral("CUST_NO"), L("รหัส", "Code", "ລະຫັດ")},
-                             {QStringLiteral("CUST_NAME"), L("ชื่อ", "Name", "ຊື່")}});
+    m_custModel->setColumns(
+        {{QStringLiteral("CUST_NO"), L("รหัส", "Code", "ລະຫັດ")}, {QStringLiteral("CUST_NAME"), L("ชื่อ", "Name", "ຊື່")}});
     m_custList = new QTableView;
     m_custList->setObjectName(QStringLiteral("customerList"));
     m_custList->setModel(m_custModel);
@@ -508,7 +521,8 @@ void SalesDocumentWindow::buildCustomerPages()
     addPage(m_customerPage);
     auto refill = [this] {
         guarded([this] {
-            m_custModel->setRows(m_session->customerList(m_custSearchBy->currentIndex() == 1, m_custSearchText->text()));
+            m_custModel->setRows(
+                m_session->customerList(m_custSearchBy->currentIndex() == 1, m_custSearchText->text()));
             m_custList->resizeColumnToContents(0);
             if (m_custModel->rowCount() > 0)
                 m_custList->selectRow(0);
@@ -564,10 +578,11 @@ void SalesDocumentWindow::buildCustomerPages()
     qaButtons->addStretch();
     form->addRow(qaButtons);
     addPage(m_quickAddPage);
-    const QList<QLineEdit *> chain = {m_qaCode, m_qaName, m_qaCard, m_qaBirth, m_qaAdd1, m_qaAdd2,
-                                      m_qaProvince, m_qaZip, m_qaTel, m_qaFax, m_qaGrade};
+    const QList<QLineEdit *> chain = {m_qaCode,     m_qaName, m_qaCard, m_qaBirth, m_qaAdd1, m_qaAdd2,
+                                      m_qaProvince, m_qaZip,  m_qaTel,  m_qaFax,   m_qaGrade};
     for (int i = 0; i + 1 < chain.size(); ++i)
-        connect(chain.at(i), &QLineEdit::returnPressed, chain.at(i + 1), [next = chain.at(i + 1)] { next->setFocus(); });
+        connect(chain.at(i), &QLineEdit::returnPressed, chain.at(i + 1),
+                [next = chain.at(i + 1)] { next->setFocus(); });
     connect(m_qaGrade, &QLineEdit::returnPressed, qaSave, [qaSave] { qaSave->setFocus(); });
     connect(qaSave, &QPushButton::clicked, this, [this] { guarded([this] { quickAddSave(); }); });
     connect(qaBack, &QPushButton::clicked, this, [this] {
@@ -579,10 +594,10 @@ void SalesDocumentWindow::buildCustomerPages()
 void SalesDocumentWindow::buildPrintButtons()
 {
     if (m_kind == 2) {
-        m_prints << addPrintButton(L("ใบส่งสิน&ค้า/ใบกำกับ", "Invoice", "ໃບສົ່ງສິນຄ້າ/ໃບກຳກັບ"), QStringLiteral("btnPrintDelivery"),
-                                   [this] { print(PrintKind::DeliveryNote); });
-        m_prints << addPrintButton(L("ใบเสร็&จ/ใบกำกับ", "Receipt Tax", "ໃບຮັບເງິນ/ໃບກຳກັບ"), QStringLiteral("btnPrintReceipt"),
-                                   [this] { print(PrintKind::Receipt); });
+        m_prints << addPrintButton(L("ใบส่งสิน&ค้า/ใบกำกับ", "Invoice", "ໃບສົ່ງສິນຄ້າ/ໃບກຳກັບ"),
+                                   QStringLiteral("btnPrintDelivery"), [this] { print(PrintKind::DeliveryNote); });
+        m_prints << addPrintButton(L("ใบเสร็&จ/ใบกำกับ", "Receipt Tax", "ໃບຮັບເງິນ/ໃບກຳກັບ"),
+                                   QStringLiteral("btnPrintReceipt"), [this] { print(PrintKind::Receipt); });
         m_prints << addPrintButton(L("เอกสารชุด", "Suite", "ເອກະສານຊຸດ"), QStringLiteral("btnPrintSet"),
                                    [this] { print(PrintKind::DocumentSet); });
     } else {
@@ -639,10 +654,12 @@ void SalesDocumentWindow::fillHeader()
     fillCustomer();
     const QSignalBlocker block(m_term);
     m_term->setCurrentIndex(m_header.term);
-    m_due->setText(m_header.stored ? m_header.row.value(QStringLiteral("DUE_DATE")).toString().trimmed() : SalesDocumentSession::dueDate(m_header.invDate, m_header.term));
+    m_due->setText(m_header.stored ? m_header.row.value(QStringLiteral("DUE_DATE")).toString().trimmed()
+                                   : SalesDocumentSession::dueDate(m_header.invDate, m_header.term));
     m_sales->setCurrentText(m_header.saleName);
     m_ref->setText(m_header.refOrder);
-    m_discount->setText(m_kind == 2 ? QStringLiteral("0.00") : plain2(Money::fromText(m_header.discountText).value_or(Money())));
+    m_discount->setText(m_kind == 2 ? QStringLiteral("0.00")
+                                    : plain2(Money::fromText(m_header.discountText).value_or(Money())));
     m_deposit->setText(plain2(Money::fromText(m_header.depositText).value_or(Money())));
     showTotals();
 }
@@ -780,12 +797,14 @@ bool SalesDocumentWindow::saveDocument()
         tellAll(SalesDocumentSession::messages(r));
         if (r.status == SalesDocumentSession::SaveStatus::TooLarge && r.field == AmountLimit::Field::Deposit)
             m_deposit->setFocus();
-        else if (r.status == SalesDocumentSession::SaveStatus::NoTerm || r.status == SalesDocumentSession::SaveStatus::NoTermNoCustomer)
+        else if (r.status == SalesDocumentSession::SaveStatus::NoTerm
+                 || r.status == SalesDocumentSession::SaveStatus::NoTermNoCustomer)
             m_term->setFocus();
         else if (r.status == SalesDocumentSession::SaveStatus::DateInvalid
                  || r.status == SalesDocumentSession::SaveStatus::CreditAndDateInvalid)
             m_date->setFocus();
-        else if (r.status == SalesDocumentSession::SaveStatus::NotNumber || r.status == SalesDocumentSession::SaveStatus::DiscountOverTotal
+        else if (r.status == SalesDocumentSession::SaveStatus::NotNumber
+                 || r.status == SalesDocumentSession::SaveStatus::DiscountOverTotal
                  || r.status == SalesDocumentSession::SaveStatus::TooLarge)
             m_discount->setFocus();
         return false;
@@ -959,7 +978,8 @@ bool SalesDocumentWindow::moneyFieldLeft(QLineEdit *field)
 {
     if (field->isReadOnly())
         return true;
-    const std::optional<Money> m = Money::fromText(field->text().trimmed().isEmpty() ? QStringLiteral("0") : field->text());
+    const std::optional<Money> m =
+        Money::fromText(field->text().trimmed().isEmpty() ? QStringLiteral("0") : field->text());
     if (!m) {
         tell(SalesDocumentSession::dataErrorMessage());
         field->setText(QStringLiteral("0.00"));
@@ -982,7 +1002,8 @@ void SalesDocumentWindow::showDraft()
     m_proName->setText(d.freeText ? QString() : d.proName);
     m_freeName->setText(d.freeText ? d.proName : QString());
     m_freeName->setEnabled(d.freeText && m_draft.editAuto == 0);
-    m_qty->setText(d.quantityText.isEmpty() ? QStringLiteral("1") : quantityText(Money::fromText(d.quantityText).value_or(Money())));
+    m_qty->setText(d.quantityText.isEmpty() ? QStringLiteral("1")
+                                            : quantityText(Money::fromText(d.quantityText).value_or(Money())));
     m_unit->setText(d.unit);
     m_price->setText(plain2(Money::fromText(d.priceText).value_or(Money())));
     m_lineDiscount->setText(quantityText(Money::fromText(d.discountText).value_or(Money())));
@@ -990,7 +1011,8 @@ void SalesDocumentWindow::showDraft()
     m_attrib2->setText(d.attrib2);
     m_cost->setText(plain2(d.sPrice));
     m_balance->setText(quantityText(m_session->balanceOf(d)));
-    m_stockMarker->setText(d.cutStock == QLatin1String("1") ? QStringLiteral("  <Update Stock>") : QStringLiteral("  <Not Update Stock>"));
+    m_stockMarker->setText(d.cutStock == QLatin1String("1") ? QStringLiteral("  <Update Stock>")
+                                                            : QStringLiteral("  <Not Update Stock>"));
     showProductPicture(d.proNo);
 }
 
@@ -1076,7 +1098,8 @@ void SalesDocumentWindow::deleteLine(int row)
     const SalesDocumentSession::LineResult r = m_session->deleteLine(m_header, m_lines.at(row).lineAuto);
     if (!r.ok()) {
         tell(r.status == SalesDocumentSession::LineStatus::Busy || r.status == SalesDocumentSession::LineStatus::Failed
-                 ? Lang::pick(QStringLiteral("ไม่สามารถดำเนินการได้...กดแก้ไช แล้วทำรายการนี้ใหม่..."), QStringLiteral("Not Complete ... Try again."),
+                 ? Lang::pick(QStringLiteral("ไม่สามารถดำเนินการได้...กดแก้ไช แล้วทำรายการนี้ใหม่..."),
+                              QStringLiteral("Not Complete ... Try again."),
                               QStringLiteral("ບໍ່ສາມາດດຳເນີນການໄດ້... ລອງໃໝ່ອີກຄັ້ງ..."))
                  : SalesDocumentSession::message(r));
         return;
@@ -1158,7 +1181,8 @@ void SalesDocumentWindow::quantityEntered()
     // A new line is priced again for the quantity typed (price levels by quantity).
     if (m_product && m_draft.editAuto == 0) {
         if (const std::optional<Money> q = Money::fromText(m_qty->text()); q && *q > Money()) {
-            m_draft.priceText = m_session->unitPriceFor(*m_product, m_draft.attrib, *q, m_header.customer.group).round2().toString();
+            m_draft.priceText =
+                m_session->unitPriceFor(*m_product, m_draft.attrib, *q, m_header.customer.group).round2().toString();
             m_price->setText(plain2(Money::fromText(m_draft.priceText).value_or(Money())));
         }
     }
@@ -1235,7 +1259,8 @@ void SalesDocumentWindow::pickLot(const QString &lot)
     m_session->pickLot(m_draft, lot, m_product ? m_product->buyPrice : Money());
     if (m_product && m_draft.editAuto == 0) {
         const Money q = Money::fromText(m_qty->text()).value_or(Money::fromUnits(Money::Scale));
-        m_draft.priceText = m_session->unitPriceFor(*m_product, m_draft.attrib, q, m_header.customer.group).round2().toString();
+        m_draft.priceText =
+            m_session->unitPriceFor(*m_product, m_draft.attrib, q, m_header.customer.group).round2().toString();
     } else {
         m_draft.priceText = m_price->text();
     }
@@ -1273,8 +1298,8 @@ void SalesDocumentWindow::useOldPrice()
 
 QStringList SalesDocumentWindow::searchChoices() const
 {
-    return {L("เลขใบสำคัญ", "Number", "ເລກທີ"), L("ชื่อ", "Name", "ຊື່"), L("วันที่", "Date", "ວັນທີ"),
-            L("เวลา ", "Time", "ເວລາ"), L("จำนวนเงิน", "Amount", "ຈຳນວນເງິນ")};
+    return {L("เลขใบสำคัญ", "Number", "ເລກທີ"), L("ชื่อ", "Name", "ຊື່"), L("วันที่", "Date", "ວັນທີ"), L("เวลา ", "Time", "ເວລາ"),
+            L("จำนวนเงิน", "Amount", "ຈຳນວນເງິນ")};
 }
 
 QList<DocumentLinesModel::Column> SalesDocumentWindow::searchColumns() const
@@ -1352,8 +1377,9 @@ bool SalesDocumentWindow::eventFilter(QObject *watched, QEvent *event)
             const QModelIndex i = m_productList->currentIndex();
             if (i.isValid())
                 guarded([&] {
-                    if (auto p = m_session->findProduct(SalesDocumentSession::LookUp::Code,
-                                                        m_productModel->row(i.row()).value(QStringLiteral("PRO_NO")).toString()))
+                    if (auto p = m_session->findProduct(
+                            SalesDocumentSession::LookUp::Code,
+                            m_productModel->row(i.row()).value(QStringLiteral("PRO_NO")).toString()))
                         loadProduct(*p);
                 });
             return true;

@@ -109,15 +109,15 @@ private:
     std::optional<SalesProduct> m_product;
 
     // header
-    QLineEdit *m_number{}, *m_date{}, *m_time{}, *m_custCode{}, *m_custName{}, *m_address{}, *m_province{}, *m_zip{}, *m_tel{},
-        *m_fax{}, *m_attn{}, *m_card{}, *m_grade{}, *m_due{}, *m_ref{};
+    QLineEdit *m_number{}, *m_date{}, *m_time{}, *m_custCode{}, *m_custName{}, *m_address{}, *m_province{}, *m_zip{},
+        *m_tel{}, *m_fax{}, *m_attn{}, *m_card{}, *m_grade{}, *m_due{}, *m_ref{};
     QComboBox *m_term{}, *m_sales{};
     // totals
     QLineEdit *m_discount{}, *m_deposit{};
     QLabel *m_total{}, *m_vatCaption{}, *m_vat{}, *m_grand{}, *m_owing{}, *m_words{};
     // line panel
-    QLineEdit *m_lookUp{}, *m_proNo{}, *m_proName{}, *m_freeName{}, *m_qty{}, *m_unit{}, *m_price{}, *m_lineDiscount{}, *m_lot{},
-        *m_attrib2{}, *m_cost{}, *m_balance{};
+    QLineEdit *m_lookUp{}, *m_proNo{}, *m_proName{}, *m_freeName{}, *m_qty{}, *m_unit{}, *m_price{}, *m_lineDiscount{},
+        *m_lot{}, *m_attrib2{}, *m_cost{}, *m_balance{};
     QComboBox *m_lookUpBy{};
     QLabel *m_stockMarker{}, *m_picture{};
     QPushButton *m_lotButton{}, *m_oldPriceButton{}, *m_useOldPrice{}, *m_cancelOldPrice{};
@@ -132,8 +132,8 @@ private:
     QComboBox *m_custSearchBy{};
     QTableView *m_custList{};
     DocumentLinesModel *m_custModel{};
-    QLineEdit *m_qaCode{}, *m_qaName{}, *m_qaCard{}, *m_qaBirth{}, *m_qaAdd1{}, *m_qaAdd2{}, *m_qaProvince{}, *m_qaZip{}, *m_qaTel{},
-        *m_qaFax{}, *m_qaGrade{};
+    QLineEdit *m_qaCode{}, *m_qaName{}, *m_qaCard{}, *m_qaBirth{}, *m_qaAdd1{}, *m_qaAdd2{}, *m_qaProvince{},
+        *m_qaZip{}, *m_qaTel{}, *m_qaFax{}, *m_qaGrade{};
     QComboBox *m_qaTerm{};
     QList<QPushButton *> m_prints;
 };

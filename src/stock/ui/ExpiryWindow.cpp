@@ -1,10 +1,10 @@
 #include "stock/ui/ExpiryWindow.h"
 
 #include "core/Lang.h"
-#include "stock/ExpiryReport.h"
 #include "rows/ListReport.h"
 #include "rows/ReportRowsModel.h"
 #include "rows/ReportSql.h"
+#include "stock/ExpiryReport.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -17,11 +17,11 @@ ExpiryWindow::ExpiryWindow(QWidget *parent)
     : ReportWindow(QStringLiteral("expire_product"), parent)
 {
     setTitles(" สินค้าหมดอายุ", " Report Product Expire", " ລາຍງານສິນຄ້າຫມົດອາຍຸ");
-    QButtonGroup *search = addChoices(
-        QStringLiteral("searchBy"), Lang::pick(" ค้นหาโดย ", " Search by ", " Search by "),
-        {Lang::pick("&1. ชื่อ", "Product &Name", "ຊື່ສຶນຄ້າ"), Lang::pick("&2. รหัส", "Product N&o", "ລະຫັດສຶນຄ້າ"),
-         Lang::pick("&3.วันหมดอายุ", "&Expire Date", "ວັນຫມົດອາຍຸ"), Lang::pick("&. ทั้งหมด", "&All", "ທັ້ງຫມົດ")},
-        ExpiryReport::All);
+    QButtonGroup *search =
+        addChoices(QStringLiteral("searchBy"), Lang::pick(" ค้นหาโดย ", " Search by ", " Search by "),
+                   {Lang::pick("&1. ชื่อ", "Product &Name", "ຊື່ສຶນຄ້າ"), Lang::pick("&2. รหัส", "Product N&o", "ລະຫັດສຶນຄ້າ"),
+                    Lang::pick("&3.วันหมดอายุ", "&Expire Date", "ວັນຫມົດອາຍຸ"), Lang::pick("&. ทั้งหมด", "&All", "ທັ້ງຫມົດ")},
+                   ExpiryReport::All);
     addSearchText(Lang::pick("ชื่อ ที่ต้องการค้นหา", "Search Data...", "Search Data..."));
     m_bound = new QLineEdit(ReportSql::dateText(QDate::currentDate()), this);
     m_bound->setObjectName(QStringLiteral("expireBound"));
@@ -69,8 +69,9 @@ ReportRows ExpiryWindow::runProcess()
 {
     const QDate bound = ExpiryReport::readDate(m_bound->text());
     if (!bound.isValid())
-        throw std::runtime_error(Lang::pick("วันที่ไม่ถูกต้อง (dd/mm/yyyy)", "Date is not valid (dd/mm/yyyy)",
-                                            "ວັນທີບໍ່ຖືກຕ້ອງ (dd/mm/yyyy)").toStdString());
+        throw std::runtime_error(
+            Lang::pick("วันที่ไม่ถูกต้อง (dd/mm/yyyy)", "Date is not valid (dd/mm/yyyy)", "ວັນທີບໍ່ຖືກຕ້ອງ (dd/mm/yyyy)")
+                .toStdString());
     ExpiryReport logic(database());
     return logic.run(choice(QStringLiteral("searchBy")), searchText()->text(), bound,
                      choice(QStringLiteral("orderBy")));
@@ -82,12 +83,12 @@ std::unique_ptr<Report> ExpiryWindow::buildReport()
     def.title = Lang::pick("สินค้าหมดอายุ", "Product Expire", "ສິນຄ້າຫມົດອາຍຸ");
     def.period = QStringLiteral("Expire ") + m_bound->text();
     def.columns = {col("INV_NO", "ใบสำคัญ", "Bill No.", "ເລກບິນ").wide(95),
-                    col("PRO_NO", "รหัสสินค้า", "Product Id.", "ລະຫັດສິນຄ້າ").wide(105),
-                    col("PRO_NAME", "ชื่อสินค้า", "Product Name", "ຊື່ສິນຄ້າ"),
-                    col("ATTRIB", "Lot-S/N", "Lot-S/N", "Lot-S/N").wide(80),
-                    col("MTOTAL", "จำนวนคงเหลือ", "Balance", "Balance").masked("#,##0.00").wide(75),
-                    col("PRO_UNIT", "หน่วยนับ", "Unit", "ຫັວຫນ່ວຍ").wide(50),
-                    col("EXP_DATE", "วันสิ้นอายุ", "Expire Date", "ວັນຫມົດອາຍຸ").wide(75),
-                    col("EXP_BAD", "!", "!", "!").center().wide(12)};
+                   col("PRO_NO", "รหัสสินค้า", "Product Id.", "ລະຫັດສິນຄ້າ").wide(105),
+                   col("PRO_NAME", "ชื่อสินค้า", "Product Name", "ຊື່ສິນຄ້າ"),
+                   col("ATTRIB", "Lot-S/N", "Lot-S/N", "Lot-S/N").wide(80),
+                   col("MTOTAL", "จำนวนคงเหลือ", "Balance", "Balance").masked("#,##0.00").wide(75),
+                   col("PRO_UNIT", "หน่วยนับ", "Unit", "ຫັວຫນ່ວຍ").wide(50),
+                   col("EXP_DATE", "วันสิ้นอายุ", "Expire Date", "ວັນຫມົດອາຍຸ").wide(75),
+                   col("EXP_BAD", "!", "!", "!").center().wide(12)};
     return ListReport::build(def, model()->rows());
 }

@@ -1,9 +1,9 @@
 #include "stock/ui/ReorderWindow.h"
 
 #include "core/Lang.h"
-#include "stock/ReorderReport.h"
 #include "rows/ListReport.h"
 #include "rows/ReportRowsModel.h"
+#include "stock/ReorderReport.h"
 
 #include <QPushButton>
 
@@ -11,16 +11,16 @@ ReorderWindow::ReorderWindow(QWidget *parent)
     : ReportWindow(QStringLiteral("Point"), parent)
 {
     setTitles(" รายงานสินค้าถึงจุดสั่งซื้อ", "Product lower limit", "ຈຳນວນຕ່ຳສູດທີ່ຕ້ອງສິ່ງໍື້");
-    addChoices(QStringLiteral("orderBy"), Lang::pick("  จัดเรียงลำดับโดย  ", " Order By ", " Order By "),
-               {Lang::pick("รหัสสินค้า", "Product No.", "Product No."),
-                Lang::pick("ชื่อสินค้า", "Product Name", "Product Name")},
-               ReorderReport::ByCode);
+    addChoices(
+        QStringLiteral("orderBy"), Lang::pick("  จัดเรียงลำดับโดย  ", " Order By ", " Order By "),
+        {Lang::pick("รหัสสินค้า", "Product No.", "Product No."), Lang::pick("ชื่อสินค้า", "Product Name", "Product Name")},
+        ReorderReport::ByCode);
     processButton()->setText(Lang::pick("&สินค้าทั้งหมด", "&All products", "&All products"));
     disconnect(processButton(), nullptr, this, nullptr);
     connect(processButton(), &QPushButton::clicked, this, [this] { run(false); });
-    m_atReorder = addButton(QStringLiteral("atReorder"),
-                            Lang::pick("&เฉพาะที่ถึงจุดสั่งซื้อ", "&At reorder point only", "&ສະເພາະທີ່ເຖິງຈຸດສັ່ງຊື້"),
-                            [this] { run(true); });
+    m_atReorder =
+        addButton(QStringLiteral("atReorder"),
+                  Lang::pick("&เฉพาะที่ถึงจุดสั่งซื้อ", "&At reorder point only", "&ສະເພາະທີ່ເຖິງຈຸດສັ່ງຊື້"), [this] { run(true); });
     reportButton()->setText(Lang::pick("&พิมพ์", "&Print", "&Print"));
     setColumns(columns());
     setCsvName({"สินค้าถึงจุดสั่งซื้อ.csv", "Report_Product_Lower_Limit.csv", ""});
@@ -50,7 +50,7 @@ std::unique_ptr<Report> ReorderWindow::buildReport()
     ListReportSpec def;
     def.title = windowTitle().trimmed();
     def.filter = m_only ? Lang::pick("เฉพาะที่ถึงจุดสั่งซื้อ", "At reorder point only", "ສະເພາະທີ່ເຖິງຈຸດສັ່ງຊື້")
-                         : Lang::pick("สินค้าทั้งหมด", "All products", "All products");
+                        : Lang::pick("สินค้าทั้งหมด", "All products", "All products");
     QList<ReportColumn> columns = ReorderWindow::columns();
     columns[0].wide(120);
     columns[2].wide(150);

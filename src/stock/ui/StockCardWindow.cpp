@@ -98,14 +98,16 @@ std::unique_ptr<Report> StockCardWindow::buildReport()
     def.period = periodText();
     def.filter = Lang::pick("รหัสสินค้า ", "Product No ", "ລະຫັດສິນຄ້າ ") + m_result.rows.value(0, "PRO_NO").toString();
     def.orientation = Report::Orientation::Landscape;
-    def.columns = {col("INV_NO", "เลขใบสำคัญ", "Doc No.").wide(95), col("INV_DATE", "วันที่", "Date").wide(75),
-                    col("INV_TIME", "เวลา", "Time").wide(60), col("CUST_NAME", "ชื่อ", "Name"),
-                    col("PRO_NAME", "ชื่อสินค้า", "Product Name").wide(180),
-                    col("QTY_IN", "เข้า", "In").masked("#,##0.00").wide(70),
-                    col("QTY_OUT", "ออก", "Out").masked("#,##0.00").wide(70),
-                    col("BALANCE", "คงเหลือ", "Balance").masked("#,##0.00").wide(80),
-                    col("PRICE", "เป็นเงิน", "Amount").masked("#,##0.00").wide(85),
-                    col("TAX", "ภาษี", "VAT").masked("#,##0.00").wide(65)};
+    def.columns = {col("INV_NO", "เลขใบสำคัญ", "Doc No.").wide(95),
+                   col("INV_DATE", "วันที่", "Date").wide(75),
+                   col("INV_TIME", "เวลา", "Time").wide(60),
+                   col("CUST_NAME", "ชื่อ", "Name"),
+                   col("PRO_NAME", "ชื่อสินค้า", "Product Name").wide(180),
+                   col("QTY_IN", "เข้า", "In").masked("#,##0.00").wide(70),
+                   col("QTY_OUT", "ออก", "Out").masked("#,##0.00").wide(70),
+                   col("BALANCE", "คงเหลือ", "Balance").masked("#,##0.00").wide(80),
+                   col("PRICE", "เป็นเงิน", "Amount").masked("#,##0.00").wide(85),
+                   col("TAX", "ภาษี", "VAT").masked("#,##0.00").wide(65)};
     def.totalsCaption = Lang::pick("ยอดคงเหลือ", "Balance", "ຍອດຄົງເຫລືອ");
     def.totals = {{QStringLiteral("BALANCE"), m_result.closing}};
     return ListReport::build(def, model()->rows());

@@ -7,8 +7,8 @@
 #include "core/Prompter.h"
 #include "print/DocumentPrinter.h"
 #include "stock/StockGuard.h"
-#include "widgets/SearchPanel.h"
 #include "widgets/ScreenFit.h"
+#include "widgets/SearchPanel.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -16,10 +16,10 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QSqlQuery>
@@ -97,7 +97,8 @@ StockInWindow::StockInWindow(QWidget *parent, int kind)
 {
     const AppContext &ctx = AppContext::instance();
     if (kind == 0) {
-        const QString haveVat = database().scalar(QStringLiteral("SELECT have_vat FROM tanisys ORDER BY of_id LIMIT 1")).toString();
+        const QString haveVat =
+            database().scalar(QStringLiteral("SELECT have_vat FROM tanisys ORDER BY of_id LIMIT 1")).toString();
         kind = ReceiptSession::kindFor(ctx.documentMode, haveVat);
     }
     m_session = std::make_unique<ReceiptSession>(database(), kind);
@@ -116,15 +117,19 @@ StockInWindow::StockInWindow(QWidget *parent, int kind)
     linesModel()->setColumns({
         {QStringLiteral("pro_no"), pick("รหัสสินค้า", "Product Id.", "ລະຫັດສິນຄ້າ"), DocumentLinesModel::Format::Text},
         {QStringLiteral("pro_name"), pick("ชื่อสินค้า", "Product Name", "ຊື່ສິນຄ້າ"), DocumentLinesModel::Format::Text},
-        {QStringLiteral("attrib"), pick("รายละเอียด / SN", "Lot / SN", "ລາຍລະອຽດ / SN"), DocumentLinesModel::Format::Text},
+        {QStringLiteral("attrib"), pick("รายละเอียด / SN", "Lot / SN", "ລາຍລະອຽດ / SN"),
+         DocumentLinesModel::Format::Text},
         {QStringLiteral("exp_date"), pick("วันสิ้นอายุ", "Expire Date", "ວັນໝົດອາຍຸ"), DocumentLinesModel::Format::Text},
         {QStringLiteral("pro_qty"), pick("จำนวน", "Qty", "ຈຳນວນ"), DocumentLinesModel::Format::Quantity},
         {QStringLiteral("pro_unit"), pick("หน่วยนับ", "Unit", "ຫົວໜ່ວຍ"), DocumentLinesModel::Format::Text},
-        {QStringLiteral("unit_price"), pick("ราคา/หน่วย", "Unit Price", "ລາຄາ/ຫົວໜ່ວຍ"), DocumentLinesModel::Format::Amount},
+        {QStringLiteral("unit_price"), pick("ราคา/หน่วย", "Unit Price", "ລາຄາ/ຫົວໜ່ວຍ"),
+         DocumentLinesModel::Format::Amount},
         {QStringLiteral("discount"), pick("ลด%", "Disc.%", "ຫຼຸດ%"), DocumentLinesModel::Format::Quantity},
         {QStringLiteral("price"), pick("เป็นเงิน", "Amount", "ເປັນເງິນ"), DocumentLinesModel::Format::Amount},
-        {QStringLiteral("warn_date"), pick("ระยะประกัน", "Warn Date", "ໄລຍະຮັບປະກັນ"), DocumentLinesModel::Format::Text, true},
-        {QStringLiteral("attrib2"), pick("รายละเอียด 2", "Descript", "ລາຍລະອຽດ 2"), DocumentLinesModel::Format::Text, true},
+        {QStringLiteral("warn_date"), pick("ระยะประกัน", "Warn Date", "ໄລຍະຮັບປະກັນ"), DocumentLinesModel::Format::Text,
+         true},
+        {QStringLiteral("attrib2"), pick("รายละเอียด 2", "Descript", "ລາຍລະອຽດ 2"), DocumentLinesModel::Format::Text,
+         true},
         {QStringLiteral("ctrl_stk"), QStringLiteral("CT"), DocumentLinesModel::Format::Text, true},
     });
     resize(ScreenFit::largestClient());
@@ -362,8 +367,8 @@ void StockInWindow::buildLinePanel()
     right->addWidget(m_pickList);
     outer->addLayout(right, 1);
 
-    m_lineOrder = {m_lookup, m_freeName, m_lot, m_qty, m_unit, m_price, m_discount, m_expDate, m_warnDate, m_attrib2,
-                   m_sell[0], m_sell[1], m_sell[2], m_sell[3], m_sell[4]};
+    m_lineOrder = {m_lookup,   m_freeName, m_lot,     m_qty,     m_unit,    m_price,   m_discount, m_expDate,
+                   m_warnDate, m_attrib2,  m_sell[0], m_sell[1], m_sell[2], m_sell[3], m_sell[4]};
     for (QLineEdit *e : m_lineOrder)
         e->installEventFilter(this);
     m_pickList->installEventFilter(this);
@@ -717,7 +722,8 @@ bool StockInWindow::newDocument()
                 m_sales->setText(valueOf(*row, "sale_name"));
         }
     }
-    QMetaObject::invokeMethod(m_supplier, [this] { m_supplier->setFocus(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_supplier, [this] { m_supplier->setFocus(); }, Qt::QueuedConnection);
     return true;
 }
 
@@ -725,7 +731,8 @@ bool StockInWindow::editDocument()
 {
     if (m_number.isEmpty())
         return false;
-    QMetaObject::invokeMethod(m_supplier, [this] { m_supplier->setFocus(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_supplier, [this] { m_supplier->setFocus(); }, Qt::QueuedConnection);
     return true;
 }
 
@@ -955,7 +962,8 @@ bool StockInWindow::newLine()
     if (m_number.isEmpty() || mode() == RegisterMode::Add)
         return false;
     clearLinePanel();
-    QMetaObject::invokeMethod(m_lookup, [this] { m_lookup->setFocus(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_lookup, [this] { m_lookup->setFocus(); }, Qt::QueuedConnection);
     return true;
 }
 
@@ -996,7 +1004,8 @@ bool StockInWindow::editLine(int row)
         m_sell[i]->setText(plain(line->sell[i]));
     m_editAuto = lineAuto;
     showBalance();
-    QMetaObject::invokeMethod(m_qty, [this] { m_qty->setFocus(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_qty, [this] { m_qty->setFocus(); }, Qt::QueuedConnection);
     return true;
 }
 
