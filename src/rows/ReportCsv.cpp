@@ -42,11 +42,14 @@ bool save(const ReportRows &rows, const QString &path, const QStringList &fields
     for (const QVariantList &row : rows.rows) {
         for (int c : columns) {
             const QVariant v = c >= 0 && c < row.size() ? row.at(c) : QVariant();
-            // Raw values: a number as the shortest text that reads back as it (15 digits).
-            if (v.typeId() == QMetaType::Double)
+            // Raw values: a number as the shortest text that reads back as it (15 digits); an
+            // empty column is empty whatever type the engine gives its NULL.
+            if (v.isNull())
+                out.add(QString());
+            else if (v.typeId() == QMetaType::Double)
                 out.add(QString::number(v.toDouble(), 'g', 15));
             else
-                out.add(v.isNull() ? QString() : v.toString());
+                out.add(v.toString());
         }
         out.endLine();
     }
