@@ -212,27 +212,25 @@ private slots:
             SerialListing listing(*db, ctx, mode);
             const SerialListing::Result r = listing.run({jan1, feb28, QString()});
             const QString name = mode == SerialListing::Mode::Sales ? QStringLiteral("lots-sold.csv")
-                                                                     : QStringLiteral("lots-bought.csv");
+                                                                    : QStringLiteral("lots-bought.csv");
             compareWithReference(name, csvOf(r.rows, name, totalsText(r.totals)));
         }
-        for (const auto &[mode, month, name] :
-             {std::tuple{VatListing::Mode::Output, "1", "vat-output-january.csv"},
-              std::tuple{VatListing::Mode::Output, "2", "vat-output-february.csv"},
-              std::tuple{VatListing::Mode::Input, "1", "vat-input-january.csv"}}) {
+        for (const auto &[mode, month, name] : {std::tuple{VatListing::Mode::Output, "1", "vat-output-january.csv"},
+                                                std::tuple{VatListing::Mode::Output, "2", "vat-output-february.csv"},
+                                                std::tuple{VatListing::Mode::Input, "1", "vat-input-january.csv"}}) {
             VatListing listing(*db, mode);
             const VatListing::Result r = listing.run({QString::fromLatin1(month), QStringLiteral("2026"), QString()});
             QCOMPARE(r.outcome, VatListing::Outcome::Listed);
-            compareWithReference(
-                QString::fromLatin1(name),
-                csvOf(r.rows, QString::fromLatin1(name),
-                      QStringLiteral("# value %1, VAT %2, grand total %3\n")
-                          .arg(money(r.valueSum), money(r.vatSum), money(r.grandTotal))));
+            compareWithReference(QString::fromLatin1(name),
+                                 csvOf(r.rows, QString::fromLatin1(name),
+                                       QStringLiteral("# value %1, VAT %2, grand total %3\n")
+                                           .arg(money(r.valueSum), money(r.vatSum), money(r.grandTotal))));
         }
         for (const auto order : {ProfitListing::Order::BillNo, ProfitListing::Order::Product}) {
             ProfitListing listing(*db);
             const ProfitListing::Result r = listing.run({jan1, feb28, {}, {}, {}, order});
             const QString name = order == ProfitListing::Order::BillNo ? QStringLiteral("profit-by-bill.csv")
-                                                                        : QStringLiteral("profit-by-product.csv");
+                                                                       : QStringLiteral("profit-by-product.csv");
             compareWithReference(name, csvOf(r.rows, name,
                                              QStringLiteral("# bought %1, sold %2, difference %3\n")
                                                  .arg(money(r.buyTotal), money(r.saleTotal), money(r.difference))));
@@ -242,10 +240,10 @@ private slots:
               std::tuple{BestSellers::Mode::Bought, BestSellers::Order::Value, "best-bought-by-value.csv"}}) {
             BestSellers best(*db, ctx, mode);
             const BestSellers::Result r = best.run({jan1, feb28, order});
-            compareWithReference(QString::fromLatin1(name),
-                                 csvOf(r.rows, QString::fromLatin1(name),
-                                       QStringLiteral("# quantity %1, amount %2\n")
-                                           .arg(money(r.quantity), money(r.amount))));
+            compareWithReference(
+                QString::fromLatin1(name),
+                csvOf(r.rows, QString::fromLatin1(name),
+                      QStringLiteral("# quantity %1, amount %2\n").arg(money(r.quantity), money(r.amount))));
         }
         {
             QByteArray text;

@@ -16,6 +16,7 @@
 #include "pos/ShowProductList.h"
 #include "pos/ui/CounterBillGrid.h"
 #include "pos/ui/CounterListPages.h"
+#include "pos/ui/CounterMainPage.h"
 #include "pos/ui/CounterPaymentPage.h"
 #include "pos/ui/CounterSearchPage.h"
 #include "pos/ui/CounterWidgets.h"
@@ -105,6 +106,11 @@ QuickPosWindow::~QuickPosWindow()
     m_db.reset();
 }
 
+LargeTotal *QuickPosWindow::largeTotal() const
+{
+    return m_main->largeTotal;
+}
+
 void QuickPosWindow::styleWindow()
 {
     QFont f = font();
@@ -116,260 +122,36 @@ void QuickPosWindow::styleWindow()
 
 QWidget *QuickPosWindow::buildMainPage()
 {
-    auto *page = new QWidget(m_pages);
-    page->setObjectName(QStringLiteral("pageMain"));
-    auto *v = new QVBoxLayout(page);
-    v->setContentsMargins(2, 2, 2, 2);
-    v->setSpacing(4);
-
-    // Customer (left) and the large total (right).
-    auto *top = new QHBoxLayout;
-    auto *customer = new QGridLayout;
-    customer->setHorizontalSpacing(6);
-    customer->setVerticalSpacing(2);
-    m_lblCustomerCode = label(page, QStringLiteral("lblCustomerCode"));
-    m_edCustomer = edit(page, QStringLiteral("edCustomer"));
-    m_edCustomer->setMaximumWidth(190);
-    m_lblCustomerCode->setBuddy(m_edCustomer);
-    m_btnWalkIn = button(page, QStringLiteral("btnWalkIn"));
-    m_btnWalkIn->setMaximumWidth(60);
-    m_btnCustomerSearch = button(page, QStringLiteral("btnCustomerSearch"));
-    customer->addWidget(m_lblCustomerCode, 0, 0);
-    customer->addWidget(m_edCustomer, 0, 1);
-    customer->addWidget(m_btnWalkIn, 0, 2);
-    customer->addWidget(m_btnCustomerSearch, 0, 3);
-    m_lblCustomerName = label(page, QStringLiteral("lblCustomerName"));
-    setBig(m_lblCustomerName, 13);
-    m_lblAddress = label(page, QStringLiteral("lblAddress"));
-    m_lblContact = label(page, QStringLiteral("lblContact"));
-    customer->addWidget(m_lblCustomerName, 1, 0, 1, 4);
-    customer->addWidget(m_lblAddress, 2, 0, 1, 4);
-    customer->addWidget(m_lblContact, 3, 0, 1, 4);
-    auto *credit = new QHBoxLayout;
-    credit->setSpacing(8);
-    m_lblCreditCaption = label(page, QStringLiteral("lblCreditCaption"));
-    m_lblCredit = label(page, QStringLiteral("lblCredit"));
-    m_lblDueCaption = label(page, QStringLiteral("lblDueCaption"));
-    m_lblDue = label(page, QStringLiteral("lblDue"));
-    m_lblKind = label(page, QStringLiteral("lblKind"));
-    setBig(m_lblKind, 11);
-    m_lblCredit->setMinimumWidth(70);
-    m_lblDue->setMinimumWidth(100);
-    setBig(m_lblCredit, 11);
-    setBig(m_lblDue, 11);
-    credit->addWidget(m_lblCreditCaption);
-    credit->addWidget(m_lblCredit);
-    credit->addSpacing(12);
-    credit->addWidget(m_lblDueCaption);
-    credit->addWidget(m_lblDue);
-    credit->addStretch(1);
-    customer->addLayout(credit, 4, 0, 1, 4);
-    int nextRow = 5;
-    if (detailed()) {
-        // The customer's tax id and the salesperson, read-only.
-        auto *ids = new QHBoxLayout;
-        ids->setSpacing(6);
-        m_lblTaxId = label(page, QStringLiteral("lblTaxId"));
-        m_edTaxId = edit(page, QStringLiteral("edTaxId"), 11);
-        m_edTaxId->setReadOnly(true);
-        m_edTaxId->setFocusPolicy(Qt::NoFocus);
-        m_edTaxId->setMinimumHeight(28);
-        m_edTaxId->setMaximumWidth(170);
-        m_lblStaff = label(page, QStringLiteral("lblStaff"));
-        m_edStaff = edit(page, QStringLiteral("edStaff"), 11);
-        m_edStaff->setReadOnly(true);
-        m_edStaff->setFocusPolicy(Qt::NoFocus);
-        m_edStaff->setMinimumHeight(28);
-        ids->addWidget(m_lblTaxId);
-        ids->addWidget(m_edTaxId, 1);
-        ids->addSpacing(8);
-        ids->addWidget(m_lblStaff);
-        ids->addWidget(m_edStaff, 1);
-        customer->addLayout(ids, nextRow++, 0, 1, 4);
-    }
-    m_lblKind->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    customer->addWidget(m_lblKind, nextRow, 0, 1, 4);
-    auto *customerBox = new QWidget(page);
-    customerBox->setLayout(customer);
-    customerBox->setFixedWidth(470);
-    top->addWidget(customerBox);
-    m_largeTotal = new LargeTotal(page);
-    m_largeTotal->setObjectName(QStringLiteral("largeTotal"));
-    m_largeTotal->setMinimumHeight(150);
-    top->addWidget(m_largeTotal, 1);
-    v->addLayout(top);
-
-    // Entry row.
-    auto *entry = new QHBoxLayout;
-    m_lblProductCode = label(page, QStringLiteral("lblProductCode"));
-    setBig(m_lblProductCode, 12);
-    m_edProduct = edit(page, QStringLiteral("edProduct"), 16);
-    m_edProduct->setMinimumWidth(230);
-    m_lblProductCode->setBuddy(m_edProduct);
-    m_btnLookup = new QToolButton(page);
-    m_btnLookup->setObjectName(QStringLiteral("btnLookup"));
-    m_btnLookup->setText(QStringLiteral("F1"));
-    m_btnLookup->setMinimumSize(44, 38);
-    m_btnLookup->setFocusPolicy(Qt::NoFocus);
-    m_btnHelp = new QToolButton(page);
-    m_btnHelp->setObjectName(QStringLiteral("btnHelp"));
-    m_btnHelp->setText(QStringLiteral("?"));
-    m_btnHelp->setMinimumSize(44, 38);
-    m_btnHelp->setFocusPolicy(Qt::NoFocus);
-    m_lblQuantity = label(page, QStringLiteral("lblQuantity"));
-    m_edQuantity = edit(page, QStringLiteral("edQuantity"));
-    m_edQuantity->setMaximumWidth(90);
-    m_edQuantity->setAlignment(Qt::AlignRight);
-    m_lblQuantity->setBuddy(m_edQuantity);
-    m_lblLineDiscount = label(page, QStringLiteral("lblLineDiscount"));
-    m_edLineDiscount = edit(page, QStringLiteral("edLineDiscount"));
-    m_edLineDiscount->setMaximumWidth(70);
-    m_edLineDiscount->setAlignment(Qt::AlignRight);
-    m_lblLineDiscount->setBuddy(m_edLineDiscount);
-    m_btnProductSearch = button(page, QStringLiteral("btnProductSearch"));
-    entry->addWidget(m_lblProductCode);
-    entry->addWidget(m_edProduct, 1);
-    entry->addWidget(m_btnLookup);
-    entry->addWidget(m_btnHelp);
-    entry->addSpacing(8);
-    entry->addWidget(m_lblQuantity);
-    entry->addWidget(m_edQuantity);
-    entry->addWidget(m_lblLineDiscount);
-    entry->addWidget(m_edLineDiscount);
-    entry->addWidget(m_btnProductSearch);
-    v->addLayout(entry);
-
-    // The bill's lines and the picture buttons: 28 on one page at the quick counter, two pages
-    // of ten at the detailed counter.
-    auto *middle = new QHBoxLayout;
-    m_billGrid = new CounterBillGrid(page);
-    middle->addWidget(m_billGrid, 1);
-    if (detailed())
-        m_buttons = new QuickButtonsPanel(page, 20, 10, 2);
-    else
-        m_buttons = new QuickButtonsPanel(page);
-    m_buttons->setFixedWidth(detailed() ? 240 : 372);
-    middle->addWidget(m_buttons);
-    v->addLayout(middle, 1);
-
-    // Discount boxes and totals.
-    auto *bottom = new QHBoxLayout;
-    m_cashDiscountPanel = new QWidget(page);
-    m_cashDiscountPanel->setObjectName(QStringLiteral("pnlCashDiscount"));
-    auto *cd = new QHBoxLayout(m_cashDiscountPanel);
-    cd->setContentsMargins(0, 0, 0, 0);
-    m_lblCashDiscount = label(m_cashDiscountPanel, QStringLiteral("lblCashDiscount"));
-    m_edCashDiscount = edit(m_cashDiscountPanel, QStringLiteral("edCashDiscount"));
-    m_edCashDiscount->setMaximumWidth(120);
-    m_edCashDiscount->setAlignment(Qt::AlignRight);
-    m_lblCashDiscountUnit = label(m_cashDiscountPanel, QStringLiteral("lblCashDiscountUnit"));
-    cd->addWidget(m_lblCashDiscount);
-    cd->addWidget(m_edCashDiscount);
-    cd->addWidget(m_lblCashDiscountUnit);
-    m_percentPanel = new QWidget(page);
-    m_percentPanel->setObjectName(QStringLiteral("pnlPercent"));
-    auto *pd = new QHBoxLayout(m_percentPanel);
-    pd->setContentsMargins(0, 0, 0, 0);
-    m_lblPercent = label(m_percentPanel, QStringLiteral("lblPercent"));
-    m_edPercent = edit(m_percentPanel, QStringLiteral("edPercent"));
-    m_edPercent->setMaximumWidth(80);
-    m_edPercent->setAlignment(Qt::AlignRight);
-    m_lblPercentUnit = label(m_percentPanel, QStringLiteral("lblPercentUnit"));
-    pd->addWidget(m_lblPercent);
-    pd->addWidget(m_edPercent);
-    pd->addWidget(m_lblPercentUnit);
-    bottom->addWidget(m_cashDiscountPanel);
-    bottom->addWidget(m_percentPanel);
-    bottom->addStretch(1);
-    auto totalPair = [page, bottom](QLabel *&caption, QLabel *&value, const QString &name, int size) {
-        caption = label(page, name + QStringLiteral("Caption"));
-        value = label(page, name);
-        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        value->setFrameShape(QFrame::StyledPanel);
-        setBig(value, size);
-        // A fixed size: a new amount repaints the label without laying the window out again.
-        value->setFixedSize(size >= 16 ? 190 : 120, size >= 16 ? 38 : 32);
-        bottom->addWidget(caption);
-        bottom->addWidget(value);
-        bottom->addSpacing(8);
-    };
-    totalPair(m_lblDiscountCaption, m_lblDiscountTotal, QStringLiteral("lblDiscountTotal"), 13);
-    totalPair(m_lblTaxCaption, m_lblTax, QStringLiteral("lblTax"), 13);
-    totalPair(m_lblTotalCaption, m_lblTotal, QStringLiteral("lblNetTotal"), 18);
-    v->addLayout(bottom);
-
-    // Buttons: two rows at the detailed counter, which offers more of them.
-    auto *buttons = new QHBoxLayout;
-    auto *buttons2 = new QHBoxLayout;
-    m_btnCashDiscount = button(page, QStringLiteral("btnCashDiscount"));
-    m_btnPercent = button(page, QStringLiteral("btnPercent"));
-    m_btnDeleteLine = button(page, QStringLiteral("btnDeleteLine"));
-    m_btnDeleteBill = button(page, QStringLiteral("btnDeleteBill"));
-    m_btnReprint = button(page, QStringLiteral("btnReprint"));
-    m_btnHold = button(page, QStringLiteral("btnHold"));
-    m_btnResume = button(page, QStringLiteral("btnResume"));
-    m_btnOpenBills = button(page, QStringLiteral("btnOpenBills"));
-    m_btnClose = button(page, QStringLiteral("btnClose"));
-    setBig(m_btnClose, 13);
-    if (detailed()) {
-        for (QPushButton *b : {m_btnCashDiscount, m_btnPercent, m_btnDeleteLine, m_btnDeleteBill})
-            buttons->addWidget(b);
-        for (QPushButton *b : {m_btnReprint, m_btnHold, m_btnResume, m_btnOpenBills})
-            buttons2->addWidget(b);
-    } else {
-        for (QPushButton *b : {m_btnCashDiscount, m_btnPercent, m_btnDeleteLine, m_btnDeleteBill, m_btnReprint,
-                               m_btnHold, m_btnResume, m_btnOpenBills})
-            buttons->addWidget(b);
-    }
-    buttons->addStretch(1);
-    buttons->addWidget(m_btnClose);
-    v->addLayout(buttons);
-    if (detailed()) {
-        buttons2->addStretch(1);
-        v->addLayout(buttons2);
-    }
-
-    if (detailed()) {
-        // The customer code is typed: no walk-in button.
-        m_btnWalkIn->hide();
-    } else {
-        // The percent button, the held-bill buttons and the open-bill list are not offered in
-        // the quick counter.
-        m_btnPercent->hide();
-        m_btnHold->hide();
-        m_btnResume->hide();
-        m_btnOpenBills->hide();
-    }
-
-    on(m_edCustomer, &QLineEdit::returnPressed, &QuickPosWindow::enterCustomer);
-    on(m_btnWalkIn, &QPushButton::clicked, [this] {
+    m_main = new CounterMainPage(detailed(), m_pages);
+    on(m_main->edCustomer, &QLineEdit::returnPressed, &QuickPosWindow::enterCustomer);
+    on(m_main->btnWalkIn, &QPushButton::clicked, [this] {
         if (billOpen())
             return;
-        m_edCustomer->setText(QStringLiteral("0"));
+        m_main->edCustomer->setText(QStringLiteral("0"));
         enterCustomer();
     });
-    on(m_btnCustomerSearch, &QPushButton::clicked, &QuickPosWindow::openCustomerSearch);
-    on(m_edProduct, &QLineEdit::returnPressed, &QuickPosWindow::enterProduct);
-    on(m_edQuantity, &QLineEdit::returnPressed, &QuickPosWindow::enterQuantity);
-    on(m_edLineDiscount, &QLineEdit::returnPressed, &QuickPosWindow::enterLineDiscount);
-    on(m_edCashDiscount, &QLineEdit::returnPressed, &QuickPosWindow::enterCashDiscount);
-    on(m_edPercent, &QLineEdit::returnPressed, &QuickPosWindow::enterPercent);
-    on(m_btnLookup, &QToolButton::clicked, &QuickPosWindow::openLookup);
-    on(m_btnHelp, &QToolButton::clicked, &QuickPosWindow::openHelp);
-    on(m_btnProductSearch, &QPushButton::clicked, &QuickPosWindow::openProductSearch);
-    on(m_billGrid, &CounterBillGrid::lineUp, [this] { moveLine(-1); });
-    on(m_billGrid, &CounterBillGrid::lineDown, [this] { moveLine(1); });
-    on(m_buttons, &QuickButtonsPanel::sell, &QuickPosWindow::sellButton);
-    on(m_btnCashDiscount, &QPushButton::clicked, &QuickPosWindow::cashDiscountKey);
-    on(m_btnPercent, &QPushButton::clicked, &QuickPosWindow::showPercentPanel);
-    on(m_btnDeleteLine, &QPushButton::clicked, &QuickPosWindow::deleteLineKey);
-    on(m_btnDeleteBill, &QPushButton::clicked, &QuickPosWindow::deleteBillKey);
-    on(m_btnReprint, &QPushButton::clicked, &QuickPosWindow::openReprint);
-    on(m_btnHold, &QPushButton::clicked, &QuickPosWindow::holdKey);
-    on(m_btnResume, &QPushButton::clicked, &QuickPosWindow::resumeKey);
-    on(m_btnOpenBills, &QPushButton::clicked, &QuickPosWindow::openOpenBills);
-    on(m_btnClose, &QPushButton::clicked, &QuickPosWindow::closeSaleKey);
-    return page;
+    on(m_main->btnCustomerSearch, &QPushButton::clicked, &QuickPosWindow::openCustomerSearch);
+    on(m_main->edProduct, &QLineEdit::returnPressed, &QuickPosWindow::enterProduct);
+    on(m_main->edQuantity, &QLineEdit::returnPressed, &QuickPosWindow::enterQuantity);
+    on(m_main->edLineDiscount, &QLineEdit::returnPressed, &QuickPosWindow::enterLineDiscount);
+    on(m_main->edCashDiscount, &QLineEdit::returnPressed, &QuickPosWindow::enterCashDiscount);
+    on(m_main->edPercent, &QLineEdit::returnPressed, &QuickPosWindow::enterPercent);
+    on(m_main->btnLookup, &QToolButton::clicked, &QuickPosWindow::openLookup);
+    on(m_main->btnHelp, &QToolButton::clicked, &QuickPosWindow::openHelp);
+    on(m_main->btnProductSearch, &QPushButton::clicked, &QuickPosWindow::openProductSearch);
+    on(m_main->billGrid, &CounterBillGrid::lineUp, [this] { moveLine(-1); });
+    on(m_main->billGrid, &CounterBillGrid::lineDown, [this] { moveLine(1); });
+    on(m_main->buttons, &QuickButtonsPanel::sell, &QuickPosWindow::sellButton);
+    on(m_main->btnCashDiscount, &QPushButton::clicked, &QuickPosWindow::cashDiscountKey);
+    on(m_main->btnPercent, &QPushButton::clicked, &QuickPosWindow::showPercentPanel);
+    on(m_main->btnDeleteLine, &QPushButton::clicked, &QuickPosWindow::deleteLineKey);
+    on(m_main->btnDeleteBill, &QPushButton::clicked, &QuickPosWindow::deleteBillKey);
+    on(m_main->btnReprint, &QPushButton::clicked, &QuickPosWindow::openReprint);
+    on(m_main->btnHold, &QPushButton::clicked, &QuickPosWindow::holdKey);
+    on(m_main->btnResume, &QPushButton::clicked, &QuickPosWindow::resumeKey);
+    on(m_main->btnOpenBills, &QPushButton::clicked, &QuickPosWindow::openOpenBills);
+    on(m_main->btnClose, &QPushButton::clicked, &QuickPosWindow::closeSaleKey);
+    return m_main;
 }
 
 void QuickPosWindow::buildPages()
@@ -462,22 +244,23 @@ void QuickPosWindow::load()
         m_kind = m_settings.kindFor(ctx.documentMode);
     m_session = std::make_unique<QuickPosSession>(*m_db, m_settings, m_kind, scale.thresholds);
     m_session->setDetailedRules(detailed());
-    m_billGrid->setLanguage(m_language);
-    m_buttons->setFaces(faces);
+    m_main->billGrid->setLanguage(m_language);
+    m_main->buttons->setFaces(faces);
     m_paymentPage->loadBanknotePictures();
     m_paymentPage->setExchangeOffered(!detailed());
 
     QPixmap help(programFile(QStringLiteral("pict_help.jpg")));
     if (!help.isNull()) {
-        m_btnHelp->setIcon(QIcon(help));
-        m_btnHelp->setIconSize(QSize(36, 30));
-        m_btnHelp->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        m_main->btnHelp->setIcon(QIcon(help));
+        m_main->btnHelp->setIconSize(QSize(36, 30));
+        m_main->btnHelp->setToolButtonStyle(Qt::ToolButtonIconOnly);
     }
-    m_largeTotal->setBlue(m_kind == 2);
+    m_main->largeTotal->setBlue(m_kind == 2);
     if (detailed())
-        m_largeTotal->setBackgroundPicture(QStringLiteral("bg_display.jpg"));
+        m_main->largeTotal->setBackgroundPicture(QStringLiteral("bg_display.jpg"));
     else
-        m_largeTotal->setBackgroundPicture(m_kind == 2 ? QStringLiteral("blue.jpg") : QStringLiteral("black.jpg"));
+        m_main->largeTotal->setBackgroundPicture(m_kind == 2 ? QStringLiteral("blue.jpg")
+                                                             : QStringLiteral("black.jpg"));
 
     applyCaptions();
     resetScreen();
@@ -494,34 +277,7 @@ void QuickPosWindow::applyCaptions()
 {
     const QuickPosTexts::Captions c = QuickPosTexts::captions(m_language, m_kind);
     setWindowTitle(c.windowTitle);
-    m_lblKind->setText(c.kindName);
-    m_lblCustomerCode->setText(c.customerCode);
-    m_btnWalkIn->setText(c.walkIn);
-    m_btnCustomerSearch->setText(c.customerSearch);
-    m_lblProductCode->setText(c.productCode);
-    m_lblQuantity->setText(c.quantity);
-    m_lblLineDiscount->setText(c.lineDiscount);
-    m_btnProductSearch->setText(c.productSearch);
-    m_btnDeleteLine->setText(c.deleteLine);
-    m_btnDeleteBill->setText(c.deleteBill);
-    m_btnReprint->setText(c.reprint);
-    m_btnCashDiscount->setText(c.cashDiscount);
-    m_btnPercent->setText(c.percentDiscount);
-    m_btnClose->setText(c.close);
-    m_btnHold->setText(c.hold);
-    m_btnResume->setText(c.resume);
-    m_lblCashDiscount->setText(c.cashDiscountLabel);
-    m_lblCashDiscountUnit->setText(c.cashDiscountUnit);
-    m_lblPercent->setText(c.percentLabel);
-    m_lblPercentUnit->setText(c.percentUnit);
-    m_lblCreditCaption->setText(c.credit);
-    m_lblDueCaption->setText(c.dueDate);
-    m_lblTaxCaption->setText(c.tax);
-    m_lblDiscountCaption->setText(c.discountTotal);
-    m_lblTotalCaption->setText(c.grandTotal);
-    m_billGrid->setHeaders(c.lineColumns);
-    m_btnLookup->setToolTip(c.productLookupHint);
-    m_btnHelp->setToolTip(c.helpHint);
+    m_main->setCaptions(c, m_kind);
 
     // The search pages fit their columns to the window: fixed columns as wide as their usual
     // values, the name column takes the rest.
@@ -538,18 +294,10 @@ void QuickPosWindow::applyCaptions()
     if (detailed()) {
         const QuickPosTexts::DetailedCaptions d = QuickPosTexts::detailedCaptions(m_language);
         setWindowTitle(d.windowTitle + QStringLiteral("  -  ") + c.kindName);
-        m_lblTaxId->setText(d.taxId);
-        m_lblStaff->setText(d.staff);
-        m_btnOpenBills->setText(d.openBills);
+        m_main->setDetailedCaptions(d);
         m_openBillsPage->setCaptions(d.openBillsNote, d.openBillColumns, d.openBillResume, d.openBillDelete,
                                      d.openBillsClose);
     }
-
-    // The VAT window has no cash discount in baht.
-    const bool flat = m_kind != 2;
-    m_btnCashDiscount->setVisible(flat);
-    m_lblDiscountCaption->setVisible(flat);
-    m_lblDiscountTotal->setVisible(flat);
 }
 
 // --- window events --------------------------------------------------------------------------
@@ -570,9 +318,9 @@ void QuickPosWindow::changeEvent(QEvent *event)
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_loaded && !detailed()) {
         // Every activation of the quick counter: the held-bill buttons stay hidden and the
         // indicator is cleared.
-        m_btnHold->hide();
-        m_btnResume->hide();
-        m_largeTotal->setHeldBill(QString());
+        m_main->btnHold->hide();
+        m_main->btnResume->hide();
+        m_main->largeTotal->setHeldBill(QString());
     }
 }
 
@@ -672,30 +420,30 @@ void QuickPosWindow::bindKeys(KeyTable &keys)
         {Qt::Key_F5,
          {},
          usedUp,
-         [=, this] { return onMain() && m_btnCustomerSearch->isEnabled(); },
+         [=, this] { return onMain() && m_main->btnCustomerSearch->isEnabled(); },
          [this] { openCustomerSearch(); }},
         {Qt::Key_F6,
          {},
          usedUp,
-         [=, this] { return openOnMain() && m_buttons->isEnabled(); },
+         [=, this] { return openOnMain() && m_main->buttons->isEnabled(); },
          [this] { buttonPageKey(0); }},
         {Qt::Key_F7, {}, usedUp, never, {}},
         {Qt::Key_F8,
          {},
          usedUp,
-         [=, this] { return onMain() && m_btnProductSearch->isEnabled(); },
+         [=, this] { return onMain() && m_main->btnProductSearch->isEnabled(); },
          [this] { openProductSearch(); }},
         {Qt::Key_F9, {}, usedUp, openOnMain, [this] { quantityKey(); }},
         {Qt::Key_F11, {}, usedUp, openOnMain, [this] { lineDiscountKey(); }},
         {Qt::Key_F12,
          {},
          usedUp,
-         [=, this] { return openOnMain() && m_btnClose->isEnabled(); },
+         [=, this] { return openOnMain() && m_main->btnClose->isEnabled(); },
          [this] { closeSaleKey(); }},
         {Qt::Key_Print,
          {},
          usedUp,
-         [=, this] { return onMain() && m_btnReprint->isEnabled(); },
+         [=, this] { return onMain() && m_main->btnReprint->isEnabled(); },
          [this] { openReprint(); }},
         {Qt::Key_Asterisk, Qt::KeypadModifier, passOn, openOnMain, [this] { quantityKey(); }},
         {Qt::Key_Minus, Qt::KeypadModifier, passOn, openOnMain, [this] { lineDiscountKey(); }},
@@ -764,7 +512,7 @@ void QuickPosWindow::escapeKey()
         return;
     case Page::Main:
     case Page::Payment:
-        if (billOpen() && m_btnDeleteBill->isEnabled())
+        if (billOpen() && m_main->btnDeleteBill->isEnabled())
             deleteBillKey();
         return;
     case Page::Loading:
@@ -818,7 +566,7 @@ bool QuickPosWindow::touch() const
 
 int QuickPosWindow::currentLine() const
 {
-    return m_billGrid->currentLine();
+    return m_main->billGrid->currentLine();
 }
 
 QString QuickPosWindow::slipCaller() const
@@ -830,54 +578,54 @@ void QuickPosWindow::focusProductCode()
 {
     if (page() != Page::Main)
         showPage(Page::Main);
-    m_edProduct->setFocus();
+    m_main->edProduct->setFocus();
 }
 
 void QuickPosWindow::focusCustomerCode()
 {
     if (page() != Page::Main)
         showPage(Page::Main);
-    m_edCustomer->setFocus();
-    m_edCustomer->selectAll();
+    m_main->edCustomer->setFocus();
+    m_main->edCustomer->selectAll();
 }
 
 void QuickPosWindow::resetScreen()
 {
     if (m_session)
         m_session->resetBill();
-    m_largeTotal->reset();
-    m_largeTotal->lineLabel()->hide();
-    m_billGrid->setLines({});
-    m_billGrid->setScrollEnabled(false);
-    for (QWidget *w : {static_cast<QWidget *>(m_btnCashDiscount), static_cast<QWidget *>(m_btnPercent),
-                       static_cast<QWidget *>(m_btnDeleteLine), static_cast<QWidget *>(m_btnDeleteBill),
-                       static_cast<QWidget *>(m_btnClose)})
+    m_main->largeTotal->reset();
+    m_main->largeTotal->lineLabel()->hide();
+    m_main->billGrid->setLines({});
+    m_main->billGrid->setScrollEnabled(false);
+    for (QWidget *w : {static_cast<QWidget *>(m_main->btnCashDiscount), static_cast<QWidget *>(m_main->btnPercent),
+                       static_cast<QWidget *>(m_main->btnDeleteLine), static_cast<QWidget *>(m_main->btnDeleteBill),
+                       static_cast<QWidget *>(m_main->btnClose)})
         w->setEnabled(false);
-    m_lblCredit->clear();
-    m_lblDue->clear();
-    m_edCustomer->setText(QStringLiteral("0"));
+    m_main->lblCredit->clear();
+    m_main->lblDue->clear();
+    m_main->edCustomer->setText(QStringLiteral("0"));
     clearCustomerFields();
-    m_edProduct->clear();
-    m_edQuantity->setText(QStringLiteral("1"));
-    m_edLineDiscount->setText(QStringLiteral("0"));
-    m_edCustomer->setEnabled(true);
-    m_edCustomer->setReadOnly(false);
-    m_btnWalkIn->setEnabled(true);
-    m_btnReprint->setEnabled(true);
-    m_btnCustomerSearch->setEnabled(true);
-    for (QWidget *w : {static_cast<QWidget *>(m_edProduct), static_cast<QWidget *>(m_edQuantity),
-                       static_cast<QWidget *>(m_edLineDiscount), static_cast<QWidget *>(m_btnProductSearch),
-                       static_cast<QWidget *>(m_buttons)})
+    m_main->edProduct->clear();
+    m_main->edQuantity->setText(QStringLiteral("1"));
+    m_main->edLineDiscount->setText(QStringLiteral("0"));
+    m_main->edCustomer->setEnabled(true);
+    m_main->edCustomer->setReadOnly(false);
+    m_main->btnWalkIn->setEnabled(true);
+    m_main->btnReprint->setEnabled(true);
+    m_main->btnCustomerSearch->setEnabled(true);
+    for (QWidget *w : {static_cast<QWidget *>(m_main->edProduct), static_cast<QWidget *>(m_main->edQuantity),
+                       static_cast<QWidget *>(m_main->edLineDiscount), static_cast<QWidget *>(m_main->btnProductSearch),
+                       static_cast<QWidget *>(m_main->buttons)})
         w->setEnabled(false);
-    m_edCashDiscount->setText(QStringLiteral("0"));
-    m_cashDiscountPanel->hide();
-    m_edPercent->setText(QStringLiteral("0"));
-    m_percentPanel->hide();
+    m_main->edCashDiscount->setText(QStringLiteral("0"));
+    m_main->cashDiscountPanel->hide();
+    m_main->edPercent->setText(QStringLiteral("0"));
+    m_main->percentPanel->hide();
     if (detailed()) {
-        m_edTaxId->clear();
-        m_edStaff->setText(AppContext::instance().salesName);
-        m_btnHold->setEnabled(false);
-        m_btnOpenBills->setEnabled(true);
+        m_main->edTaxId->clear();
+        m_main->edStaff->setText(AppContext::instance().salesName);
+        m_main->btnHold->setEnabled(false);
+        m_main->btnOpenBills->setEnabled(true);
         showHeld();
     }
     showTotals();
@@ -887,8 +635,8 @@ void QuickPosWindow::showHeld()
 {
     // "|| number" while a bill is held; resume is offered while it is.
     const QString held = m_session ? m_session->held().heldNumber() : QString();
-    m_largeTotal->setHeldBill(held);
-    m_btnResume->setEnabled(!held.isEmpty());
+    m_main->largeTotal->setHeldBill(held);
+    m_main->btnResume->setEnabled(!held.isEmpty());
 }
 
 void QuickPosWindow::showCustomer()
@@ -896,45 +644,45 @@ void QuickPosWindow::showCustomer()
     if (!m_session->hasCustomer())
         return;
     const QuickPosCustomer &c = m_session->customer();
-    m_lblCustomerName->setText(c.name);
-    m_lblAddress->setText(c.addressLine());
-    m_lblContact->setText(c.contactLine());
-    m_edLineDiscount->setText(QuickPosPayment::plain(c.disc));
-    m_lblCredit->setText(c.cre);
-    m_lblDue->setText(m_session->dueDate());
+    m_main->lblCustomerName->setText(c.name);
+    m_main->lblAddress->setText(c.addressLine());
+    m_main->lblContact->setText(c.contactLine());
+    m_main->edLineDiscount->setText(QuickPosPayment::plain(c.disc));
+    m_main->lblCredit->setText(c.cre);
+    m_main->lblDue->setText(m_session->dueDate());
     if (detailed())
-        m_edTaxId->setText(c.card);
-    m_billGrid->setLines({});
+        m_main->edTaxId->setText(c.card);
+    m_main->billGrid->setLines({});
     showTotals();
 }
 
 void QuickPosWindow::clearCustomerFields()
 {
-    m_lblCustomerName->clear();
-    m_lblAddress->clear();
-    m_lblContact->clear();
-    m_lblCredit->clear();
-    m_lblDue->clear();
+    m_main->lblCustomerName->clear();
+    m_main->lblAddress->clear();
+    m_main->lblContact->clear();
+    m_main->lblCredit->clear();
+    m_main->lblDue->clear();
     if (detailed())
-        m_edTaxId->clear();
+        m_main->edTaxId->clear();
 }
 
 void QuickPosWindow::showBillOpened()
 {
-    m_largeTotal->setBillNumber(m_session->billNo());
-    m_largeTotal->setLineCount(m_session->lineCounter());
-    m_edCustomer->setReadOnly(true);
-    m_btnWalkIn->setEnabled(false);
-    for (QWidget *w : {static_cast<QWidget *>(m_edProduct), static_cast<QWidget *>(m_edQuantity),
-                       static_cast<QWidget *>(m_edLineDiscount), static_cast<QWidget *>(m_btnProductSearch),
-                       static_cast<QWidget *>(m_buttons), static_cast<QWidget *>(m_btnClose),
-                       static_cast<QWidget *>(m_btnDeleteBill)})
+    m_main->largeTotal->setBillNumber(m_session->billNo());
+    m_main->largeTotal->setLineCount(m_session->lineCounter());
+    m_main->edCustomer->setReadOnly(true);
+    m_main->btnWalkIn->setEnabled(false);
+    for (QWidget *w : {static_cast<QWidget *>(m_main->edProduct), static_cast<QWidget *>(m_main->edQuantity),
+                       static_cast<QWidget *>(m_main->edLineDiscount), static_cast<QWidget *>(m_main->btnProductSearch),
+                       static_cast<QWidget *>(m_main->buttons), static_cast<QWidget *>(m_main->btnClose),
+                       static_cast<QWidget *>(m_main->btnDeleteBill)})
         w->setEnabled(true);
-    m_btnHold->setEnabled(m_session->held().canHold());
-    m_btnResume->setEnabled(m_session->held().isHolding());
-    m_btnOpenBills->setEnabled(false);
-    m_btnReprint->setEnabled(false);
-    m_btnCustomerSearch->setEnabled(false);
+    m_main->btnHold->setEnabled(m_session->held().canHold());
+    m_main->btnResume->setEnabled(m_session->held().isHolding());
+    m_main->btnOpenBills->setEnabled(false);
+    m_main->btnReprint->setEnabled(false);
+    m_main->btnCustomerSearch->setEnabled(false);
     refreshBill();
     focusProductCode();
     if (touch())
@@ -943,7 +691,7 @@ void QuickPosWindow::showBillOpened()
 
 void QuickPosWindow::refreshBill()
 {
-    m_billGrid->setLines(m_session->lines());
+    m_main->billGrid->setLines(m_session->lines());
     showLinesChanged();
 }
 
@@ -951,45 +699,45 @@ void QuickPosWindow::showAddedLine(const QList<int> &changedRows)
 {
     // The grid gets the new row and the rows the group repricing changed; the rows before
     // stay as they are, so a scan costs the same on a long bill as on a short one.
-    m_billGrid->showAdded(m_session->lines(), changedRows);
+    m_main->billGrid->showAdded(m_session->lines(), changedRows);
     showLinesChanged();
 }
 
 void QuickPosWindow::showLinesChanged()
 {
-    m_billGrid->showLast();
+    m_main->billGrid->showLast();
     const bool lines = m_session->hasLines();
-    m_btnCashDiscount->setEnabled(lines);
-    m_btnPercent->setEnabled(lines);
-    m_btnDeleteLine->setEnabled(lines);
-    m_billGrid->setScrollEnabled(lines);
-    m_largeTotal->setLineCount(m_session->lineCounter());
+    m_main->btnCashDiscount->setEnabled(lines);
+    m_main->btnPercent->setEnabled(lines);
+    m_main->btnDeleteLine->setEnabled(lines);
+    m_main->billGrid->setScrollEnabled(lines);
+    m_main->largeTotal->setLineCount(m_session->lineCounter());
     if (m_session->lineCounter() > 0)
-        m_largeTotal->lineLabel()->show();
+        m_main->largeTotal->lineLabel()->show();
     showTotals();
 }
 
 void QuickPosWindow::showTotals()
 {
     const BillTotals t = m_session ? m_session->totals() : BillTotals();
-    m_lblDiscountTotal->setText(BillTotals::display(t.discount));
-    m_lblTax->setText(BillTotals::display(t.tax));
-    m_lblTotal->setText(BillTotals::display(t.sumTotal));
-    m_largeTotal->setTotal(t.sumTotal);
+    m_main->lblDiscountTotal->setText(BillTotals::display(t.discount));
+    m_main->lblTax->setText(BillTotals::display(t.tax));
+    m_main->lblTotal->setText(BillTotals::display(t.sumTotal));
+    m_main->largeTotal->setTotal(t.sumTotal);
 }
 
 void QuickPosWindow::moveLine(int step)
 {
-    m_billGrid->moveLine(step);
+    m_main->billGrid->moveLine(step);
 }
 
 // --- customer and bill ----------------------------------------------------------------------
 
 void QuickPosWindow::enterCustomer()
 {
-    if (billOpen() || !m_edCustomer->isEnabled())
+    if (billOpen() || !m_main->edCustomer->isEnabled())
         return;
-    const QString text = m_edCustomer->text();
+    const QString text = m_main->edCustomer->text();
     if (text.isEmpty()) {
         if (touch())
             keypadFor(KeypadTarget::Customer);
@@ -1003,7 +751,7 @@ void QuickPosWindow::takeCustomerText(const QString &text)
     switch (m_session->takeCustomer(text)) {
     case QuickPosSession::CustomerStatus::NotFound:
         tell(detailed() ? QuickPosTexts::detailedCustomerNotFound() : QuickPosTexts::customerNotFound());
-        m_edCustomer->clear();
+        m_main->edCustomer->clear();
         focusCustomerCode();
         return;
     case QuickPosSession::CustomerStatus::Failed:
@@ -1030,7 +778,7 @@ void QuickPosWindow::continueWithCustomer()
         if (!confirmed) {
             m_session->clearCustomer();
             clearCustomerFields();
-            m_edLineDiscount->setText(QStringLiteral("0"));
+            m_main->edLineDiscount->setText(QStringLiteral("0"));
             focusCustomerCode();
             return;
         }
@@ -1054,7 +802,7 @@ void QuickPosWindow::continueWithCustomer()
     // No bill: the screen goes back to where it was before the customer was entered.
     m_session->clearCustomer();
     clearCustomerFields();
-    m_edLineDiscount->setText(QStringLiteral("0"));
+    m_main->edLineDiscount->setText(QStringLiteral("0"));
     focusCustomerCode();
 }
 
@@ -1064,7 +812,7 @@ void QuickPosWindow::enterProduct()
 {
     if (!billOpen())
         return;
-    const QString code = m_edProduct->text();
+    const QString code = m_main->edProduct->text();
     if (code.trimmed().isEmpty())
         return;
     addProductCode(code);
@@ -1073,11 +821,12 @@ void QuickPosWindow::enterProduct()
 void QuickPosWindow::addProductCode(const QString &code)
 {
     using Status = QuickPosSession::AddOutcome::Status;
-    const QuickPosSession::AddOutcome out = m_session->addProduct(code, m_edQuantity->text(), m_edLineDiscount->text());
+    const QuickPosSession::AddOutcome out =
+        m_session->addProduct(code, m_main->edQuantity->text(), m_main->edLineDiscount->text());
     switch (out.status) {
     case Status::Added:
-        m_edQuantity->setText(QStringLiteral("1"));
-        m_edProduct->clear();
+        m_main->edQuantity->setText(QStringLiteral("1"));
+        m_main->edProduct->clear();
         showAddedLine(out.changedRows);
         if (out.earlierSaved)
             tell(QuickPosTexts::earlierWorkSaved(m_language));
@@ -1089,8 +838,8 @@ void QuickPosWindow::addProductCode(const QString &code)
         return;
     case Status::NotFound:
         tell(QuickPosTexts::productNotFound(m_language));
-        m_edQuantity->setText(QStringLiteral("1"));
-        m_edProduct->clear();
+        m_main->edQuantity->setText(QStringLiteral("1"));
+        m_main->edProduct->clear();
         focusProductCode();
         return;
     case Status::BadQuantity:
@@ -1100,26 +849,26 @@ void QuickPosWindow::addProductCode(const QString &code)
              : out.status == Status::QuantityNotPositive ? QuickPosTexts::quantityNotPositive(m_language)
                                                          : QuickPosTexts::numberTooLarge(m_language));
         showPage(Page::Main);
-        m_edQuantity->setFocus();
-        m_edQuantity->selectAll();
+        m_main->edQuantity->setFocus();
+        m_main->edQuantity->selectAll();
         return;
     case Status::BadDiscount:
     case Status::DiscountOutOfRange:
         tell(out.status == Status::BadDiscount ? QuickPosTexts::discountNotNumber(m_language)
                                                : QuickPosTexts::discountOutOfRange(m_language));
         showPage(Page::Main);
-        m_edLineDiscount->setFocus();
-        m_edLineDiscount->selectAll();
+        m_main->edLineDiscount->setFocus();
+        m_main->edLineDiscount->selectAll();
         return;
     case Status::Unreadable:
         tell(QuickPosTexts::storedValueUnreadable(m_language));
-        m_edProduct->clear();
+        m_main->edProduct->clear();
         focusProductCode();
         return;
     case Status::StockShort:
         tell(StockGuard::counterShortMessageIn(m_language, out.available));
-        m_edQuantity->setText(QStringLiteral("1"));
-        m_edProduct->clear();
+        m_main->edQuantity->setText(QStringLiteral("1"));
+        m_main->edProduct->clear();
         focusProductCode();
         return;
     case Status::Locked:
@@ -1128,7 +877,7 @@ void QuickPosWindow::addProductCode(const QString &code)
         return;
     case Status::LabelRefused:
         tell(out.error);
-        m_edProduct->clear();
+        m_main->edProduct->clear();
         focusProductCode();
         return;
     }
@@ -1146,20 +895,20 @@ void QuickPosWindow::sellButton(const QString &code)
     }
     if (!product) {
         tell(QuickPosTexts::productNotFound(m_language));
-        m_edProduct->clear();
+        m_main->edProduct->clear();
         focusProductCode();
         return;
     }
-    m_edProduct->setText(*product);
+    m_main->edProduct->setText(*product);
     addProductCode(*product);
-    m_edProduct->clear();
+    m_main->edProduct->clear();
 }
 
 void QuickPosWindow::enterQuantity()
 {
     Money quantity;
     QString refusal;
-    switch (QuickPosPayment::read(m_edQuantity->text(), &quantity)) {
+    switch (QuickPosPayment::read(m_main->edQuantity->text(), &quantity)) {
     case QuickPosPayment::Reading::NotNumber:
         refusal = QuickPosTexts::quantityNotNumber(m_language);
         break;
@@ -1173,8 +922,8 @@ void QuickPosWindow::enterQuantity()
     }
     if (!refusal.isEmpty()) {
         tell(refusal);
-        m_edQuantity->setFocus();
-        m_edQuantity->selectAll();
+        m_main->edQuantity->setFocus();
+        m_main->edQuantity->selectAll();
         return;
     }
     focusProductCode();
@@ -1182,7 +931,7 @@ void QuickPosWindow::enterQuantity()
 
 void QuickPosWindow::enterLineDiscount()
 {
-    const QString text = m_edLineDiscount->text();
+    const QString text = m_main->edLineDiscount->text();
     QString refusal;
     Money discount;
     if (!text.trimmed().isEmpty()) {
@@ -1201,8 +950,8 @@ void QuickPosWindow::enterLineDiscount()
     }
     if (!refusal.isEmpty()) {
         tell(refusal);
-        m_edLineDiscount->setFocus();
-        m_edLineDiscount->selectAll();
+        m_main->edLineDiscount->setFocus();
+        m_main->edLineDiscount->selectAll();
         return;
     }
     focusProductCode();
@@ -1210,14 +959,14 @@ void QuickPosWindow::enterLineDiscount()
 
 void QuickPosWindow::quantityKey()
 {
-    m_edProduct->clear();
-    m_edQuantity->setText(QStringLiteral("1"));
+    m_main->edProduct->clear();
+    m_main->edQuantity->setText(QStringLiteral("1"));
     if (touch()) {
         keypadFor(KeypadTarget::Quantity);
         return;
     }
-    m_edQuantity->setFocus();
-    m_edQuantity->selectAll();
+    m_main->edQuantity->setFocus();
+    m_main->edQuantity->selectAll();
 }
 
 void QuickPosWindow::lineDiscountKey()
@@ -1226,17 +975,17 @@ void QuickPosWindow::lineDiscountKey()
         keypadFor(KeypadTarget::LineDiscount);
         return;
     }
-    m_edLineDiscount->setFocus();
-    m_edLineDiscount->selectAll();
+    m_main->edLineDiscount->setFocus();
+    m_main->edLineDiscount->selectAll();
 }
 
 void QuickPosWindow::cashDiscountKey()
 {
     if (m_kind == 2 || !billOpen() || !m_session->hasLines())
         return;
-    m_cashDiscountPanel->show();
-    m_edCashDiscount->setFocus();
-    m_edCashDiscount->selectAll();
+    m_main->cashDiscountPanel->show();
+    m_main->edCashDiscount->setFocus();
+    m_main->edCashDiscount->selectAll();
     if (touch())
         keypadFor(KeypadTarget::BahtAll);
 }
@@ -1244,8 +993,8 @@ void QuickPosWindow::cashDiscountKey()
 void QuickPosWindow::enterCashDiscount()
 {
     using Status = QuickPosSession::ChangeOutcome::Status;
-    m_cashDiscountPanel->hide();
-    const QuickPosSession::ChangeOutcome out = m_session->setCashDiscount(m_edCashDiscount->text());
+    m_main->cashDiscountPanel->hide();
+    const QuickPosSession::ChangeOutcome out = m_session->setCashDiscount(m_main->edCashDiscount->text());
     switch (out.status) {
     case Status::BadNumber:
     case Status::OutOfRange:
@@ -1253,13 +1002,13 @@ void QuickPosWindow::enterCashDiscount()
         tell(out.status == Status::BadNumber    ? QuickPosTexts::discountNotNumber(m_language)
              : out.status == Status::OutOfRange ? QuickPosTexts::cashDiscountOutOfRange(m_language)
                                                 : QuickPosTexts::numberTooLarge(m_language));
-        m_cashDiscountPanel->show();
-        m_edCashDiscount->setFocus();
-        m_edCashDiscount->selectAll();
+        m_main->cashDiscountPanel->show();
+        m_main->edCashDiscount->setFocus();
+        m_main->edCashDiscount->selectAll();
         return;
     case Status::Locked:
         tell(lockText());
-        m_edCashDiscount->setText(QuickPosPayment::plain(m_session->cashDiscount()));
+        m_main->edCashDiscount->setText(QuickPosPayment::plain(m_session->cashDiscount()));
         break;
     case Status::Done:
     case Status::Ignored:
@@ -1273,7 +1022,7 @@ void QuickPosWindow::enterCashDiscount()
 void QuickPosWindow::applyPercentKey()
 {
     using Status = QuickPosSession::ChangeOutcome::Status;
-    const QuickPosSession::ChangeOutcome out = m_session->applyPercentToAll(m_edPercent->text());
+    const QuickPosSession::ChangeOutcome out = m_session->applyPercentToAll(m_main->edPercent->text());
     switch (out.status) {
     case Status::BadNumber:
         tell(QuickPosTexts::discountNotNumber(m_language));
@@ -1301,16 +1050,16 @@ void QuickPosWindow::showPercentPanel()
 {
     if (!billOpen() || !m_session->hasLines())
         return;
-    m_percentPanel->show();
-    m_edPercent->setFocus();
-    m_edPercent->selectAll();
+    m_main->percentPanel->show();
+    m_main->edPercent->setFocus();
+    m_main->edPercent->selectAll();
     if (touch())
         keypadFor(KeypadTarget::PercentAll);
 }
 
 void QuickPosWindow::enterPercent()
 {
-    m_percentPanel->hide();
+    m_main->percentPanel->hide();
     applyPercentKey();
 }
 
@@ -1336,7 +1085,7 @@ void QuickPosWindow::deleteLineKey()
         m_session->recomputeTotals();
         showTotals();
     }
-    m_edProduct->clear();
+    m_main->edProduct->clear();
     focusProductCode();
 }
 
@@ -1407,8 +1156,8 @@ void QuickPosWindow::openFavourites()
 
 void QuickPosWindow::buttonPageKey(int page)
 {
-    m_buttons->showPage(page);
-    if (QToolButton *first = m_buttons->firstOfPage())
+    m_main->buttons->showPage(page);
+    if (QToolButton *first = m_main->buttons->firstOfPage())
         first->setFocus();
 }
 
@@ -1416,7 +1165,7 @@ void QuickPosWindow::buttonPageKey(int page)
 
 void QuickPosWindow::openCustomerSearch()
 {
-    if (billOpen() || !m_btnCustomerSearch->isEnabled())
+    if (billOpen() || !m_main->btnCustomerSearch->isEnabled())
         return;
     reloadCustomers();
     showPage(Page::Customers);
@@ -1460,7 +1209,7 @@ void QuickPosWindow::takeSearchedCustomer()
         return;
     }
     showPage(Page::Main);
-    m_edCustomer->setText(customer->custNo);
+    m_main->edCustomer->setText(customer->custNo);
     m_session->takeCustomer(*customer);
     showCustomer();
     continueWithCustomer();
@@ -1468,7 +1217,7 @@ void QuickPosWindow::takeSearchedCustomer()
 
 void QuickPosWindow::openProductSearch()
 {
-    if (!billOpen() || !m_btnProductSearch->isEnabled())
+    if (!billOpen() || !m_main->btnProductSearch->isEnabled())
         return;
     reloadProducts();
     showPage(Page::Products);
@@ -1551,9 +1300,9 @@ void QuickPosWindow::closeSaleKey()
         return;
     // Settlement starts: a held bill is forgotten (it stays on the open-bill list).
     m_session->startPayment();
-    m_largeTotal->setHeldBill(QString());
-    m_btnHold->setEnabled(false);
-    m_btnResume->setEnabled(false);
+    m_main->largeTotal->setHeldBill(QString());
+    m_main->btnHold->setEnabled(false);
+    m_main->btnResume->setEnabled(false);
     if (!m_session->hasLines()) {
         finishingStep(false, SettledBill());
         return;
@@ -1563,12 +1312,12 @@ void QuickPosWindow::closeSaleKey()
 
 void QuickPosWindow::showPaymentPage()
 {
-    m_buttons->setEnabled(false);
+    m_main->buttons->setEnabled(false);
     const QuickPosTexts::PaymentCaptions p = QuickPosTexts::paymentCaptions(m_language, m_session->ownCurrency());
     m_paymentPage->open(p.openingTitle, BillTotals::display(m_session->net()));
     // With a PromptPay ID in the settings the customer can pay the net by scanning.
     m_paymentPage->showPaymentQr(*m_db, m_session->net());
-    m_edProduct->clear();
+    m_main->edProduct->clear();
     showPage(Page::Payment);
     m_paymentPage->cashBox()->setFocus();
 }
@@ -1671,7 +1420,7 @@ void QuickPosWindow::finishBill()
 
 void QuickPosWindow::finishingStep(bool hasLines, const SettledBill &bill)
 {
-    m_btnDeleteBill->setEnabled(false);
+    m_main->btnDeleteBill->setEnabled(false);
     if (hasLines) {
         bool print = false;
         const QString question =
@@ -1691,7 +1440,7 @@ void QuickPosWindow::finishingStep(bool hasLines, const SettledBill &bill)
             PrintCounterSlip(*m_db, bill.billNo, payment, slipCaller());
         }
     }
-    m_btnReprint->setEnabled(true);
+    m_main->btnReprint->setEnabled(true);
     resetScreen();
     showPage(Page::Main);
     focusCustomerCode();
@@ -1700,7 +1449,7 @@ void QuickPosWindow::finishingStep(bool hasLines, const SettledBill &bill)
 void QuickPosWindow::paymentBack()
 {
     showPage(Page::Main);
-    m_buttons->setEnabled(billOpen());
+    m_main->buttons->setEnabled(billOpen());
     focusProductCode();
 }
 
@@ -1712,13 +1461,13 @@ void QuickPosWindow::holdKey()
         return;
     if (!m_session->holdBill())
         return;
-    m_btnHold->setEnabled(false);
-    m_btnResume->setEnabled(true);
+    m_main->btnHold->setEnabled(false);
+    m_main->btnResume->setEnabled(true);
     if (Prompter::instance().ask(QuickPosTexts::holdQuestion(), false, QuickPosTexts::holdCaption())
         != Prompter::Answer::Yes) {
         // Not put aside after all: the bill stays open and nothing is held.
         m_session->held().forget();
-        m_btnHold->setEnabled(true);
+        m_main->btnHold->setEnabled(true);
         showHeld();
         return;
     }
@@ -1752,19 +1501,19 @@ void QuickPosWindow::takeUpBill(QuickPosSession::ResumeStatus status)
         return;
     }
     showPage(Page::Main);
-    m_edCustomer->setText(m_session->customer().custNo);
+    m_main->edCustomer->setText(m_session->customer().custNo);
     const QuickPosCustomer &c = m_session->customer();
-    m_lblCustomerName->setText(c.name);
-    m_lblAddress->setText(c.addressLine());
-    m_lblContact->setText(c.contactLine());
-    m_lblCredit->setText(c.cre);
-    m_lblDue->setText(m_session->dueDate());
-    m_edTaxId->setText(c.card);
-    m_edCashDiscount->setText(QuickPosPayment::plain(m_session->cashDiscount()));
-    m_billGrid->setLines({});
+    m_main->lblCustomerName->setText(c.name);
+    m_main->lblAddress->setText(c.addressLine());
+    m_main->lblContact->setText(c.contactLine());
+    m_main->lblCredit->setText(c.cre);
+    m_main->lblDue->setText(m_session->dueDate());
+    m_main->edTaxId->setText(c.card);
+    m_main->edCashDiscount->setText(QuickPosPayment::plain(m_session->cashDiscount()));
+    m_main->billGrid->setLines({});
     showBillOpened();
-    m_btnResume->setEnabled(false);
-    m_edProduct->clear();
+    m_main->btnResume->setEnabled(false);
+    m_main->edProduct->clear();
 }
 
 void QuickPosWindow::openOpenBills()
@@ -1834,7 +1583,7 @@ void QuickPosWindow::closeOpenBills()
 
 void QuickPosWindow::openReprint()
 {
-    if (billOpen() || !m_btnReprint->isEnabled())
+    if (billOpen() || !m_main->btnReprint->isEnabled())
         return;
     QList<ReprintRow> rows;
     try {
@@ -1886,31 +1635,31 @@ void QuickPosWindow::keypadFor(KeypadTarget target)
     }
     switch (target) {
     case KeypadTarget::Customer:
-        m_edCustomer->setText(typed);
+        m_main->edCustomer->setText(typed);
         if (!typed.isEmpty())
             takeCustomerText(typed);
         return;
     case KeypadTarget::Product:
-        m_edProduct->setText(typed);
+        m_main->edProduct->setText(typed);
         if (!typed.trimmed().isEmpty())
             addProductCode(typed);
         return;
     case KeypadTarget::Quantity:
-        m_edQuantity->setText(typed);
+        m_main->edQuantity->setText(typed);
         focusProductCode();
         if (touch())
             keypadFor(KeypadTarget::Product);
         return;
     case KeypadTarget::LineDiscount:
-        m_edLineDiscount->setText(typed);
+        m_main->edLineDiscount->setText(typed);
         focusProductCode();
         return;
     case KeypadTarget::PercentAll:
-        m_edPercent->setText(typed);
+        m_main->edPercent->setText(typed);
         enterPercent();
         return;
     case KeypadTarget::BahtAll:
-        m_edCashDiscount->setText(typed);
+        m_main->edCashDiscount->setText(typed);
         enterCashDiscount();
         return;
     }
@@ -1927,18 +1676,18 @@ void DetailedPosWindow::bindKeys(KeyTable &keys)
     // Entries in front of the quick counter's win: Ctrl+F1..F3 for held and open bills, F2
     // favourites, F4 the percent panel, F7 the second page of buttons.
     const KeyTable own = {
-        {Qt::Key_F1, Qt::ControlModifier, usedUp, [=, this] { return onMain() && m_btnHold->isEnabled(); },
+        {Qt::Key_F1, Qt::ControlModifier, usedUp, [=, this] { return onMain() && m_main->btnHold->isEnabled(); },
          [this] { holdKey(); }},
-        {Qt::Key_F2, Qt::ControlModifier, usedUp, [=, this] { return onMain() && m_btnResume->isEnabled(); },
+        {Qt::Key_F2, Qt::ControlModifier, usedUp, [=, this] { return onMain() && m_main->btnResume->isEnabled(); },
          [this] { resumeKey(); }},
-        {Qt::Key_F3, Qt::ControlModifier, usedUp, [=, this] { return onMain() && m_btnOpenBills->isEnabled(); },
+        {Qt::Key_F3, Qt::ControlModifier, usedUp, [=, this] { return onMain() && m_main->btnOpenBills->isEnabled(); },
          [this] { openOpenBills(); }},
         {Qt::Key_F2, {}, usedUp, openOnMain, [this] { openFavourites(); }},
         {Qt::Key_F4, {}, usedUp, openOnMain, [this] { showPercentPanel(); }},
         {Qt::Key_F7,
          {},
          usedUp,
-         [=, this] { return openOnMain() && m_buttons->isEnabled(); },
+         [=, this] { return openOnMain() && m_main->buttons->isEnabled(); },
          [this] { buttonPageKey(1); }},
     };
     keys = own + keys;

@@ -10,6 +10,7 @@
 #include <type_traits>
 
 class CounterBillGrid;
+class CounterMainPage;
 class CounterOpenBillsPage;
 class CounterPaymentPage;
 class CounterReprintPage;
@@ -43,7 +44,7 @@ public:
     Variant variant() const { return m_variant; }
     Page page() const;
     QuickPosSession &session() { return *m_session; }
-    LargeTotal *largeTotal() const { return m_largeTotal; }
+    LargeTotal *largeTotal() const;
 
     // Who identifies the salesperson when the settings ask for it before every bill:
     // the password_pos window by default.
@@ -229,59 +230,7 @@ protected:
     CounterPaymentPage *m_paymentPage = nullptr;
     CounterReprintPage *m_reprintPage = nullptr;
     CounterOpenBillsPage *m_openBillsPage = nullptr;
-    CounterBillGrid *m_billGrid = nullptr;
-    QuickButtonsPanel *m_buttons = nullptr;
-
-    // Main page.
-    LargeTotal *m_largeTotal = nullptr;
-    QLabel *m_lblCustomerCode = nullptr;
-    QLineEdit *m_edCustomer = nullptr;
-    QPushButton *m_btnWalkIn = nullptr;
-    QPushButton *m_btnCustomerSearch = nullptr;
-    QLabel *m_lblCustomerName = nullptr;
-    QLabel *m_lblAddress = nullptr;
-    QLabel *m_lblContact = nullptr;
-    QLabel *m_lblCreditCaption = nullptr;
-    QLabel *m_lblCredit = nullptr;
-    QLabel *m_lblDueCaption = nullptr;
-    QLabel *m_lblDue = nullptr;
-    QLabel *m_lblKind = nullptr;
-    QLabel *m_lblTaxId = nullptr;
-    QLineEdit *m_edTaxId = nullptr;
-    QLabel *m_lblStaff = nullptr;
-    QLineEdit *m_edStaff = nullptr;
-    QLabel *m_lblProductCode = nullptr;
-    QLineEdit *m_edProduct = nullptr;
-    QToolButton *m_btnLookup = nullptr;
-    QToolButton *m_btnHelp = nullptr;
-    QLabel *m_lblQuantity = nullptr;
-    QLineEdit *m_edQuantity = nullptr;
-    QLabel *m_lblLineDiscount = nullptr;
-    QLineEdit *m_edLineDiscount = nullptr;
-    QPushButton *m_btnProductSearch = nullptr;
-    QWidget *m_cashDiscountPanel = nullptr;
-    QLabel *m_lblCashDiscount = nullptr;
-    QLineEdit *m_edCashDiscount = nullptr;
-    QLabel *m_lblCashDiscountUnit = nullptr;
-    QWidget *m_percentPanel = nullptr;
-    QLabel *m_lblPercent = nullptr;
-    QLineEdit *m_edPercent = nullptr;
-    QLabel *m_lblPercentUnit = nullptr;
-    QLabel *m_lblDiscountCaption = nullptr;
-    QLabel *m_lblDiscountTotal = nullptr;
-    QLabel *m_lblTaxCaption = nullptr;
-    QLabel *m_lblTax = nullptr;
-    QLabel *m_lblTotalCaption = nullptr;
-    QLabel *m_lblTotal = nullptr;
-    QPushButton *m_btnCashDiscount = nullptr;
-    QPushButton *m_btnPercent = nullptr;
-    QPushButton *m_btnDeleteLine = nullptr;
-    QPushButton *m_btnDeleteBill = nullptr;
-    QPushButton *m_btnReprint = nullptr;
-    QPushButton *m_btnHold = nullptr;
-    QPushButton *m_btnResume = nullptr;
-    QPushButton *m_btnOpenBills = nullptr;
-    QPushButton *m_btnClose = nullptr;
+    CounterMainPage *m_main = nullptr;
 };
 
 // The detailed counter `pos_sql`: everything of the quick counter, plus the tax id and
