@@ -11,7 +11,9 @@ namespace {
 // Σ of the rounded net totals of one header table ("invoice" or "order0", fixed names).
 Money sumTable(Database &db, const QString &table, const ValueSummary::Query &q, int *count)
 {
-    QString sql = QStringLiteral("SELECT SUM_TOTAL FROM %1 WHERE %2 BETWEEN :fromKey AND :toKey")
+    // Stock-take adjustments (series STAJ0) are neither sales nor purchases.
+    QString sql = QStringLiteral("SELECT SUM_TOTAL FROM %1 WHERE %2 BETWEEN :fromKey AND :toKey"
+                                 " AND COALESCE(substr(INV_NO, 1, 5), '') <> 'STAJ0'")
                       .arg(table, ReportSql::dateKeySql(QStringLiteral("INV_DATE")));
     QVariantMap binds{{QStringLiteral("fromKey"), ReportSql::dateKey(q.from)},
                       {QStringLiteral("toKey"), ReportSql::dateKey(q.to)}};
