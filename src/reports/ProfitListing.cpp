@@ -22,9 +22,9 @@ QStringList ProfitListing::fields()
 
 ProfitListing::Result ProfitListing::run(const Query &q)
 {
-    QString soldWhere =
-        ReportSql::dateKeySql(QStringLiteral("h.INV_DATE"))
-        + QStringLiteral(" BETWEEN :fromKey AND :toKey AND COALESCE(substr(h.INV_NO, 1, 5), '') <> 'STAJ0'"); // no stock-take adjustment
+    QString soldWhere = ReportSql::dateKeySql(QStringLiteral("h.INV_DATE"))
+                        + QStringLiteral(" BETWEEN :fromKey AND :toKey AND COALESCE(substr(h.INV_NO, 1, 5), '') <> "
+                                         "'STAJ0'"); // no stock-take adjustment
     QVariantMap binds{{QStringLiteral("fromKey"), ReportSql::dateKey(q.from)},
                       {QStringLiteral("toKey"), ReportSql::dateKey(q.to)}};
     if (!q.office.trimmed().isEmpty()) {

@@ -44,7 +44,6 @@ bool isReturn(QChar k)
     return k == u'9';
 }
 
-
 } // namespace
 
 StockCard::StockCard(Database &db)
@@ -86,10 +85,9 @@ StockCard::Result StockCard::run(const QString &typedCode, const QString &fromKe
 
     // Movements before the range, by the kind digit of the document number.
     Money inBefore, outBefore;
-    const QString before =
-        QStringLiteral("SELECT substr(h.inv_no,5,1), SUM(l.pro_qty), substr(h.inv_no,1,5) FROM %1 h"
-                       " JOIN %2 l ON l.inv_no = h.inv_no WHERE l.pro_no = :p AND ")
-        + hKey + QStringLiteral(" < :f GROUP BY substr(h.inv_no,5,1), substr(h.inv_no,1,5)");
+    const QString before = QStringLiteral("SELECT substr(h.inv_no,5,1), SUM(l.pro_qty), substr(h.inv_no,1,5) FROM %1 h"
+                                          " JOIN %2 l ON l.inv_no = h.inv_no WHERE l.pro_no = :p AND ")
+                           + hKey + QStringLiteral(" < :f GROUP BY substr(h.inv_no,5,1), substr(h.inv_no,1,5)");
     for (const auto &[head, line] : {std::pair{"order0", "order1"}, std::pair{"invoice", "invoice1"}}) {
         QSqlQuery q = m_db.exec(before.arg(QLatin1String(head), QLatin1String(line)), binds);
         while (q.next()) {

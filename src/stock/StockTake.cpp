@@ -64,8 +64,8 @@ struct Refused
 // The state of a count read inside the caller's transaction; refuses a missing or approved one.
 void requireOpen(Database &db, const QString &number)
 {
-    const QVariant state = db.scalar(QStringLiteral("SELECT STATE FROM stock_take WHERE TAKE_NO = :n"),
-                                     {{QStringLiteral("n"), number}});
+    const QVariant state =
+        db.scalar(QStringLiteral("SELECT STATE FROM stock_take WHERE TAKE_NO = :n"), {{QStringLiteral("n"), number}});
     if (!state.isValid())
         throw Refused{StockTake::Status::NotFound};
     if (state.toString().trimmed() != QLatin1String("O"))
@@ -124,9 +124,8 @@ StockTake::Found StockTake::find(const QString &scanned)
                                            "WHERE pro_no = :p"),
                             {{QStringLiteral("p"), code}});
     if (!q.next()) {
-        f.message =
-            Lang::pick(QStringLiteral("ไม่พบสินค้ารหัส ") + code, QStringLiteral("No product has the code ") + code,
-                       QStringLiteral("ບໍ່ພົບສິນຄ້າລະຫັດ ") + code);
+        f.message = Lang::pick(QStringLiteral("ไม่พบสินค้ารหัส ") + code, QStringLiteral("No product has the code ") + code,
+                               QStringLiteral("ບໍ່ພົບສິນຄ້າລະຫັດ ") + code);
         return f;
     }
     f.found = true;
@@ -151,9 +150,8 @@ StockTake::Result StockTake::begin(const QString &staff, const QString &workstat
     try {
         Transaction t(m_db);
         m_db.dialect().lockNumbering(m_db);
-        const qint64 running = highestRunning(m_db, QStringLiteral("stock_take"), QStringLiteral("TAKE_NO"),
-                                              countHead())
-                               + 1;
+        const qint64 running =
+            highestRunning(m_db, QStringLiteral("stock_take"), QStringLiteral("TAKE_NO"), countHead()) + 1;
         if (running > MaxRunning) {
             r.status = Status::SeriesFull;
             return r;
@@ -192,10 +190,11 @@ StockTake::Result StockTake::begin(const QString &staff, const QString &workstat
 
 Money StockTake::countedSoFar(const QString &number, const QString &proNo, const QString &lot)
 {
-    const QVariant v = m_db.scalar(QStringLiteral("SELECT SUM(%1(PRO_QTY)) FROM stock_take1"
-                                                  " WHERE TAKE_NO = :n AND PRO_NO = :p AND ATTRIB = :l")
-                                       .arg(QLatin1String(StockModel::unitsFunction)),
-                                   {{QStringLiteral("n"), number}, {QStringLiteral("p"), proNo}, {QStringLiteral("l"), lot}});
+    const QVariant v =
+        m_db.scalar(QStringLiteral("SELECT SUM(%1(PRO_QTY)) FROM stock_take1"
+                                   " WHERE TAKE_NO = :n AND PRO_NO = :p AND ATTRIB = :l")
+                        .arg(QLatin1String(StockModel::unitsFunction)),
+                    {{QStringLiteral("n"), number}, {QStringLiteral("p"), proNo}, {QStringLiteral("l"), lot}});
     return v.isNull() ? Money() : Money::fromUnits(v.toLongLong());
 }
 
@@ -211,8 +210,8 @@ StockTake::Result StockTake::addLine(const QString &number, const QString &proNo
         // Serialised with the approval: a line is either in before it or refused after it.
         m_db.dialect().lockNumbering(m_db);
         requireOpen(m_db, number);
-        QSqlQuery p = m_db.exec(QStringLiteral("SELECT pro_name FROM product WHERE pro_no = :p"),
-                                {{QStringLiteral("p"), proNo}});
+        QSqlQuery p =
+            m_db.exec(QStringLiteral("SELECT pro_name FROM product WHERE pro_no = :p"), {{QStringLiteral("p"), proNo}});
         if (!p.next()) {
             r.status = Status::NoProduct;
             return r;
@@ -266,7 +265,8 @@ StockTake::Count StockTake::load(const QString &number)
 QList<StockTake::Count> StockTake::counts(bool openOnly)
 {
     QList<Count> out;
-    QSqlQuery q = m_db.exec(QStringLiteral("SELECT TAKE_NO FROM stock_take") + (openOnly ? QStringLiteral(" WHERE STATE = 'O'") : QString())
+    QSqlQuery q = m_db.exec(QStringLiteral("SELECT TAKE_NO FROM stock_take")
+                            + (openOnly ? QStringLiteral(" WHERE STATE = 'O'") : QString())
                             + QStringLiteral(" ORDER BY TAKE_NO DESC"));
     QStringList numbers;
     while (q.next())
@@ -278,8 +278,9 @@ QList<StockTake::Count> StockTake::counts(bool openOnly)
 
 Money StockTake::unitCost(const QString &proNo, const QString &lot)
 {
-    QSqlQuery q = m_db.exec(QStringLiteral("SELECT COST, VALUE_SUM, QTY_SUM FROM lot_cost WHERE PRO_NO = :p AND LOT = :l"),
-                            {{QStringLiteral("p"), proNo}, {QStringLiteral("l"), lot}});
+    QSqlQuery q =
+        m_db.exec(QStringLiteral("SELECT COST, VALUE_SUM, QTY_SUM FROM lot_cost WHERE PRO_NO = :p AND LOT = :l"),
+                  {{QStringLiteral("p"), proNo}, {QStringLiteral("l"), lot}});
     if (q.next()) {
         if (!lot.isEmpty())
             return money(q.value(0));
@@ -368,10 +369,9 @@ StockTake::Result StockTake::approve(const QString &number, const QString &staff
             else if (row.difference() < Money())
                 shortage << row;
         }
-        qint64 running = std::max(highestRunning(m_db, QStringLiteral("order0"), QStringLiteral("INV_NO"),
-                                                 adjustmentHead()),
-                                  highestRunning(m_db, QStringLiteral("invoice"), QStringLiteral("INV_NO"),
-                                                 adjustmentHead()));
+        qint64 running =
+            std::max(highestRunning(m_db, QStringLiteral("order0"), QStringLiteral("INV_NO"), adjustmentHead()),
+                     highestRunning(m_db, QStringLiteral("invoice"), QStringLiteral("INV_NO"), adjustmentHead()));
         const QString office = AppContext::instance().officeNo;
         const QString why = reason(number);
         QString surplusNo, shortageNo;
@@ -475,7 +475,8 @@ QString StockTake::message(const Result &r)
         return Lang::pick("ไม่พบสินค้านี้ในทะเบียนสินค้า", "The product is not in the product register.",
                           "ບໍ່ພົບສິນຄ້ານີ້ໃນທະບຽນສິນຄ້າ");
     case Status::Negative:
-        return Lang::pick("จำนวนนับรวมของสินค้านี้จะติดลบ", "The counted total of this product and lot would fall below zero.",
+        return Lang::pick("จำนวนนับรวมของสินค้านี้จะติดลบ",
+                          "The counted total of this product and lot would fall below zero.",
                           "ຈຳນວນນັບລວມຂອງສິນຄ້ານີ້ຈະຕິດລົບ");
     case Status::SeriesFull:
         return Lang::pick("เลขที่เอกสารเต็มแล้ว", "The number series is full.", "ເລກທີເອກະສານເຕັມແລ້ວ");

@@ -228,8 +228,8 @@ private slots:
         QCOMPARE(take.unitCost("L1", "LOT-A"), m(10));
 
         // The expiry list shows what is left of each lot.
-        const ReportRows expiring = ExpiryReport(db).run(ExpiryReport::All, QString(), QDate(2031, 12, 31),
-                                                         ExpiryReport::OrderCode);
+        const ReportRows expiring =
+            ExpiryReport(db).run(ExpiryReport::All, QString(), QDate(2031, 12, 31), ExpiryReport::OrderCode);
         QCOMPARE(expiring.rows.size(), 2);
         QCOMPARE(m(expiring.rows[0][4].toDouble()), m(7));
         QCOMPARE(m(expiring.rows[1][4].toDouble()), m(4));
@@ -388,8 +388,8 @@ private slots:
     {
         QFETCH(QString, language);
         AppContext::instance().screenLanguage = language;
-        product(*m_db, "8850001234567", language == "0" ? QStringLiteral("น้ำดื่มตราช้าง 600 มล.")
-                                                        : QStringLiteral("Drinking water 600 ml"));
+        product(*m_db, "8850001234567",
+                language == "0" ? QStringLiteral("น้ำดื่มตราช้าง 600 มล.") : QStringLiteral("Drinking water 600 ml"));
         document(*m_db, "TEST3000001", today(-1), "08:00:00", "8850001234567", 1200, 4.25);
         StockTakeWindow w;
         w.show();
@@ -415,8 +415,7 @@ private slots:
             if (c == 1)
                 continue; // the name stretches
             const QString text = w.grid()->item(0, c)->text();
-            QVERIFY2(w.grid()->columnWidth(c) >= w.grid()->fontMetrics().horizontalAdvance(text),
-                     qPrintable(text));
+            QVERIFY2(w.grid()->columnWidth(c) >= w.grid()->fontMetrics().horizontalAdvance(text), qPrintable(text));
         }
         const QString png = QDir(QDir::tempPath()).filePath(QStringLiteral("stocktake-%1.png").arg(language));
         QVERIFY(w.grab().save(png));

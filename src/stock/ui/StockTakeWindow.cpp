@@ -21,6 +21,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 enum Column { ColCode, ColName, ColLot, ColOnHand, ColCounted, ColDifference, ColCost, ColValue, ColCount };
@@ -189,8 +191,8 @@ void StockTakeWindow::reloadCounts(const QString &select)
     const QSignalBlocker block(m_counts);
     m_counts->clear();
     for (const StockTake::Count &c : counts) {
-        const QString state = c.approved ? Lang::pick("อนุมัติแล้ว", "approved", "ອະນຸມັດແລ້ວ")
-                                         : Lang::pick("กำลังนับ", "open", "ກຳລັງນັບ");
+        const QString state =
+            c.approved ? Lang::pick("อนุมัติแล้ว", "approved", "ອະນຸມັດແລ້ວ") : Lang::pick("กำลังนับ", "open", "ກຳລັງນັບ");
         m_counts->addItem(QStringLiteral("%1  %2 %3  (%4)").arg(c.number, c.date, c.time, state), c.number);
     }
     int at = select.isEmpty() ? -1 : m_counts->findData(select);
@@ -227,11 +229,12 @@ void StockTakeWindow::showCount()
     m_save->setEnabled(open);
     m_approve->setEnabled(open);
     if (count.number.isEmpty()) {
-        m_info->setText(Lang::pick("ยังไม่มีใบตรวจนับ กด F2 เพื่อเริ่มนับ", "No count yet: F2 begins one.",
-                                   "ຍັງບໍ່ມີໃບກວດນັບ ກົດ F2 ເພື່ອເລີ່ມນັບ"));
+        m_info->setText(
+            Lang::pick("ยังไม่มีใบตรวจนับ กด F2 เพื่อเริ่มนับ", "No count yet: F2 begins one.", "ຍັງບໍ່ມີໃບກວດນັບ ກົດ F2 ເພື່ອເລີ່ມນັບ"));
     } else {
-        QString info = Lang::pick("เริ่มนับ %1 %2  โดย %3  เครื่อง %4", "Began %1 %2 by %3 on %4", "ເລີ່ມນັບ %1 %2 ໂດຍ %3 ເຄື່ອງ %4")
-                           .arg(count.date, count.time, count.staff, count.workstation);
+        QString info =
+            Lang::pick("เริ่มนับ %1 %2  โดย %3  เครื่อง %4", "Began %1 %2 by %3 on %4", "ເລີ່ມນັບ %1 %2 ໂດຍ %3 ເຄື່ອງ %4")
+                .arg(count.date, count.time, count.staff, count.workstation);
         if (count.approved) {
             info += Lang::pick("  —  อนุมัติแล้ว แก้ไขไม่ได้", "  —  approved, read-only", "  —  ອະນຸມັດແລ້ວ ແກ້ໄຂບໍ່ໄດ້");
             if (!count.surplusNo.isEmpty())
