@@ -15,6 +15,7 @@
 #include "stock/StockTake.h"
 #include "stock/ui/StockTakeWindow.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -393,8 +394,8 @@ private slots:
         document(*m_db, "TEST3000001", today(-1), "08:00:00", "8850001234567", 1200, 4.25);
         StockTakeWindow w;
         w.show();
-        w.activateWindow();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
         QVERIFY(w.width() <= 1024 && w.height() <= 768);
         m_shop->prompter.answers << Prompter::Answer::Yes;
         QTest::keyClick(&w, Qt::Key_F2);
