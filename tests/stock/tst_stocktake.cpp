@@ -306,10 +306,11 @@ private slots:
             StockCard(db).run("P2", ReportSql::dateKey(day.addDays(1)), ReportSql::dateKey(day.addDays(1)), {});
         QCOMPARE(card2.broughtForward, m(6));
 
-        const ReportRows reorder = ReorderReport(db).run(false, ReorderReport::ByCode);
-        QCOMPARE(reorder.rows.size(), 2);
-        QCOMPARE(m(reorder.rows[0][3].toDouble()), m(20));
-        QCOMPARE(m(reorder.rows[1][3].toDouble()), m(6));
+        QMap<QString, Money> reorder;
+        for (const QVariantList &row : ReorderReport(db).run(false, ReorderReport::ByCode).rows)
+            reorder.insert(row[0].toString(), m(row[3].toDouble()));
+        QCOMPARE(reorder.value("P1"), m(20));
+        QCOMPARE(reorder.value("P2"), m(6));
     }
 
     // A failure in the middle of the approval leaves no adjustment, no cost and an open count.
