@@ -30,6 +30,8 @@ const QList<MenuEntry> &entries()
         {"mminstocknovat", "mminstock", MenuEntry::Action, false, "ซื้อ โดยภาษีเหมาจ่าย", "", "Buy, flat-rate tax",
          "ຊື້ ໂດຍພາສີເໝົາຈ່າຍ"},
         {"mminstockvat", "mminstock", MenuEntry::Action, false, "ซื้อ โดยภาษีมูลค่าเพิ่ม", "", "Buy, VAT", "ຊື້ ໂດຍພາສີມູນຄ່າເພີ່ມ"},
+        {"mmstock_take", "mminstock", MenuEntry::Action, false, "ตรวจนับสินค้า (Stock Take)", "", "Stock Take",
+         "ກວດນັບສິນຄ້າ (Stock Take)"},
         {"mmoutstock", "mmback", MenuEntry::Submenu, false, "ขายสินค้า", "", "Out - Sell", "ຂາຍສິນຄ້າ"},
         {"mmsale_include", "mmoutstock", MenuEntry::Action, false, "ขาย โดยภาษีเหมาจ่าย", "", "Sell, flat-rate tax",
          "ຂາຍ ໂດຍພາສີເໝົາຈ່າຍ"},

@@ -3,6 +3,7 @@
 #include "registers/ui/SalesPersonRegisterWindow.h"
 #include "registers/ui/SupplierRegisterWindow.h"
 #include "stock/ui/StockInWindow.h"
+#include "stock/ui/StockTakeWindow.h"
 
 namespace WindowRegistryParts {
 
@@ -18,6 +19,8 @@ void addStockWindows(Table &t)
         });
         return new StockInWindow(parent);
     });
+    t.insert(QStringLiteral("mmstock_take"),
+             [](QWidget *parent, MenuRightsTarget *) -> QWidget * { return new StockTakeWindow(parent); });
 }
 
 } // namespace WindowRegistryParts

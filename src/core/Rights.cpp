@@ -21,7 +21,7 @@ QStringList itemsEnabledBy(int right)
     case 4:
         return split("mmcut");
     case 6:
-        return split("mminstock");
+        return split("mminstock mmstock_take");
     case 7:
         return split("mmcash mmcashdrawer");
     case 8:
@@ -83,7 +83,7 @@ QStringList itemsDisabledWhenRefused(int right)
 QStringList startDisabledItems()
 {
     return split(
-        "mmCheck_Head mmchoose_database mmcut mminstock mmoutstock mmpos_quick mmpos_sql "
+        "mmCheck_Head mmchoose_database mmcut mminstock mmstock_take mmoutstock mmpos_quick mmpos_sql "
         "mmcashdrawer mmcredit_note mmorder mmquotation mmpbill mmrbill mmcash mmref_product "
         "mmref_how mmproduct_group mmref_product_import mmref_customer mmref_supply mmref_sale mmref_scale "
         "mmref_scale_mix mmref_short mmref_exc_mon mmref_print mmref_office mmref_sys mmref_scale_label mmrestore "

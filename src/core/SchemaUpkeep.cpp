@@ -1,7 +1,10 @@
 #include "core/SchemaUpkeep.h"
 
 #include "core/Database.h"
+#include "core/Schema.h"
+#include "core/SqlDialect.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 namespace SchemaUpkeep {
@@ -22,6 +25,10 @@ constexpr AddedColumn kAdded[] = {
     {"tanisys", "SCALE_LABELS", "VARCHAR(255)"}, // the rules of scale labels (ScaleLabel::format)
 };
 
+// Tables added after shops were delivered, newest last; their statements come from the table
+// script.
+constexpr const char *kAddedTables[] = {"stock_take", "stock_take1", "stock_take_base"};
+
 // True when the statement runs; a failed probe leaves nothing behind on either engine (no
 // transaction is open while a database is being opened).
 bool runs(Database &db, const QString &sql)
@@ -37,9 +44,33 @@ bool hasColumn(Database &db, const QString &table, const QString &column)
     return runs(db, QStringLiteral("SELECT %1 FROM %2 WHERE 1 = 0").arg(column, table));
 }
 
-int addMissingColumns(Database &db)
+int addMissingTables(Database &db)
 {
     int added = 0;
+    // Only a shop's database gets them: an empty one (being installed, or the target of a
+    // migration) gets every table from the script.
+    if (!runs(db, QStringLiteral("SELECT * FROM tanisys WHERE 1 = 0")))
+        return 0;
+    const QString script = Schema::tablesScript();
+    for (const char *name : kAddedTables) {
+        const QString table = QLatin1String(name);
+        if (runs(db, QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table)))
+            continue;
+        const QRegularExpression statement(QStringLiteral("CREATE TABLE %1 \\((?:[^;])*?\\n\\);").arg(table));
+        const QRegularExpressionMatch m = statement.match(script);
+        if (!m.hasMatch())
+            continue;
+        QString ddl = db.dialect().tablesDdl(m.captured(0));
+        ddl.truncate(ddl.indexOf(QLatin1String("\n);")) + 3); // the table alone, not what the engine adds after it
+        db.execScript(ddl);
+        ++added;
+    }
+    return added;
+}
+
+int addMissingColumns(Database &db)
+{
+    int added = addMissingTables(db);
     for (const AddedColumn &c : kAdded) {
         const QString table = QLatin1String(c.table);
         if (!runs(db, QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table))

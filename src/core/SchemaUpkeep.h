@@ -10,8 +10,12 @@ namespace SchemaUpkeep {
 // True when table has column (both exist).
 bool hasColumn(Database &db, const QString &table, const QString &column);
 
-// Adds the missing columns of the list; a table that does not exist is left alone.
-// Gives the number of columns added. Throws DbError when a column cannot be added.
+// Creates the tables added to the table script after shops were delivered that a shop's
+// database (one with the settings table) lacks, as the script declares them. Gives the number created. Throws DbError.
+int addMissingTables(Database &db);
+
+// Adds the missing tables (addMissingTables), then the missing columns of the list; a table that does not exist is left alone.
+// Gives the number of tables and columns added. Throws DbError when a column cannot be added.
 int addMissingColumns(Database &db);
 
 } // namespace SchemaUpkeep

@@ -618,6 +618,46 @@ CREATE TABLE lot_cost (
     PRIMARY KEY (PRO_NO, LOT)
 );
 
+-- Stock counts (stock takes): number, when the count began, state O open or A approved, who
+-- began it and on which workstation; who approved it and when; the adjustment documents the
+-- approval wrote (IN_NO in order0 for a surplus, OUT_NO in invoice for a shortage).
+CREATE TABLE stock_take (
+    TAKE_NO    VARCHAR(11),
+    OF_NO      VARCHAR(3),
+    TAKE_DATE  VARCHAR(10),
+    TAKE_TIME  VARCHAR(11),
+    STATE      VARCHAR(1),
+    STAFF_NO   VARCHAR(10),
+    POS_ID     VARCHAR(20),
+    APPR_STAFF VARCHAR(10),
+    APPR_DATE  VARCHAR(10),
+    APPR_TIME  VARCHAR(11),
+    IN_NO      VARCHAR(11),
+    OUT_NO     VARCHAR(11)
+);
+
+-- Stock count lines: one per entry; entries of one product and lot add up.
+CREATE TABLE stock_take1 (
+    AUTO      INTEGER PRIMARY KEY AUTOINCREMENT,
+    TAKE_NO   VARCHAR(11),
+    PRO_NO    VARCHAR(15),
+    PRO_NAME  VARCHAR(50),
+    ATTRIB    VARCHAR(40),
+    PRO_QTY   REAL,
+    STAFF_NO  VARCHAR(10),
+    POS_ID    VARCHAR(20),
+    INV_DATE  VARCHAR(10),
+    INV_TIME  VARCHAR(11)
+);
+
+-- The stock of every product and lot at the moment a count began.
+CREATE TABLE stock_take_base (
+    TAKE_NO   VARCHAR(11),
+    PRO_NO    VARCHAR(15),
+    ATTRIB    VARCHAR(40),
+    PRO_QTY   REAL
+);
+
 -- Purchase order lines.
 CREATE TABLE Tmpord1 (
     AUTO       INTEGER PRIMARY KEY AUTOINCREMENT,

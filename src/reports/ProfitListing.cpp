@@ -5,6 +5,7 @@
 #include "core/SqlStatement.h"
 #include "reports/ListingBasics.h"
 #include "rows/ReportSql.h"
+#include "stock/StockTake.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -22,10 +23,13 @@ QStringList ProfitListing::fields()
 
 ProfitListing::Result ProfitListing::run(const Query &q)
 {
+    // Stock-take adjustments are written as sale lines but are no sales.
     QString soldWhere =
-        ReportSql::dateKeySql(QStringLiteral("h.INV_DATE")) + QStringLiteral(" BETWEEN :fromKey AND :toKey");
+        ReportSql::dateKeySql(QStringLiteral("h.INV_DATE"))
+        + QStringLiteral(" BETWEEN :fromKey AND :toKey AND COALESCE(substr(h.INV_NO, 1, 5), '') <> :adjustment");
     QVariantMap binds{{QStringLiteral("fromKey"), ReportSql::dateKey(q.from)},
-                      {QStringLiteral("toKey"), ReportSql::dateKey(q.to)}};
+                      {QStringLiteral("toKey"), ReportSql::dateKey(q.to)},
+                      {QStringLiteral("adjustment"), StockTake::adjustmentHead()}};
     if (!q.office.trimmed().isEmpty()) {
         soldWhere += QStringLiteral(" AND TRIM(l.OF_NO) = :office");
         binds.insert(QStringLiteral("office"), q.office.trimmed());

@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "reports/ListingBasics.h"
 #include "rows/ReportSql.h"
+#include "stock/StockTake.h"
 
 #include <QSqlQuery>
 
@@ -11,10 +12,13 @@ namespace {
 // Σ of the rounded net totals of one header table ("invoice" or "order0", fixed names).
 Money sumTable(Database &db, const QString &table, const ValueSummary::Query &q, int *count)
 {
-    QString sql = QStringLiteral("SELECT SUM_TOTAL FROM %1 WHERE %2 BETWEEN :fromKey AND :toKey")
+    // Stock-take adjustments are neither sales nor purchases.
+    QString sql = QStringLiteral("SELECT SUM_TOTAL FROM %1 WHERE %2 BETWEEN :fromKey AND :toKey"
+                                 " AND COALESCE(substr(INV_NO, 1, 5), '') <> :adjustment")
                       .arg(table, ReportSql::dateKeySql(QStringLiteral("INV_DATE")));
     QVariantMap binds{{QStringLiteral("fromKey"), ReportSql::dateKey(q.from)},
-                      {QStringLiteral("toKey"), ReportSql::dateKey(q.to)}};
+                      {QStringLiteral("toKey"), ReportSql::dateKey(q.to)},
+                      {QStringLiteral("adjustment"), StockTake::adjustmentHead()}};
     if (!q.office.trimmed().isEmpty()) {
         sql += QStringLiteral(" AND TRIM(OF_NO) = :office");
         binds.insert(QStringLiteral("office"), q.office.trimmed());

@@ -4,6 +4,7 @@
 #include "core/Lang.h"
 #include "core/TextRoutines.h"
 #include "rows/ReportSql.h"
+#include "stock/StockTake.h"
 
 #include <QStringList>
 
@@ -84,16 +85,21 @@ StockCard::Result StockCard::run(const QString &typedCode, const QString &fromKe
 
     // Movements before the range, by the kind digit of the document number.
     Money inBefore, outBefore;
-    const QString before =
-        QStringLiteral("SELECT substr(h.inv_no,5,1), SUM(l.pro_qty) FROM %1 h JOIN %2 l ON l.inv_no = h.inv_no"
-                       " WHERE l.pro_no = :p AND ")
-        + hKey + QStringLiteral(" < :f GROUP BY substr(h.inv_no,5,1)");
+    const QString before = QStringLiteral("SELECT substr(h.inv_no,5,1), SUM(l.pro_qty), substr(h.inv_no,1,5) FROM %1 h"
+                                          " JOIN %2 l ON l.inv_no = h.inv_no WHERE l.pro_no = :p AND ")
+                           + hKey + QStringLiteral(" < :f GROUP BY substr(h.inv_no,5,1), substr(h.inv_no,1,5)");
     for (const auto &[head, line] : {std::pair{"order0", "order1"}, std::pair{"invoice", "invoice1"}}) {
         QSqlQuery q = m_db.exec(before.arg(QLatin1String(head), QLatin1String(line)), binds);
         while (q.next()) {
             const QString digit = q.value(0).toString();
             const QChar k = digit.isEmpty() ? QChar() : digit.at(0);
-            if (isIn(k))
+            // A stock-take adjustment: a surplus is a receipt line, a shortage a sale line.
+            if (StockTake::isAdjustment(q.value(2).toString())) {
+                if (QLatin1String(head) == QLatin1String("order0"))
+                    inBefore += money(q.value(1));
+                else
+                    outBefore += money(q.value(1));
+            } else if (isIn(k))
                 inBefore += money(q.value(1));
             else if (isReturn(k))
                 inBefore -= money(q.value(1));
@@ -157,14 +163,16 @@ StockCard::Result StockCard::run(const QString &typedCode, const QString &fromKe
     while (q.next()) {
         const QString invNo = q.value(2).toString();
         const QChar k = kindOf(invNo);
-        if (!isIn(k) && !isOut(k) && !isReturn(k))
+        const bool adjustment = StockTake::isAdjustment(invNo);
+        if (!isIn(k) && !isOut(k) && !isReturn(k) && !adjustment)
             continue;
         const Money qty = money(q.value(10));
+        const bool receipt = q.value(0).toInt() == 0;
         // A price reduction moves no unit and has no line on the card.
         if (isReturn(k) && qty == Money())
             continue;
-        const Money in = isIn(k) ? qty : isReturn(k) ? Money() - qty : Money();
-        const Money out = isOut(k) ? qty : Money();
+        const Money in = adjustment ? (receipt ? qty : Money()) : isIn(k) ? qty : isReturn(k) ? Money() - qty : Money();
+        const Money out = adjustment ? (receipt ? Money() : qty) : isOut(k) ? qty : Money();
         balance += in - out;
         Money net, tax;
         netOfVat(money(q.value(14)), money(q.value(16)), k, settings, net, tax);

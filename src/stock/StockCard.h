@@ -8,7 +8,8 @@
 class Database;
 
 // The stock card of one product over a date range: every purchase line (documents of kind 3
-// and 4) in and every sale line (kinds 1 and 2) out, with a running balance.
+// and 4) in and every sale line (kinds 1 and 2) out, with a running balance. Stock-take
+// adjustments (series STAJ0) come in from order1 (a surplus) and go out from invoice1 (a shortage).
 //
 // The first row is the product's keyed quantity pro_total; the second the movements before the
 // range (in, out), so that its balance is the balance brought forward. Then the lines of the

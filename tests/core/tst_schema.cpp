@@ -70,6 +70,11 @@ QMap<QString, QString> expectedTables()
         {"order1", line},
         {"Tmpord1", line},
         {"lot_cost", "PRO_NO:t15 LOT:t40 COST:r VALUE_SUM:r QTY_SUM:r LINES:i"},
+        {"stock_take", "TAKE_NO:t11 OF_NO:t3 TAKE_DATE:t10 TAKE_TIME:t11 STATE:t1 STAFF_NO:t10 POS_ID:t20 "
+                       "APPR_STAFF:t10 APPR_DATE:t10 APPR_TIME:t11 IN_NO:t11 OUT_NO:t11"},
+        {"stock_take1", "AUTO:key TAKE_NO:t11 PRO_NO:t15 PRO_NAME:t50 ATTRIB:t40 PRO_QTY:r STAFF_NO:t10 POS_ID:t20 "
+                        "INV_DATE:t10 INV_TIME:t11"},
+        {"stock_take_base", "TAKE_NO:t11 PRO_NO:t15 ATTRIB:t40 PRO_QTY:r"},
         {"Quotation1", line},
         {"memory_stock",
          "INV_NO:t INV_DATE:t10 INV_TIME:t11 DUE_DATE:t10 CUST_NO:t10 CUST_NAME:t80 SUM_TOTAL:r FG_OK:i "
