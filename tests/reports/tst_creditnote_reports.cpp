@@ -102,9 +102,9 @@ struct Figures
                && same(salesByEngine, o.salesByEngine) && same(serial, o.serial)
                && same(serialByEngine, o.serialByEngine) && salesRows == o.salesRows && serialRows == o.serialRows
                && summarySales == o.summarySales && profitBuy == o.profitBuy && profitSale == o.profitSale
-               && profitRows == o.profitRows && best == o.best && bestQty == o.bestQty
-               && bestAmount == o.bestAmount && lotA == o.lotA && lotB == o.lotB && lotC == o.lotC
-               && retNo == o.retNo && queRet == o.queRet && headers == o.headers && lines == o.lines;
+               && profitRows == o.profitRows && best == o.best && bestQty == o.bestQty && bestAmount == o.bestAmount
+               && lotA == o.lotA && lotB == o.lotB && lotC == o.lotC && retNo == o.retNo && queRet == o.queRet
+               && headers == o.headers && lines == o.lines;
     }
 };
 
@@ -145,9 +145,10 @@ Figures figures(Database &db)
     f.lotA = stock.lotBalance(QStringLiteral("A"), QStringLiteral("L1"));
     f.lotB = stock.lotBalance(QStringLiteral("B"), QStringLiteral("L2"));
     f.lotC = stock.lotBalance(QStringLiteral("C"), QString());
-    f.retNo = db.scalar(QStringLiteral("SELECT ret_no FROM invoice WHERE inv_no = :n"), {{QStringLiteral("n"), Original}})
-                  .toString()
-                  .trimmed();
+    f.retNo =
+        db.scalar(QStringLiteral("SELECT ret_no FROM invoice WHERE inv_no = :n"), {{QStringLiteral("n"), Original}})
+            .toString()
+            .trimmed();
     f.queRet = db.scalar(QStringLiteral("SELECT que_ret_v FROM que ORDER BY que_id LIMIT 1")).toString().trimmed();
     f.headers = db.scalar(QStringLiteral("SELECT COUNT(*) FROM invoice")).toInt();
     f.lines = db.scalar(QStringLiteral("SELECT COUNT(*) FROM invoice1")).toInt();
@@ -363,12 +364,13 @@ private slots:
                                 " total, discount, tax, sum_total, ret_no) VALUES (:no, '000', '1', '04/03/2024',"
                                 " '10:00:00', 'C1', 0, 400, 10, 0, 390, '')"),
                  {{QStringLiteral("no"), bill}});
-        db->exec(QStringLiteral("INSERT INTO invoice1 (inv_no, of_no, inv_date, inv_time, cust_no, pro_no, pro_name,"
-                                " attrib, pro_qty, unit_price, discount, price, tax_rate, tax, total, cut_stock, stk_post)"
-                                " VALUES (:no, '000', '04/03/2024', '10:00:00', 'C1', 'A', 'Product A', 'L1', 3, 100, 0,"
-                                " 300, 0, 0, 300, '1', 1), (:no, '000', '04/03/2024', '10:00:00', 'C1', 'B', 'Product"
-                                " B', 'L2', 2, 50, 0, 100, 0, 0, 100, '1', 1)"),
-                 {{QStringLiteral("no"), bill}});
+        db->exec(
+            QStringLiteral("INSERT INTO invoice1 (inv_no, of_no, inv_date, inv_time, cust_no, pro_no, pro_name,"
+                           " attrib, pro_qty, unit_price, discount, price, tax_rate, tax, total, cut_stock, stk_post)"
+                           " VALUES (:no, '000', '04/03/2024', '10:00:00', 'C1', 'A', 'Product A', 'L1', 3, 100, 0,"
+                           " 300, 0, 0, 300, '1', 1), (:no, '000', '04/03/2024', '10:00:00', 'C1', 'B', 'Product"
+                           " B', 'L2', 2, 50, 0, 100, 0, 0, 100, '1', 1)"),
+            {{QStringLiteral("no"), bill}});
         CreditRequest r;
         r.original = bill;
         r.returns << CreditReturn{QStringLiteral("A"), QStringLiteral("L1"), m(1)};
