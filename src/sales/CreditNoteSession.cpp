@@ -78,8 +78,8 @@ std::optional<Loaded> loadOriginal(Database &db, const QString &number)
 
     QList<Money> amounts;
     QSqlQuery lines =
-        db.exec(QStringLiteral("SELECT pro_no, attrib, pro_name, pro_unit, pro_qty, price, stk_post, cut_stock "
-                               "FROM invoice1 WHERE inv_no = :no ORDER BY auto"),
+        db.exec(QStringLiteral("SELECT pro_no, attrib, pro_name, pro_unit, pro_qty, price, stk_post, cut_stock, "
+                               "total, tax FROM invoice1 WHERE inv_no = :no ORDER BY auto"),
                 {{QStringLiteral("no"), number}});
     while (lines.next()) {
         const QString proNo = text(lines, 0);
@@ -102,11 +102,16 @@ std::optional<Loaded> loadOriginal(Database &db, const QString &number)
             at = o.lines.size() - 1;
         }
         o.lines[at].sold += money(lines, 4);
-        amounts[at] += money(lines, 5);
+        // Amounts before VAT: a line with its VAT inside the price holds it in its total as well.
+        amounts[at] += lines.value(8).isNull() ? money(lines, 5) : money(lines, 8) - money(lines, 9);
     }
+    // The value a credit note takes back is measured as the lines charged it before VAT; the
+    // header's figures follow in that proportion.
+    o.total = Money();
     for (qsizetype i = 0; i < o.lines.size(); ++i) {
         if (o.lines.at(i).sold > Money())
             o.lines[i].unitValue = amounts.at(i) / o.lines.at(i).sold;
+        o.total += amounts.at(i);
     }
 
     // Earlier credit notes: their lines carry the original's number and negative figures.

@@ -31,7 +31,7 @@ struct CreditOriginal
     QString custCard;
     bool vat = false;
     double taxRate = 0;
-    Money total; // the original's line amounts (TOTAL)
+    Money total; // the original's line amounts before VAT (a VAT-inside line less its VAT)
     Money creditedValue; // line amounts of earlier credit notes
     QList<CreditableLine> lines;
     Money valueLeft() const { return total - creditedValue; }

@@ -17,6 +17,7 @@
 #include "sales/CreditNoteSession.h"
 #include "stock/StockModel.h"
 
+#include <QSqlQuery>
 #include <QTest>
 
 namespace {
@@ -399,6 +400,55 @@ private slots:
         }
         // The value summary holds the VAT invoice of the shop's other kind as well.
         QCOMPARE(ValueSummary(*db).run({From, To, QString()}).sales, m(513.6 + 292.5));
+    }
+
+    // A shop whose prices hold the VAT: the bill's lines charge 107.00 with 7.00 VAT inside, its
+    // header 100.00 before VAT. Taking the whole bill back credits 100.00, VAT 7.00, 107.00 in all,
+    // and the month's listings come back to the other invoice alone.
+    void vatInsideThePrice()
+    {
+        TestShop shop;
+        auto db = shop.connect();
+        addShop(*db);
+        AppContext::instance().typeVat = QStringLiteral("1");
+        const QString bill = QStringLiteral("IVVA2000002");
+        db->exec(QStringLiteral("INSERT INTO invoice (inv_no, of_no, inv_type, inv_date, inv_time, cust_no, tax_rate,"
+                                " total, discount, after_discount, tax, sum_total, ret_no) VALUES (:no, '000', '2',"
+                                " '05/03/2024', '10:00:00', 'C1', 7, 100, 0, 100, 7, 107, '')"),
+                 {{QStringLiteral("no"), bill}});
+        db->exec(QStringLiteral("INSERT INTO invoice1 (inv_no, of_no, inv_date, inv_time, cust_no, pro_no, pro_name,"
+                                " attrib, pro_qty, unit_price, discount, price, tax_rate, tax, total, cut_stock,"
+                                " stk_post) VALUES (:no, '000', '05/03/2024', '10:00:00', 'C1', 'B', 'Product B',"
+                                " 'L2', 1, 107, 0, 107, 7, 7, 107, '1', 1)"),
+                 {{QStringLiteral("no"), bill}});
+        const std::optional<CreditOriginal> loaded = CreditNoteSession(*db).load(bill);
+        QVERIFY(loaded);
+        QCOMPARE(loaded->valueLeft(), m(100));
+        CreditRequest r;
+        r.original = bill;
+        r.returns << CreditReturn{QStringLiteral("B"), QStringLiteral("L2"), m(1)};
+        r.reason = QStringLiteral("back");
+        r.date = QStringLiteral("20/03/2024");
+        r.time = QStringLiteral("11:00:00");
+        const CreditNoteSession::Result saved = CreditNoteSession(*db).save(r);
+        QVERIFY2(saved.ok(), qPrintable(CreditNoteSession::message(saved)));
+        QSqlQuery h = db->exec(QStringLiteral("SELECT total, tax, sum_total FROM invoice WHERE inv_no = :n"),
+                               {{QStringLiteral("n"), saved.number}});
+        QVERIFY(h.next());
+        QCOMPARE(m(h.value(0).toDouble()), m(-100));
+        QCOMPARE(m(h.value(1).toDouble()), m(-7));
+        QCOMPARE(m(h.value(2).toDouble()), m(-107));
+        const VatListing::Result vat =
+            VatListing(*db, VatListing::Mode::Output).run({QStringLiteral("3"), QStringLiteral("2024"), QString()});
+        QCOMPARE(vat.valueSum, m(480));
+        QCOMPARE(vat.vatSum, m(33.6));
+        SalesListing::Query sq;
+        sq.from = From;
+        sq.to = To;
+        const ListingBasics::Totals listed = SalesListing(*db, AppContext::instance()).run(sq).totals;
+        QCOMPARE(listed.tax, m(33.6));
+        QCOMPARE(listed.net, m(513.6));
+        QCOMPARE(listed.documentNet, m(513.6));
     }
 
     // Only credit notes are deleted here: a sale's number or an unknown one is refused.
