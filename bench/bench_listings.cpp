@@ -4,7 +4,7 @@
 // through the SQLite C API ("BareSql", rows only stepped). Both run interleaved in one process,
 // over the busiest month and the busiest year of the shop.
 //
-//   rankha_bench_listings [--cache DIR] [google benchmark flags]
+//   rankha_bench_listings [--cache DIR] [--scale N] [google benchmark flags]
 
 #include "BareSql.h"
 #include "BenchShop.h"
@@ -385,14 +385,14 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     BenchArguments args;
-    if (!args.parse(argc, argv, false))
+    if (!args.parse(argc, argv, true))
         return 2;
     const QString cache = args.cache;
 
     BenchShop shop;
     shop.cacheFolder = cache;
     try {
-        if (!shop.prepare(10000, false))
+        if (!shop.prepare(args.scale, false))
             return 1;
         Context context;
         g = &context;

@@ -13,7 +13,9 @@ struct AppContext;
 // Products ranked by what was bought (receipt lines) or sold (sale lines) in a date range: the
 // quantity and the value summed over the period, highest first, ties by product code. The value
 // is the sum of the line totals as charged (VAT included, each rounded to two places). Lines
-// without a product code (free text) are left out. Reads only.
+// without a product code (free text) are left out. Sold: the credit notes of the period take
+// their returned units and values off their products, and a price reduction its value off the
+// products of the sale it corrects, shared in proportion to their values. Reads only.
 class BestSellers
 {
 public:

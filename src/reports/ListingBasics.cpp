@@ -51,6 +51,31 @@ QString kindDigit(bool sales, const QString &haveVat)
     return vat ? QStringLiteral("4") : QStringLiteral("3");
 }
 
+QString salesKindSql()
+{
+    return QStringLiteral("(substr(h.INV_NO, 5, 1) = :kind"
+                          " OR (substr(h.INV_NO, 5, 1) = '9' AND substr(h.REF_BILL, 5, 1) = :creditOf))");
+}
+
+namespace {
+
+// A credit-note line's share of its credit note's VAT.
+const char *const creditLineTax = "COALESCE(l.PRICE * h.TAX / NULLIF(h.TOTAL, 0), 0)";
+
+} // namespace
+
+QString lineTaxSql()
+{
+    return QStringLiteral("CASE WHEN substr(l.INV_NO, 5, 1) = '9' THEN %1 ELSE l.TAX END")
+        .arg(QLatin1String(creditLineTax));
+}
+
+QString lineTotalSql()
+{
+    return QStringLiteral("CASE WHEN substr(l.INV_NO, 5, 1) = '9' THEN COALESCE(l.PRICE, 0) + %1 ELSE l.TOTAL END")
+        .arg(QLatin1String(creditLineTax));
+}
+
 QStringList offices(Database &db, const QString &headerTable)
 {
     const QString table = headerTable.compare(QLatin1String("order0"), Qt::CaseInsensitive) == 0
@@ -111,7 +136,7 @@ Totals engineTotals(Database &db, const QString &fromWhere, const QVariantMap &b
                        " CAST(COALESCE(SUM(HN), 0) AS BIGINT) FROM ("
                        "SELECT COUNT(*) AS N, %1 AS LT, %2 AS LX, MIN(%3) AS HD, MIN(%4) AS HX, MIN(%5) AS HN "
                        "%6 GROUP BY h.INV_NO || '') docs")
-            .arg(d.sumUnitsRound2(QStringLiteral("l.TOTAL")), d.sumUnitsRound2(QStringLiteral("l.TAX")),
+            .arg(d.sumUnitsRound2(lineTotalSql()), d.sumUnitsRound2(lineTaxSql()),
                  d.unitsRound2(QStringLiteral("h.DISCOUNT")), d.unitsRound2(QStringLiteral("h.TAX")),
                  d.unitsRound2(QStringLiteral("h.SUM_TOTAL")), fromWhere);
     SqlStatement &q = db.statement(sql);

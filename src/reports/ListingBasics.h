@@ -27,6 +27,19 @@ std::optional<QString> timeKey(const QString &typed);
 // sales "1" or "2", purchases "3" or "4", by the shop's VAT setting ("1" = VAT).
 QString kindDigit(bool sales, const QString &haveVat);
 
+// The sale headers `h` a sales listing reads: documents of the kind bound as `:kind` and the
+// credit notes (kind 9) that correct a document of that kind (their REF_BILL), bound as
+// `:creditOf` with the same digit.
+QString salesKindSql();
+
+// What a sale line `l` charged, as SQL over the line and its own header `h`: the stored total
+// and VAT of a sale line. A credit-note line holds its amount before VAT in PRICE (negative)
+// and no VAT of its own: its VAT is its share of the credit note's VAT (PRICE x header TAX /
+// header TOTAL), and its total the amount and that VAT. The same expressions serve the rows and
+// the sums, so both read the same figures.
+QString lineTaxSql();
+QString lineTotalSql();
+
 // The offices found on a header table ("invoice" or "order0"), trimmed, ascending, blanks
 // left out. The table name is one of those two fixed names, never user text.
 QStringList offices(Database &db, const QString &headerTable);

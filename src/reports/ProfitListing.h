@@ -17,7 +17,10 @@ class Database;
 //    a line's amount before VAT is its total less its tax.
 //  - The costs of every product and lot are kept by the receipts (LotCost) and read once; the
 //    list is then one statement over the range's sale lines.
-// Every sale line of the range counts, bills still open at the counter included.
+// Every sale line of the range counts, bills still open at the counter included, and so do the
+// credit notes of the range: their lines are negative, so the units that came back subtract
+// the cost of the lot they went back into (the mean cost without a lot) and their value, and a
+// price reduction (no product, no quantity) subtracts its value alone.
 class ProfitListing
 {
 public:

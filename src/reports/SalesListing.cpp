@@ -102,14 +102,15 @@ std::optional<SalesListing::Statement> SalesListing::statement(const Query &q, O
     st.fromWhere = QStringLiteral("FROM invoice h JOIN invoice1 l ON l.INV_NO = h.INV_NO"
                                   " WHERE %1 BETWEEN :fromDate AND :toDate"
                                   " AND (%1 || COALESCE(h.INV_TIME, '')) BETWEEN :fromKey AND :toKey"
-                                  " AND substr(h.INV_NO, 5, 1) = :kind")
-                       .arg(ReportSql::dateKeySql(QStringLiteral("h.INV_DATE")));
+                                  " AND %2")
+                       .arg(ReportSql::dateKeySql(QStringLiteral("h.INV_DATE")), ListingBasics::salesKindSql());
     st.binds = {
         {QStringLiteral("fromDate"), ReportSql::dateKey(q.from)},
         {QStringLiteral("toDate"), ReportSql::dateKey(q.to)},
         {QStringLiteral("fromKey"), ReportSql::dateKey(q.from) + *fromTime},
         {QStringLiteral("toKey"), ReportSql::dateKey(q.to) + *toTime},
         {QStringLiteral("kind"), ListingBasics::kindDigit(true, m_ctx.haveVat)},
+        {QStringLiteral("creditOf"), ListingBasics::kindDigit(true, m_ctx.haveVat)},
     };
     if (!q.office.trimmed().isEmpty()) {
         st.fromWhere += QStringLiteral(" AND TRIM(l.OF_NO) = :office");
@@ -140,9 +141,9 @@ void SalesListing::read(const Statement &st, const QString &tail, const QVariant
         QStringLiteral(
             "SELECT h.INV_NO, h.INV_DATE, h.INV_TIME, h.REF_ORDER, h.OF_NO, h.CUST_NO, h.CUST_NAME, h.SALE_NO,"
             " h.SALE_NAME, h.CUST_DISC, h.TOTAL, h.DISCOUNT, h.TAX, h.SUM_TOTAL, l.PRO_NO, l.PRO_NAME, l.ATTRIB,"
-            " l.ATTRIB2, l.PRO_QTY, l.PRO_UNIT, l.UNIT_PRICE, l.DISCOUNT AS LINE_DISCOUNT, l.PRICE, l.TAX_RATE,"
-            " l.TAX AS LINE_TAX, l.TOTAL AS LINE_TOTAL, l.STK_POST, l.TYPE_PRICE ")
-        + st.fromWhere + st.orderBy + tail;
+            " l.ATTRIB2, l.PRO_QTY, l.PRO_UNIT, l.UNIT_PRICE, l.DISCOUNT AS LINE_DISCOUNT, l.PRICE, l.TAX_RATE, ")
+        + ListingBasics::lineTaxSql() + QStringLiteral(" AS LINE_TAX, ") + ListingBasics::lineTotalSql()
+        + QStringLiteral(" AS LINE_TOTAL, l.STK_POST, l.TYPE_PRICE ") + st.fromWhere + st.orderBy + tail;
     SqlStatement &query = m_db.statement(sql);
     SqlFinish finishing(query);
     query.exec(binds);

@@ -14,7 +14,9 @@ struct AppContext;
 // The sales listing by date and time, salesperson, customer or product: every sale line of the
 // shop's kind in a date-and-time range, with its header, the line's figures as charged (total,
 // VAT, and the amount before VAT as their difference; ListingBasics::lineFigures) and the
-// totals block summed from those figures. Reads only.
+// totals block summed from those figures. The credit notes of the range that correct sales of
+// the shop's kind are listed as their own rows with negative quantities and values
+// (ListingBasics::salesKindSql, lineTaxSql). Reads only.
 class SalesListing
 {
 public:

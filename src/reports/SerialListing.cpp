@@ -42,14 +42,18 @@ QString SerialListing::fromWhere(const Query &q, QVariantMap &binds) const
     const bool sales = m_mode == Mode::Sales;
     const QString header = sales ? QStringLiteral("invoice") : QStringLiteral("order0");
     const QString lines = sales ? QStringLiteral("invoice1") : QStringLiteral("order1");
-    QString sql = QStringLiteral("FROM %1 h JOIN %2 l ON l.INV_NO = h.INV_NO"
-                                 " WHERE %3 BETWEEN :fromKey AND :toKey AND substr(h.INV_NO, 5, 1) = :kind")
-                      .arg(header, lines, ReportSql::dateKeySql(QStringLiteral("h.INV_DATE")));
+    // Sales count the credit notes of the period beside the documents they correct.
+    QString sql =
+        QStringLiteral("FROM %1 h JOIN %2 l ON l.INV_NO = h.INV_NO WHERE %3 BETWEEN :fromKey AND :toKey AND %4")
+            .arg(header, lines, ReportSql::dateKeySql(QStringLiteral("h.INV_DATE")),
+                 sales ? ListingBasics::salesKindSql() : QStringLiteral("substr(h.INV_NO, 5, 1) = :kind"));
     binds = {
         {QStringLiteral("fromKey"), ReportSql::dateKey(q.from)},
         {QStringLiteral("toKey"), ReportSql::dateKey(q.to)},
         {QStringLiteral("kind"), ListingBasics::kindDigit(sales, m_ctx.haveVat)},
     };
+    if (sales)
+        binds.insert(QStringLiteral("creditOf"), ListingBasics::kindDigit(sales, m_ctx.haveVat));
     if (!q.office.trimmed().isEmpty()) {
         sql += QStringLiteral(" AND TRIM(l.OF_NO) = :office");
         binds.insert(QStringLiteral("office"), q.office.trimmed());
@@ -65,8 +69,9 @@ void SerialListing::read(const Query &q, const QString &tail, const QVariantMap 
         QStringLiteral(
             "SELECT h.INV_NO, h.INV_DATE, h.REF_ORDER, l.OF_NO, h.CUST_NAME, h.CUST_DISC, h.DISCOUNT, l.PRO_NO,"
             " l.PRO_NAME, l.ATTRIB, l.ATTRIB2, l.PRO_QTY, l.PRO_UNIT, l.UNIT_PRICE, l.DISCOUNT AS LINE_DISCOUNT,"
-            " l.PRICE, l.TAX_RATE, l.TAX AS LINE_TAX, l.TOTAL AS LINE_TOTAL, l.STK_POST, l.TYPE_PRICE,"
-            " h.TAX AS HEADER_TAX, h.SUM_TOTAL AS HEADER_NET ")
+            " l.PRICE, l.TAX_RATE, ")
+        + ListingBasics::lineTaxSql() + QStringLiteral(" AS LINE_TAX, ") + ListingBasics::lineTotalSql()
+        + QStringLiteral(" AS LINE_TOTAL, l.STK_POST, l.TYPE_PRICE, h.TAX AS HEADER_TAX, h.SUM_TOTAL AS HEADER_NET ")
         + fromWhere(q, binds) + QStringLiteral(" ORDER BY h.INV_NO, l.AUTO") + tail;
     for (auto it = more.cbegin(); it != more.cend(); ++it)
         binds.insert(it.key(), it.value());

@@ -12,7 +12,8 @@ struct AppContext;
 
 // Purchases (receipt lines) or sales (sale lines) of a date range with their lot or serial
 // number, for one office or all, in document order, with each line's figures as charged
-// (ListingBasics::lineFigures) and the totals block summed from them. Reads only.
+// (ListingBasics::lineFigures) and the totals block summed from them. Sales count the credit
+// notes of the range as their own negative rows. Reads only.
 class SerialListing
 {
 public:

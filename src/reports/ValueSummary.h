@@ -10,7 +10,8 @@ class Database;
 // Value sold against value bought over a date range, for one office or all: the net totals of
 // the sale headers and of the receipt headers, each rounded to two places before it is added.
 // Every sale header of the range counts, bills still open at the counter included (their lines
-// have already left stock). Reads only.
+// have already left stock), and the credit notes of the range with their negative totals.
+// Reads only.
 class ValueSummary
 {
 public:

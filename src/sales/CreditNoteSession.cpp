@@ -4,6 +4,8 @@
 #include "core/Database.h"
 #include "core/Lang.h"
 #include "core/SqlDialect.h"
+#include "stock/StockGuard.h"
+#include "stock/StockModel.h"
 
 #include <QSqlQuery>
 
@@ -54,7 +56,7 @@ std::optional<Loaded> loadOriginal(Database &db, const QString &number)
         return std::nullopt;
     QSqlQuery h =
         db.exec(QStringLiteral("SELECT inv_no, inv_date, cust_no, cust_name, cust_card, tax_rate, total, tax, "
-                               "sum_total, after_discount FROM invoice WHERE inv_no = :no"),
+                               "sum_total, after_discount, discount FROM invoice WHERE inv_no = :no"),
                 {{QStringLiteral("no"), number}});
     if (!h.next())
         return std::nullopt;
@@ -70,12 +72,14 @@ std::optional<Loaded> loadOriginal(Database &db, const QString &number)
     o.total = money(h, 6);
     l.header.tax = h.value(7).toDouble();
     l.header.sumTotal = h.value(8).toDouble();
-    l.header.afterDiscount = h.value(9).toDouble();
+    // A counter bill keeps no amount after its discount: it is the total less the discount.
+    l.header.afterDiscount =
+        h.value(9).isNull() ? h.value(6).toDouble() - h.value(10).toDouble() : h.value(9).toDouble();
 
     QList<Money> amounts;
     QSqlQuery lines =
-        db.exec(QStringLiteral("SELECT pro_no, attrib, pro_name, pro_unit, pro_qty, price, stk_post, cut_stock "
-                               "FROM invoice1 WHERE inv_no = :no ORDER BY auto"),
+        db.exec(QStringLiteral("SELECT pro_no, attrib, pro_name, pro_unit, pro_qty, price, stk_post, cut_stock, "
+                               "total, tax FROM invoice1 WHERE inv_no = :no ORDER BY auto"),
                 {{QStringLiteral("no"), number}});
     while (lines.next()) {
         const QString proNo = text(lines, 0);
@@ -98,11 +102,16 @@ std::optional<Loaded> loadOriginal(Database &db, const QString &number)
             at = o.lines.size() - 1;
         }
         o.lines[at].sold += money(lines, 4);
-        amounts[at] += money(lines, 5);
+        // Amounts before VAT: a line with its VAT inside the price holds it in its total as well.
+        amounts[at] += lines.value(8).isNull() ? money(lines, 5) : money(lines, 8) - money(lines, 9);
     }
+    // The value a credit note takes back is measured as the lines charged it before VAT; the
+    // header's figures follow in that proportion.
+    o.total = Money();
     for (qsizetype i = 0; i < o.lines.size(); ++i) {
         if (o.lines.at(i).sold > Money())
             o.lines[i].unitValue = amounts.at(i) / o.lines.at(i).sold;
+        o.total += amounts.at(i);
     }
 
     // Earlier credit notes: their lines carry the original's number and negative figures.
@@ -337,6 +346,146 @@ CreditNoteSession::Result CreditNoteSession::save(const CreditRequest &request)
         r.error = e.message;
     }
     return r;
+}
+
+QString CreditNoteSession::newestFor(const QString &original)
+{
+    return m_db
+        .scalar(QStringLiteral("SELECT inv_no FROM invoice WHERE ref_bill = :o AND substr(inv_no, 5, 1) = '9' "
+                               "ORDER BY inv_no DESC LIMIT 1"),
+                {{QStringLiteral("o"), original.trimmed()}})
+        .toString()
+        .trimmed();
+}
+
+CreditNoteSession::DeleteResult CreditNoteSession::deleteCreditNote(const QString &number)
+{
+    DeleteResult r;
+    const QString no = number.trimmed();
+    if (no.mid(4, 1) != QLatin1String("9")) {
+        r.status = DeleteStatus::NotFound;
+        return r;
+    }
+    try {
+        Transaction t(m_db);
+        m_db.dialect().lockNumbering(m_db);
+        QSqlQuery h =
+            m_db.exec(QStringLiteral("SELECT ref_bill FROM invoice WHERE inv_no = :no"), {{QStringLiteral("no"), no}});
+        if (!h.next()) {
+            r.status = DeleteStatus::NotFound;
+            return r;
+        }
+        const QString original = text(h, 0);
+        h.finish();
+
+        // The units that came back, per product and lot, where they count in the lot's balance.
+        QList<CreditReturn> back;
+        QSqlQuery lines = m_db.exec(QStringLiteral("SELECT pro_no, attrib, pro_qty, stk_post, cut_stock FROM invoice1 "
+                                                   "WHERE inv_no = :no ORDER BY auto"),
+                                    {{QStringLiteral("no"), no}});
+        while (lines.next()) {
+            const QString proNo = text(lines, 0);
+            const Money qty = -money(lines, 2);
+            if (proNo.isEmpty() || qty <= Money() || lines.value(3).toDouble() != 1.0
+                || text(lines, 4) != QLatin1String("1"))
+                continue;
+            const QString attrib = text(lines, 1);
+            bool merged = false;
+            for (CreditReturn &c : back) {
+                if (c.proNo == proNo && c.attrib == attrib) {
+                    c.qty += qty;
+                    merged = true;
+                }
+            }
+            if (!merged)
+                back << CreditReturn{proNo, attrib, qty};
+        }
+        lines.finish();
+        QStringList products;
+        for (const CreditReturn &c : back)
+            products << c.proNo;
+        // A sale of the same lots queues on these products until the delete is written.
+        StockGuard::lockProducts(m_db, products);
+        StockModel stock(m_db);
+        for (const CreditReturn &c : back) {
+            const Money balance = stock.lotBalance(c.proNo, c.attrib);
+            if (balance < c.qty) {
+                r.status = DeleteStatus::Short;
+                r.proNo = c.proNo;
+                r.attrib = c.attrib;
+                r.left = balance;
+                return r;
+            }
+        }
+
+        m_db.exec(QStringLiteral("DELETE FROM invoice1 WHERE inv_no = :no"), {{QStringLiteral("no"), no}});
+        m_db.exec(QStringLiteral("DELETE FROM invoice WHERE inv_no = :no"), {{QStringLiteral("no"), no}});
+        // The original names the newest credit note still referring to it.
+        QString newest;
+        QString newestDate;
+        if (!original.isEmpty()) {
+            QSqlQuery n = m_db.exec(QStringLiteral("SELECT inv_no, inv_date FROM invoice WHERE ref_bill = :o "
+                                                   "AND substr(inv_no, 5, 1) = '9' ORDER BY inv_no DESC LIMIT 1"),
+                                    {{QStringLiteral("o"), original}});
+            if (n.next()) {
+                newest = text(n, 0);
+                newestDate = text(n, 1);
+            }
+            n.finish();
+            m_db.exec(QStringLiteral("UPDATE invoice SET ret_no = :no, ret_date = :date WHERE inv_no = :original"),
+                      {{QStringLiteral("no"), newest},
+                       {QStringLiteral("date"), newestDate},
+                       {QStringLiteral("original"), original}});
+        }
+        // The series from what is stored: its highest credit note, or nothing.
+        const QString highest =
+            m_db.scalar(QStringLiteral("SELECT inv_no FROM invoice WHERE substr(inv_no, 1, 5) = :head "
+                                       "AND length(inv_no) = 11 AND ")
+                            + m_db.dialect().digitsOnly(QStringLiteral("substr(inv_no, 6, 6)"), 6)
+                            + QStringLiteral(" ORDER BY inv_no DESC LIMIT 1"),
+                        {{QStringLiteral("head"), seriesHead(m_db)}})
+                .toString()
+                .trimmed();
+        m_db.exec(QStringLiteral("UPDATE que SET que_ret_v = :no WHERE que_id = (SELECT MIN(que_id) FROM que)"),
+                  {{QStringLiteral("no"), highest}});
+        t.commit();
+        r.status = DeleteStatus::Deleted;
+    } catch (const DbError &e) {
+        r.status = e.busy ? DeleteStatus::Busy : DeleteStatus::Failed;
+        r.error = e.message;
+    }
+    return r;
+}
+
+QString CreditNoteSession::deleteQuestion(const QString &number)
+{
+    return Lang::pick(QStringLiteral("ต้องการลบใบลดหนี้ %1 ทั้งใบ ?"), QStringLiteral("Delete the whole credit note %1 ?"),
+                      QStringLiteral("ຕ້ອງການລົບໃບຫຼຸດໜີ້ %1 ທັງໃບ ?"))
+        .arg(number);
+}
+
+QString CreditNoteSession::message(const DeleteResult &r)
+{
+    switch (r.status) {
+    case DeleteStatus::Deleted:
+        return Lang::pick(QStringLiteral("ลบรายการแล้ว..."), QStringLiteral("Deleted..."),
+                          QStringLiteral("ລົບລາຍການແລ້ວ..."));
+    case DeleteStatus::NotFound:
+        return Lang::pick(QStringLiteral("ไม่พบใบลดหนี้ที่ต้องการลบ"), QStringLiteral("No such credit note."),
+                          QStringLiteral("ບໍ່ພົບໃບຫຼຸດໜີ້ທີ່ຕ້ອງການລົບ"));
+    case DeleteStatus::Short:
+        return Lang::pick(QStringLiteral("ไม่สามารถลบได้ จำนวนที่เหลือไม่พอ... สินค้า %1 %2 เหลือ %3"),
+                          QStringLiteral("Cannot Delete... Product not enough: %1 %2 holds %3."),
+                          QStringLiteral("ບໍ່ສາມາດລົບໄດ້ ຈຳນວນທີ່ເຫຼືອບໍ່ພໍ... ສິນຄ້າ %1 %2 ເຫຼືອ %3"))
+            .arg(r.proNo, r.attrib, StockGuard::plainNumber(r.left));
+    case DeleteStatus::Busy:
+        return Database::lockMessage();
+    case DeleteStatus::Failed:
+        break;
+    }
+    return Lang::pick(QStringLiteral("ไม่สามารถลบข้อมูลได้  ต้องดำเนินการใหม่อีกครั้ง..."),
+                      QStringLiteral("The credit note could not be deleted: ") + r.error,
+                      QStringLiteral("ບໍ່ສາມາດລົບຂໍ້ມູນໄດ້ ") + r.error);
 }
 
 QString CreditNoteSession::message(const Result &r)

@@ -31,7 +31,7 @@ struct CreditOriginal
     QString custCard;
     bool vat = false;
     double taxRate = 0;
-    Money total; // the original's line amounts (TOTAL)
+    Money total; // the original's line amounts before VAT (a VAT-inside line less its VAT)
     Money creditedValue; // line amounts of earlier credit notes
     QList<CreditableLine> lines;
     Money valueLeft() const { return total - creditedValue; }
@@ -104,6 +104,36 @@ public:
     // credit note, its lines, the original's RET_NO and the series' last number in one
     // transaction.
     Result save(const CreditRequest &request);
+
+    enum class DeleteStatus {
+        Deleted,
+        NotFound, // no credit note of that number
+        Short, // a lot no longer holds the units the credit note took back (`proNo`, `attrib`, `left`)
+        Busy, // another workstation holds the lock; nothing written
+        Failed, // any other database error (`error`); nothing written
+    };
+    struct DeleteResult
+    {
+        DeleteStatus status = DeleteStatus::Failed;
+        QString proNo;
+        QString attrib;
+        Money left; // what the lot holds
+        QString error;
+        bool ok() const { return status == DeleteStatus::Deleted; }
+    };
+
+    // Deletes a credit note in one transaction: refused while a lot its returned units went
+    // back into holds fewer of them than that (they were sold again); otherwise its lines and
+    // header go, which takes those units out of their lots again, the original's RET_NO names
+    // the newest credit note still referring to it (empty when none does), and the series'
+    // last number in que is rebuilt from the credit notes stored.
+    DeleteResult deleteCreditNote(const QString &number);
+    // The newest credit note of the original (its RET_NO), or empty. Throws DbError.
+    QString newestFor(const QString &original);
+
+    // The confirmation asked before a delete, and the outcome, in the screen language.
+    static QString deleteQuestion(const QString &number);
+    static QString message(const DeleteResult &result);
 
     // The series head: PREFIX9 (or "CRNT") and the kind digit.
     static QString seriesHead(Database &db);

@@ -499,6 +499,27 @@ private slots:
                          {{"n", doc.invNo}});
             }
         }
+        if (!purchases) {
+            // A credit note of the period for the first sale, as the credit-note session writes
+            // it: negative lines (a unit of A back into its lot, a price reduction without a
+            // product) without VAT of their own, the VAT on the header.
+            Doc note = sale(QStringLiteral("INV19000007"), QStringLiteral("15/01/2026"), QStringLiteral("12:00:00"));
+            note.total = -20.01;
+            note.discount = -0.005;
+            note.tax = -1.405;
+            note.sumTotal = -21.415;
+            addDoc(*db, note);
+            Line back = plain(QStringLiteral("A"), -1, 10.005);
+            back.lot = QStringLiteral("L1");
+            addLine(*db, note, back);
+            Line reduced = plain(QString(), 0, 0);
+            reduced.price = reduced.total = -10.005;
+            addLine(*db, note, reduced);
+            db->exec(QStringLiteral("UPDATE invoice SET REF_BILL = :o WHERE INV_NO = :n"),
+                     {{"o", QStringLiteral("INV1%1000001").arg(kind)}, {"n", note.invNo}});
+            db->exec(QStringLiteral("UPDATE invoice1 SET INV_REF = :o, TAX = NULL WHERE INV_NO = :n"),
+                     {{"o", QStringLiteral("INV1%1000001").arg(kind)}, {"n", note.invNo}});
+        }
         ReportRows whole;
         ListingBasics::Totals counted;
         ListingBasics::Totals summed;
@@ -551,6 +572,15 @@ private slots:
         QCOMPARE(summed.documentNet, counted.documentNet);
         QCOMPARE(summed.wholeDocuments, counted.wholeDocuments);
         QVERIFY(!counted.sum.isZero());
+        // The credit note is read with the sales, with its share of the VAT on every line.
+        if (!purchases) {
+            const QStringList numbers = column(whole, QStringLiteral("INV_NO"));
+            QCOMPARE(numbers.count(QStringLiteral("INV19000007")), listing == QLatin1String("product") ? 1 : 2);
+            if (haveVat == QLatin1String("1")) {
+                const int at = int(numbers.indexOf(QStringLiteral("INV19000007")));
+                QVERIFY(Money::fromDouble(whole.value(at, QStringLiteral("LINE_TAX")).toDouble()) < Money());
+            }
+        }
     }
 
     // VAT listing: a month typed "7", a document whose customer row is gone, rounding before

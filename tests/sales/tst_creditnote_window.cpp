@@ -7,10 +7,12 @@
 
 #include "core/AppContext.h"
 #include "core/Database.h"
+#include "core/Users.h"
 #include "print/Report.h"
 #include "print/ReportOutput.h"
 #include "sales/ui/CreditNoteWindow.h"
 #include "stock/StockModel.h"
+#include "widgets/AuthorityPanel.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -288,6 +290,52 @@ private slots:
         // No stock moves.
         QCOMPARE(StockModel(*m_db).lotBalance(QStringLiteral("A"), QStringLiteral("L1")), m(7));
         QVERIFY(w.findChild<QLabel *>(QStringLiteral("values"))->text().contains(QStringLiteral("credited 100.00")));
+    }
+
+    // F8 deletes the newest credit note of the original shown: without the editing authority
+    // the panel asks for it first and nothing is deleted; "No" to the confirmation keeps the
+    // credit note; "Yes" deletes it, its units leave the lot again and the original shows
+    // nothing credited.
+    void deleteByKeys()
+    {
+        start(QStringLiteral("1"));
+        CreditRequest r;
+        r.original = Original;
+        r.returns << CreditReturn{QStringLiteral("A"), QStringLiteral("L1"), m(2)};
+        r.reason = QStringLiteral("Back");
+        r.date = QStringLiteral("20/03/2024");
+        r.time = QStringLiteral("11:00:00");
+        QVERIFY(CreditNoteSession(*m_db).save(r).ok());
+        Users::setDocumentEditPermission(false);
+        CreditNoteWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        typeEnter(Original);
+        QCOMPARE(w.linesGrid()->item(0, 4)->text(), QStringLiteral("2"));
+
+        key(&w, Qt::Key_F8);
+        QVERIFY(w.authorityPanel()->isVisible());
+        QCOMPARE(count(*m_db, "SELECT COUNT(*) FROM invoice"), 2);
+        w.authorityPanel()->cancelButton()->click();
+        QVERIFY(!w.authorityPanel()->isVisible());
+
+        Users::setDocumentEditPermission(true);
+        m_shop->prompter.clear();
+        m_shop->prompter.answers << Prompter::Answer::No;
+        key(&w, Qt::Key_F8);
+        QCOMPARE(m_shop->prompter.texts(), QStringList({QStringLiteral("Credit note no."),
+                                                        QStringLiteral("Delete the whole credit note CNVA9000001 ?")}));
+        QCOMPARE(count(*m_db, "SELECT COUNT(*) FROM invoice"), 2);
+
+        m_shop->prompter.answers << Prompter::Answer::Yes;
+        key(&w, Qt::Key_F8);
+        Users::setDocumentEditPermission(false);
+        QVERIFY(m_shop->prompter.saw(QStringLiteral("Deleted...")));
+        QCOMPARE(count(*m_db, "SELECT COUNT(*) FROM invoice"), 1);
+        QCOMPARE(count(*m_db, "SELECT COUNT(*) FROM invoice1"), 3);
+        QCOMPARE(StockModel(*m_db).lotBalance(QStringLiteral("A"), QStringLiteral("L1")), m(7));
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT ret_no FROM invoice")).toString(), QString());
+        QCOMPARE(w.linesGrid()->item(0, 4)->text(), QStringLiteral("0"));
     }
 
     // Every caption whole at 1024 x 768 in the three screen languages.

@@ -4,7 +4,9 @@
 #include "core/Database.h"
 #include "core/Lang.h"
 #include "core/Prompter.h"
+#include "core/Users.h"
 #include "print/DocumentPrinter.h"
+#include "widgets/AuthorityPanel.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -185,14 +187,36 @@ void CreditNoteWindow::build()
     m_print = new QPushButton(Lang::pick("พิมพ์ (F6)", "Print (F6)", "ພິມ (F6)"), this);
     m_print->setObjectName(QStringLiteral("print"));
     m_print->setEnabled(false);
+    m_delete = new QPushButton(Lang::pick("ลบใบลดหนี้ (F8)", "Delete credit note (F8)", "ລົບໃບຫຼຸດໜີ້ (F8)"), this);
+    m_delete->setObjectName(QStringLiteral("deleteNote"));
     m_close = new QPushButton(Lang::pick("ปิด (Esc)", "Close (Esc)", "ປິດ (Esc)"), this);
     m_close->setObjectName(QStringLiteral("close"));
     buttons->addStretch(1);
     buttons->addWidget(m_save);
     buttons->addWidget(m_print);
+    buttons->addWidget(m_delete);
     buttons->addWidget(m_close);
+    connect(m_delete, &QPushButton::clicked, this, [this] { deleteNote(); });
     connect(m_print, &QPushButton::clicked, this, [this] { print(); });
     outer->addLayout(buttons);
+
+    // Deleting needs the editing authority of the document windows; the panel asks for it.
+    m_authority = new AuthorityPanel(this);
+    m_authority->setDatabase(m_db.get());
+    m_authority->hide();
+    outer->addWidget(m_authority);
+    connect(m_authority, &AuthorityPanel::granted, this, [this] {
+        m_authority->hide();
+        const QString number = m_pendingDelete;
+        m_pendingDelete.clear();
+        if (!number.isEmpty())
+            deleteConfirmed(number);
+    });
+    connect(m_authority, &AuthorityPanel::cancelled, this, [this] {
+        m_authority->hide();
+        m_pendingDelete.clear();
+        m_number->setFocus();
+    });
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
     m_save->setAutoDefault(true);
@@ -356,6 +380,49 @@ void CreditNoteWindow::print()
     }
 }
 
+void CreditNoteWindow::deleteNote()
+{
+    QString proposed = m_saved;
+    try {
+        if (proposed.isEmpty() && m_original)
+            proposed = m_session->newestFor(m_original->number);
+    } catch (const DbError &e) {
+        tell(e.message);
+        return;
+    }
+    const std::optional<QString> typed =
+        Prompter::instance().input(Lang::pick("ลบใบลดหนี้", "Delete credit note", "ລົບໃບຫຼຸດໜີ້"),
+                                   Lang::pick("เลขที่ใบลดหนี้", "Credit note no.", "ເລກທີໃບຫຼຸດໜີ້"), proposed);
+    if (!typed || typed->trimmed().isEmpty())
+        return;
+    const QString number = typed->trimmed();
+    if (!Users::documentEditPermission()) {
+        m_pendingDelete = number;
+        m_authority->prepare();
+        m_authority->show();
+        m_authority->userEdit()->setFocus();
+        return;
+    }
+    deleteConfirmed(number);
+}
+
+void CreditNoteWindow::deleteConfirmed(const QString &number)
+{
+    if (Prompter::instance().askDefaultNo(CreditNoteSession::deleteQuestion(number)) != Prompter::Answer::Yes)
+        return;
+    const CreditNoteSession::DeleteResult r = m_session->deleteCreditNote(number);
+    tell(CreditNoteSession::message(r));
+    if (!r.ok())
+        return;
+    if (m_saved == number) {
+        m_saved.clear();
+        m_print->setEnabled(false);
+    }
+    // The original again, with what is left to credit now.
+    if (m_original)
+        loadOriginal(m_original->number);
+}
+
 void CreditNoteWindow::clearChoice()
 {
     for (Money &m : m_back)
@@ -494,6 +561,10 @@ void CreditNoteWindow::keyPressEvent(QKeyEvent *event)
     }
     if (event->key() == Qt::Key_F6) {
         print();
+        return;
+    }
+    if (event->key() == Qt::Key_F8) {
+        deleteNote();
         return;
     }
     if (event->key() == Qt::Key_F3) {

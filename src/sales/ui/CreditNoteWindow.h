@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+class AuthorityPanel;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -19,7 +20,9 @@ class QTableWidget;
 // Keys: Enter in the number loads the original and moves to the quantity of its first line;
 // Enter in the quantity puts it on the selected line and moves to the next one (Up and Down
 // choose the line); F3 goes to the search; Ctrl+R to the price reduction; Ctrl+S saves; F6
-// prints the credit note just saved; Esc closes.
+// prints the credit note just saved; F8 deletes a credit note (the one just saved, or the
+// newest of the original shown, or any number typed), with the editing authority and after a
+// confirmation; Esc closes.
 class CreditNoteWindow : public QWidget
 {
     Q_OBJECT
@@ -33,6 +36,7 @@ public:
     QComboBox *reasonBox() const { return m_reason; }
     const std::optional<CreditOriginal> &original() const { return m_original; }
     QString savedNumber() const { return m_saved; }
+    AuthorityPanel *authorityPanel() const { return m_authority; }
 
     // Reasons offered in the list (screen language).
     static QStringList reasons();
@@ -51,6 +55,8 @@ private:
     void selectLine(int row);
     bool save();
     void print();
+    void deleteNote();
+    void deleteConfirmed(const QString &number);
     void clearChoice();
     void tell(const QString &text) const;
 
@@ -64,5 +70,7 @@ private:
     QLabel *m_info{}, *m_values{};
     QTableWidget *m_found{}, *m_lines{};
     QComboBox *m_reason{};
-    QPushButton *m_save{}, *m_print{}, *m_close{};
+    QPushButton *m_save{}, *m_print{}, *m_delete{}, *m_close{};
+    AuthorityPanel *m_authority{};
+    QString m_pendingDelete; // the number to delete once the authority is granted
 };
