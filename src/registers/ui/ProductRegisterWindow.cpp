@@ -8,7 +8,12 @@
 #include "core/Paths.h"
 #include "core/Prompter.h"
 #include "print/Report.h"
-#include "registers/ProductBarcodeSheet.h"
+#include "registers/ui/ProductBarcodePage.h"
+#include "registers/ui/ProductMixPage.h"
+#include "registers/ui/ProductPictureBox.h"
+#include "registers/ui/ProductPicturePage.h"
+#include "registers/ui/ProductRegisterCaptions.h"
+#include "registers/ui/ProductUsagePage.h"
 #include "rows/RegisterCursor.h"
 #include "rows/RegisterRowsModel.h"
 #include "widgets/SearchPanel.h"
@@ -30,69 +35,11 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace {
-
-struct Caption
-{
-    const char *key;
-    const char *th;
-    const char *en;
-    const char *lo = nullptr; // nullptr: the Thai text stays
-};
-
-const Caption kCaptions[] = {
-    {"code", "รหัสสินค้า", "Product Id.", "ລະຫັດສິນຄ້າ"},
-    {"name", "ชื่อสินค้า", "Product Name", "ຊື່ສິນຄ້າ"},
-    {"unit", "หน่วยนับ", "Unit", "ຫົວໜ່ວຍ"},
-    {"group", "กลุ่มสินค้า", "Group", "ກຸ່ມສິນຄ້າ"},
-    {"tax", "อัตราภาษี %", "Tax rate", "ອັດຕາພາສີ %"},
-    {"stock", "การตัด STOCK", "Auto Stock", "ການຕັດ STOCK"},
-    {"typePrice", "ราคาสินค้าขึ้นอยู่กับ", "Price depends on", "ລາຄາສິນຄ້າຂຶ້ນກັບ"},
-    {"brand", "ยี่ห้อ", "Brand", "ຍີ່ຫໍ້"},
-    {"model", "รุ่น", "Model", "ລຸ້ນ"},
-    {"store", "ที่จัดเก็บ", "Store", "ບ່ອນເກັບ"},
-    {"useFor", "ใช้งานกับ", "Use for", "ໃຊ້ງານກັບ"},
-    {"warnTerm", "เวลารับประกัน", "Warranty", "ເວລາຮັບປະກັນ"},
-    {"purchase", "ราคาซื้อ(สุดท้าย)", "Purchase Price", "ລາຄາຊື້(ສຸດທ້າຍ)"},
-    {"sell1", "ราคาขาย", "Sell Price", "ລາຄາຂາຍ"},
-    {"sell2", "ราคาขาย", "Sell Price", "ລາຄາຂາຍ"},
-    {"sell3", "ราคาขาย", "Sell Price", "ລາຄາຂາຍ"},
-    {"sell4", "ราคาขาย", "Sell Price", "ລາຄາຂາຍ"},
-    {"sell5", "ราคาขาย", "Sell Price", "ລາຄາຂາຍ"},
-    {"reorder", "จำนวนต่ำสุด", "low limit", "ຈຳນວນຕ່ຳສຸດ"},
-    {"keyed", "จำนวนที่นำเข้า (คีย์สด)", "Import Manually", "ຈຳນວນທີ່ນຳເຂົ້າ (ປ້ອນເອງ)"},
-    {"allLot", "รวมทั้งหมดทุก LOT", "All Lot", "ລວມທັງໝົດທຸກ LOT"},
-    {"oneLot", "เฉพาะ Lot No. - S/N", "Default Lot No", "ສະເພາະ Lot No. - S/N"},
-    {"lotDefault", " ค่าปริยายที่เลือกใช้ในการขาย", "Lot Default", " ຄ່າເລີ່ມຕົ້ນທີ່ໃຊ້ໃນການຂາຍ"},
-    {"howNo", "วิธีใช้งาน", "How to use", "ວິທີໃຊ້ງານ"},
-    {"how1", "ระดับ 1", "Level 1", "ລະດັບ 1"},
-    {"how2", "ระดับ 2", "Level 2", "ລະດັບ 2"},
-    {"how3", "ระดับ 3", "Level 3", "ລະດັບ 3"},
-    {"mixGroup", "รหัสกลุ่มสินค้าที่ขายแบบคละชิ้น", "Promotion code", "ລະຫັດກຸ່ມສິນຄ້າທີ່ຂາຍແບບຄະລະ"},
-    {"mixPrice1", "ราคา", "Price", "ລາຄາ"},
-    {"mixPrice2", "ราคา", "Price", "ລາຄາ"},
-    {"mixPrice3", "ราคา", "Price", "ລາຄາ"},
-};
-
-void setPicture(QLabel *label, const QString &file)
-{
-    QPixmap pm;
-    if (!file.isEmpty())
-        pm.load(file);
-    if (pm.isNull())
-        label->clear();
-    else
-        label->setPixmap(pm.scaled(label->size() - QSize(4, 4), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-}
-
-} // namespace
-
 ProductRegisterWindow::ProductRegisterWindow(QWidget *parent)
     : RegisterWindow(QStringLiteral("Ref_Part_Sql"), QStringLiteral("product"), QStringLiteral("pro_no"),
                      {Add, AddCopy, Edit, Delete, Refresh, Search, First, Prior, Next, Last, Cancel, Save, Exit},
                      parent)
     , m_logic(std::make_unique<ProductRegister>(*m_db))
-    , m_usageModel(std::make_unique<RegisterRowsModel>())
 {
     buildToolbar();
     buildDetailPage();
@@ -112,8 +59,8 @@ ProductRegisterWindow::ProductRegisterWindow(QWidget *parent)
     }
     // The help picture stands in the picture places until a product is shown.
     const QString help = Paths::findCaseInsensitive(Paths::programFolder(), QStringLiteral("pict_help.jpg"));
-    setPicture(m_picturePreview, help);
-    setPicture(m_picture, help);
+    m_picturePage->preview(help);
+    m_pictureBox->showFile(help);
     start();
 }
 
@@ -313,37 +260,15 @@ void ProductRegisterWindow::buildDetailPage()
     m_lotCaption->setObjectName(QStringLiteral("lblLotCaption"));
     right->addWidget(m_lotCaption, row++, 0, 1, 4);
 
-    m_picture = new QLabel(m_detail);
-    m_picture->setObjectName(QStringLiteral("imgProduct"));
-    m_picture->setFixedSize(200, 160);
-    m_picture->setFrameShape(QFrame::Box);
-    m_picture->setAlignment(Qt::AlignCenter);
-    m_picture->installEventFilter(this);
-    m_pictureCaption = new QLabel(m_detail);
-    m_pictureCaption->setObjectName(QStringLiteral("lblPicture"));
-    m_pictureHowTo = makeButton(QStringLiteral("btnPictureHowTo"), QString(), m_detail);
-    m_barcodeButton = makeButton(QStringLiteral("btnBarcode"), QString(), m_detail);
-    m_mixButton = makeButton(QStringLiteral("btnMix"), QString(), m_detail);
-    // The mixed-sale page has no visible opening button.
-    m_mixButton->hide();
-    m_counter = new QLabel(m_detail);
-    m_counter->setObjectName(QStringLiteral("lblCounter"));
-    auto *pictureBox = new QVBoxLayout;
-    pictureBox->addWidget(m_picture);
-    pictureBox->addWidget(m_pictureCaption);
-    pictureBox->addWidget(m_pictureHowTo);
-    pictureBox->addWidget(m_barcodeButton);
-    pictureBox->addWidget(m_mixButton);
-    pictureBox->addWidget(m_counter);
-    pictureBox->addStretch(1);
+    m_pictureBox = new ProductPictureBox(m_detail);
     right->setRowStretch(row, 1);
 
     auto *layout = new QHBoxLayout(m_detail);
     layout->addLayout(left, 5);
     layout->addLayout(right, 4);
-    layout->addLayout(pictureBox);
+    layout->addWidget(m_pictureBox);
 
-    addNormalButton(m_barcodeButton);
+    addNormalButton(m_pictureBox->barcodeButton());
     connect(m_unit, &QLineEdit::textChanged, this, [this](const QString &t) {
         for (QLabel *l : std::as_const(m_unitLabels))
             l->setText(t);
@@ -351,10 +276,12 @@ void ProductRegisterWindow::buildDetailPage()
     connect(m_stockList, qOverload<int>(&QComboBox::activated), this, &ProductRegisterWindow::stockListChosen);
     connect(m_typePriceList, qOverload<int>(&QComboBox::activated), this, &ProductRegisterWindow::typePriceListChosen);
     connect(m_howButton, &QPushButton::clicked, this, [this] { showPage(UsagePage); });
-    connect(m_pictureHowTo, &QPushButton::clicked, this,
-            [] { Prompter::instance().info(ProductRegister::pictureHowTo()); });
-    connect(m_barcodeButton, &QPushButton::clicked, this, [this] { showPage(BarcodePage); });
-    connect(m_mixButton, &QPushButton::clicked, this, [this] { showPage(MixPage); });
+    connect(m_pictureBox->barcodeButton(), &QPushButton::clicked, this, [this] { showPage(BarcodePage); });
+    connect(m_pictureBox->mixButton(), &QPushButton::clicked, this, [this] { showPage(MixPage); });
+    connect(m_pictureBox, &ProductPictureBox::pictureClicked, this, [this] {
+        if (mode() != RegisterMode::Normal)
+            openPicturePage();
+    });
 
     setEnterOrder({m_code, m_name, m_unit, m_group, m_tax, m_stock, m_brand, m_model, m_useFor, m_purchase, m_prices[0],
                    m_prices[1], m_prices[2], m_prices[3], m_prices[4], m_reorder, m_keyed, m_store});
@@ -364,138 +291,48 @@ void ProductRegisterWindow::buildDetailPage()
 
 void ProductRegisterWindow::buildUsagePage()
 {
-    auto *page = new QWidget(pages());
-    page->setObjectName(QStringLiteral("pageUsage"));
-    m_usageTitle = new QLabel(page);
-    m_usageTitle->setObjectName(QStringLiteral("lblUsageTitle"));
-    m_usageGrid = new QTableView(page);
-    m_usageGrid->setObjectName(QStringLiteral("gridHow"));
-    m_usageGrid->setModel(m_usageModel.get());
-    m_usageGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_usageGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_usageGrid->verticalHeader()->hide();
-    m_usageGrid->horizontalHeader()->setStretchLastSection(true);
-    m_usageBack = makeButton(QStringLiteral("btnUsageBack"), QStringLiteral("กลับ"), page);
-    auto *layout = new QVBoxLayout(page);
-    layout->addWidget(m_usageTitle);
-    layout->addWidget(m_usageGrid, 1);
-    layout->addWidget(m_usageBack, 0, Qt::AlignLeft);
-    pages()->insertWidget(UsagePage, page);
-    connect(m_usageGrid, &QTableView::clicked, this, [this](const QModelIndex &i) { attachUsageLabel(i.row()); });
-    connect(m_usageBack, &QPushButton::clicked, this, [this] { showPage(DetailPage); });
+    m_usagePage = new ProductUsagePage(pages());
+    pages()->insertWidget(UsagePage, m_usagePage);
+    connect(m_usagePage, &ProductUsagePage::rowClicked, this, &ProductRegisterWindow::attachUsageLabel);
+    connect(m_usagePage, &ProductUsagePage::backRequested, this, [this] { showPage(DetailPage); });
 }
 
 void ProductRegisterWindow::buildPicturePage()
 {
-    auto *page = new QWidget(pages());
-    page->setObjectName(QStringLiteral("pagePicture"));
-    m_picturePreview = new QLabel(page);
-    m_picturePreview->setObjectName(QStringLiteral("imgPreview"));
-    m_picturePreview->setMinimumSize(400, 320);
-    m_picturePreview->setAlignment(Qt::AlignCenter);
-    m_picturePreview->setFrameShape(QFrame::Box);
-    m_pictureOpen = makeButton(QStringLiteral("btnPictureOpen"), QStringLiteral("เปิดแฟ้มรูปภาพ ..."), page);
-    m_pictureUse = makeButton(QStringLiteral("btnPictureUse"), QStringLiteral("กลับ/ใช้รูปนี้"), page);
-    m_pictureCancel = makeButton(QStringLiteral("btnPictureCancel"), QStringLiteral("กลับ/ยกเลิก"), page);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(m_pictureOpen);
-    buttons->addWidget(m_pictureUse);
-    buttons->addWidget(m_pictureCancel);
-    buttons->addStretch(1);
-    auto *layout = new QVBoxLayout(page);
-    layout->addWidget(m_picturePreview, 1);
-    layout->addLayout(buttons);
-    pages()->insertWidget(PicturePage, page);
-    connect(m_pictureOpen, &QPushButton::clicked, this, &ProductRegisterWindow::choosePicture);
-    connect(m_pictureUse, &QPushButton::clicked, this, &ProductRegisterWindow::usePicture);
-    connect(m_pictureCancel, &QPushButton::clicked, this, [this] { showPage(DetailPage); });
+    m_picturePage = new ProductPicturePage(pages());
+    pages()->insertWidget(PicturePage, m_picturePage);
+    connect(m_picturePage, &ProductPicturePage::useRequested, this, &ProductRegisterWindow::usePicture);
+    connect(m_picturePage, &ProductPicturePage::cancelRequested, this, [this] { showPage(DetailPage); });
 }
 
 void ProductRegisterWindow::buildBarcodePage()
 {
-    auto *page = new QWidget(pages());
-    page->setObjectName(QStringLiteral("pageBarcode"));
-    auto *grid = new QGridLayout;
-    for (int r = 1; r <= 10; ++r) {
-        auto *rowBox =
-            new QCheckBox(r < 10 ? QStringLiteral("Row%1 -----").arg(r) : QStringLiteral("Row10 ----"), page);
-        rowBox->setObjectName(QStringLiteral("Row%1").arg(r));
-        m_rows[r - 1] = rowBox;
-        grid->addWidget(rowBox, r - 1, 0);
-        for (int c = 1; c <= 4; ++c) {
-            const int n = (r - 1) * 4 + c;
-            auto *cell = new QCheckBox(QStringLiteral("Barcode%1").arg(n), page);
-            cell->setObjectName(QStringLiteral("Barcode%1").arg(n));
-            m_cells[n - 1] = cell;
-            grid->addWidget(cell, r - 1, c);
-        }
-        connect(rowBox, &QCheckBox::toggled, this, [this, r](bool on) {
-            for (int c = 1; c <= 4; ++c)
-                m_cells[(r - 1) * 4 + c - 1]->setChecked(on);
-        });
-    }
-    m_ean13 = makeButton(QStringLiteral("btnEan13"), QStringLiteral("พิมพ์ บาร์โค๊ด 'EAN13'"), page);
-    m_code128 = makeButton(QStringLiteral("btnCode128"), QStringLiteral("พิมพ์ บาร์โค๊ด 'CODE 128'"), page);
-    m_otherBarcodes = makeButton(QStringLiteral("btnOtherBarcodes"), QStringLiteral("พิมพ์บาร์โค๊ด อื่น ๆ"), page);
-    m_labelA12 = makeButton(QStringLiteral("btnLabelA12"), QStringLiteral("พิมพ์ฉลากสินค้า (A12)"), page);
-    m_barcodeBack = makeButton(QStringLiteral("btnBarcodeBack"), QStringLiteral("กลับ"), page);
-    auto *buttons = new QVBoxLayout;
-    for (QPushButton *b : {m_ean13, m_code128, m_otherBarcodes, m_labelA12, m_barcodeBack})
-        buttons->addWidget(b);
-    buttons->addStretch(1);
-    auto *layout = new QHBoxLayout(page);
-    layout->addLayout(grid, 1);
-    layout->addLayout(buttons);
-    pages()->insertWidget(BarcodePage, page);
-    connect(m_ean13, &QPushButton::clicked, this, &ProductRegisterWindow::printEan13);
-    connect(m_code128, &QPushButton::clicked, this, &ProductRegisterWindow::printCode128);
-    connect(m_barcodeBack, &QPushButton::clicked, this, [this] { showPage(DetailPage); });
-    // "พิมพ์บาร์โค๊ด อื่น ๆ" and "พิมพ์ฉลากสินค้า (A12)" are in place but do nothing.
+    m_barcodePage = new ProductBarcodePage([this] { return currentRow(); }, pages());
+    pages()->insertWidget(BarcodePage, m_barcodePage);
+    connect(m_barcodePage, &ProductBarcodePage::backRequested, this, [this] { showPage(DetailPage); });
 }
 
 void ProductRegisterWindow::buildMixPage()
 {
-    auto *page = new QWidget(pages());
-    page->setObjectName(QStringLiteral("pageMix"));
-    auto *box = new QGroupBox(QStringLiteral("การขายแบบคละชิ้น /  ขายแบบมีโปรโมชั่น"), page);
-    auto *grid = new QGridLayout(box);
-    auto caption = [this, box](const char *key) {
-        auto *l = new QLabel(box);
-        l->setObjectName(QStringLiteral("lbl_") + QString::fromLatin1(key));
-        m_captions.insert(QString::fromLatin1(key), l);
-        return l;
-    };
-    m_mixGroup = new QComboBox(box);
-    m_mixGroup->setObjectName(QStringLiteral("cbProMix"));
-    addField(m_mixGroup);
-    grid->addWidget(caption("mixGroup"), 0, 0);
-    grid->addWidget(m_mixGroup, 0, 1);
+    auto *page = new ProductMixPage(pages());
+    for (QWidget *field : page->fields())
+        addField(field);
+    m_captions.insert(page->captions());
+    m_mixGroup = page->groupList();
     for (int i = 0; i < 3; ++i) {
-        m_mixQty[i] = new QLabel(box);
-        m_mixQty[i]->setObjectName(QStringLiteral("lblMixQty%1").arg(i + 1));
-        m_mixPrices[i] = lineField(box, QStringLiteral("edPriceMix%1").arg(i + 1).toLatin1().constData(), 16);
-        m_mixPrices[i]->setAlignment(Qt::AlignRight);
-        grid->addWidget(m_mixQty[i], i + 1, 0);
-        grid->addWidget(caption(QStringLiteral("mixPrice%1").arg(i + 1).toLatin1().constData()), i + 1, 1);
-        grid->addWidget(m_mixPrices[i], i + 1, 2);
+        m_mixQty[i] = page->quantityCaption(i);
+        m_mixPrices[i] = page->priceEdit(i);
     }
-    m_mixBack = makeButton(QStringLiteral("btnMixBack"), QStringLiteral("กลับ"), page);
-    auto *layout = new QVBoxLayout(page);
-    layout->addWidget(box);
-    layout->addWidget(m_mixBack, 0, Qt::AlignLeft);
-    layout->addStretch(1);
     pages()->insertWidget(MixPage, page);
     connect(m_mixGroup, qOverload<int>(&QComboBox::activated), this, &ProductRegisterWindow::chooseMixGroup);
-    connect(m_mixBack, &QPushButton::clicked, this, [this] { showPage(DetailPage); });
+    connect(page, &ProductMixPage::backRequested, this, [this] { showPage(DetailPage); });
 }
 
 void ProductRegisterWindow::applyLanguage()
 {
     setWindowTitle(Lang::pick(" ทะเบียน สินค้า อะไหล่ และค่าบริการ", " Reference Product"));
-    for (const Caption &c : kCaptions) {
-        if (QLabel *l = m_captions.value(QString::fromLatin1(c.key)))
-            l->setText(Lang::pick(c.th, c.en, c.lo));
-    }
+    for (auto it = m_captions.cbegin(); it != m_captions.cend(); ++it)
+        it.value()->setText(ProductRegisterCaptions::field(it.key()));
     // The toolbar takes its English captions on English and Lao screens alike.
     auto tool = [](const char *th, const char *en) { return Lang::pick(th, en, en); };
     button(Add)->setText(tool("เ&พิ่ม", "&Add"));
@@ -508,9 +345,7 @@ void ProductRegisterWindow::applyLanguage()
     button(Save)->setText(tool("บัน&ทึก", "&Post"));
     button(Exit)->setText(tool("เ&ลิก", "E&xit"));
     m_howButton->setText(Lang::pick("วิธีใช้งาน", "How to use", "ວິທີໃຊ້ງານ"));
-    m_pictureHowTo->setText(Lang::pick("เพิ่ม / แก้ไขรูปสินค้า", "Add / change the product picture", "ເພີ່ມ / ແກ້ໄຂຮູບສິນຄ້າ"));
-    m_barcodeButton->setText(Lang::pick("พิมพ์บาร์โค๊ด", "Print barcodes", "ພິມບາໂຄ້ດ"));
-    m_mixButton->setText(Lang::pick("การขายแบบคละชิ้น", "Mixed-item sale", "ການຂາຍແບບຄະລະ"));
+    m_pictureBox->applyLanguage();
     pages()
         ->widget(DetailPage)
         ->setWindowTitle(Lang::pick("สินค้า / การขายแบบมีจำนวน", "Product / sale by quantity", "ສິນຄ້າ / ການຂາຍແບບມີຈຳນວນ"));
@@ -537,16 +372,8 @@ int ProductRegisterWindow::currentPage() const
 void ProductRegisterWindow::showPage(int page)
 {
     if (page == UsagePage) {
-        m_usageTitle->setText(Lang::pick("รหัสสินค้า  ", "Product No.  ") + m_code->text()
-                              + Lang::pick("   ชื่อสินค้า ", "   Product Name ") + m_name->text());
         try {
-            m_usageModel->load(
-                *m_db,
-                QStringLiteral("SELECT how_no, how_type, how_to1, how_to2, how_to3, how_to4 FROM how ORDER BY how_no"),
-                {},
-                {QStringLiteral("รหัสใช้งาน"), QStringLiteral("ประเภทการใช้งาน"), QStringLiteral("วิธีใช้งาน (ระดับ 1)"),
-                 QStringLiteral("วิธีใช้งาน (ระดับ 2)"), QStringLiteral("วิธีใช้งาน (ระดับ 3)"),
-                 QStringLiteral("ความถี่ในการใช้งาน")});
+            m_usagePage->load(*m_db, m_code->text(), m_name->text());
         } catch (const DbError &e) {
             reportDbFailure(e.busy, e.message);
         }
@@ -667,29 +494,14 @@ void ProductRegisterWindow::showRow(const QVariantMap &row)
     m_howLine->setText(s.howLine);
     for (int i = 0; i < 3; ++i)
         m_howLevels[i]->setText(s.howLevels[i]);
-    showPicture(s.entry.code);
+    m_pictureBox->showProduct(s.entry.code);
     showCounter();
 }
 
 void ProductRegisterWindow::showCounter()
 {
-    m_counter->setText(QStringLiteral("  NO. :") + QString::number(cursor().position() + 1) + QStringLiteral("/")
-                       + QString::number(cursor().count()));
-}
-
-void ProductRegisterWindow::showPicture(const QString &code)
-{
-    const QString file = ProductRegister::existingPicture(code);
-    QPixmap pm;
-    if (!file.isEmpty())
-        pm.load(file);
-    if (pm.isNull()) {
-        m_pictureCaption->setText(QStringLiteral("Not Found ..."));
-        setPicture(m_picture, ProductRegister::standInPicture());
-    } else {
-        m_pictureCaption->setText(code.trimmed() + QStringLiteral(".jpg"));
-        m_picture->setPixmap(pm.scaled(m_picture->size() - QSize(4, 4), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    }
+    m_pictureBox->counter()->setText(QStringLiteral("  NO. :") + QString::number(cursor().position() + 1)
+                                     + QStringLiteral("/") + QString::number(cursor().count()));
 }
 
 void ProductRegisterWindow::applyStockRule()
@@ -712,8 +524,7 @@ void ProductRegisterWindow::modeApplied()
     applyStockRule();
     const bool editing = mode() != RegisterMode::Normal;
     // The picture button and the default-lot list only while adding or editing.
-    m_picture->setCursor(editing ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    m_barcodeButton->setEnabled(!editing);
+    m_pictureBox->setWriting(editing);
 }
 
 void ProductRegisterWindow::stockListChosen(int index)
@@ -795,11 +606,6 @@ QWidget *ProductRegisterWindow::nextField(QWidget *from)
 
 bool ProductRegisterWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_picture && event->type() == QEvent::MouseButtonPress) {
-        if (mode() != RegisterMode::Normal)
-            openPicturePage();
-        return true;
-    }
     if ((watched == m_mixPrices[0] || watched == m_mixPrices[1]) && event->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(event);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
@@ -932,7 +738,7 @@ void ProductRegisterWindow::attachUsageLabel(int row)
 {
     if (mode() == RegisterMode::Normal || row < 0)
         return;
-    m_howNo = m_usageModel->value(row, QStringLiteral("HOW_NO")).toString();
+    m_howNo = m_usagePage->labelCode(row);
     QString line;
     std::array<QString, 3> levels;
     try {
@@ -964,65 +770,65 @@ void ProductRegisterWindow::chooseMixGroup(int index)
 
 void ProductRegisterWindow::openPicturePage()
 {
-    m_chosenPicture.clear();
+    m_picturePage->reset();
     pages()->setCurrentIndex(PicturePage);
-}
-
-void ProductRegisterWindow::choosePicture()
-{
-    m_chosenPicture = chooseImageFile(this, ProductRegister::pictureFolder());
-    setPicture(m_picturePreview, m_chosenPicture);
 }
 
 void ProductRegisterWindow::usePicture()
 {
     const QString code = m_code->text().trimmed();
-    if (!m_chosenPicture.isEmpty()) {
-        switch (ProductRegister::copyPicture(m_chosenPicture, code)) {
-        case ProductRegister::PictureCopy::BadName:
-            Prompter::instance().info(ProductRegister::badPictureNameMessage(code));
-            return;
-        case ProductRegister::PictureCopy::Failed:
-            Prompter::instance().info(
-                Lang::pick(QStringLiteral("คัดลอกรูปไม่ได้ ") + m_chosenPicture,
-                           QStringLiteral("The picture could not be copied: ") + m_chosenPicture));
-            return;
-        case ProductRegister::PictureCopy::Copied:
-            break;
-        }
-    }
+    if (!m_picturePage->use(code))
+        return;
     pages()->setCurrentIndex(DetailPage);
-    showPicture(code);
+    m_pictureBox->showProduct(code);
 }
 
 void ProductRegisterWindow::printEan13()
 {
-    printSheet(true);
+    m_barcodePage->printSheet(true);
 }
 
 void ProductRegisterWindow::printCode128()
 {
-    printSheet(false);
+    m_barcodePage->printSheet(false);
 }
 
-void ProductRegisterWindow::printSheet(bool ean13)
+QCheckBox *ProductRegisterWindow::barcodeBox(int n) const
 {
-    const QVariantMap row = currentRow();
-    if (row.isEmpty())
-        return;
-    const QString code = row.value(QStringLiteral("PRO_NO")).toString();
-    const QString name = row.value(QStringLiteral("PRO_NAME")).toString();
-    const double price = row.value(QStringLiteral("PRO_SPRICE")).toDouble();
-    ProductBarcodeSheet::Cells cells{};
-    for (int i = 0; i < 40; ++i)
-        cells[i] = m_cells[i]->isChecked();
-    Report report;
-    if (!ProductBarcodeSheet::build(
-            report, ean13 ? ProductBarcodeSheet::Symbology::Ean13 : ProductBarcodeSheet::Symbology::Code128, code, name,
-            price, cells)) {
-        Prompter::instance().info(ProductBarcodeSheet::notEan13Message());
-        return;
-    }
-    showReport(report, this);
-    Prompter::instance().info(ProductBarcodeSheet::summaryMessage(code, name, price));
+    return m_barcodePage->cell(n);
+}
+
+QCheckBox *ProductRegisterWindow::rowBox(int row) const
+{
+    return m_barcodePage->rowBox(row);
+}
+
+QPushButton *ProductRegisterWindow::ean13Button() const
+{
+    return m_barcodePage->ean13Button();
+}
+
+QPushButton *ProductRegisterWindow::code128Button() const
+{
+    return m_barcodePage->code128Button();
+}
+
+QTableView *ProductRegisterWindow::usageGrid() const
+{
+    return m_usagePage->grid();
+}
+
+QLabel *ProductRegisterWindow::recordCounter() const
+{
+    return m_pictureBox->counter();
+}
+
+QLabel *ProductRegisterWindow::pictureCaption() const
+{
+    return m_pictureBox->caption();
+}
+
+QPushButton *ProductRegisterWindow::barcodeButton() const
+{
+    return m_pictureBox->barcodeButton();
 }

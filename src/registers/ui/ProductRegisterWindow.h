@@ -14,7 +14,10 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTableView;
-class RegisterRowsModel;
+class ProductBarcodePage;
+class ProductPictureBox;
+class ProductPicturePage;
+class ProductUsagePage;
 
 // The product register `Ref_Part_Sql`: products with their prices, stock flag and pricing
 // basis, balances summed from the line rows, the default lot, the usage label, the mixed-sale
@@ -52,15 +55,15 @@ public:
     QLabel *lotBalance() const { return m_lotBalance; }
     QLabel *lotBalanceCaption() const { return m_lotBalanceCaption; }
     QLabel *lotCaption() const { return m_lotCaption; }
-    QLabel *recordCounter() const { return m_counter; }
-    QLabel *pictureCaption() const { return m_pictureCaption; }
+    QLabel *recordCounter() const;
+    QLabel *pictureCaption() const;
     QLabel *howLine() const { return m_howLine; }
-    QCheckBox *barcodeBox(int n) const { return m_cells.at(n - 1); }
-    QCheckBox *rowBox(int row) const { return m_rows.at(row - 1); }
-    QPushButton *barcodeButton() const { return m_barcodeButton; }
-    QPushButton *ean13Button() const { return m_ean13; }
-    QPushButton *code128Button() const { return m_code128; }
-    QTableView *usageGrid() const { return m_usageGrid; }
+    QCheckBox *barcodeBox(int n) const;
+    QCheckBox *rowBox(int row) const;
+    QPushButton *barcodeButton() const;
+    QPushButton *ean13Button() const;
+    QPushButton *code128Button() const;
+    QTableView *usageGrid() const;
     QComboBox *mixGroupList() const { return m_mixGroup; }
     QLineEdit *mixPriceEdit(int step) const { return m_mixPrices.at(step); }
     QLabel *mixQuantityCaption(int step) const { return m_mixQty.at(step); }
@@ -76,7 +79,6 @@ public slots:
     void printEan13();
     void printCode128();
     void openPicturePage();
-    void choosePicture();
     void usePicture();
     // The usage label of the grid row becomes the product's (not in "normal").
     void attachUsageLabel(int row);
@@ -104,16 +106,12 @@ private:
     void applyStockRule();
     void stockListChosen(int index);
     void typePriceListChosen(int index);
-    void showPicture(const QString &code);
-    void printSheet(bool ean13);
     void showCounter();
     QLineEdit *lineField(QWidget *page, const char *name, int maxLength);
 
     std::unique_ptr<ProductRegister> m_logic;
-    std::unique_ptr<RegisterRowsModel> m_usageModel;
     QString m_keyBefore;
     int m_bookmark = -1;
-    QString m_chosenPicture;
 
     QWidget *m_detail = nullptr;
     QLineEdit *m_code = nullptr;
@@ -142,38 +140,19 @@ private:
     QLabel *m_lotBalanceCaption = nullptr;
     QComboBox *m_lotList = nullptr;
     QLabel *m_lotCaption = nullptr;
-    QLabel *m_counter = nullptr;
     QString m_howNo;
     QLabel *m_howLine = nullptr;
     std::array<QLabel *, 3> m_howLevels{};
-    QLabel *m_picture = nullptr;
-    QLabel *m_pictureCaption = nullptr;
     QPushButton *m_howButton = nullptr;
-    QPushButton *m_pictureHowTo = nullptr;
-    QPushButton *m_barcodeButton = nullptr;
-    QPushButton *m_mixButton = nullptr;
 
-    QLabel *m_usageTitle = nullptr;
-    QTableView *m_usageGrid = nullptr;
-    QPushButton *m_usageBack = nullptr;
-
-    QLabel *m_picturePreview = nullptr;
-    QPushButton *m_pictureOpen = nullptr;
-    QPushButton *m_pictureUse = nullptr;
-    QPushButton *m_pictureCancel = nullptr;
-
-    std::array<QCheckBox *, 40> m_cells{};
-    std::array<QCheckBox *, 10> m_rows{};
-    QPushButton *m_ean13 = nullptr;
-    QPushButton *m_code128 = nullptr;
-    QPushButton *m_otherBarcodes = nullptr;
-    QPushButton *m_labelA12 = nullptr;
-    QPushButton *m_barcodeBack = nullptr;
+    ProductPictureBox *m_pictureBox = nullptr;
+    ProductUsagePage *m_usagePage = nullptr;
+    ProductPicturePage *m_picturePage = nullptr;
+    ProductBarcodePage *m_barcodePage = nullptr;
 
     QComboBox *m_mixGroup = nullptr;
     std::array<QLabel *, 3> m_mixQty{};
     std::array<QLineEdit *, 3> m_mixPrices{};
-    QPushButton *m_mixBack = nullptr;
 
     QHash<QString, QLabel *> m_captions;
 };

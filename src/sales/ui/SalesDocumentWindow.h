@@ -11,11 +11,9 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
-class QStackedWidget;
-class QTableView;
-class DocumentLinesModel;
+class SalesCustomerPages;
+class SalesLinePanel;
 
 // The back-office sales document window (form `mobile`) in kind 1 (delivery note, flat-rate
 // tax) or kind 2 (tax invoice), built on the document-window frame. The window binds fields to
@@ -71,7 +69,6 @@ private:
     void buildHeader();
     void buildLinePanel();
     void buildTotals();
-    void buildCustomerPages();
     void buildPrintButtons();
     void fillHeader();
     void fillCustomer();
@@ -81,22 +78,8 @@ private:
     void customerEntered();
     void phoneEntered();
     void chooseCustomerRow(const QVariantMap &row);
-    void openCustomerSearch();
-    void customerSearchUse();
-    void openQuickAdd();
-    void quickAddSave();
     void termChanged();
     bool moneyFieldLeft(QLineEdit *field);
-    void lookUpEntered();
-    void loadProduct(const SalesProduct &product);
-    void showDraft();
-    void readDraft();
-    void quantityEntered();
-    void toggleLots();
-    void pickLot(const QString &lot);
-    void showOldPrices();
-    void useOldPrice();
-    void showProductPicture(const QString &code);
     void print(int printKind);
     void tell(const QString &text) const;
     void tellAll(const QStringList &texts) const;
@@ -105,9 +88,6 @@ private:
     int m_kind;
     SalesHeader m_header;
     QList<SalesLine> m_lines;
-    SalesLineDraft m_draft;
-    std::optional<SalesProduct> m_product;
-
     // header
     QLineEdit *m_number{}, *m_date{}, *m_time{}, *m_custCode{}, *m_custName{}, *m_address{}, *m_province{}, *m_zip{},
         *m_tel{}, *m_fax{}, *m_attn{}, *m_card{}, *m_grade{}, *m_due{}, *m_ref{};
@@ -115,25 +95,7 @@ private:
     // totals
     QLineEdit *m_discount{}, *m_deposit{};
     QLabel *m_total{}, *m_vatCaption{}, *m_vat{}, *m_grand{}, *m_owing{}, *m_words{};
-    // line panel
-    QLineEdit *m_lookUp{}, *m_proNo{}, *m_proName{}, *m_freeName{}, *m_qty{}, *m_unit{}, *m_price{}, *m_lineDiscount{},
-        *m_lot{}, *m_attrib2{}, *m_cost{}, *m_balance{};
-    QComboBox *m_lookUpBy{};
-    QLabel *m_stockMarker{}, *m_picture{};
-    QPushButton *m_lotButton{}, *m_oldPriceButton{}, *m_useOldPrice{}, *m_cancelOldPrice{};
-    QStackedWidget *m_side{};
-    QTableView *m_productList{};
-    DocumentLinesModel *m_productModel{};
-    QListWidget *m_lotList{}, *m_oldPriceList{};
-    QWidget *m_oldPricePage{};
-    // pages
-    QWidget *m_customerPage{}, *m_quickAddPage{};
-    QLineEdit *m_custSearchText{};
-    QComboBox *m_custSearchBy{};
-    QTableView *m_custList{};
-    DocumentLinesModel *m_custModel{};
-    QLineEdit *m_qaCode{}, *m_qaName{}, *m_qaCard{}, *m_qaBirth{}, *m_qaAdd1{}, *m_qaAdd2{}, *m_qaProvince{},
-        *m_qaZip{}, *m_qaTel{}, *m_qaFax{}, *m_qaGrade{};
-    QComboBox *m_qaTerm{};
+    SalesLinePanel *m_linePanel{};
+    SalesCustomerPages *m_customerPages{};
     QList<QPushButton *> m_prints;
 };

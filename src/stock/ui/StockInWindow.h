@@ -11,9 +11,9 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 class SearchPanel;
+class StockInLinePanel;
 
 // The stock-in window (form `instock`) in kind 3 (purchase under flat-rate tax) or kind 4
 // (purchase with VAT), on the document-window frame. Fields are bound to ReceiptSession, which
@@ -71,28 +71,13 @@ private:
     void recomputeDue();
     void reloadLines(int select = -1);
     void showTotals(const ReceiptDocumentTotals &t);
-    void clearLinePanel();
-    void loadProduct(const QString &code, const QString &lot);
-    void lookupEntered();
-    void startFreeLine();
-    void setStockMarker(bool counts);
-    void showBalance();
-    void setPriceLabels(const QString &typePrice);
-    void toggleLots();
-    void showOldPrices();
-    void pickListItem();
     void print();
-    void fillProductList();
     void quickAddSave();
 
     std::unique_ptr<ReceiptSession> m_session;
     QString m_number;
     QString m_time;
-    QString m_lineProduct; // product loaded in the line panel ("" free line or none)
-    qint64 m_editAuto = 0;
-    bool m_freeLine = false;
     bool m_hintAfterSave = false;
-    enum class PickList { Products, Lots, OldPrices } m_pick = PickList::Products;
 
     // header
     QLineEdit *m_supplier = nullptr;
@@ -115,30 +100,7 @@ private:
     QLineEdit *m_billDiscount = nullptr;
     QLabel *m_hint = nullptr;
 
-    // line panel
-    QComboBox *m_lookupBy = nullptr;
-    QLineEdit *m_lookup = nullptr;
-    QLineEdit *m_freeName = nullptr;
-    QLineEdit *m_qty = nullptr;
-    QLineEdit *m_unit = nullptr;
-    QLineEdit *m_price = nullptr;
-    QLineEdit *m_discount = nullptr;
-    QLineEdit *m_lot = nullptr;
-    QLineEdit *m_attrib2 = nullptr;
-    QLabel *m_warnTerm = nullptr;
-    QLabel *m_productName = nullptr; // name of the product chosen for the line
-    QLineEdit *m_warnDate = nullptr;
-    QLineEdit *m_expDate = nullptr;
-    QLineEdit *m_sell[5] = {};
-    QLabel *m_sellLabel[5] = {};
-    QLabel *m_balance = nullptr;
-    QLabel *m_marker = nullptr;
-    QPushButton *m_oldPrice = nullptr;
-    QPushButton *m_lotButton = nullptr;
-    QPushButton *m_productRefresh = nullptr;
-    QLabel *m_pickTitle = nullptr;
-    QListWidget *m_pickList = nullptr;
-    QList<QLineEdit *> m_lineOrder;
+    StockInLinePanel *m_linePanel = nullptr;
 
     // totals
     QLabel *m_total = nullptr;
