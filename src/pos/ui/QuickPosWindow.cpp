@@ -17,6 +17,7 @@
 #include "pos/ui/CounterBillGrid.h"
 #include "pos/ui/CounterListPages.h"
 #include "pos/ui/CounterPaymentPage.h"
+#include "pos/ui/CounterReturnPage.h"
 #include "pos/ui/CounterSearchPage.h"
 #include "pos/ui/CounterWidgets.h"
 #include "pos/ui/FavouritesDialog.h"
@@ -306,6 +307,7 @@ QWidget *QuickPosWindow::buildMainPage()
     m_btnDeleteLine = button(page, QStringLiteral("btnDeleteLine"));
     m_btnDeleteBill = button(page, QStringLiteral("btnDeleteBill"));
     m_btnReprint = button(page, QStringLiteral("btnReprint"));
+    m_btnReturn = button(page, QStringLiteral("btnReturn"));
     m_btnHold = button(page, QStringLiteral("btnHold"));
     m_btnResume = button(page, QStringLiteral("btnResume"));
     m_btnOpenBills = button(page, QStringLiteral("btnOpenBills"));
@@ -314,11 +316,11 @@ QWidget *QuickPosWindow::buildMainPage()
     if (detailed()) {
         for (QPushButton *b : {m_btnCashDiscount, m_btnPercent, m_btnDeleteLine, m_btnDeleteBill})
             buttons->addWidget(b);
-        for (QPushButton *b : {m_btnReprint, m_btnHold, m_btnResume, m_btnOpenBills})
+        for (QPushButton *b : {m_btnReprint, m_btnReturn, m_btnHold, m_btnResume, m_btnOpenBills})
             buttons2->addWidget(b);
     } else {
         for (QPushButton *b : {m_btnCashDiscount, m_btnPercent, m_btnDeleteLine, m_btnDeleteBill, m_btnReprint,
-                               m_btnHold, m_btnResume, m_btnOpenBills})
+                               m_btnReturn, m_btnHold, m_btnResume, m_btnOpenBills})
             buttons->addWidget(b);
     }
     buttons->addStretch(1);
@@ -365,6 +367,7 @@ QWidget *QuickPosWindow::buildMainPage()
     on(m_btnDeleteLine, &QPushButton::clicked, &QuickPosWindow::deleteLineKey);
     on(m_btnDeleteBill, &QPushButton::clicked, &QuickPosWindow::deleteBillKey);
     on(m_btnReprint, &QPushButton::clicked, &QuickPosWindow::openReprint);
+    on(m_btnReturn, &QPushButton::clicked, &QuickPosWindow::returnKey);
     on(m_btnHold, &QPushButton::clicked, &QuickPosWindow::holdKey);
     on(m_btnResume, &QPushButton::clicked, &QuickPosWindow::resumeKey);
     on(m_btnOpenBills, &QPushButton::clicked, &QuickPosWindow::openOpenBills);
@@ -505,6 +508,7 @@ void QuickPosWindow::applyCaptions()
     m_btnDeleteLine->setText(c.deleteLine);
     m_btnDeleteBill->setText(c.deleteBill);
     m_btnReprint->setText(c.reprint);
+    m_btnReturn->setText(CounterReturnPage::keyCaption(m_language));
     m_btnCashDiscount->setText(c.cashDiscount);
     m_btnPercent->setText(c.percentDiscount);
     m_btnClose->setText(c.close);
@@ -686,6 +690,7 @@ void QuickPosWindow::bindKeys(KeyTable &keys)
          [=, this] { return onMain() && m_btnProductSearch->isEnabled(); },
          [this] { openProductSearch(); }},
         {Qt::Key_F9, {}, usedUp, openOnMain, [this] { quantityKey(); }},
+        {Qt::Key_F10, {}, usedUp, [=, this] { return onMain() && !billOpen(); }, [this] { returnKey(); }},
         {Qt::Key_F11, {}, usedUp, openOnMain, [this] { lineDiscountKey(); }},
         {Qt::Key_F12,
          {},
@@ -1261,6 +1266,10 @@ void QuickPosWindow::enterCashDiscount()
         tell(lockText());
         m_edCashDiscount->setText(QuickPosPayment::plain(m_session->cashDiscount()));
         break;
+    case Status::LinesCredited:
+        tell(CreditNoteLinks::linesRefusedMessage(m_language, out.creditNotes));
+        m_edCashDiscount->setText(QuickPosPayment::plain(m_session->cashDiscount()));
+        break;
     case Status::Done:
     case Status::Ignored:
         break;
@@ -1286,6 +1295,9 @@ void QuickPosWindow::applyPercentKey()
         break;
     case Status::Locked:
         tell(lockText());
+        break;
+    case Status::LinesCredited:
+        tell(CreditNoteLinks::linesRefusedMessage(m_language, out.creditNotes));
         break;
     case Status::Done:
         refreshBill();
@@ -1329,6 +1341,8 @@ void QuickPosWindow::deleteLineKey()
             tell(lockText());
         else if (out.status == Status::TooLarge)
             tell(QuickPosTexts::numberTooLarge(m_language));
+        else if (out.status == Status::LinesCredited)
+            tell(CreditNoteLinks::linesRefusedMessage(m_language, out.creditNotes));
         refreshBill();
         showEarlierSaved();
     } else if (answer == Prompter::Answer::No) {

@@ -167,6 +167,9 @@ protected:
     void closeOpenBills();
     void takeUpBill(QuickPosSession::ResumeStatus status);
 
+    // Goods back from a paid bill (CounterReturnPage), for a user with the credit-note right.
+    void returnKey();
+
     // Reprint.
     void openReprint();
     void reprintChosen();
@@ -278,6 +281,7 @@ protected:
     QPushButton *m_btnDeleteLine = nullptr;
     QPushButton *m_btnDeleteBill = nullptr;
     QPushButton *m_btnReprint = nullptr;
+    QPushButton *m_btnReturn = nullptr;
     QPushButton *m_btnHold = nullptr;
     QPushButton *m_btnResume = nullptr;
     QPushButton *m_btnOpenBills = nullptr;
