@@ -87,8 +87,10 @@ private:
 
     void shot(QWidget *w, const QString &name)
     {
-        if (!m_shots.isEmpty())
-            w->grab().save(QDir(m_shots).filePath(name + QStringLiteral(".png")));
+        if (m_shots.isEmpty())
+            return;
+        QTest::qWait(50); // the layout settles after the day's list was hidden
+        w->grab().save(QDir(m_shots).filePath(name + QStringLiteral(".png")));
     }
 
 private slots:
