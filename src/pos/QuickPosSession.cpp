@@ -800,9 +800,11 @@ QuickPosSession::ChangeOutcome QuickPosSession::setCashDiscount(const QString &t
     }
     const Money previous = m_cashDiscount;
     try {
+        Transaction transaction(m_db);
+        if (linesCredited(out))
+            return out;
         m_cashDiscount = d;
         const BillTotals totals = totalsFromShares(m_shares, !m_lines.isEmpty());
-        Transaction transaction(m_db);
         totals.writeHeader(m_db, m_kind, m_billNo);
         transaction.commit();
         m_totals = totals;
@@ -837,6 +839,8 @@ QuickPosSession::ChangeOutcome QuickPosSession::applyPercentToAll(const QString 
     }
     try {
         Transaction transaction(m_db);
+        if (linesCredited(out))
+            return out;
         m_db.exec(QStringLiteral("UPDATE invoice1 SET discount = :p WHERE inv_no = :b"),
                   {{QStringLiteral("p"), p.toDouble()}, {QStringLiteral("b"), m_billNo}});
         QList<QuickPosLine> lines = QuickPosLine::load(m_db, m_billNo);
@@ -862,6 +866,19 @@ QuickPosSession::ChangeOutcome QuickPosSession::applyPercentToAll(const QString 
     return out;
 }
 
+bool QuickPosSession::linesCredited(ChangeOutcome &out)
+{
+    // A bill taken up again after goods of it came back: the lines stay as they were sold.
+    // Credit notes are written under the same lock: none can come between the check and the
+    // change.
+    m_db.dialect().lockNumbering(m_db);
+    out.creditNotes = CreditNoteLinks::notesOf(m_db, m_billNo);
+    if (out.creditNotes.isEmpty())
+        return false;
+    out.status = ChangeOutcome::Status::LinesCredited;
+    return true;
+}
+
 QuickPosSession::ChangeOutcome QuickPosSession::deleteLine(qint64 lineAuto)
 {
     using Status = ChangeOutcome::Status;
@@ -879,6 +896,8 @@ QuickPosSession::ChangeOutcome QuickPosSession::deleteLine(qint64 lineAuto)
     }
     try {
         Transaction transaction(m_db);
+        if (linesCredited(out))
+            return out;
         QSqlQuery del = m_db.exec(QStringLiteral("DELETE FROM invoice1 WHERE auto = :a AND inv_no = :b"),
                                   {{QStringLiteral("a"), lineAuto}, {QStringLiteral("b"), m_billNo}});
         if (del.numRowsAffected() < 1)

@@ -179,10 +179,12 @@ public:
             OutOfRange, // a percent outside 0 ... 100, a cash discount below 0 or above the total
             TooLarge, // a number beyond what Money holds
             Locked, // the write failed and was rolled back
+            LinesCredited, // credit notes (`creditNotes`) refer to the bill: its lines stay
         };
         Status status = Status::Ignored;
         bool repriceFailed = false;
         QString error;
+        QStringList creditNotes;
     };
     // Kind 1: the cash discount in baht (0 ... the bill total); the header totals are rewritten.
     ChangeOutcome setCashDiscount(const QString &text);
@@ -263,6 +265,8 @@ public:
     static QString dueDateFor(const QDate &date, const QString &term);
 
 private:
+    // Inside a change's transaction: true (with `out` set) when credit notes refer to the bill.
+    bool linesCredited(ChangeOutcome &out);
     // The steps of addProduct: read the typed entry and the product row, price the line, write
     // it with the stock guard and reprice its group. Each returns false (or leaves `out` not
     // Added) with the outcome set when the entry stops there.

@@ -21,3 +21,7 @@ struct CounterSlipOutcome
 // be printed again from the reprint page.
 CounterSlipOutcome PrintCounterSlip(Database &db, const QString &billNo, const SlipPayment &payment,
                                     const QString &caller, const QString &profileFile = QString());
+
+// The slip of goods taken back at the counter (credit note `number`, its cash just paid back),
+// the same way as the bill's slip.
+CounterSlipOutcome PrintCounterCreditNote(Database &db, const QString &number, const QString &profileFile = QString());

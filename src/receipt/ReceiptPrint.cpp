@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/Lang.h"
 #include "core/PromptPay.h"
+#include "pos/CreditNoteSlip.h"
 #include "print/DocumentPrinter.h"
 #include "print/ReportDataSource.h"
 #include "receipt/ReceiptEncoder.h"
@@ -70,6 +71,27 @@ Outcome printSlip(Database &db, const ReceiptProfile &profile, const QString &bi
         Outcome o;
         o.found = false;
         o.message = notFoundMessage(billNo);
+        return o;
+    }
+    return sendBytes(profile, bytes);
+}
+
+QByteArray creditNoteBytes(Database &db, const ReceiptProfile &profile, const QString &number, bool justPaid)
+{
+    const std::optional<CreditNotePrintData> d = CreditNoteSlip::read(db, number, !justPaid);
+    if (!d)
+        return QByteArray();
+    const ReceiptSlip slip = ReceiptLayout::creditNoteSlip(*d, profile.cells());
+    return ReceiptEncoder::slip(slip, profile, profile.drawerKick && justPaid);
+}
+
+Outcome printCreditNote(Database &db, const ReceiptProfile &profile, const QString &number, bool justPaid)
+{
+    const QByteArray bytes = creditNoteBytes(db, profile, number, justPaid);
+    if (bytes.isEmpty()) {
+        Outcome o;
+        o.found = false;
+        o.message = notFoundMessage(number);
         return o;
     }
     return sendBytes(profile, bytes);

@@ -34,6 +34,12 @@ struct Outcome
 Outcome printSlip(Database &db, const ReceiptProfile &profile, const QString &billNo,
                   const SlipPayment &payment = SlipPayment(), const QString &caller = QStringLiteral("pos_quick"));
 
+// The bytes of the slip of goods taken back (credit note `number`); the drawer opens with it
+// when the profile kicks the drawer and the cash was just paid back. Empty for a number that is
+// no credit note.
+QByteArray creditNoteBytes(Database &db, const ReceiptProfile &profile, const QString &number, bool justPaid);
+Outcome printCreditNote(Database &db, const ReceiptProfile &profile, const QString &number, bool justPaid);
+
 Outcome printTestPage(const ReceiptProfile &profile);
 Outcome openDrawer(const ReceiptProfile &profile);
 

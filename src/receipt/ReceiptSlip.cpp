@@ -2,6 +2,7 @@
 
 #include "core/FormatFloat.h"
 #include "core/Lang.h"
+#include "pos/CreditNoteSlip.h"
 #include "print/DocumentLayouts.h"
 #include "receipt/SlipCells.h"
 
@@ -106,8 +107,22 @@ ReceiptSlip counterSlip(const DocumentPrintData &d, int cells)
     slip.cells = std::max(16, cells);
     Writer w(slip);
     w.centred(DocumentLayouts::narrowTitle(c, lang), true, true);
+    const bool vat = c.isVatDocument();
+    const QString subtitle = DocumentLayouts::narrowSubtitle(c, lang);
+    if (!subtitle.isEmpty())
+        w.centred(subtitle);
+    if (c.copy)
+        w.centred(PrintText::copyMark(lang), true);
     w.centred(c.shopName.trimmed());
+    if (vat) {
+        // The abbreviated tax invoice names the seller's tax id and head office or branch.
+        w.centred(pick("เลขประจำตัวผู้เสียภาษี ", "Tax ID ", "ເລກປະຈຳຕົວຜູ້ເສຍອາກອນ ") + s.ofTaxId.trimmed());
+        const QString office = s.ofNo.trimmed().isEmpty() ? QStringLiteral("000") : s.ofNo;
+        w.centred(PrintText::branchLabel(office, lang));
+    }
     w.centred(QStringLiteral("Tel. ") + s.ofTel);
+    if (vat && c.isCounter())
+        w.text(QStringLiteral("POS ID : ") + c.posId);
     const QString number = pick("เลขที่ : ", "Bill No : ", "ເລກບິນ : ") + field(d.header, QStringLiteral("INV_NO"));
     // The date's caption stands also when the date itself is not printed.
     const QString date =
@@ -167,6 +182,13 @@ ReceiptSlip counterSlip(const DocumentPrintData &d, int cells)
         totals << std::pair(pick("รับมา", "Cash", "ຮັບມາ"), FormatFloat(MoneyMask, c.cash));
         totals << std::pair(pick("เงินทอน", "Change", "ເງິນທອນ"), FormatFloat(MoneyMask, c.change));
     }
+    if (vat) {
+        // The VAT apart from the total, under the payment rows.
+        const QString rate =
+            FormatFloat(QStringLiteral("#,##0"), PrintText::number(d.header, QStringLiteral("TAX_RATE")));
+        totals << std::pair(pick("ภาษีมูลค่าเพิ่ม %1 %", "VAT %1 %", "ອາກອນມູນຄ່າເພີ່ມ %1 %").arg(rate),
+                            FormatFloat(MoneyMask, PrintText::number(d.header, QStringLiteral("TAX"))));
+    }
     int valueWidth = 12;
     for (const auto &t : totals)
         valueWidth = std::max(valueWidth, int(SlipCells::width(t.second)));
@@ -176,6 +198,8 @@ ReceiptSlip counterSlip(const DocumentPrintData &d, int cells)
                              + SlipCells::padLeft(totals.at(i).second, valueWidth);
         w.text(line, i == totalRow);
     }
+    if (vat && c.isCounter())
+        w.centred(DocumentLayouts::vatIncludedWords(lang));
     if (!c.paymentQr.isEmpty()) {
         w.qr(c.paymentQr);
     } else {
@@ -188,6 +212,59 @@ ReceiptSlip counterSlip(const DocumentPrintData &d, int cells)
             slip.lines << l;
         }
     }
+    return slip;
+}
+
+ReceiptSlip creditNoteSlip(const CreditNotePrintData &data, int cells)
+{
+    using PrintText::field;
+    const DocumentPrintData &d = data.document;
+    const PrintSettings &s = d.settings;
+    const PrintContext &c = d.context;
+    const QString &lang = s.langBill;
+    auto pick = [&lang](const char *th, const char *en, const char *lo) { return Lang::pickIn(lang, th, en, lo); };
+
+    ReceiptSlip slip;
+    slip.cells = std::max(16, cells);
+    Writer w(slip);
+    w.centred(CreditNoteSlip::title(data), true, true);
+    if (c.copy)
+        w.centred(PrintText::copyMark(lang), true);
+    w.centred(c.shopName.trimmed());
+    if (data.vatDocument) {
+        w.centred(pick("เลขประจำตัวผู้เสียภาษี ", "Tax ID ", "ເລກປະຈຳຕົວຜູ້ເສຍອາກອນ ") + s.ofTaxId.trimmed());
+        const QString office = s.ofNo.trimmed().isEmpty() ? QStringLiteral("000") : s.ofNo;
+        w.centred(PrintText::branchLabel(office, lang));
+    }
+    if (!c.posId.isEmpty())
+        w.text(QStringLiteral("POS ID : ") + c.posId);
+    w.pair(pick("เลขที่ : ", "No. : ", "ເລກທີ : ") + c.number, pick("วันที่ : ", "Date : ", "ວັນທີ : ") + c.date);
+    w.wrapped(CreditNoteSlip::originalLine(data));
+    if (!c.customerName.isEmpty())
+        w.wrapped(c.customerName);
+    w.rule();
+    for (const QVariantMap &line : d.lines) {
+        const QString qty = field(line, QStringLiteral("PRO_QTY"));
+        const QString amount = FormatFloat(MoneyMask, PrintText::number(line, QStringLiteral("PRICE")));
+        w.pair((qty.isEmpty() ? QString() : qty + QLatin1Char(' ')) + field(line, QStringLiteral("PRO_NAME")), amount);
+    }
+    w.rule();
+    const QList<CreditNoteSlip::Row> rows = CreditNoteSlip::summary(data);
+    int valueWidth = 12;
+    QStringList values;
+    for (const CreditNoteSlip::Row &r : rows) {
+        values << FormatFloat(MoneyMask, r.value);
+        valueWidth = std::max(valueWidth, int(SlipCells::width(values.last())));
+    }
+    const int captionWidth = std::max(1, slip.cells - valueWidth - 1);
+    for (int i = 0; i < rows.size(); ++i)
+        w.text(SlipCells::padLeft(rows.at(i).caption, captionWidth) + QLatin1Char(' ')
+                   + SlipCells::padLeft(values.at(i), valueWidth),
+               i == rows.size() - 1);
+    w.wrapped(CreditNoteSlip::reasonLine(data));
+    w.text(QString());
+    w.text(
+        pick("ลายมือชื่อลูกค้า ....................", "Customer ....................", "ລາຍເຊັນລູກຄ້າ ...................."));
     return slip;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "print/CreditNoteLayout.h"
 #include "print/PrintContext.h"
 
 #include <QImage>
@@ -36,6 +37,11 @@ namespace ReceiptLayout {
 // of a bill just finished, and the payment QR when the bill has one (otherwise the shop's fixed
 // QR picture, when there is one that can be read).
 ReceiptSlip counterSlip(const DocumentPrintData &data, int cells);
+
+// The slip of goods taken back at the counter (see CreditNoteSlip): the credit note's title,
+// the seller (with tax id and branch for a VAT sale), POS ID, number and date, the original
+// bill, the lines coming back, the summary and the reason.
+ReceiptSlip creditNoteSlip(const CreditNotePrintData &data, int cells);
 
 // The test page's lines: both fonts are the encoder's business; this is the code page sample.
 QString thaiSample();

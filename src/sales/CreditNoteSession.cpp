@@ -332,6 +332,12 @@ CreditNoteSession::Result CreditNoteSession::save(const CreditRequest &request)
             m_db.exec(insertLine, bindsOf(QString(), reason.left(50), QString(), Money(), QString(), Money(), value,
                                           QStringLiteral("0"), QVariant(0.0)));
         }
+        if (request.paidOutInCash) {
+            m_db.exec(QStringLiteral("UPDATE invoice SET cash = :cash, mon_type = '0', mon_val = :cash "
+                                     "WHERE inv_no = :no"),
+                      {{QStringLiteral("cash"), -sumTotal}, {QStringLiteral("no"), number}});
+            r.paidOut = Money::fromDouble(sumTotal);
+        }
         m_db.exec(QStringLiteral("UPDATE invoice SET ret_no = :no, ret_date = :date WHERE inv_no = :original"),
                   {{QStringLiteral("no"), number},
                    {QStringLiteral("date"), request.date},
@@ -343,6 +349,7 @@ CreditNoteSession::Result CreditNoteSession::save(const CreditRequest &request)
         r.number = number;
     } catch (const DbError &e) {
         r.status = e.busy ? Status::Busy : Status::Failed;
+        r.paidOut = Money();
         r.error = e.message;
     }
     return r;

@@ -55,6 +55,9 @@ struct CreditRequest
     QString reason;
     QString date; // dd/mm/yyyy
     QString time; // hh:mm:ss
+    // The credit note's value was paid back in cash at the counter: its header's CASH holds
+    // the (negative) amount paid out, so the day's cash counts it.
+    bool paidOutInCash = false;
 };
 
 // Credit notes for sales documents and counter bills (kinds 1 and 2 in invoice / invoice1). A
@@ -97,6 +100,7 @@ public:
         QString attrib;
         Money left;
         QString error;
+        Money paidOut; // the cash paid back (positive) when the request says so
         bool ok() const { return status == Status::Saved; }
     };
 

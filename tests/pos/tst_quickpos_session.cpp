@@ -599,6 +599,50 @@ private slots:
         QCOMPARE(count(*rig.db, "SELECT count(*) FROM invoice WHERE inv_no = :b", {{"b", bill}}), 1);
     }
 
+    // A held bill taken up again after goods of it came back: its lines can neither be
+    // deleted nor given another discount, and the message names the credit note.
+    void creditedLinesOfAResumedBillStay()
+    {
+        Rig rig;
+        addProduct(*rig.db, {"P1", "Pen", 10});
+        addProduct(*rig.db, {"P2", "Ink", 30});
+        QuickPosSession &s = rig.open();
+        QCOMPARE(s.addProduct("P1", "2", "0").status, AddStatus::Added);
+        QCOMPARE(s.addProduct("P2", "1", "0").status, AddStatus::Added);
+        const QString bill = s.billNo();
+        QVERIFY(s.holdBill());
+        s.resetBill();
+
+        CreditRequest req;
+        req.original = bill;
+        req.returns = {{QStringLiteral("P1"),
+                        rig.db->scalar("SELECT attrib FROM invoice1 WHERE pro_no = 'P1'").toString().trimmed(),
+                        Money::fromDouble(1)}};
+        req.reason = QStringLiteral("damaged");
+        req.date = QStringLiteral("16/07/2024");
+        req.time = QStringLiteral("09:00:00");
+        const auto note = CreditNoteSession(*rig.db).save(req);
+        QVERIFY2(note.ok(), qPrintable(CreditNoteSession::message(note)));
+
+        QCOMPARE(s.resumeBillNo(bill, QDate(2024, 7, 16)), QuickPosSession::ResumeStatus::Resumed);
+        QCOMPARE(s.lines().size(), 2);
+        using Status = QuickPosSession::ChangeOutcome::Status;
+        const qint64 first = s.lines().first().lineAuto;
+        QuickPosSession::ChangeOutcome out = s.deleteLine(first);
+        QCOMPARE(out.status, Status::LinesCredited);
+        QCOMPARE(out.creditNotes, QStringList{note.number});
+        out = s.applyPercentToAll(QStringLiteral("10"));
+        QCOMPARE(out.status, Status::LinesCredited);
+        QCOMPARE(s.setCashDiscount(QStringLiteral("5")).status, Status::LinesCredited);
+        QCOMPARE(money(headerValue(*rig.db, bill, "discount")), QStringLiteral("0.00"));
+        QCOMPARE(count(*rig.db, "SELECT count(*) FROM invoice1 WHERE inv_no = :b", {{"b", bill}}), 2);
+        QCOMPARE(count(*rig.db, "SELECT count(*) FROM invoice1 WHERE inv_no = :b AND discount <> 0", {{"b", bill}}), 0);
+        QCOMPARE(money(rig.db->scalar("SELECT sum(price) FROM invoice1 WHERE inv_no = :b", {{"b", bill}})),
+                 QStringLiteral("50.00"));
+        QCOMPARE(s.lines().size(), 2);
+        QVERIFY(CreditNoteLinks::linesRefusedMessage("1", out.creditNotes).contains(note.number));
+    }
+
     void deletingTheOnlyBillEmptiesTheCounter()
     {
         Rig rig;

@@ -208,6 +208,7 @@ CounterMainPage::CounterMainPage(bool detailed, QWidget *parent)
     btnDeleteLine = button(page, QStringLiteral("btnDeleteLine"));
     btnDeleteBill = button(page, QStringLiteral("btnDeleteBill"));
     btnReprint = button(page, QStringLiteral("btnReprint"));
+    btnReturn = button(page, QStringLiteral("btnReturn"));
     btnHold = button(page, QStringLiteral("btnHold"));
     btnResume = button(page, QStringLiteral("btnResume"));
     btnOpenBills = button(page, QStringLiteral("btnOpenBills"));
@@ -216,10 +217,10 @@ CounterMainPage::CounterMainPage(bool detailed, QWidget *parent)
     if (detailed) {
         for (QPushButton *b : {btnCashDiscount, btnPercent, btnDeleteLine, btnDeleteBill})
             buttons->addWidget(b);
-        for (QPushButton *b : {btnReprint, btnHold, btnResume, btnOpenBills})
+        for (QPushButton *b : {btnReprint, btnReturn, btnHold, btnResume, btnOpenBills})
             buttons2->addWidget(b);
     } else {
-        for (QPushButton *b : {btnCashDiscount, btnPercent, btnDeleteLine, btnDeleteBill, btnReprint,
+        for (QPushButton *b : {btnCashDiscount, btnPercent, btnDeleteLine, btnDeleteBill, btnReprint, btnReturn,
                                btnHold, btnResume, btnOpenBills})
             buttons->addWidget(b);
     }

@@ -75,6 +75,7 @@ public:
     QPushButton *btnDeleteLine = nullptr;
     QPushButton *btnDeleteBill = nullptr;
     QPushButton *btnReprint = nullptr;
+    QPushButton *btnReturn = nullptr;
     QPushButton *btnHold = nullptr;
     QPushButton *btnResume = nullptr;
     QPushButton *btnOpenBills = nullptr;

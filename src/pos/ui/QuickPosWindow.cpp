@@ -9,6 +9,7 @@
 #include "core/Paths.h"
 #include "core/Prompter.h"
 #include "pos/CashDrawer.h"
+#include "pos/CounterReturn.h"
 #include "pos/QuickButtonsTable.h"
 #include "pos/QuickPosLines.h"
 #include "pos/QuickPosListModel.h"
@@ -18,6 +19,7 @@
 #include "pos/ui/CounterListPages.h"
 #include "pos/ui/CounterMainPage.h"
 #include "pos/ui/CounterPaymentPage.h"
+#include "pos/ui/CounterReturnPage.h"
 #include "pos/ui/CounterSearchPage.h"
 #include "pos/ui/CounterWidgets.h"
 #include "pos/ui/FavouritesDialog.h"
@@ -147,6 +149,7 @@ QWidget *QuickPosWindow::buildMainPage()
     on(m_main->btnDeleteLine, &QPushButton::clicked, &QuickPosWindow::deleteLineKey);
     on(m_main->btnDeleteBill, &QPushButton::clicked, &QuickPosWindow::deleteBillKey);
     on(m_main->btnReprint, &QPushButton::clicked, &QuickPosWindow::openReprint);
+    on(m_main->btnReturn, &QPushButton::clicked, &QuickPosWindow::returnKey);
     on(m_main->btnHold, &QPushButton::clicked, &QuickPosWindow::holdKey);
     on(m_main->btnResume, &QPushButton::clicked, &QuickPosWindow::resumeKey);
     on(m_main->btnOpenBills, &QPushButton::clicked, &QuickPosWindow::openOpenBills);
@@ -278,6 +281,7 @@ void QuickPosWindow::applyCaptions()
     const QuickPosTexts::Captions c = QuickPosTexts::captions(m_language, m_kind);
     setWindowTitle(c.windowTitle);
     m_main->setCaptions(c, m_kind);
+    m_main->btnReturn->setText(CounterReturnPage::keyCaption(m_language));
 
     // The search pages fit their columns to the window: fixed columns as wide as their usual
     // values, the name column takes the rest.
@@ -434,6 +438,7 @@ void QuickPosWindow::bindKeys(KeyTable &keys)
          [=, this] { return onMain() && m_main->btnProductSearch->isEnabled(); },
          [this] { openProductSearch(); }},
         {Qt::Key_F9, {}, usedUp, openOnMain, [this] { quantityKey(); }},
+        {Qt::Key_F10, {}, usedUp, [=, this] { return onMain() && !billOpen(); }, [this] { returnKey(); }},
         {Qt::Key_F11, {}, usedUp, openOnMain, [this] { lineDiscountKey(); }},
         {Qt::Key_F12,
          {},
@@ -1010,6 +1015,10 @@ void QuickPosWindow::enterCashDiscount()
         tell(lockText());
         m_main->edCashDiscount->setText(QuickPosPayment::plain(m_session->cashDiscount()));
         break;
+    case Status::LinesCredited:
+        tell(CreditNoteLinks::linesRefusedMessage(m_language, out.creditNotes));
+        m_main->edCashDiscount->setText(QuickPosPayment::plain(m_session->cashDiscount()));
+        break;
     case Status::Done:
     case Status::Ignored:
         break;
@@ -1035,6 +1044,9 @@ void QuickPosWindow::applyPercentKey()
         break;
     case Status::Locked:
         tell(lockText());
+        break;
+    case Status::LinesCredited:
+        tell(CreditNoteLinks::linesRefusedMessage(m_language, out.creditNotes));
         break;
     case Status::Done:
         refreshBill();
@@ -1078,6 +1090,8 @@ void QuickPosWindow::deleteLineKey()
             tell(lockText());
         else if (out.status == Status::TooLarge)
             tell(QuickPosTexts::numberTooLarge(m_language));
+        else if (out.status == Status::LinesCredited)
+            tell(CreditNoteLinks::linesRefusedMessage(m_language, out.creditNotes));
         refreshBill();
         showEarlierSaved();
     } else if (answer == Prompter::Answer::No) {
@@ -1580,6 +1594,22 @@ void QuickPosWindow::closeOpenBills()
 }
 
 // --- reprint --------------------------------------------------------------------------------
+
+// The counter's return key: only between bills, and only for a user with the right.
+void QuickPosWindow::returnKey()
+{
+    if (billOpen())
+        return;
+    if (!CounterReturn::allowed(*m_db)) {
+        tell(CounterReturn::noRightMessage());
+        return;
+    }
+    auto *page = new CounterReturnPage(*m_db, this);
+    page->setAttribute(Qt::WA_DeleteOnClose);
+    page->setWindowModality(Qt::WindowModal);
+    connect(page, &QDialog::finished, this, [this] { focusCustomerCode(); });
+    page->open();
+}
 
 void QuickPosWindow::openReprint()
 {

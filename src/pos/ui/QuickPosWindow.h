@@ -168,6 +168,9 @@ protected:
     void closeOpenBills();
     void takeUpBill(QuickPosSession::ResumeStatus status);
 
+    // Goods back from a paid bill (CounterReturnPage), for a user with the credit-note right.
+    void returnKey();
+
     // Reprint.
     void openReprint();
     void reprintChosen();
