@@ -398,26 +398,53 @@ StockTake::Result StockTake::approve(const QString &number, const QString &staff
                                  .toString();
                     received << row.proNo;
                 }
+                QVariantMap binds{{QStringLiteral("no"), docNo},
+                                  {QStringLiteral("office"), office},
+                                  {QStringLiteral("ref"), number},
+                                  {QStringLiteral("d"), count.date},
+                                  {QStringLiteral("t"), count.time},
+                                  {QStringLiteral("p"), row.proNo},
+                                  {QStringLiteral("name"), row.proName},
+                                  {QStringLiteral("l"), row.lot},
+                                  {QStringLiteral("q"), qty.toDouble()},
+                                  {QStringLiteral("unit"), row.unit},
+                                  {QStringLiteral("cost"), row.unitCost.toDouble()},
+                                  {QStringLiteral("amount"), amount.toDouble()},
+                                  {QStringLiteral("exp"), expiry},
+                                  {QStringLiteral("post"), stkPost}};
+                QString priceColumns, priceValues;
+                if (stkPost == 2.0) {
+                    // A receipt line is where the counter and the documents read a lot's selling
+                    // prices: surplus units carry those of the lot's latest receipt line that has
+                    // them, else the product's own, so a count never changes a price.
+                    const QStringList columns{QStringLiteral("pro_sprice"), QStringLiteral("pro_sp2"),
+                                              QStringLiteral("pro_sp3"), QStringLiteral("pro_sp4"),
+                                              QStringLiteral("pro_sp5")};
+                    QSqlQuery prices = m_db.exec(
+                        QStringLiteral("SELECT pro_sprice, pro_sp2, pro_sp3, pro_sp4, pro_sp5 FROM order1 WHERE pro_no "
+                                       "= :p AND COALESCE(attrib, '') = :l AND pro_sprice > 0 ORDER BY auto DESC "
+                                       "LIMIT 1"),
+                        {{QStringLiteral("p"), row.proNo}, {QStringLiteral("l"), row.lot}});
+                    bool found = prices.next();
+                    if (!found) {
+                        prices = m_db.exec(QStringLiteral("SELECT pro_sprice, pro_sp2, pro_sp3, pro_sp4, pro_sp5 FROM "
+                                                          "product WHERE pro_no = :p"),
+                                           {{QStringLiteral("p"), row.proNo}});
+                        found = prices.next();
+                    }
+                    for (int i = 0; i < columns.size(); ++i) {
+                        priceColumns += QStringLiteral(", ") + columns.at(i);
+                        priceValues += QStringLiteral(", :sp%1").arg(i);
+                        binds.insert(QStringLiteral("sp%1").arg(i), found ? prices.value(i) : QVariant());
+                    }
+                }
                 m_db.exec(QStringLiteral("INSERT INTO %1 (inv_no, of_no, inv_ref, inv_date, inv_time, cust_no, pro_no, "
                                          "pro_name, attrib, pro_qty, pro_unit, unit_price, discount, price, tax_rate, "
-                                         "tax, total, exp_date, cut_stock, stk_post) VALUES (:no, :office, :ref, :d, "
+                                         "tax, total, exp_date, cut_stock, stk_post%2) VALUES (:no, :office, :ref, :d, "
                                          ":t, '', :p, :name, :l, :q, :unit, :cost, 0, :amount, 0, 0, :amount, :exp, "
-                                         "'1', :post)")
-                              .arg(lines),
-                          {{QStringLiteral("no"), docNo},
-                           {QStringLiteral("office"), office},
-                           {QStringLiteral("ref"), number},
-                           {QStringLiteral("d"), count.date},
-                           {QStringLiteral("t"), count.time},
-                           {QStringLiteral("p"), row.proNo},
-                           {QStringLiteral("name"), row.proName},
-                           {QStringLiteral("l"), row.lot},
-                           {QStringLiteral("q"), qty.toDouble()},
-                           {QStringLiteral("unit"), row.unit},
-                           {QStringLiteral("cost"), row.unitCost.toDouble()},
-                           {QStringLiteral("amount"), amount.toDouble()},
-                           {QStringLiteral("exp"), expiry},
-                           {QStringLiteral("post"), stkPost}});
+                                         "'1', :post%3)")
+                              .arg(lines, priceColumns, priceValues),
+                          binds);
             }
             m_db.exec(QStringLiteral("INSERT INTO %1 (inv_no, of_no, ret_no, ref_bill, inv_type, inv_date, inv_time, "
                                      "cust_no, cust_name, ref_order, tax_rate, total, discount, after_discount, tax, "

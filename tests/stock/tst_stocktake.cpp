@@ -8,6 +8,7 @@
 #include "reports/ValueSummary.h"
 #include "reports/VatListing.h"
 #include "rows/ReportSql.h"
+#include "sales/SalesDocumentSession.h"
 #include "stock/ExpiryReport.h"
 #include "stock/ReorderReport.h"
 #include "stock/StockCard.h"
@@ -234,6 +235,29 @@ private slots:
         QCOMPARE(expiring.rows.size(), 2);
         QCOMPARE(m(expiring.rows[0][4].toDouble()), m(7));
         QCOMPARE(m(expiring.rows[1][4].toDouble()), m(4));
+    }
+
+    // The documents sell a product at the selling prices of its latest receipt line: a surplus
+    // line, written after it, carries the same prices, so a count changes no price.
+    void surplusKeepsSellingPrices()
+    {
+        Database &db = *m_db;
+        product(db, "SP", "Soap", 10);
+        db.exec("UPDATE product SET pro_sprice = 20 WHERE pro_no = 'SP'");
+        document(db, "TEST3000001", today(-3), "08:00:00", "SP", 5, 10, QString(), QString(), 50);
+        db.exec("UPDATE order1 SET pro_sprice = 25, pro_sp2 = 24 WHERE inv_no = 'TEST3000001'");
+        SalesDocumentSession sales(db, 1);
+        SalesProduct soap;
+        soap.proNo = QStringLiteral("SP");
+        soap.cutStock = QStringLiteral("1");
+        QCOMPARE(sales.unitPriceFor(soap, QString(), m(1), QString()), m(25));
+
+        StockTake take(db);
+        const QString number = take.begin("S1", "POS-1", today(), CountTime).number;
+        QVERIFY(take.addLine(number, "SP", "", m(7), "S1", "POS-1", today(), "10:01:00").ok());
+        QVERIFY(take.approve(number, "S1", today(), "11:00:00").ok());
+        QCOMPARE(StockModel(db).lotBalance("SP", ""), m(7));
+        QCOMPARE(sales.unitPriceFor(soap, QString(), m(1), QString()), m(25));
     }
 
     // Approval moves every stock figure (stock, stock card, stock value, reorder) and none of the
