@@ -227,8 +227,14 @@ Preview preview(const Table &table, const QList<QStringList> &records, const QLi
     const QString language = AppContext::instance().screenLanguage;
     const int total = int(records.size()) - 1;
     ProgressNote note(total, progress);
+    // A column as the file's header names it, else by its caption.
+    auto fieldName = [&out, &table](int column) {
+        const QString named = out.header.value(out.mapping.at(column)).trimmed();
+        return named.isEmpty() ? table.columns.at(column).caption() : named;
+    };
     // Codes met so far (upper case), with the repeat column's values under each.
     QHash<QString, QSet<QString>> seen;
+    QHash<QString, QPair<Row::Refusal, QString>> firstRefused; // codes whose first row is refused
     for (int line = 1; line < records.size(); ++line) {
         note.step(line);
         const QStringList &record = records.at(line);
@@ -239,15 +245,14 @@ Preview preview(const Table &table, const QList<QStringList> &records, const QLi
         row.values.reserve(table.columns.size());
         for (int c = 0; c < table.columns.size(); ++c) {
             const int i = out.mapping.at(c);
-            row.values << (i < 0 ? QString() : record.value(i).trimmed());
+            // Never a null text: an empty cell is stored as an empty text, not as NULL.
+            const QString v = i < 0 ? QString() : record.value(i).trimmed();
+            row.values << (v.isNull() ? QStringLiteral("") : v);
         }
-        // A refusal names the column as the file's header does, else by its caption.
-        auto refuse = [&row, &table, &out](Row::Refusal why, int column) {
+        auto refuse = [&row, &fieldName](Row::Refusal why, int column) {
             if (row.refusal == Row::Refusal::None) {
                 row.refusal = why;
-                row.refusedField = out.header.value(out.mapping.at(column)).trimmed();
-                if (row.refusedField.isEmpty())
-                    row.refusedField = table.columns.at(column).caption();
+                row.refusedField = fieldName(column);
             }
         };
         const QString code = row.value(0).toUpper();
@@ -296,7 +301,7 @@ Preview preview(const Table &table, const QList<QStringList> &records, const QLi
                     row.warning =
                         Lang::pick(QStringLiteral("%1 ไม่ใช่เลข 13 หลัก"), QStringLiteral("%1 is not a 13-digit number"),
                                    QStringLiteral("%1 ບໍ່ແມ່ນເລກ 13 ຫຼັກ"))
-                            .arg(col.caption());
+                            .arg(fieldName(c));
                 }
                 break;
             case Kind::Credit:
@@ -313,6 +318,16 @@ Preview preview(const Table &table, const QList<QStringList> &records, const QLi
             }
             if (col.width > 0 && cell.size() > col.width)
                 refuse(Row::Refusal::TextTooLong, c);
+        }
+        // A further row of a code stands or falls with the code's first row.
+        if (row.repeat && row.accepted()) {
+            const auto first = firstRefused.constFind(code);
+            if (first != firstRefused.constEnd()) {
+                row.refusal = first->first;
+                row.refusedField = first->second;
+            }
+        } else if (!row.repeat && !code.isEmpty() && !row.accepted() && row.refusal != Row::Refusal::DuplicateCode) {
+            firstRefused.insert(code, {row.refusal, row.refusedField});
         }
         row.exists = existing.contains(code);
         if (table.rowCheck)
@@ -345,7 +360,7 @@ Outcome import(Database &db, const Preview &preview, Existing existing, const Wr
         ProgressNote note(int(preview.rows.size()), {});
         Transaction t(db);
         QList<const Row *> written;
-        QSet<QString> skippedCodes;
+        QSet<QString> writtenCodes; // a repeating row counts only after its code's first row
         int done = 0;
         for (const Row &r : preview.rows) {
             note.step(++done);
@@ -353,18 +368,18 @@ Outcome import(Database &db, const Preview &preview, Existing existing, const Wr
                 continue;
             const QString code = r.value(0).toUpper();
             if (r.repeat) {
-                if (!skippedCodes.contains(code))
+                if (writtenCodes.contains(code))
                     written << &r;
                 continue;
             }
             if (r.exists && existing == Existing::Skip) {
-                skippedCodes.insert(code);
                 ++out.skipped;
                 continue;
             }
             writer.row(db, preview, r, r.exists);
             ++(r.exists ? out.updated : out.inserted);
             written << &r;
+            writtenCodes.insert(code);
         }
         if (writer.after)
             writer.after(db, preview, written, out);

@@ -39,6 +39,8 @@ class TestContactImport : public QObject
     Q_OBJECT
 private slots:
     void initTestCase() { AppContext::instance().screenLanguage = QStringLiteral("1"); }
+    // A shop of an earlier test may have left another screen language.
+    void init() { AppContext::instance().screenLanguage = QStringLiteral("1"); }
 
     // Every kind of bad row, in a customer file and in a supplier file (which has no grade and
     // no membership date: those cells are not read).
@@ -156,6 +158,8 @@ private slots:
                                             "C3,Bad,0105555123451,,,\n"
                                             ",No code,,,,\n");
 
+        const int before =
+            db->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(ContactImport::tableName(reg))).toInt();
         CsvImport::Preview p = ContactImport::preview(reg, text, ContactImport::storedCodes(*db, reg));
         QCOMPARE(p.accepted(), 2);
         CsvImport::Outcome out = ContactImport::import(*db, reg, p, CsvImport::Existing::Skip);
@@ -174,7 +178,8 @@ private slots:
         QCOMPARE(out.updated, 2);
         QCOMPARE(stored(*db, reg, "C1"), secondC1);
         QCOMPARE(stored(*db, reg, "C2"), firstC2);
-        QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(ContactImport::tableName(reg))).toInt(), 2);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(ContactImport::tableName(reg))).toInt(),
+                 before + 1);
     }
 
     // A row the database refuses leaves none of the file's rows behind.
@@ -191,13 +196,14 @@ private slots:
         auto db = shop.connect();
         const QString table = ContactImport::tableName(reg);
         db->exec(QStringLiteral("INSERT INTO %1 (cust_no, cust_name) VALUES ('C1', 'Old')").arg(table));
+        const int before = db->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt();
         TestShop::refuseWrites(*db, table, QStringLiteral("UPDATE"), QStringLiteral("refused"));
         const CsvImport::Preview p = ContactImport::preview(reg, QStringLiteral("code,name\nC2,New\nC1,Changed\n"),
                                                             ContactImport::storedCodes(*db, reg));
         const CsvImport::Outcome out = ContactImport::import(*db, reg, p, CsvImport::Existing::Update);
         QVERIFY(!out.ok);
         QVERIFY(out.error.contains(QStringLiteral("refused")));
-        QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt(), 1);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt(), before);
         QCOMPARE(stored(*db, reg, "C1").section(u'|', 0, 0), QStringLiteral("Old"));
     }
 };

@@ -38,6 +38,8 @@ class TestProductImport : public QObject
     Q_OBJECT
 private slots:
     void initTestCase() { AppContext::instance().screenLanguage = QStringLiteral("1"); }
+    // A shop of an earlier test may have left another screen language.
+    void init() { AppContext::instance().screenLanguage = QStringLiteral("1"); }
 
     void encoding_data()
     {
@@ -187,33 +189,42 @@ private slots:
     // Opening quantities: refused cells in a file with quantity, lot and expiry columns.
     void openingStockPreview_data()
     {
+        QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("row");
         QTest::addColumn<Refusal>("refusal");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("sound row") << "B1,Milk,10,L2,31/12/2027" << Refusal::None << "";
-        QTest::newRow("Buddhist-era expiry") << "B1,Milk,10,L2,31/12/2570" << Refusal::None << "";
-        QTest::newRow("ISO expiry") << "B1,Milk,10,L2,2027-12-31" << Refusal::None << "";
-        QTest::newRow("further lot of a product") << "A1,Milk,4,L2,31/12/2027" << Refusal::None << "";
-        QTest::newRow("quantity not a number") << "B1,Milk,ten,L2," << Refusal::NotNumber << "qty is not a number";
-        QTest::newRow("negative quantity") << "B1,Milk,-3,L2," << Refusal::NotNumber << "qty is not a number";
-        QTest::newRow("no such day") << "B1,Milk,1,L2,31/02/2027" << Refusal::BadDate << "expiry is not a date";
-        QTest::newRow("not a date") << "B1,Milk,1,L2,soon" << Refusal::BadDate << "expiry is not a date";
-        QTest::newRow("same lot again") << "a1,Milk,4,l1," << Refusal::DuplicateCode << "code repeated in the file";
-        QTest::newRow("lot too long") << "B1,Milk,1,L123456789012345678901," << Refusal::TextTooLong
+        const QString first = QStringLiteral("A1,Milk,25,5,L1,30/06/2027");
+        QTest::newRow("sound row") << first << "B1,Milk,25,10,L2,31/12/2027" << Refusal::None << "";
+        QTest::newRow("Buddhist-era expiry") << first << "B1,Milk,25,10,L2,31/12/2570" << Refusal::None << "";
+        QTest::newRow("ISO expiry") << first << "B1,Milk,25,10,L2,2027-12-31" << Refusal::None << "";
+        QTest::newRow("further lot of a product") << first << "A1,,,4,L2,31/12/2027" << Refusal::None << "";
+        QTest::newRow("further lot of a refused product")
+            << "A1,Milk,cheap,5,L1,"
+            << "A1,,,4,L2,31/12/2027" << Refusal::NotNumber << "price is not a number";
+        QTest::newRow("quantity not a number")
+            << first << "B1,Milk,25,ten,L2," << Refusal::NotNumber << "qty is not a number";
+        QTest::newRow("negative quantity")
+            << first << "B1,Milk,25,-3,L2," << Refusal::NotNumber << "qty is not a number";
+        QTest::newRow("no such day") << first << "B1,Milk,25,1,L2,31/02/2027" << Refusal::BadDate
+                                     << "expiry is not a date";
+        QTest::newRow("not a date") << first << "B1,Milk,25,1,L2,soon" << Refusal::BadDate << "expiry is not a date";
+        QTest::newRow("same lot again") << first << "a1,Milk,25,4,l1," << Refusal::DuplicateCode
+                                        << "code repeated in the file";
+        QTest::newRow("lot too long") << first << "B1,Milk,25,1,L123456789012345678901," << Refusal::TextTooLong
                                       << "lot is too long";
     }
     void openingStockPreview()
     {
+        QFETCH(QString, first);
         QFETCH(QString, row);
         QFETCH(Refusal, refusal);
         QFETCH(QString, reason);
-        const QString text = QStringLiteral("code,name,qty,lot,expiry\nA1,Milk,5,L1,30/06/2027\n") + row + u'\n';
+        const QString text = QStringLiteral("code,name,price,qty,lot,expiry\n") + first + u'\n' + row + u'\n';
         const CsvImport::Preview p = ProductImport::preview(text, {});
         QVERIFY(p.has(ProductImport::Quantity));
         QCOMPARE(p.rows.size(), 2);
         QCOMPARE(p.rows.at(1).refusal, refusal);
         QCOMPARE(CsvImport::refusalText(p.rows.at(1)), reason);
-        QVERIFY(p.rows.first().accepted());
     }
 
     // The new products' opening quantities become one receipt of the import date: one posted line
