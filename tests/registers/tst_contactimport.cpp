@@ -3,8 +3,14 @@
 #include "core/AppContext.h"
 #include "core/Database.h"
 #include "registers/ContactImport.h"
+#include "registers/ui/RegisterImportWindow.h"
 
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
 #include <QSqlQuery>
+#include <QTableWidget>
 #include <QTest>
 
 Q_DECLARE_METATYPE(CsvImport::Row::Refusal)
@@ -206,7 +212,63 @@ private slots:
         QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt(), before);
         QCOMPARE(stored(*db, reg, "C1").section(u'|', 0, 0), QStringLiteral("Old"));
     }
+
+    // The window on a customer file: each row with its check in the screen language, a column
+    // chosen by hand, then the accepted rows written. With RANKHA_SHOT_DIR set, a picture of the
+    // preview is written there in each language.
+    void window_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<QString>("imported");
+        QTest::newRow("Thai") << "0"
+                              << "เลขผู้เสียภาษี: เลขตรวจสอบไม่ถูกต้อง"
+                              << "นำเข้าแล้ว: ใหม่ 2 ปรับปรุง 0 ข้าม 0";
+        QTest::newRow("English") << "1"
+                                 << "เลขผู้เสียภาษี: wrong check digit"
+                                 << "Imported: 2 new, 0 updated, 0 skipped";
+    }
+    void window()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, refused);
+        QFETCH(QString, imported);
+        TestShop shop(language);
+        const QString file = shop.root() + QStringLiteral("/customers.csv");
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QStringLiteral("รหัสลูกค้า,ชื่อลูกค้า,เลขผู้เสียภาษี,เมือง,ส่วนลด\n"
+                                   "M001,บริษัท ตัวอย่าง จำกัด,0105555123450,เชียงใหม่,5\n"
+                                   "M002,ร้านข้าวหอม,0105555123451,ลำปาง,0\n"
+                                   "M003,Somsri,,Bangkok,x\n"
+                                   "M004,สมชาย ใจดี,,ขอนแก่น,\n")
+                        .toUtf8());
+        }
+        RegisterImportWindow w(RegisterImportWindow::Kind::Customer);
+        QVERIFY(w.load(file));
+        QCOMPARE(w.table()->rowCount(), 4);
+        QCOMPARE(w.table()->item(1, w.checkColumn())->text(), refused);
+        QVERIFY(w.importButton()->isEnabled());
+        // "เมือง" names no column: the user reads the province from it.
+        const int province = ContactImport::table(Register::Customer).indexOf(QStringLiteral("cust_add4"));
+        QCOMPARE(w.mapping(province)->currentData().toInt(), -1);
+        w.mapping(province)->setCurrentIndex(w.mapping(province)->findData(3));
+        emit w.mapping(province)->activated(w.mapping(province)->currentIndex());
+        QCOMPARE(w.table()->item(0, w.gridColumn(province))->text(), QStringLiteral("เชียงใหม่"));
+        if (const QString shots = qEnvironmentVariable("RANKHA_SHOT_DIR"); !shots.isEmpty()) {
+            w.show();
+            w.grab().save(QStringLiteral("%1/customer_import-preview-%2.png").arg(shots, language));
+        }
+        w.importRows();
+        QVERIFY2(shop.prompter.saw(imported), qPrintable(shop.prompter.texts().join(u'\n')));
+        auto db = shop.connect();
+        QCOMPARE(db->scalar(QStringLiteral("SELECT cust_add4 FROM customer WHERE cust_no = 'M004'")).toString(),
+                 QStringLiteral("ขอนแก่น"));
+        QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM customer WHERE cust_no IN ('M002', 'M003')")).toInt(),
+                 0);
+    }
 };
 
-QTEST_GUILESS_MAIN(TestContactImport)
+QTEST_MAIN(TestContactImport)
 #include "tst_contactimport.moc"

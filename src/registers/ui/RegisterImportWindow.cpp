@@ -78,11 +78,6 @@ QSet<QString> RegisterImportWindow::storedCodes()
                                    : ContactImport::storedCodes(*m_db, contactRegister(m_kind));
 }
 
-int RegisterImportWindow::checkColumn() const
-{
-    return int(registerTable().columns.size()) + 1;
-}
-
 void RegisterImportWindow::build()
 {
     auto *layout = new QVBoxLayout(this);
@@ -119,7 +114,7 @@ void RegisterImportWindow::build()
     }
     layout->addWidget(m_columns);
 
-    m_table = new QTableWidget(0, checkColumn() + 1, this);
+    m_table = new QTableWidget(0, int(registerTable().columns.size()) + 2, this);
     m_table->setObjectName(QStringLiteral("tbPreview"));
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -174,12 +169,14 @@ void RegisterImportWindow::applyLanguage()
     m_columns->setTitle(
         Lang::pick(QStringLiteral("คอลัมน์ในแฟ้ม"), QStringLiteral("Columns of the file"), QStringLiteral("ຖັນໃນແຟ້ມ")));
     const CsvImport::Table &t = registerTable();
-    QStringList headers{Lang::pick(QStringLiteral("บรรทัด"), QStringLiteral("Line"), QStringLiteral("ແຖວ"))};
+    QStringList headers(int(t.columns.size()) + 2);
+    headers[0] = Lang::pick(QStringLiteral("บรรทัด"), QStringLiteral("Line"), QStringLiteral("ແຖວ"));
+    headers[checkColumn()] =
+        Lang::pick(QStringLiteral("ผลการตรวจ"), QStringLiteral("Check"), QStringLiteral("ຜົນການກວດ"));
     for (int c = 0; c < t.columns.size(); ++c) {
-        headers << t.columns.at(c).caption();
+        headers[gridColumn(c)] = t.columns.at(c).caption();
         m_mappingLabels.at(c)->setText(t.columns.at(c).caption());
     }
-    headers << Lang::pick(QStringLiteral("ผลการตรวจ"), QStringLiteral("Check"), QStringLiteral("ຜົນການກວດ"));
     m_table->setHorizontalHeaderLabels(headers);
     m_import->setText(Lang::pick(QStringLiteral("นำเข้า"), QStringLiteral("&Import"), QStringLiteral("ນຳເຂົ້າ")));
     m_close->setText(Lang::pick(QStringLiteral("เลิก"), QStringLiteral("E&xit"), QStringLiteral("ເລີກ")));
@@ -264,26 +261,27 @@ void RegisterImportWindow::showPreview()
         Lang::pick(QStringLiteral("Lot เพิ่ม"), QStringLiteral("further lot"), QStringLiteral("Lot ເພີ່ມ"));
     for (int r = 0; r < m_preview.rows.size(); ++r) {
         const CsvImport::Row &row = m_preview.rows.at(r);
-        QStringList cells{QString::number(row.line)};
-        for (int c = 0; c < t.columns.size(); ++c)
-            cells << (row.hasNumber(c) ? amount(row.number(c)) : row.value(c));
-        QString check = row.accepted() ? (row.repeat   ? further
-                                          : row.exists ? stored
-                                                       : fresh)
-                                       : CsvImport::refusalText(row);
-        if (row.accepted() && !row.warning.isEmpty())
-            check += QStringLiteral(" - ") + row.warning;
-        cells << check;
-        for (int c = 0; c < cells.size(); ++c) {
-            auto *item = new QTableWidgetItem(cells.at(c));
-            if (c == 0 || (c <= t.columns.size() && t.columns.at(c - 1).kind == CsvImport::Kind::Number))
+        const QString check =
+            (row.accepted() ? (row.repeat   ? further
+                               : row.exists ? stored
+                                            : fresh)
+                            : CsvImport::refusalText(row))
+            + (row.accepted() && !row.warning.isEmpty() ? QStringLiteral(" - ") + row.warning : QString());
+        auto put = [&](int column, const QString &text, bool right) {
+            auto *item = new QTableWidgetItem(text);
+            if (right)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             if (!row.accepted())
                 item->setForeground(QColor(0xb7, 0x1c, 0x1c));
-            else if (!row.warning.isEmpty() && c == cells.size() - 1)
+            else if (!row.warning.isEmpty() && column == checkColumn())
                 item->setForeground(QColor(0x8a, 0x5a, 0x00));
-            m_table->setItem(r, c, item);
-        }
+            m_table->setItem(r, column, item);
+        };
+        put(0, QString::number(row.line), true);
+        put(checkColumn(), check, false);
+        for (int c = 0; c < t.columns.size(); ++c)
+            put(gridColumn(c), row.hasNumber(c) ? amount(row.number(c)) : row.value(c),
+                t.columns.at(c).kind == CsvImport::Kind::Number);
     }
     m_table->setUpdatesEnabled(true);
     QString text = m_file.isEmpty() ? Lang::pick(QStringLiteral("เลือกแฟ้ม CSV ที่มีบรรทัดหัว เช่น %1"),

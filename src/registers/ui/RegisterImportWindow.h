@@ -35,8 +35,11 @@ public:
     QLabel *summary() const { return m_summary; }
     // The chooser of the file column a register column is read from.
     QComboBox *mapping(int column) const { return m_mapping.value(column); }
-    // The grid column that shows each row's check (after the line and the register's columns).
-    int checkColumn() const;
+    // The grid shows the line, the code and the name, each row's check, then the register's
+    // other columns: the check stays in sight however many columns the register has.
+    int checkColumn() const { return 3; }
+    // The grid column of a register column.
+    int gridColumn(int column) const { return column < 2 ? column + 1 : column + 2; }
 
 public slots:
     // Reads the file and shows its preview; false (the user told why) when it cannot be read.
