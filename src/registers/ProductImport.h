@@ -36,10 +36,11 @@ constexpr int receiptKind = 3;
 
 // Writes the accepted rows in one transaction: all or none. An existing code is skipped, or its
 // name, unit and prices the file gives are updated. When hasOpeningStock(), one stock receipt
-// dated `date` holds the opening quantities of the added products: it takes the number after
-// `proposedNumber` or the series' stored one, as a receipt saved at the stock-in window does;
-// the stock, lot costs and stock card count it from then on. Quantities of products stored
-// already are not received (the preview warns of them).
+// dated `date` holds the opening quantities of the added products, under the series' next
+// number, or under `proposedNumber` (what NumberSeries::next gave, such as the first number of a
+// series not started yet) when that is higher, as a receipt saved at the stock-in window is; the
+// stock, lot costs and stock card count it from then on. Quantities of products stored already
+// are not received (the preview warns of them).
 CsvImport::Outcome import(Database &db, const CsvImport::Preview &preview, CsvImport::Existing existing,
                           const QString &proposedNumber = QString(), const QDate &date = QDate::currentDate());
 
