@@ -9,8 +9,8 @@
 #include "registers/ProductSetPicker.h"
 #include "registers/ui/ButtonAssignWindow.h"
 #include "registers/ui/ExchangeRateRegisterWindow.h"
-#include "registers/ui/ProductImportWindow.h"
 #include "registers/ui/ProductSetRegisterWindow.h"
+#include "registers/ui/RegisterImportWindow.h"
 #include "registers/ui/SetPickerDialog.h"
 #include "registers/ui/ShopDataWindow.h"
 #include "registers/ui/UsageLabelRegisterWindow.h"
@@ -60,7 +60,13 @@ void addSetupWindows(Table &t)
     });
 
     t.insert(QStringLiteral("mmref_sys"), factoryOf<SystemSetupWindow>());
-    t.insert(QStringLiteral("mmref_product_import"), factoryOf<ProductImportWindow>());
+    auto importOf = [](RegisterImportWindow::Kind kind) -> WindowFactory {
+        return
+            [kind](QWidget *parent, MenuRightsTarget *) -> QWidget * { return new RegisterImportWindow(kind, parent); };
+    };
+    t.insert(QStringLiteral("mmref_product_import"), importOf(RegisterImportWindow::Kind::Product));
+    t.insert(QStringLiteral("mmref_customer_import"), importOf(RegisterImportWindow::Kind::Customer));
+    t.insert(QStringLiteral("mmref_supply_import"), importOf(RegisterImportWindow::Kind::Supplier));
     t.insert(QStringLiteral("mmrestore"), factoryOf<RestoreWindow>());
     t.insert(QStringLiteral("mmref_scale_label"), factoryOf<ScaleLabelWindow>());
     t.insert(QStringLiteral("mmref_print"), factoryOf<PrintSetupWindow>());

@@ -41,9 +41,9 @@ QStringList itemsEnabledBy(int right)
     case 16:
         return split("mmref_product mmref_how mmproduct_group mmref_product_import");
     case 17:
-        return split("mmref_customer");
+        return split("mmref_customer mmref_customer_import");
     case 18:
-        return split("mmref_supply");
+        return split("mmref_supply mmref_supply_import");
     case 19:
         return split("mmref_sale");
     case 20:
@@ -86,6 +86,7 @@ QStringList startDisabledItems()
         "mmCheck_Head mmchoose_database mmcut mminstock mmstock_take mmoutstock mmpos_quick mmpos_sql "
         "mmcashdrawer mmcredit_note mmorder mmquotation mmpbill mmrbill mmcash mmref_product "
         "mmref_how mmproduct_group mmref_product_import mmref_customer mmref_supply mmref_sale mmref_scale "
+        "mmref_customer_import mmref_supply_import "
         "mmref_scale_mix mmref_short mmref_exc_mon mmref_print mmref_office mmref_sys mmref_scale_label mmrestore "
         "mmrep_product mmrep_buy mmrep_sale mmrep_cust mmrep_supply mmrep_sale_person "
         "mmrep_in_out mmrep_profit mmrep_stockcard mmrep_ana_in mmrep_ana_out mmrep_ana_name "

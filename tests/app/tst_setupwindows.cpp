@@ -24,8 +24,8 @@
 #include "registers/ShopData.h"
 #include "registers/ui/ButtonAssignWindow.h"
 #include "registers/ui/ExchangeRateRegisterWindow.h"
-#include "registers/ui/ProductImportWindow.h"
 #include "registers/ui/ProductSetRegisterWindow.h"
+#include "registers/ui/RegisterImportWindow.h"
 #include "registers/ui/SetPickerDialog.h"
 #include "registers/ui/ShopDataWindow.h"
 #include "registers/ui/UsageLabelRegisterWindow.h"
@@ -610,12 +610,12 @@ private slots:
                     "\xc3\xd2\xa4\xd2\xa2\xd2\xc2\r\n"
                     "K1,\xa2\xe9\xd2\xc7,45\r\nK2,Salt,abc\r\n");
         }
-        ProductImportWindow w;
+        RegisterImportWindow w(RegisterImportWindow::Kind::Product);
         QVERIFY(w.load(file));
         QCOMPARE(w.table()->rowCount(), 2);
         QCOMPARE(w.table()->item(0, 2)->text(), QStringLiteral("ข้าว"));
-        QCOMPARE(w.table()->item(0, 6)->text(), QStringLiteral("new"));
-        QCOMPARE(w.table()->item(1, 6)->text(), QStringLiteral("ราคาขาย is not a number"));
+        QCOMPARE(w.table()->item(0, w.checkColumn())->text(), QStringLiteral("new"));
+        QCOMPARE(w.table()->item(1, w.checkColumn())->text(), QStringLiteral("ราคาขาย is not a number"));
         QVERIFY(!w.summary()->text().contains(QStringLiteral("opening quantities")));
         if (const QString shots = qEnvironmentVariable("RANKHA_SHOT_DIR"); !shots.isEmpty()) {
             w.show();
@@ -627,7 +627,7 @@ private slots:
                  QStringLiteral("ข้าว"));
         QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM product WHERE pro_no = 'K2'")).toInt(), 0);
         QVERIFY(shop.prompter.saw(QStringLiteral("Imported: 1 new, 0 updated, 0 skipped")));
-        QCOMPARE(w.table()->item(0, 6)->text(), QStringLiteral("stored already"));
+        QCOMPARE(w.table()->item(0, w.checkColumn())->text(), QStringLiteral("stored already"));
     }
 
     void menuOpensTheWindows_data()
@@ -644,6 +644,10 @@ private slots:
                                  << "restore";
         QTest::newRow("product import") << "mmref_product_import"
                                         << "product_import";
+        QTest::newRow("customer import") << "mmref_customer_import"
+                                         << "customer_import";
+        QTest::newRow("supplier import") << "mmref_supply_import"
+                                         << "supplier_import";
         QTest::newRow("shop data") << "mmref_office"
                                    << "Ref_office";
         QTest::newRow("usage labels") << "mmref_how"
@@ -683,12 +687,19 @@ private slots:
         TestShop shop(language);
         const QString shots = qEnvironmentVariable("RANKHA_SHOT_DIR");
         const QList<std::function<QWidget *()>> makers{
-            [] { return new SystemSetupWindow; },        [] { return new PrintSetupWindow; },
-            [] { return new ScaleLabelWindow; },         [] { return new RestoreWindow; },
-            [] { return new ProductImportWindow; },      [] { return new ShopDataWindow; },
-            [] { return new UsageLabelRegisterWindow; }, [] { return new ExchangeRateRegisterWindow; },
-            [] { return new ButtonAssignWindow; },       [] { return new ProductSetRegisterWindow; },
+            [] { return new SystemSetupWindow; },
+            [] { return new PrintSetupWindow; },
+            [] { return new ScaleLabelWindow; },
+            [] { return new RestoreWindow; },
+            [] { return new RegisterImportWindow(RegisterImportWindow::Kind::Product); },
+            [] { return new ShopDataWindow; },
+            [] { return new UsageLabelRegisterWindow; },
+            [] { return new ExchangeRateRegisterWindow; },
+            [] { return new ButtonAssignWindow; },
+            [] { return new ProductSetRegisterWindow; },
             [] { return new ProductSearchWindow; },
+            [] { return new RegisterImportWindow(RegisterImportWindow::Kind::Customer); },
+            [] { return new RegisterImportWindow(RegisterImportWindow::Kind::Supplier); },
         };
         for (const auto &make : makers) {
             std::unique_ptr<QWidget> w(make());
