@@ -69,15 +69,6 @@ const RightCaption kRightCaptions[30] = {
     {"พิมพ์เช็ค", "Print Cheque"},
 };
 
-// Thai captions stay on Thai and Lao screens; English ones replace them when the screen
-// language is English.
-QString caption(const char *th, const char *en)
-{
-    if (AppContext::instance().screenLanguage == QLatin1String("1"))
-        return QString::fromUtf8(en);
-    return QString::fromUtf8(th);
-}
-
 // The salesperson register shown by the staff look-up: code and name.
 class StaffModel : public QAbstractTableModel
 {
@@ -347,29 +338,29 @@ void LoginWindow::setCaptions()
     m_loginCaption->setText(QStringLiteral("Login Name"));
     m_passwordCaption->setText(QStringLiteral("Password"));
     m_loginButton->setText(QStringLiteral("Login"));
-    m_goButton->setText(caption("เข้าที่ทำงาน", "GO"));
+    m_goButton->setText(Lang::pick("เข้าที่ทำงาน", "GO"));
     m_logoutButton->setText(QStringLiteral("Logout"));
 
-    m_staffNoCaption->setText(caption("รหัสพนักงาน", "Sales No."));
-    m_staffNameCaption->setText(caption("ชื่อพนักงาน", "Sales name"));
-    m_searchButton->setText(caption("ค้นหา", "Search"));
+    m_staffNoCaption->setText(Lang::pick("รหัสพนักงาน", "Sales No."));
+    m_staffNameCaption->setText(Lang::pick("ชื่อพนักงาน", "Sales name"));
+    m_searchButton->setText(Lang::pick("ค้นหา", "Search"));
     m_userNameCaption->setText(QStringLiteral("User Name"));
     m_pass1Caption->setText(QStringLiteral("Password"));
-    m_pass2Caption->setText(caption("Password (อีกครั้ง)", "Password (again)"));
+    m_pass2Caption->setText(Lang::pick("Password (อีกครั้ง)", "Password (again)"));
     m_typeGroup->setTitle(QStringLiteral(" ประเภท USER "));
-    m_adminRadio->setText(caption("1 ADMIN ผู้ดูแลระบบ ", "Admin (Super user)"));
-    m_userRadio->setText(caption("2 USER อื่น ๆ ทั่วไป", "User (Normal user)"));
-    m_grantGroup->setTitle(caption("การอนุญาตให้ใช้งานเมนูต่าง ๆ", "Grant"));
+    m_adminRadio->setText(Lang::pick("1 ADMIN ผู้ดูแลระบบ ", "Admin (Super user)"));
+    m_userRadio->setText(Lang::pick("2 USER อื่น ๆ ทั่วไป", "User (Normal user)"));
+    m_grantGroup->setTitle(Lang::pick("การอนุญาตให้ใช้งานเมนูต่าง ๆ", "Grant"));
     for (int i = 0; i < 30; ++i)
-        m_rightBoxes[i]->setText(caption(kRightCaptions[i].th, kRightCaptions[i].en));
-    m_selectAll->setText(m_selectAll->isChecked() ? caption("ไม่เลือกทั้งหมด", "Un select all")
-                                                  : caption("เลือกทั้งหมด", "Select all"));
-    m_addButton->setText(caption("เพิ่ม", "&Add"));
-    m_editButton->setText(caption("แก้ไข", "&Edit"));
-    m_deleteButton->setText(caption("ลบ", "&Delete"));
-    m_printButton->setText(caption("พิมพ์", "&Print"));
-    m_saveButton->setText(caption("บันทึก", "&Save"));
-    m_cancelButton->setText(caption("ยกเลิก", "&Cancel"));
+        m_rightBoxes[i]->setText(Lang::pick(kRightCaptions[i].th, kRightCaptions[i].en));
+    m_selectAll->setText(m_selectAll->isChecked() ? Lang::pick("ไม่เลือกทั้งหมด", "Un select all")
+                                                  : Lang::pick("เลือกทั้งหมด", "Select all"));
+    m_addButton->setText(Lang::pick("เพิ่ม", "&Add"));
+    m_editButton->setText(Lang::pick("แก้ไข", "&Edit"));
+    m_deleteButton->setText(Lang::pick("ลบ", "&Delete"));
+    m_printButton->setText(Lang::pick("พิมพ์", "&Print"));
+    m_saveButton->setText(Lang::pick("บันทึก", "&Save"));
+    m_cancelButton->setText(Lang::pick("ยกเลิก", "&Cancel"));
 }
 
 void LoginWindow::setWide(bool wide)
@@ -679,7 +670,7 @@ void LoginWindow::selectAll(bool on)
 {
     for (QCheckBox *b : std::as_const(m_rightBoxes))
         b->setChecked(on);
-    m_selectAll->setText(on ? caption("ไม่เลือกทั้งหมด", "Un select all") : caption("เลือกทั้งหมด", "Select all"));
+    m_selectAll->setText(on ? Lang::pick("ไม่เลือกทั้งหมด", "Un select all") : Lang::pick("เลือกทั้งหมด", "Select all"));
 }
 
 void LoginWindow::moveFirst()

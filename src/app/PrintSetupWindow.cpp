@@ -1,7 +1,6 @@
 #include "PrintSetupWindow.h"
 
 #include "ReceiptPrinterPanel.h"
-#include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/Lang.h"
 #include "core/Paths.h"
@@ -11,7 +10,6 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -21,18 +19,9 @@
 
 namespace {
 
-struct ChoiceText
+const QList<SettingsChoiceText> &choiceTexts()
 {
-    const char *column;
-    const char *titleTh;
-    const char *titleEn;
-    QList<const char *> th;
-    QList<const char *> en;
-};
-
-const QList<ChoiceText> &choiceTexts()
-{
-    static const QList<ChoiceText> texts{
+    static const QList<SettingsChoiceText> texts{
         {"LINE5",
          "  รูปแบบใบสำคัญ ระบบหลังร้าน (Back Office) ",
          " Type of FORM Bill <Back office> ",
@@ -67,42 +56,22 @@ const QList<ChoiceText> &choiceTexts()
     return texts;
 }
 
-QString pickSetup(const char *th, const char *en)
-{
-    return Lang::pick(QString::fromUtf8(th), QString::fromUtf8(en), QString::fromUtf8(en));
-}
-
 } // namespace
 
 PrintSetupWindow::PrintSetupWindow(QWidget *parent)
-    : QWidget(parent)
-    , m_db(std::make_unique<Database>(AppContext::instance().databasePath))
+    : SettingsFrame(QStringLiteral("Ref_print"), false, parent)
 {
-    setObjectName(QStringLiteral("Ref_print"));
-    QString error;
-    if (!m_db->open(&error))
-        throw DbError(error, QString(), false);
     build();
     applyLanguage();
     resize(1000, 640);
     reload();
 }
 
-PrintSetupWindow::~PrintSetupWindow()
-{
-    if (m_db)
-        m_db->close();
-}
+PrintSetupWindow::~PrintSetupWindow() = default;
 
 void PrintSetupWindow::build()
 {
-    auto *layout = new QVBoxLayout(this);
-    auto *toolbar = new QHBoxLayout;
-    layout->addLayout(toolbar);
-    m_form = new SettingsForm(this, toolbar);
-    connect(m_form, &SettingsForm::editRequested, this, &PrintSetupWindow::startEdit);
-    connect(m_form, &SettingsForm::cancelRequested, this, &PrintSetupWindow::cancelEdit);
-    connect(m_form, &SettingsForm::saveRequested, this, &PrintSetupWindow::save);
+    QVBoxLayout *layout = frameLayout();
 
     // The documents' settings on the first page, this workstation's receipt printer on the second.
     m_tabs = new QTabWidget(this);
@@ -171,18 +140,13 @@ void PrintSetupWindow::build()
 
 void PrintSetupWindow::applyLanguage()
 {
-    setWindowTitle(pickSetup(" ตั้งค่าระบบการพิมพ์", " Set Printing "));
+    setWindowTitle(Lang::pick(" ตั้งค่าระบบการพิมพ์", " Set Printing ", " Set Printing "));
     m_form->captionButtons();
-    for (const ChoiceText &t : choiceTexts()) {
-        SettingsChoice *c = m_form->choice(QString::fromLatin1(t.column));
-        QStringList entries;
-        for (int i = 0; i < t.th.size(); ++i)
-            entries << pickSetup(t.th.at(i), t.en.at(i));
-        c->setTexts(pickSetup(t.titleTh, t.titleEn), entries);
-    }
-    static_cast<QGroupBox *>(m_offsetBox)->setTitle(pickSetup(" ระยะการพิมพ์บิล ", " Position print bill "));
-    m_topLabel->setText(pickSetup("ตั้งระยะพิมพ์กั้นบน  ( 0.00-50.00 )", "Print Top  0.00-50.00"));
-    m_leftLabel->setText(pickSetup("ตั้งระยะพิมพ์กั้นซ้าย ( 0.00-30.00 )", "Print Left 0.00-30.00"));
+    captionChoices(choiceTexts());
+    static_cast<QGroupBox *>(m_offsetBox)
+        ->setTitle(Lang::pick(" ระยะการพิมพ์บิล ", " Position print bill ", " Position print bill "));
+    m_topLabel->setText(Lang::pick("ตั้งระยะพิมพ์กั้นบน  ( 0.00-50.00 )", "Print Top  0.00-50.00", "Print Top  0.00-50.00"));
+    m_leftLabel->setText(Lang::pick("ตั้งระยะพิมพ์กั้นซ้าย ( 0.00-30.00 )", "Print Left 0.00-30.00", "Print Left 0.00-30.00"));
     m_tabs->setTabText(0, Lang::pick("ใบสำคัญ", "Documents", "ໃບສຳຄັນ"));
     m_tabs->setTabText(1, Lang::pick("เครื่องพิมพ์ใบเสร็จ", "Receipt printer", "ເຄື່ອງພິມໃບບິນ"));
     m_receipt->applyLanguage();

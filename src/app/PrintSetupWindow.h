@@ -2,26 +2,22 @@
 
 #include "core/PrintSetup.h"
 
-#include <QWidget>
-#include <memory>
+#include "widgets/SettingsFrame.h"
 
-class Database;
 class QLabel;
 class QLineEdit;
 class QTabWidget;
 class ReceiptPrinterPanel;
-class SettingsForm;
 
 // The print setup `Ref_print`: how documents are printed. A save holds from the next print on
 // (the layouts read the settings row at every print).
-class PrintSetupWindow : public QWidget
+class PrintSetupWindow : public SettingsFrame
 {
     Q_OBJECT
 public:
     explicit PrintSetupWindow(QWidget *parent = nullptr);
     ~PrintSetupWindow() override;
 
-    SettingsForm &form() const { return *m_form; }
     QLineEdit *topField() const { return m_top; }
     QLineEdit *leftField() const { return m_left; }
     QLineEdit *posIdField() const { return m_posId; }
@@ -29,17 +25,15 @@ public:
     ReceiptPrinterPanel *receiptPanel() const { return m_receipt; }
 
 public slots:
-    void startEdit();
-    void cancelEdit();
-    void save();
-    void reload();
+    void startEdit() override;
+    void cancelEdit() override;
+    void save() override;
+    void reload() override;
 
 private:
     void build();
     void applyLanguage();
 
-    std::unique_ptr<Database> m_db;
-    SettingsForm *m_form = nullptr;
     QLineEdit *m_top = nullptr;
     QLineEdit *m_left = nullptr;
     QLabel *m_topLabel = nullptr;

@@ -1,6 +1,5 @@
 #include "SystemSetupWindow.h"
 
-#include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/Lang.h"
 #include "core/Paths.h"
@@ -20,19 +19,9 @@
 
 namespace {
 
-// Thai and English wording of one radio choice; Lao screens take the English wording.
-struct ChoiceText
+const QList<SettingsChoiceText> &choiceTexts()
 {
-    const char *column;
-    const char *titleTh;
-    const char *titleEn;
-    QList<const char *> th;
-    QList<const char *> en;
-};
-
-const QList<ChoiceText> &choiceTexts()
-{
-    static const QList<ChoiceText> texts{
+    static const QList<SettingsChoiceText> texts{
         {"TYPE_VAT",
          "  รูปแบบภาษี  ",
          " Type of TAX ",
@@ -76,11 +65,6 @@ const QList<ChoiceText> &choiceTexts()
     return texts;
 }
 
-QString pickSetup(const char *th, const char *en)
-{
-    return Lang::pick(QString::fromUtf8(th), QString::fromUtf8(en), QString::fromUtf8(en));
-}
-
 struct PrefixText
 {
     const char *th;
@@ -101,37 +85,21 @@ const PrefixText kPrefixTexts[SystemSetup::PrefixCount] = {
 } // namespace
 
 SystemSetupWindow::SystemSetupWindow(QWidget *parent)
-    : QWidget(parent)
-    , m_db(std::make_unique<Database>(AppContext::instance().databasePath))
+    : SettingsFrame(QStringLiteral("Ref_sys"), true, parent)
 {
-    setObjectName(QStringLiteral("Ref_sys"));
-    QString error;
-    if (!m_db->open(&error))
-        throw DbError(error, QString(), false);
     build();
     applyLanguage();
     resize(1000, 700);
     reload();
 }
 
-SystemSetupWindow::~SystemSetupWindow()
-{
-    if (m_db)
-        m_db->close();
-}
+SystemSetupWindow::~SystemSetupWindow() = default;
 
 void SystemSetupWindow::build()
 {
-    auto *layout = new QVBoxLayout(this);
-    auto *toolbar = new QHBoxLayout;
-    layout->addLayout(toolbar);
-    m_form = new SettingsForm(this, toolbar, true);
+    QVBoxLayout *layout = frameLayout();
     // Refresh is kept hidden, as Cancel already reads the row again.
     m_form->refreshButton()->hide();
-    connect(m_form, &SettingsForm::editRequested, this, &SystemSetupWindow::startEdit);
-    connect(m_form, &SettingsForm::cancelRequested, this, &SystemSetupWindow::cancelEdit);
-    connect(m_form, &SettingsForm::saveRequested, this, &SystemSetupWindow::save);
-    connect(m_form, &SettingsForm::refreshRequested, this, &SystemSetupWindow::reload);
 
     auto *top = new QHBoxLayout;
     layout->addLayout(top);
@@ -203,25 +171,18 @@ void SystemSetupWindow::build()
 
 void SystemSetupWindow::applyLanguage()
 {
-    setWindowTitle(pickSetup(" ข้อมูลอ้างอิงตั้งค่าระบบ", " System SETUP "));
+    setWindowTitle(Lang::pick(" ข้อมูลอ้างอิงตั้งค่าระบบ", " System SETUP ", " System SETUP "));
     m_form->captionButtons();
     if (auto *box = findChild<QGroupBox *>(QStringLiteral("gbPrefix")))
-        box->setTitle(pickSetup("[ หมวดนำหน้าใบสำคัญ  ]", " Prefix Bill <4 Digit> "));
+        box->setTitle(Lang::pick("[ หมวดนำหน้าใบสำคัญ  ]", " Prefix Bill <4 Digit> ", " Prefix Bill <4 Digit> "));
     for (int i = 0; i < SystemSetup::PrefixCount; ++i)
         m_prefixLabels[i]->setText(Lang::pick(QString::fromUtf8(kPrefixTexts[i].th),
                                               QString::fromUtf8(kPrefixTexts[i].en),
                                               QString::fromUtf8(kPrefixTexts[i].lo)));
-    m_portTitle->setText(pickSetup("  ลิ้นชักเก็บเงินต่อที่ ComPort 1-8   ", " Choose cash Drawer port 1-8"));
-    m_portNote->setText(pickSetup("0 ไม่ต่อลิ้นชักเก็บเงิน", "0 = Not use Cashdrawer"));
-    for (const ChoiceText &t : choiceTexts()) {
-        SettingsChoice *c = m_form->choice(QString::fromLatin1(t.column));
-        if (!c)
-            continue;
-        QStringList entries;
-        for (int i = 0; i < t.th.size(); ++i)
-            entries << pickSetup(t.th.at(i), t.en.at(i));
-        c->setTexts(pickSetup(t.titleTh, t.titleEn), entries);
-    }
+    m_portTitle->setText(
+        Lang::pick("  ลิ้นชักเก็บเงินต่อที่ ComPort 1-8   ", " Choose cash Drawer port 1-8", " Choose cash Drawer port 1-8"));
+    m_portNote->setText(Lang::pick("0 ไม่ต่อลิ้นชักเก็บเงิน", "0 = Not use Cashdrawer", "0 = Not use Cashdrawer"));
+    captionChoices(choiceTexts());
 }
 
 SystemSetupValues SystemSetupWindow::values() const

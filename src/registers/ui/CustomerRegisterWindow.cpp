@@ -7,6 +7,7 @@
 #include "print/Report.h"
 #include "registers/CreditTerms.h"
 #include "registers/CustomerPrints.h"
+#include "registers/ui/ContactFieldsWidget.h"
 #include "registers/ui/RegisterForm.h"
 #include "rows/RegisterCursor.h"
 #include "widgets/SearchPanel.h"
@@ -25,20 +26,13 @@
 
 namespace {
 
-// Captions of the customer page by field.
+// Captions of the customer page by field (the shared contact ones come from the contact fields).
 const CaptionText kCaptions[] = {
     {"code", "รหัสลูกค้า", "Customer No.", "ລະຫັດລູກຄ້າ"},
     {"codeNote", "( ไม่เกิน 8 หลัก )", "(Max 8 Digits)", nullptr},
-    {"card", "เลขประจำตัวผู้เสียภาษี", "Tax ID.", nullptr},
-    {"cardNote", "( 13 หลัก )", "(Max 13 Digits)", nullptr},
-    {"attn", "สำนักงาน / สาขา", "Branch", nullptr},
-    {"attnNote", "สนง.ใหญ่ หรือ สาขาที่ __", "Head Office or Branch No.", nullptr},
     {"name", "ชื่อลูกค้า", "Name", "ຊື່ລູກຄ້າ"},
     {"add1", "ที่อยู่", "Address", "ທີ່ຍຼ່"},
     {"add4", "จังหวัด", "Province", "ແຂວງ"},
-    {"zip", "รหัสไปรษณีย์", "Post Code", "ລະຫັດໄປສະນີ"},
-    {"tel", "โทร.", "Tel.", "ໂທ."},
-    {"fax", "FAX", "FAX", nullptr},
     {"email", "Email", "Email", nullptr},
     {"credit", "เครดิต", "Credit", nullptr},
     {"disc", "ส่วนลด %", "Discount Percent", "ຫລຸດ%"},
@@ -92,52 +86,39 @@ void CustomerRegisterWindow::buildPages()
 {
     m_page = addDetailPage(QStringLiteral("pageCustomer"));
 
-    m_code = addLineField(m_page, "edCustNo", 8);
-    m_card = addLineField(m_page, "edCustCard", 13);
-    m_attn = addLineField(m_page, "edCustAttn", 40);
-    m_name = addLineField(m_page, "edCustName", 80);
-    m_add1 = addLineField(m_page, "edCustAdd1", 80);
-    m_add2 = addLineField(m_page, "edCustAdd2", 80);
-    m_add4 = addLineField(m_page, "edCustAdd4", 80);
-    m_zip = addLineField(m_page, "edCustZip", 5);
-    m_tel = addLineField(m_page, "edCustTel", 25);
-    m_fax = addLineField(m_page, "edCustFax", 25);
-    m_email = addLineField(m_page, "edCustEmail", 100);
-    m_credit = new QComboBox(m_page);
+    m_contact = new ContactFieldsWidget(QStringLiteral("edCust"), ContactFieldsWidget::Kind::Company, m_page);
+    for (QLineEdit *e : m_contact->fields())
+        addField(e);
+    m_code = m_contact->codeEdit();
+    m_card = m_contact->cardEdit();
+    m_attn = m_contact->attnEdit();
+    QWidget *fields = m_contact;
+    m_email = addLineField(fields, "edCustEmail", 100);
+    m_credit = new QComboBox(fields);
     m_credit->setObjectName(QStringLiteral("cbCustCre"));
     m_credit->setEditable(true);
     m_credit->setInsertPolicy(QComboBox::NoInsert);
     addField(m_credit);
-    m_disc = addLineField(m_page, "edCustDisc", 5);
-    m_grade = addLineField(m_page, "edCustGroup", 1);
-    m_gradeList = new QComboBox(m_page);
+    m_disc = addLineField(fields, "edCustDisc", 5);
+    m_grade = addLineField(fields, "edCustGroup", 1);
+    m_gradeList = new QComboBox(fields);
     m_gradeList->setObjectName(QStringLiteral("cbCustGroup"));
     m_gradeList->addItems({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"),
                            QStringLiteral("E"), QStringLiteral(" ")});
     addField(m_gradeList);
-    m_favorite = new QPlainTextEdit(m_page);
+    m_favorite = new QPlainTextEdit(fields);
     m_favorite->setObjectName(QStringLiteral("edCustFavorite"));
     m_favorite->setTabChangesFocus(true);
     m_favorite->setMaximumHeight(70);
     addField(m_favorite);
-    m_start = addLineField(m_page, "edStart", 25);
-    m_expire = addLineField(m_page, "edExpire", 25);
+    m_start = addLineField(fields, "edStart", 25);
+    m_expire = addLineField(fields, "edExpire", 25);
     setAccess(m_card, Access::Always);
     setAccess(m_attn, Access::Always);
     setCodeField(m_code);
 
-    auto *grid = new QGridLayout;
-    CaptionGrid form(m_page, grid, m_captions);
-    form.line("code", m_code, "codeNote");
-    form.line("card", m_card, "cardNote");
-    form.line("attn", m_attn, "attnNote");
-    form.line("name", m_name);
-    form.line("add1", m_add1);
-    form.continuation(m_add2);
-    form.line("add4", m_add4);
-    form.line("zip", m_zip);
-    form.line("tel", m_tel);
-    form.line("fax", m_fax);
+    QGridLayout *grid = m_contact->grid();
+    CaptionGrid &form = m_contact->form();
     form.line("email", m_email);
     form.line("credit", m_credit);
     form.line("disc", m_disc);
@@ -148,7 +129,7 @@ void CustomerRegisterWindow::buildPages()
         gradeBox->addStretch(1);
         grid->addWidget(form.caption("grade"), form.row, 0);
         grid->addLayout(gradeBox, form.row, 1);
-        m_gradeNote = new QLabel(m_page);
+        m_gradeNote = new QLabel(fields);
         m_gradeNote->setObjectName(QStringLiteral("lblGradeNote"));
         m_gradeNote->setWordWrap(true);
         grid->addWidget(m_gradeNote, form.row, 2);
@@ -158,10 +139,7 @@ void CustomerRegisterWindow::buildPages()
     form.line("start", m_start);
     form.line("expire", m_expire);
     m_grade->setMaximumWidth(40);
-    m_code->setMaximumWidth(140);
-    m_zip->setMaximumWidth(80);
     m_disc->setMaximumWidth(80);
-    grid->setColumnStretch(3, 1);
 
     // The photograph with its file name and button.
     m_photo = new QLabel(m_page);
@@ -182,7 +160,7 @@ void CustomerRegisterWindow::buildPages()
     side->addStretch(1);
 
     auto *pageLayout = new QHBoxLayout(m_page);
-    pageLayout->addLayout(grid, 1);
+    pageLayout->addWidget(m_contact, 1);
     pageLayout->addLayout(side);
 
     m_cardButton = makeButton(QStringLiteral("btnMemberCard"), QString());
@@ -215,8 +193,10 @@ void CustomerRegisterWindow::buildPages()
     photoLayout->addLayout(photoButtons);
     pages()->addWidget(m_photoPage);
 
-    setEnterOrder({m_code, m_card, m_attn, m_name, m_add1, m_add2, m_add4, m_zip, m_tel, m_fax, m_email, m_credit,
-                   m_disc, m_grade, m_favorite});
+    QList<QWidget *> order;
+    for (QLineEdit *e : m_contact->fields())
+        order << e;
+    setEnterOrder(order + QList<QWidget *>{m_email, m_credit, m_disc, m_grade, m_favorite});
     watchLeave(m_code);
     watchLeave(m_grade);
 }
@@ -224,7 +204,8 @@ void CustomerRegisterWindow::buildPages()
 void CustomerRegisterWindow::applyLanguage()
 {
     setWindowTitle(Lang::pick(" ทะเบียนลูกค้า - สมาชิก", "Customer Registration", "ທະບຽນລຼກຄ້າ"));
-    applyCaptions(m_captions, kCaptions);
+    m_contact->applyLanguage();
+    applyCaptions(m_contact->captions(), kCaptions);
     captionEditButtons(*this, "บัน&ทึก");
     button(AddAuto)->setText(Lang::pick("เ&พิ่มรหัส AUTO", "Add Auto"));
     button(Search)->setText(QStringLiteral("?"));
@@ -267,16 +248,7 @@ void CustomerRegisterWindow::choosingFlagChanged()
 CustomerEntry CustomerRegisterWindow::entry() const
 {
     CustomerEntry e;
-    e.code = m_code->text();
-    e.card = m_card->text();
-    e.attn = m_attn->text();
-    e.name = m_name->text();
-    e.add1 = m_add1->text();
-    e.add2 = m_add2->text();
-    e.add4 = m_add4->text();
-    e.zip = m_zip->text();
-    e.tel = m_tel->text();
-    e.fax = m_fax->text();
+    m_contact->read(e);
     e.email = m_email->text();
     e.credit = m_credit->currentText();
     e.discount = m_disc->text();
@@ -289,16 +261,7 @@ CustomerEntry CustomerRegisterWindow::entry() const
 
 void CustomerRegisterWindow::setEntry(const CustomerEntry &e)
 {
-    m_code->setText(e.code);
-    m_card->setText(e.card);
-    m_attn->setText(e.attn);
-    m_name->setText(e.name);
-    m_add1->setText(e.add1);
-    m_add2->setText(e.add2);
-    m_add4->setText(e.add4);
-    m_zip->setText(e.zip);
-    m_tel->setText(e.tel);
-    m_fax->setText(e.fax);
+    m_contact->show(e);
     m_email->setText(e.email);
     const int i = m_credit->findText(e.credit);
     if (i >= 0)

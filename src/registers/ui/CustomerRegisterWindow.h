@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+class ContactFieldsWidget;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -69,16 +70,10 @@ private:
 
     QWidget *m_page = nullptr;
     QWidget *m_photoPage = nullptr;
+    ContactFieldsWidget *m_contact = nullptr;
     QLineEdit *m_code = nullptr;
     QLineEdit *m_card = nullptr;
     QLineEdit *m_attn = nullptr;
-    QLineEdit *m_name = nullptr;
-    QLineEdit *m_add1 = nullptr;
-    QLineEdit *m_add2 = nullptr;
-    QLineEdit *m_add4 = nullptr;
-    QLineEdit *m_zip = nullptr;
-    QLineEdit *m_tel = nullptr;
-    QLineEdit *m_fax = nullptr;
     QLineEdit *m_email = nullptr;
     QComboBox *m_credit = nullptr;
     QLineEdit *m_disc = nullptr;
@@ -99,6 +94,4 @@ private:
     QString m_chosenPhoto;
     QPushButton *m_photoBack = nullptr;
     QPushButton *m_photoUse = nullptr;
-
-    QHash<QString, QLabel *> m_captions;
 };

@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/Lang.h"
+#include "registers/ui/ContactFieldsWidget.h"
 #include "registers/ui/RegisterForm.h"
 #include "rows/RegisterCursor.h"
 #include "widgets/SearchPanel.h"
@@ -11,17 +12,17 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QVBoxLayout>
 
 namespace {
 
+// Captions of the salesperson page by field (the shared contact ones come from the contact fields).
 const CaptionText kCaptions[] = {
     {"code", "รหัสพนักงาน", "Sales No."},
     {"codeNote", "( ไม่เกิน 8 หลัก )", "(Max 8 Digit)"},
     {"name", "ชื่อพนักงาน", "Name"},
     {"add1", "ที่อยู่", "Address"},
     {"add4", "จังหวัด", "Province"},
-    {"zip", "รหัสไปรษณีย์", "Post Code", "ລະຫັດໄປສະນີ"},
-    {"tel", "โทร.", "Tel.", "ໂທ."},
     {"division", "รหัสแผนก", "Division"},
     {"divisionNote", "( ไม่เกิน 3 หลัก )", "(Max 3 Degit)"},
     {"salary", "เงินเดือน", "Salary"},
@@ -56,46 +57,40 @@ void SalesPersonRegisterWindow::buildPage()
 {
     m_page = addDetailPage(QStringLiteral("pageSalesPerson"));
 
-    m_code = addLineField(m_page, "edSaleNo", 8);
-    m_name = addLineField(m_page, "edSaleName", 80);
-    m_add1 = addLineField(m_page, "edSaleAdd1", 80);
-    m_add2 = addLineField(m_page, "edSaleAdd2", 80);
-    m_add4 = addLineField(m_page, "edSaleAdd4", 80);
-    m_zip = addLineField(m_page, "edSaleZip", 5);
-    m_tel = addLineField(m_page, "edSaleTel", 25);
-    m_division = addLineField(m_page, "edDivNo", 3);
-    m_salary = addLineField(m_page, "edSalary", 15);
-    m_commission = addLineField(m_page, "edSaleCom", 5);
+    m_contact = new ContactFieldsWidget(QStringLiteral("edSale"), ContactFieldsWidget::Kind::Person, m_page);
+    for (QLineEdit *e : m_contact->fields())
+        addField(e);
+    m_code = m_contact->codeEdit();
+    m_division = addLineField(m_contact, "edDivNo", 3);
+    m_salary = addLineField(m_contact, "edSalary", 15);
+    m_commission = addLineField(m_contact, "edSaleCom", 5);
     setCodeField(m_code);
 
-    auto *grid = new QGridLayout(m_page);
-    CaptionGrid form(m_page, grid, m_captions);
-    form.line("code", m_code, "codeNote");
-    form.line("name", m_name);
-    form.line("add1", m_add1);
-    form.continuation(m_add2);
-    form.line("add4", m_add4);
-    form.line("zip", m_zip);
-    form.line("tel", m_tel);
+    auto *pageLayout = new QVBoxLayout(m_page);
+    pageLayout->addWidget(m_contact);
+    CaptionGrid &form = m_contact->form();
     form.line("division", m_division, "divisionNote");
     form.line("salary", m_salary);
     form.line("commission", m_commission);
-    grid->setRowStretch(form.row, 1);
-    grid->setColumnStretch(3, 1);
-    for (QLineEdit *e : {m_code, m_zip, m_division, m_salary, m_commission})
+    m_contact->grid()->setRowStretch(form.row, 1);
+    for (QLineEdit *e : {m_code, m_contact->zipEdit(), m_division, m_salary, m_commission})
         e->setMaximumWidth(140);
 
     addSearchPage();
     searchPanel()->setEnterMovesTo(SearchPanel::EnterMovesTo::List);
 
-    setEnterOrder({m_code, m_name, m_add1, m_add2, m_add4, m_zip, m_tel, m_division, m_salary, m_commission});
+    QList<QWidget *> order;
+    for (QLineEdit *e : m_contact->fields())
+        order << e;
+    setEnterOrder(order + QList<QWidget *>{m_division, m_salary, m_commission});
     watchLeave(m_code);
 }
 
 void SalesPersonRegisterWindow::applyLanguage()
 {
     setWindowTitle(Lang::pick(" ทะเบียนพนักงาน", "Staff Registration", "ທະບຽນພະນັກງານ"));
-    applyCaptions(m_captions, kCaptions);
+    m_contact->applyLanguage();
+    applyCaptions(m_contact->captions(), kCaptions);
     captionEditButtons(*this, "บันทึก");
     choosingFlagChanged();
 
@@ -117,13 +112,7 @@ void SalesPersonRegisterWindow::choosingFlagChanged()
 SalesPersonEntry SalesPersonRegisterWindow::entry() const
 {
     SalesPersonEntry e;
-    e.code = m_code->text();
-    e.name = m_name->text();
-    e.add1 = m_add1->text();
-    e.add2 = m_add2->text();
-    e.add4 = m_add4->text();
-    e.zip = m_zip->text();
-    e.tel = m_tel->text();
+    m_contact->read(e);
     e.division = m_division->text();
     e.salary = m_salary->text();
     e.commission = m_commission->text();
@@ -132,13 +121,7 @@ SalesPersonEntry SalesPersonRegisterWindow::entry() const
 
 void SalesPersonRegisterWindow::setEntry(const SalesPersonEntry &e)
 {
-    m_code->setText(e.code);
-    m_name->setText(e.name);
-    m_add1->setText(e.add1);
-    m_add2->setText(e.add2);
-    m_add4->setText(e.add4);
-    m_zip->setText(e.zip);
-    m_tel->setText(e.tel);
+    m_contact->show(e);
     m_division->setText(e.division);
     m_salary->setText(e.salary);
     m_commission->setText(e.commission);

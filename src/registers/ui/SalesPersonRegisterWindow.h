@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+class ContactFieldsWidget;
 class QLabel;
 class QLineEdit;
 
@@ -48,15 +49,9 @@ private:
     QString m_keyBefore;
 
     QWidget *m_page = nullptr;
+    ContactFieldsWidget *m_contact = nullptr;
     QLineEdit *m_code = nullptr;
-    QLineEdit *m_name = nullptr;
-    QLineEdit *m_add1 = nullptr;
-    QLineEdit *m_add2 = nullptr;
-    QLineEdit *m_add4 = nullptr;
-    QLineEdit *m_zip = nullptr;
-    QLineEdit *m_tel = nullptr;
     QLineEdit *m_division = nullptr;
     QLineEdit *m_salary = nullptr;
     QLineEdit *m_commission = nullptr;
-    QHash<QString, QLabel *> m_captions;
 };

@@ -1,6 +1,5 @@
 #include "registers/ui/ShopDataWindow.h"
 
-#include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/Lang.h"
 #include "core/Paths.h"
@@ -46,35 +45,19 @@ const FieldDef kFields[] = {
 } // namespace
 
 ShopDataWindow::ShopDataWindow(QWidget *parent)
-    : QWidget(parent)
-    , m_db(std::make_unique<Database>(AppContext::instance().databasePath))
+    : SettingsFrame(QStringLiteral("Ref_office"), true, parent)
 {
-    setObjectName(QStringLiteral("Ref_office"));
-    QString error;
-    if (!m_db->open(&error))
-        throw DbError(error, QString(), false);
     build();
     applyLanguage();
     resize(900, 600);
     reload();
 }
 
-ShopDataWindow::~ShopDataWindow()
-{
-    if (m_db)
-        m_db->close();
-}
+ShopDataWindow::~ShopDataWindow() = default;
 
 void ShopDataWindow::build()
 {
-    auto *layout = new QVBoxLayout(this);
-    auto *toolbar = new QHBoxLayout;
-    layout->addLayout(toolbar);
-    m_form = new SettingsForm(this, toolbar, true);
-    connect(m_form, &SettingsForm::editRequested, this, &ShopDataWindow::startEdit);
-    connect(m_form, &SettingsForm::cancelRequested, this, &ShopDataWindow::cancelEdit);
-    connect(m_form, &SettingsForm::saveRequested, this, &ShopDataWindow::save);
-    connect(m_form, &SettingsForm::refreshRequested, this, &ShopDataWindow::reload);
+    QVBoxLayout *layout = frameLayout();
 
     auto *grid = new QGridLayout;
     layout->addLayout(grid);

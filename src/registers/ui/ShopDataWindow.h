@@ -2,34 +2,31 @@
 
 #include "registers/ShopData.h"
 
+#include "widgets/SettingsFrame.h"
 #include <QHash>
-#include <QList>
-#include <QWidget>
-#include <memory>
 
-class Database;
+#include <QList>
+
 class QLabel;
 class QLineEdit;
-class SettingsForm;
 
 // The shop-data window `Ref_office`: the shop's name, tax number, address, telephone, fax,
 // e-mail, PromptPay ID (checked at save) and logo. A save ends the program so that every window starts with the new values.
-class ShopDataWindow : public QWidget
+class ShopDataWindow : public SettingsFrame
 {
     Q_OBJECT
 public:
     explicit ShopDataWindow(QWidget *parent = nullptr);
     ~ShopDataWindow() override;
 
-    SettingsForm &form() const { return *m_form; }
     ShopEntry entry() const;
     QLineEdit *field(const QString &key) const { return m_fields.value(key); }
 
 public slots:
-    void startEdit();
-    void cancelEdit();
-    void save();
-    void reload();
+    void startEdit() override;
+    void cancelEdit() override;
+    void save() override;
+    void reload() override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -39,8 +36,6 @@ private:
     void applyLanguage();
     void showEntry(const ShopEntry &e);
 
-    std::unique_ptr<Database> m_db;
-    SettingsForm *m_form = nullptr;
     QHash<QString, QLineEdit *> m_fields;
     QList<QLineEdit *> m_order;
     QHash<QString, QLabel *> m_captions;

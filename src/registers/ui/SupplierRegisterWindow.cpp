@@ -4,6 +4,7 @@
 #include "core/Database.h"
 #include "core/Lang.h"
 #include "registers/CreditTerms.h"
+#include "registers/ui/ContactFieldsWidget.h"
 #include "registers/ui/RegisterForm.h"
 #include "rows/RegisterCursor.h"
 #include "widgets/SearchPanel.h"
@@ -14,22 +15,17 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QVBoxLayout>
 
 namespace {
 
+// Captions of the supplier page by field (the shared contact ones come from the contact fields).
 const CaptionText kCaptions[] = {
     {"code", "รหัสผู้ขาย", "Supply No."},
     {"codeNote", "( ไม่เกิน 8 หลัก )", "(Max 8 Digits)"},
-    {"card", "เลขประจำตัวผู้เสียภาษี", "Tax ID."},
-    {"cardNote", "( 13 หลัก )", "(Max 13 Digits)"},
-    {"attn", "สำนักงาน / สาขา", "Branch"},
-    {"attnNote", "สนง.ใหญ่ หรือ สาขาที่ __", "Head Office or Branch No."},
     {"name", "ชื่อผู้ขาย", "Name"},
     {"add1", "ที่อยู่", "Address"},
     {"add4", "จังหวัด", "Province"},
-    {"zip", "รหัสไปรษณีย์", "Post Code", "ລະຫັດໄປສະນີ"},
-    {"tel", "โทร.", "Tel.", "ໂທ."},
-    {"fax", "FAX", "FAX"},
     {"credit", "เครดิต", "Credit"},
     {"disc", "ส่วนลดรวม %", "Discount Percent"},
     {"group", "กลุ่ม", "Grade"},
@@ -67,63 +63,49 @@ void SupplierRegisterWindow::buildPage()
 {
     m_page = addDetailPage(QStringLiteral("pageSupplier"));
 
-    m_code = addLineField(m_page, "edCustNo", 8);
-    m_card = addLineField(m_page, "edCustCard", 13);
-    m_attn = addLineField(m_page, "edCustAttn", 40);
-    m_name = addLineField(m_page, "edCustName", 80);
-    m_add1 = addLineField(m_page, "edCustAdd1", 80);
-    m_add2 = addLineField(m_page, "edCustAdd2", 80);
-    m_add4 = addLineField(m_page, "edCustAdd4", 80);
-    m_zip = addLineField(m_page, "edCustZip", 5);
-    m_tel = addLineField(m_page, "edCustTel", 25);
-    m_fax = addLineField(m_page, "edCustFax", 25);
-    m_credit = new QComboBox(m_page);
+    m_contact = new ContactFieldsWidget(QStringLiteral("edCust"), ContactFieldsWidget::Kind::Company, m_page);
+    for (QLineEdit *e : m_contact->fields())
+        addField(e);
+    m_code = m_contact->codeEdit();
+    m_credit = new QComboBox(m_contact);
     m_credit->setObjectName(QStringLiteral("cbCustCre"));
     m_credit->setEditable(true);
     m_credit->setInsertPolicy(QComboBox::NoInsert);
     addField(m_credit);
-    m_disc = new QLineEdit(m_page);
+    m_disc = new QLineEdit(m_contact);
     m_disc->setObjectName(QStringLiteral("edCustDisc"));
     m_disc->setMaxLength(5);
-    m_group = addLineField(m_page, "edCustGroup", 3);
+    m_group = addLineField(m_contact, "edCustGroup", 3);
     setCodeField(m_code);
 
-    auto *grid = new QGridLayout(m_page);
-    CaptionGrid form(m_page, grid, m_captions);
-    form.line("code", m_code, "codeNote");
-    form.line("card", m_card, "cardNote");
-    form.line("attn", m_attn, "attnNote");
-    form.line("name", m_name);
-    form.line("add1", m_add1);
-    form.continuation(m_add2);
-    form.line("add4", m_add4);
-    form.line("zip", m_zip);
-    form.line("tel", m_tel);
-    form.line("fax", m_fax);
+    auto *pageLayout = new QVBoxLayout(m_page);
+    pageLayout->addWidget(m_contact);
+    CaptionGrid &form = m_contact->form();
     form.line("credit", m_credit);
     form.line("group", m_group, "groupNote");
     form.line("disc", m_disc);
     // The overall discount is kept but neither shown nor edited here.
     m_disc->setEnabled(false);
     m_disc->hide();
-    m_captions.value(QStringLiteral("disc"))->hide();
-    grid->setRowStretch(form.row, 1);
-    grid->setColumnStretch(3, 1);
-    m_code->setMaximumWidth(140);
+    m_contact->caption(QStringLiteral("disc"))->hide();
+    m_contact->grid()->setRowStretch(form.row, 1);
     m_group->setMaximumWidth(60);
-    m_zip->setMaximumWidth(80);
 
     addSearchPage();
     searchPanel()->setEnterMovesTo(SearchPanel::EnterMovesTo::List);
 
-    setEnterOrder({m_code, m_card, m_attn, m_name, m_add1, m_add2, m_add4, m_zip, m_tel, m_fax, m_credit, m_group});
+    QList<QWidget *> order;
+    for (QLineEdit *e : m_contact->fields())
+        order << e;
+    setEnterOrder(order + QList<QWidget *>{m_credit, m_group});
     watchLeave(m_code);
 }
 
 void SupplierRegisterWindow::applyLanguage()
 {
     setWindowTitle(Lang::pick(" ทะเบียนผู้ขาย", " Vendor Registration", "ທະບຽນຜູ້ຂາຍ"));
-    applyCaptions(m_captions, kCaptions);
+    m_contact->applyLanguage();
+    applyCaptions(m_contact->captions(), kCaptions);
     captionEditButtons(*this, "บัน&ทึก");
     m_credit->clear();
     m_credit->addItems(CreditTerms::listFor(m_language));
@@ -153,16 +135,7 @@ QVariantMap SupplierRegisterWindow::handOverRow() const
 SupplierEntry SupplierRegisterWindow::entry() const
 {
     SupplierEntry e;
-    e.code = m_code->text();
-    e.card = m_card->text();
-    e.attn = m_attn->text();
-    e.name = m_name->text();
-    e.add1 = m_add1->text();
-    e.add2 = m_add2->text();
-    e.add4 = m_add4->text();
-    e.zip = m_zip->text();
-    e.tel = m_tel->text();
-    e.fax = m_fax->text();
+    m_contact->read(e);
     e.credit = m_credit->currentText();
     e.discount = m_disc->text();
     e.group = m_group->text();
@@ -171,16 +144,7 @@ SupplierEntry SupplierRegisterWindow::entry() const
 
 void SupplierRegisterWindow::setEntry(const SupplierEntry &e)
 {
-    m_code->setText(e.code);
-    m_card->setText(e.card);
-    m_attn->setText(e.attn);
-    m_name->setText(e.name);
-    m_add1->setText(e.add1);
-    m_add2->setText(e.add2);
-    m_add4->setText(e.add4);
-    m_zip->setText(e.zip);
-    m_tel->setText(e.tel);
-    m_fax->setText(e.fax);
+    m_contact->show(e);
     const int i = m_credit->findText(e.credit);
     if (i >= 0)
         m_credit->setCurrentIndex(i);

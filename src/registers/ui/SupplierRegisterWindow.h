@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+class ContactFieldsWidget;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -53,18 +54,9 @@ private:
     QString m_language;
 
     QWidget *m_page = nullptr;
+    ContactFieldsWidget *m_contact = nullptr;
     QLineEdit *m_code = nullptr;
-    QLineEdit *m_card = nullptr;
-    QLineEdit *m_attn = nullptr;
-    QLineEdit *m_name = nullptr;
-    QLineEdit *m_add1 = nullptr;
-    QLineEdit *m_add2 = nullptr;
-    QLineEdit *m_add4 = nullptr;
-    QLineEdit *m_zip = nullptr;
-    QLineEdit *m_tel = nullptr;
-    QLineEdit *m_fax = nullptr;
     QComboBox *m_credit = nullptr;
     QLineEdit *m_disc = nullptr;
     QLineEdit *m_group = nullptr;
-    QHash<QString, QLabel *> m_captions;
 };
