@@ -3,6 +3,7 @@
 #include "MenuTable.h"
 #include "core/AppContext.h"
 #include "core/Lang.h"
+#include "help/ManualLibrary.h"
 
 #include <QHostInfo>
 #include <QLabel>
@@ -31,6 +32,15 @@ AboutWindow::AboutWindow(QWidget *parent)
                                this);
     version->setObjectName(QStringLiteral("version"));
     layout->addWidget(version);
+    // Where the hand book is read from (Help > Hand Book, F1).
+    const QString manual = ManualLibrary::locate();
+    auto *manualPlace = new QLabel(
+        Lang::pick(QStringLiteral("คู่มือ (F1): "), QStringLiteral("Manual (F1): "), QStringLiteral("ຄູ່ມື (F1): "))
+            + (manual.isEmpty() ? Lang::pick("ไม่พบ", "not found", "ບໍ່ພົບ") : manual),
+        this);
+    manualPlace->setObjectName(QStringLiteral("manualPlace"));
+    manualPlace->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(manualPlace);
     auto *host = new QLabel(QHostInfo::localHostName(), this);
     layout->addWidget(host);
     auto *ip = new QLabel(ipLine(), this);

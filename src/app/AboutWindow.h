@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-// Product banner, version, and "IP " followed by an address of this computer.
+// Product banner, version, where the manual is, and "IP " followed by an address of this computer.
 class AboutWindow : public QDialog
 {
     Q_OBJECT

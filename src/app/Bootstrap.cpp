@@ -12,6 +12,7 @@
 
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QTimer>
 
 namespace Bootstrap {
 
@@ -29,7 +30,8 @@ MainWindow *start()
                                      QLineEdit::Password, QString(), ok);
     });
     Startup::PathCheck check = Startup::readPathFiles(ctx);
-    if (check.kind == Startup::PathCheck::FirstStart) {
+    const bool firstStart = check.kind == Startup::PathCheck::FirstStart;
+    if (firstStart) {
         FirstStartDialog dialog(check.message);
         if (dialog.exec() != QDialog::Accepted)
             return nullptr;
@@ -71,7 +73,11 @@ MainWindow *start()
     if (!Database::isServerUri(ctx.databasePath)
         && Database::isNetworkFilesystem(Database::filesystemType(ctx.databasePath)))
         Prompter::instance().info(Database::networkShareMessage(), QStringLiteral("Rankha"));
-    return new MainWindow;
+    auto *main = new MainWindow;
+    // A new shop: once the menu is on screen, a note says how to log in and where the manual is.
+    if (firstStart)
+        QTimer::singleShot(0, main, [main] { main->showFirstStartGuide(); });
+    return main;
 }
 
 } // namespace Bootstrap

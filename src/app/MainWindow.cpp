@@ -8,15 +8,20 @@
 #include "core/Lang.h"
 #include "core/Paths.h"
 #include "core/Prompter.h"
+#include "help/HelpWindow.h"
+#include "help/ManualLibrary.h"
 #include "widgets/ScreenFit.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QProgressDialog>
+#include <QShortcut>
 #include <QUrl>
 
 namespace {
@@ -42,6 +47,8 @@ MainWindow::MainWindow(QWidget *parent)
     resize(1007, 30);
     disableStartList();
     setMenuLanguage(ctx.screenLanguage);
+    // F1 is looked at once for every window of the program.
+    qApp->installEventFilter(this);
 }
 
 MainWindow::~MainWindow() = default;
@@ -236,14 +243,88 @@ QWidget *MainWindow::createWindow(const QString &item)
 
 void MainWindow::openManual()
 {
-    const QString file = Paths::findCaseInsensitive(Paths::programFolder(), QStringLiteral("book_vorlak10.pdf"));
-    if (!QFileInfo::exists(file)) {
-        Prompter::instance().info(Lang::pick(QStringLiteral("ไม่พบคู่มือ ") + file,
-                                             QStringLiteral("The manual was not found: ") + file,
-                                             QStringLiteral("ບໍ່ພົບຄູ່ມື ") + file));
-        return;
+    openHelp(QStringLiteral("index"));
+}
+
+HelpWindow *MainWindow::openHelp(const QString &page)
+{
+    const QString language = AppContext::instance().screenLanguage;
+    if (m_help && m_help->property("language").toString() != language) {
+        m_help->close();
+        delete m_help;
+        m_help = nullptr;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    if (!m_help) {
+        m_help = new HelpWindow(language, QString(), this);
+        m_help->setProperty("language", language);
+        m_help->setWindowFlag(Qt::Window, true);
+        ScreenFit::place(m_help);
+    }
+    if (!m_help->library().isValid()) {
+        Prompter::instance().info(Lang::pick(QStringLiteral("ไม่พบคู่มือ ที่ "),
+                                             QStringLiteral("The manual was not found in "), QStringLiteral("ບໍ່ພົບຄູ່ມື ທີ່ "))
+                                  + ManualLibrary::candidates().join(QStringLiteral(", ")));
+    }
+    if (!m_help->openPage(page))
+        m_help->openPage(QStringLiteral("index"));
+    m_help->show();
+    m_help->raise();
+    m_help->activateWindow();
+    return m_help;
+}
+
+QString MainWindow::helpPageFor(const QWidget *window)
+{
+    return window ? ManualLibrary::pageForWindow(window->objectName()) : QStringLiteral("index");
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        if (key->key() == Qt::Key_F1 && (mods == Qt::NoModifier || mods == Qt::ShiftModifier)) {
+            QWidget *window = static_cast<QWidget *>(watched)->window();
+            // The counter keeps F1 for its product lookup; Shift+F1 opens its page there.
+            const bool ownF1 = window && window->objectName() == QLatin1String("pos_quick");
+            if (window && window != m_help && (mods == Qt::ShiftModifier || !ownF1)) {
+                openHelp(helpPageFor(window));
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+QLabel *MainWindow::showFirstStartGuide()
+{
+    const QString login = m_items.value(QStringLiteral("mmlogin"))->text() + QStringLiteral(" › ")
+                          + m_items.value(QStringLiteral("mmlogin1"))->text();
+    const QString book = m_items.value(QStringLiteral("mmabout"))->text() + QStringLiteral(" › ")
+                         + m_items.value(QStringLiteral("mmbook"))->text();
+    auto *note = new QLabel(this);
+    note->setObjectName(QStringLiteral("firstStartGuide"));
+    note->setWindowFlag(Qt::Window, true);
+    note->setAttribute(Qt::WA_DeleteOnClose, true);
+    note->setWordWrap(true);
+    note->setMargin(16);
+    note->setWindowTitle(Lang::pick("ร้านใหม่พร้อมใช้งาน", "The new shop is ready", "ຮ້ານໃໝ່ພ້ອມໃຊ້ງານ"));
+    note->setText(
+        Lang::pick(
+            QStringLiteral("ร้านใหม่ถูกสร้างแล้ว\n\n1. เข้าระบบ: เมนู %1 (Ctrl+L) ด้วยชื่อและรหัสผ่านของผู้ดูแลที่เพิ่งตั้ง\n"
+                           "2. คู่มือการใช้งานอยู่ที่เมนู %2 หรือกด F1 ในหน้าจอใดก็ได้\n\nกด Esc เพื่อปิดข้อความนี้"),
+            QStringLiteral("The new shop has been created.\n\n1. Log in: menu %1 (Ctrl+L) with the administrator's "
+                           "name and password you have just set.\n2. The manual is under menu %2, or press F1 in "
+                           "any window.\n\nPress Esc to close this note."),
+            QStringLiteral("ຮ້ານໃໝ່ຖືກສ້າງແລ້ວ\n\n1. ເຂົ້າລະບົບ: ເມນູ %1 (Ctrl+L) ດ້ວຍຊື່ ແລະ ລະຫັດຜ່ານຂອງຜູ້ດູແລທີ່ຫາກໍ່ຕັ້ງ\n"
+                           "2. ຄູ່ມືການໃຊ້ງານຢູ່ທີ່ເມນູ %2 ຫຼື ກົດ F1 ໃນໜ້າຈໍໃດກໍໄດ້\n\nກົດ Esc ເພື່ອປິດຂໍ້ຄວາມນີ້"))
+            .arg(login, book));
+    auto *close = new QShortcut(QKeySequence(Qt::Key_Escape), note);
+    connect(close, &QShortcut::activated, note, &QWidget::close);
+    note->resize(560, 240);
+    ScreenFit::place(note);
+    note->show();
+    return note;
 }
 
 bool MainWindow::runCloseSequence(const QDate &today)

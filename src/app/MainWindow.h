@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QMainWindow>
 
+class HelpWindow;
 class QAction;
 class QLabel;
 class QMenu;
@@ -37,12 +38,23 @@ public:
     // Runs what choosing the item does (as a click would).
     void choose(const QString &name);
 
+    // The hand book window, opened at `page` ("index": the contents). F1 in any window opens the
+    // page of that window; Shift+F1 does so as well in a window that keeps F1 for itself.
+    HelpWindow *openHelp(const QString &page = QStringLiteral("index"));
+    HelpWindow *helpWindow() const { return m_help; }
+    // The page F1 opens for a window (ManualLibrary::pageForWindow of its objectName).
+    static QString helpPageFor(const QWidget *window);
+
+    // The note shown once after a new shop was created: how to log in and where the manual is.
+    QLabel *showFirstStartGuide();
+
     // The close sequence: backup copy named for `today`, then its message. Returns whether the
     // copy succeeded.
     bool runCloseSequence(const QDate &today);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildMenu();
@@ -55,5 +67,6 @@ private:
     QHash<QString, QAction *> m_items;
     QHash<QString, QMenu *> m_menus;
     QLabel *m_loginNote = nullptr;
+    HelpWindow *m_help = nullptr;
     bool m_closing = false;
 };
