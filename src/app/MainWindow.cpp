@@ -285,8 +285,10 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
         if (key->key() == Qt::Key_F1 && (mods == Qt::NoModifier || mods == Qt::ShiftModifier)) {
             QWidget *window = static_cast<QWidget *>(watched)->window();
-            // The counter keeps F1 for its product lookup; Shift+F1 opens its page there.
-            const bool ownF1 = window && window->objectName() == QLatin1String("pos_quick");
+            // The counters keep F1 for their product lookup; Shift+F1 opens their page there.
+            const bool ownF1 = window
+                               && (window->objectName() == QLatin1String("pos_quick")
+                                   || window->objectName() == QLatin1String("pos_sql"));
             if (window && window != m_help && (mods == Qt::ShiftModifier || !ownF1)) {
                 openHelp(helpPageFor(window));
                 return true;

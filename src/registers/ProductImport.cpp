@@ -45,6 +45,11 @@ const char *const lineColumns =
 // The tax rate and price type a product added by the import is given.
 constexpr double kTaxRate = 7;
 
+bool takesStock(const CsvImport::Row &r)
+{
+    return r.accepted() && !r.exists && r.hasNumber(Quantity) && r.number(Quantity) > Money();
+}
+
 void writeProduct(Database &db, const CsvImport::Preview &p, const CsvImport::Row &r, bool update)
 {
     const double price = r.number(Price).toDouble();
@@ -53,13 +58,16 @@ void writeProduct(Database &db, const CsvImport::Preview &p, const CsvImport::Ro
         db.exec(QStringLiteral("INSERT INTO product (pro_no, pro_name, pro_unit, pro_sprice, pro_sp2, pro_sp3, pro_sp4,"
                                " pro_sp5, pro_bprice, tax_rate, cut_stock, type_price, pro_rorder, pro_total,"
                                " lot_default, pro_mix)"
-                               " VALUES (:c, :n, :u, :p, :p, :p, :p, :p, :b, :t, '0', '0', 0, 0, :l, '')"),
+                               " VALUES (:c, :n, :u, :p, :p, :p, :p, :p, :b, :t, :cs, '0', 0, 0, :l, '')"),
                 {{QStringLiteral("c"), r.value(Code)},
                  {QStringLiteral("n"), r.value(Name)},
                  {QStringLiteral("u"), r.value(Unit)},
                  {QStringLiteral("p"), price},
                  {QStringLiteral("b"), cost},
                  {QStringLiteral("t"), kTaxRate},
+                 // A product that comes with opening stock is kept in stock: the counter and the
+                 // documents check its balance. Others stay as the register makes a new product.
+                 {QStringLiteral("cs"), takesStock(r) ? QStringLiteral("1") : QStringLiteral("0")},
                  // The counter sells from the default lot: the first lot received.
                  {QStringLiteral("l"), r.hasNumber(Quantity) ? r.value(Lot) : QString()}});
         return;
@@ -84,11 +92,6 @@ void writeProduct(Database &db, const CsvImport::Preview &p, const CsvImport::Ro
     db.exec(QStringLiteral("UPDATE product SET ") + sets.join(QStringLiteral(", "))
                 + QStringLiteral(" WHERE UPPER(pro_no) = UPPER(:c)"),
             binds);
-}
-
-bool takesStock(const CsvImport::Row &r)
-{
-    return r.accepted() && !r.exists && r.hasNumber(Quantity) && r.number(Quantity) > Money();
 }
 
 // One receipt (kind 3) holding the opening quantities of the products just added: the header

@@ -332,6 +332,10 @@ private slots:
         QTest::newRow("users") << "mmlogin1" << Qt::KeyboardModifiers() << "users-rights";
         QTest::newRow("VAT report") << "mmrep_tax_out_stock" << Qt::KeyboardModifiers() << "reports";
         QTest::newRow("window without a page") << "mmabout_about" << Qt::KeyboardModifiers() << "index";
+        QTest::newRow("stock receipt") << "mminstocknovat" << Qt::KeyboardModifiers() << "receiving-goods";
+        // The counter keeps F1 for its product lookup: Shift+F1 is its help key.
+        QTest::newRow("counter, Shift+F1")
+            << "mmpos_include" << Qt::KeyboardModifiers(Qt::ShiftModifier) << "quick-counter";
     }
     void f1OpensThePageOfTheWindow()
     {

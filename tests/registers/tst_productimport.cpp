@@ -266,6 +266,12 @@ private slots:
         QCOMPARE(h.value(1).toString(), QStringLiteral("14/03/2026"));
         QCOMPARE(h.value(2).toDouble(), 12 * 1000.5 + 5 * 18 + 20 * 6);
         QCOMPARE(NumberSeries::highestStored(*db, ProductImport::receiptKind), out.stockReceipt);
+        // Products that came with stock are kept in stock; one without stays as a new product is.
+        for (const auto &[code, tracked] : {std::pair{"M1", "1"}, std::pair{"S1", "1"}, std::pair{"N1", "0"}})
+            QCOMPARE(db->scalar(QStringLiteral("SELECT cut_stock FROM product WHERE pro_no = :p"),
+                                {{QStringLiteral("p"), QString::fromLatin1(code)}})
+                         .toString(),
+                     QString::fromLatin1(tracked));
 
         QStringList lines;
         QSqlQuery l = db->exec(QStringLiteral("SELECT pro_no, pro_name, attrib, exp_date, pro_qty, unit_price, stk_post"

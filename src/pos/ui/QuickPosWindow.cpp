@@ -342,7 +342,12 @@ void QuickPosWindow::closeEvent(QCloseEvent *event)
 
 bool QuickPosWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()
+        && static_cast<QWidget *>(watched)->window() == this) {
+        // Shift+F1 is the program's help key in every window: the counter leaves it alone.
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_F1 && (key->modifiers() & Qt::ShiftModifier))
+            return QWidget::eventFilter(watched, event);
         // Only the first delivery counts: a key a control leaves unused travels on to its
         // parents, and must not act a second time. The first receiver is the window's own focus
         // control, where the window system delivers keys, also while the application does not
