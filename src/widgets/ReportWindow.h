@@ -50,7 +50,7 @@ class RowPageSource;
 //  5. CSV writes the rows raw (csvFields() chooses and orders the fields; all by default).
 //  A listing too long to read whole at Process calls setPages() in runProcess() with a page
 //  source (and returns no rows): the grid then holds the first screen and reads on as it
-//  scrolls; End / Ctrl+End read up to the last row. Such a window prints from its listing
+//  scrolls; Ctrl+End reads up to the last row. Such a window prints from its listing
 //  (PagedRowsSource) and overrides writeCsv() to stream the file from it.
 //  6. Register the window's factory under its menu item in src/app/WindowRegistryReport.cpp.
 class ReportWindow : public QWidget
