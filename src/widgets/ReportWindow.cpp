@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -82,6 +83,11 @@ ReportWindow::ReportWindow(const QString &objectName, QWidget *parent)
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
     m_grid->horizontalHeader()->setResizeContentsPrecision(200);
     m_grid->installEventFilter(this);
+    // Rows read as the grid scrolls may be wider than the first screen: the columns widen to
+    // show the values in view whole.
+    connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { widenColumns(); });
+    connect(
+        m_model, &QAbstractItemModel::rowsInserted, this, [this] { widenColumns(); }, Qt::QueuedConnection);
     outer->addWidget(m_grid, 1);
 
     m_totals = new QHBoxLayout;
@@ -390,6 +396,20 @@ bool ReportWindow::exportCsv()
 bool ReportWindow::writeCsv(const QString &path)
 {
     return ReportCsv::save(*m_model->rows(), path, csvFields());
+}
+
+void ReportWindow::widenColumns()
+{
+    if (!m_model->source())
+        return;
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        if (m_grid->isColumnHidden(c))
+            continue;
+        // Public on the view class; the table view measures its visible rows and a sample.
+        const int hint = static_cast<QAbstractItemView *>(m_grid)->sizeHintForColumn(c);
+        if (hint > m_grid->columnWidth(c))
+            m_grid->setColumnWidth(c, hint);
+    }
 }
 
 bool ReportWindow::eventFilter(QObject *watched, QEvent *event)

@@ -146,6 +146,8 @@ protected:
 
 private:
     int nextFilterRow();
+    // Widens the grid's columns to the values in view (rows read as the grid scrolls).
+    void widenColumns();
 
     std::unique_ptr<Database> m_db;
     ReportRowsModel *m_model;

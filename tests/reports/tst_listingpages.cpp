@@ -324,6 +324,20 @@ private slots:
         QCOMPARE(w.model()->rowCount(), 450);
         QCOMPARE(grid->currentIndex().row(), 449);
         QCOMPARE(held(*w.model()), whole.rows);
+        // The columns widened to the values now in view (wider than those of the first screen).
+        QApplication::processEvents();
+        for (int c = 0; c < w.model()->columnCount(); ++c) {
+            if (!grid->isColumnHidden(c))
+                QVERIFY2(grid->columnWidth(c) >= static_cast<QAbstractItemView *>(grid)->sizeHintForColumn(c),
+                         qPrintable(w.model()->headerData(c, Qt::Horizontal).toString()));
+        }
+        // A picture of the grid at its last row, for a person to look at.
+        if (const QString dir = qEnvironmentVariable("RANKHA_LISTING_SHOTS"); !dir.isEmpty()) {
+            QDir().mkpath(dir);
+            QApplication::processEvents();
+            w.grab().save(dir
+                          + (serial ? QStringLiteral("/paged-sn-end.png") : QStringLiteral("/paged-sales-end.png")));
+        }
     }
 };
 
