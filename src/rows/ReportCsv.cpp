@@ -53,11 +53,14 @@ void Writer::add(const QVariantList &row)
 {
     for (int c : std::as_const(m_columns)) {
         const QVariant v = c >= 0 && c < row.size() ? row.at(c) : QVariant();
-        // Raw values: a number as the shortest text that reads back as it (15 digits).
-        if (v.typeId() == QMetaType::Double)
+        // Raw values: a number as the shortest text that reads back as it (15 digits); an
+        // empty column is empty whatever type the engine gives its NULL.
+        if (v.isNull())
+            m_out->add(QString());
+        else if (v.typeId() == QMetaType::Double)
             m_out->add(QString::number(v.toDouble(), 'g', 15));
         else
-            m_out->add(v.isNull() ? QString() : v.toString());
+            m_out->add(v.toString());
     }
     m_out->endLine();
 }
