@@ -19,10 +19,12 @@
 #include "reports/VatListing.h"
 #include "rows/ReportCsv.h"
 #include "rows/ReportRowsModel.h"
+#include "rows/RowPageSource.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
@@ -209,9 +211,10 @@ void Profit_BareSql(benchmark::State &state)
     }
 }
 
-// The first screen of a listing: the totals block summed by the engine and the first 40 rows
-// put into the grid's model, for the busiest month (/0) and its year (/1).
-constexpr int kScreenRows = 40;
+// The first screen of a listing as its window opens it: the totals block summed by the engine,
+// then the grid's model over the listing as a page source holding its first page, for the
+// busiest month (/0) and its year (/1).
+constexpr int kScreenRows = ReportRowsModel::kFirstRows;
 
 SalesListing::Query salesQuery(const benchmark::State &state)
 {
@@ -229,7 +232,9 @@ void SalesFirstScreen_Rankha(benchmark::State &state)
         const SalesListing::Query q = salesQuery(state);
         const SalesListing::Result totals = listing.totals(q);
         benchmark::DoNotOptimize(totals.totals.net);
-        fill(listing.page(q, 0, kScreenRows));
+        ReportRowsModel model;
+        model.setSource(std::make_shared<ListingPages<SalesListing>>(listing, q, totals.totals.lines), kScreenRows);
+        benchmark::DoNotOptimize(model.rows().get());
     }
 }
 
@@ -304,8 +309,11 @@ void SerialFirstScreen_Rankha(benchmark::State &state)
     for (auto _ : state) {
         SerialListing listing(*g->db, AppContext::instance(), SerialListing::Mode::Sales);
         const SerialListing::Query q = serialQuery(state);
-        benchmark::DoNotOptimize(listing.totals(q).totals.net);
-        fill(listing.page(q, 0, kScreenRows));
+        const SerialListing::Result totals = listing.totals(q);
+        benchmark::DoNotOptimize(totals.totals.net);
+        ReportRowsModel model;
+        model.setSource(std::make_shared<ListingPages<SerialListing>>(listing, q, totals.totals.lines), kScreenRows);
+        benchmark::DoNotOptimize(model.rows().get());
     }
 }
 
@@ -337,15 +345,16 @@ void SerialFirstScreen_BareSql(benchmark::State &state)
     }
 }
 
-// A whole listing read and written as a CSV file (the program's rows and CSV routine) beside
-// the bare statement with every column of every row read as text.
+// A whole listing written as a CSV file as the window writes it (the listing streamed row by row
+// into the file, as a page source) beside the bare statement with every column of every row
+// read as text.
 void SalesCsv_Rankha(benchmark::State &state)
 {
     const QString path = QDir(QDir::tempPath()).filePath(QStringLiteral("rankha-bench-sales.csv"));
     for (auto _ : state) {
         SalesListing listing(*g->db, AppContext::instance());
-        const SalesListing::Result r = listing.run(salesQuery(state));
-        ReportCsv::save(r.rows, path);
+        ListingPages<SalesListing> pages(listing, salesQuery(state), 0);
+        ReportCsv::save(pages, path);
     }
     QFile::remove(path);
 }
@@ -364,10 +373,47 @@ void SerialCsv_Rankha(benchmark::State &state)
     const QString path = QDir(QDir::tempPath()).filePath(QStringLiteral("rankha-bench-serial.csv"));
     for (auto _ : state) {
         SerialListing listing(*g->db, AppContext::instance(), SerialListing::Mode::Sales);
-        const SerialListing::Result r = listing.run(serialQuery(state));
-        ReportCsv::save(r.rows, path);
+        ListingPages<SerialListing> pages(listing, serialQuery(state), 0);
+        ReportCsv::save(pages, path);
     }
     QFile::remove(path);
+}
+
+// A figure of this process from /proc/self/status ("VmRSS", "VmHWM"), in MB.
+double procMegabytes(const char *name)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QString text = QString::fromLatin1(f.readAll());
+    const QRegularExpression re(QString::fromLatin1(name) + QStringLiteral(":\\s+(\\d+) kB"));
+    const QRegularExpressionMatch m = re.match(text);
+    return m.hasMatch() ? m.captured(1).toDouble() / 1024.0 : 0;
+}
+
+// Memory with the year's sales listing open in the grid's model: /0 its first screen, /1 every
+// row read (Ctrl+End). Resident size after the run and the process's peak, in MB; run alone
+// (--benchmark_filter=GridMemory/0, then /1 in another run) for the peak to be this benchmark's.
+void GridMemory_Rankha(benchmark::State &state)
+{
+    std::unique_ptr<ReportRowsModel> model;
+    for (auto _ : state) {
+        model.reset();
+        model = std::make_unique<ReportRowsModel>();
+        SalesListing listing(*g->db, AppContext::instance());
+        SalesListing::Query q;
+        q.from = g->yearFrom;
+        q.to = g->yearTo;
+        q.order = SalesListing::Order::Date;
+        const SalesListing::Result totals = listing.totals(q);
+        model->setSource(std::make_shared<ListingPages<SalesListing>>(listing, q, totals.totals.lines), kScreenRows);
+        if (state.range(0) == 1)
+            model->fetchTo(-1);
+        benchmark::DoNotOptimize(model->rowCount());
+    }
+    state.counters["rows"] = model->rowCount();
+    state.counters["rss_MB"] = procMegabytes("VmRSS");
+    state.counters["peak_MB"] = procMegabytes("VmHWM");
 }
 
 void SerialCsv_BareSql(benchmark::State &state)
@@ -437,7 +483,8 @@ int main(int argc, char **argv)
                  {"SalesCsv_Rankha", SalesCsv_Rankha, true},
                  {"SalesCsv_BareSql", SalesCsv_BareSql, true},
                  {"SerialCsv_Rankha", SerialCsv_Rankha, true},
-                 {"SerialCsv_BareSql", SerialCsv_BareSql, true}}) {
+                 {"SerialCsv_BareSql", SerialCsv_BareSql, true},
+                 {"GridMemory_Rankha", GridMemory_Rankha, true}}) {
             auto *b = benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond)->Arg(0);
             if (years)
                 b->Arg(1);

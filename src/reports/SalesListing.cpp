@@ -56,6 +56,12 @@ QString searchColumn(SalesListing::SearchType t, SalesListing::SearchBy by)
     return QString();
 }
 
+// A row taker that keeps the rows.
+std::function<void(const QVariantList &)> appendTo(ReportRows &rows)
+{
+    return [&rows](const QVariantList &row) { rows.rows << row; };
+}
+
 } // namespace
 
 SalesListing::SalesListing(Database &db, const AppContext &ctx)
@@ -134,8 +140,8 @@ std::optional<SalesListing::Statement> SalesListing::statement(const Query &q, O
     return st;
 }
 
-void SalesListing::read(const Statement &st, const QString &tail, const QVariantMap &binds, ReportRows &rows,
-                        ListingBasics::TotalsSum *totals)
+void SalesListing::read(const Statement &st, const QString &tail, const QVariantMap &binds,
+                        const std::function<void(const QVariantList &)> &take, ListingBasics::TotalsSum *totals)
 {
     const QString sql =
         QStringLiteral(
@@ -159,7 +165,7 @@ void SalesListing::read(const Statement &st, const QString &tail, const QVariant
             << line.total.toDouble();
         for (int i = 0; i < selected; ++i)
             row << query.value(i);
-        rows.rows << row;
+        take(row);
         if (totals)
             totals->add(query.value(0).toString(), line, query.value(11), query.value(12), query.value(13));
     }
@@ -173,7 +179,7 @@ SalesListing::Result SalesListing::run(const Query &q)
     if (!st)
         return result;
     ListingBasics::TotalsSum totals;
-    read(*st, QString(), st->binds, result.rows, &totals);
+    read(*st, QString(), st->binds, appendTo(result.rows), &totals);
     result.totals = totals.result(st->wholeDocuments);
     return result;
 }
@@ -201,6 +207,14 @@ ReportRows SalesListing::page(const Query &q, int offset, int count)
     QVariantMap binds = st->binds;
     binds.insert(QStringLiteral("pageRows"), count);
     binds.insert(QStringLiteral("pageFrom"), offset);
-    read(*st, QStringLiteral(" LIMIT :pageRows OFFSET :pageFrom"), binds, rows, nullptr);
+    read(*st, QStringLiteral(" LIMIT :pageRows OFFSET :pageFrom"), binds, appendTo(rows), nullptr);
     return rows;
+}
+
+void SalesListing::stream(const Query &q, const std::function<void(const QVariantList &)> &take)
+{
+    Outcome outcome;
+    const std::optional<Statement> st = statement(q, outcome);
+    if (st)
+        read(*st, QString(), st->binds, take, nullptr);
 }

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QString>
 #include <QVariantMap>
+#include <functional>
 #include <optional>
 
 class Database;
@@ -54,6 +55,9 @@ public:
     Result totals(const Query &q);
     // `count` rows from row `offset` on, in the listing's order (the grid's rows as it scrolls).
     ReportRows page(const Query &q, int offset, int count);
+    // Every row in the listing's order handed to `take` as it is read, none kept (a CSV file
+    // written line by line).
+    void stream(const Query &q, const std::function<void(const QVariantList &)> &take);
 
     // The message for an outcome other than Listed, in the screen language.
     static QString message(Outcome o);
@@ -70,8 +74,8 @@ private:
         bool wholeDocuments = true;
     };
     std::optional<Statement> statement(const Query &q, Outcome &outcome) const;
-    void read(const Statement &st, const QString &tail, const QVariantMap &binds, ReportRows &rows,
-              ListingBasics::TotalsSum *totals);
+    void read(const Statement &st, const QString &tail, const QVariantMap &binds,
+              const std::function<void(const QVariantList &)> &take, ListingBasics::TotalsSum *totals);
 
     Database &m_db;
     const AppContext &m_ctx;

@@ -15,6 +15,12 @@ const char *const kSelected[] = {"INV_NO",     "INV_DATE",   "REF_ORDER",     "O
                                  "PRO_UNIT",   "UNIT_PRICE", "LINE_DISCOUNT", "PRICE",  "TAX_RATE",  "LINE_TAX",
                                  "LINE_TOTAL", "STK_POST",   "TYPE_PRICE"};
 
+// A row taker that keeps the rows.
+std::function<void(const QVariantList &)> appendTo(ReportRows &rows)
+{
+    return [&rows](const QVariantList &row) { rows.rows << row; };
+}
+
 } // namespace
 
 SerialListing::SerialListing(Database &db, const AppContext &ctx, Mode mode)
@@ -61,8 +67,8 @@ QString SerialListing::fromWhere(const Query &q, QVariantMap &binds) const
     return sql;
 }
 
-void SerialListing::read(const Query &q, const QString &tail, const QVariantMap &more, ReportRows &rows,
-                         ListingBasics::TotalsSum *totals)
+void SerialListing::read(const Query &q, const QString &tail, const QVariantMap &more,
+                         const std::function<void(const QVariantList &)> &take, ListingBasics::TotalsSum *totals)
 {
     QVariantMap binds;
     const QString sql =
@@ -89,7 +95,7 @@ void SerialListing::read(const Query &q, const QString &tail, const QVariantMap 
             << line.total.toDouble();
         for (int i = 0; i < selected; ++i)
             row << query.value(i);
-        rows.rows << row;
+        take(row);
         // The header's VAT and grand total follow the selected columns.
         if (totals)
             totals->add(query.value(0).toString(), line, query.value(6), query.value(selected),
@@ -102,7 +108,7 @@ SerialListing::Result SerialListing::run(const Query &q)
     Result result;
     result.rows.fields = fields();
     ListingBasics::TotalsSum totals;
-    read(q, QString(), {}, result.rows, &totals);
+    read(q, QString(), {}, appendTo(result.rows), &totals);
     result.totals = totals.result();
     return result;
 }
@@ -122,6 +128,11 @@ ReportRows SerialListing::page(const Query &q, int offset, int count)
     ReportRows rows;
     rows.fields = fields();
     read(q, QStringLiteral(" LIMIT :pageRows OFFSET :pageFrom"),
-         {{QStringLiteral("pageRows"), count}, {QStringLiteral("pageFrom"), offset}}, rows, nullptr);
+         {{QStringLiteral("pageRows"), count}, {QStringLiteral("pageFrom"), offset}}, appendTo(rows), nullptr);
     return rows;
+}
+
+void SerialListing::stream(const Query &q, const std::function<void(const QVariantList &)> &take)
+{
+    read(q, QString(), {}, take, nullptr);
 }

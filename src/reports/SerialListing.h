@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QString>
 #include <QVariantMap>
+#include <functional>
 
 class Database;
 struct AppContext;
@@ -40,6 +41,9 @@ public:
     Result totals(const Query &q);
     // `count` rows from row `offset` on, in the listing's order (the grid's rows as it scrolls).
     ReportRows page(const Query &q, int offset, int count);
+    // Every row in the listing's order handed to `take` as it is read, none kept (a CSV file
+    // written line by line).
+    void stream(const Query &q, const std::function<void(const QVariantList &)> &take);
     Mode mode() const { return m_mode; }
     // "invoice" or "order0": where the office list comes from.
     QString headerTable() const;
@@ -47,8 +51,8 @@ public:
 
 private:
     QString fromWhere(const Query &q, QVariantMap &binds) const;
-    void read(const Query &q, const QString &tail, const QVariantMap &more, ReportRows &rows,
-              ListingBasics::TotalsSum *totals);
+    void read(const Query &q, const QString &tail, const QVariantMap &more,
+              const std::function<void(const QVariantList &)> &take, ListingBasics::TotalsSum *totals);
 
     Database &m_db;
     const AppContext &m_ctx;

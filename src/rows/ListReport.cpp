@@ -66,6 +66,11 @@ QList<QPair<double, double>> layoutColumns(const QList<ReportColumn> &columns, d
 
 std::unique_ptr<Report> build(const ListReportSpec &def, std::shared_ptr<const ReportRows> rows)
 {
+    return build(def, std::shared_ptr<const ReportDataSource>(std::make_shared<ReportRowsSource>(std::move(rows))));
+}
+
+std::unique_ptr<Report> build(const ListReportSpec &def, std::shared_ptr<const ReportDataSource> source)
+{
     const AppContext &ctx = AppContext::instance();
     const QString lang = def.language.isEmpty() ? ctx.screenLanguage : def.language;
     auto r = std::make_unique<Report>();
@@ -204,7 +209,7 @@ std::unique_ptr<Report> build(const ListReportSpec &def, std::shared_ptr<const R
         .alignRight();
     foot.setHeight(lineHeight + 8);
 
-    r->setDataSource(std::make_shared<ReportRowsSource>(std::move(rows)));
+    r->setDataSource(std::move(source));
     return r;
 }
 

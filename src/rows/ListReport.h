@@ -48,6 +48,8 @@ struct ListReportSpec
 namespace ListReport {
 
 std::unique_ptr<Report> build(const ListReportSpec &def, std::shared_ptr<const ReportRows> rows);
+// The same over any data source (a listing read in blocks as the pages are laid out).
+std::unique_ptr<Report> build(const ListReportSpec &def, std::shared_ptr<const ReportDataSource> source);
 
 // The x position and width of every column on a band of the given width (report units): given
 // widths are kept, columns of width 0 share the rest, and when everything does not fit the

@@ -2,7 +2,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <memory>
 
+class CsvStream;
+class RowPageSource;
 struct ReportRows;
 
 // A report's CSV file: one name per screen language, written into the program's CSV folder.
@@ -26,5 +30,23 @@ namespace ReportCsv {
 // is 1234.5, never "1,234.50"), a first line of field names. `fields` chooses and orders the
 // columns (empty: every field). The CSV folder is made when it is missing. True when written.
 bool save(const ReportRows &rows, const QString &path, const QStringList &fields = {});
+// The same from a page source, its rows written as the listing reads them (one statement,
+// no row kept).
+bool save(RowPageSource &source, const QString &path, const QStringList &fields = {});
+
+// The file of save(), written one row at a time: the names line when made, then each row added.
+class Writer
+{
+public:
+    // `rowFields` names the values of the rows to come; `fields` chooses and orders the columns.
+    Writer(const QString &path, const QStringList &rowFields, const QStringList &fields = {});
+    ~Writer();
+    void add(const QVariantList &row);
+    bool finish();
+
+private:
+    std::unique_ptr<CsvStream> m_out;
+    QList<int> m_columns;
+};
 
 } // namespace ReportCsv

@@ -2,6 +2,7 @@
 
 #include "core/AppContext.h"
 #include "core/FormatFloat.h"
+#include "rows/RowPageSource.h"
 
 ReportRowsModel::ReportRowsModel(QObject *parent)
     : QAbstractTableModel(parent)
@@ -19,10 +20,73 @@ void ReportRowsModel::setColumns(const QList<ReportColumn> &columns)
 void ReportRowsModel::setRows(ReportRows rows)
 {
     beginResetModel();
+    m_source.reset();
     // A new shared block, so a printed list still holding the old rows keeps them.
     m_rows = std::make_shared<ReportRows>(std::move(rows));
     rebuild();
     endResetModel();
+}
+
+void ReportRowsModel::setSource(std::shared_ptr<RowPageSource> source, int firstRows)
+{
+    ReportRows first;
+    if (source) {
+        const int n = qMin(firstRows, source->rowCount());
+        if (n > 0)
+            first = source->page(0, n);
+        first.fields = source->fields();
+    }
+    setRows(std::move(first));
+    m_source = std::move(source);
+    // A listing that has fewer rows than it counted (changed since) ends where it ends.
+    if (m_source && m_rows->rowCount() < qMin(firstRows, m_source->rowCount()))
+        m_source.reset();
+}
+
+int ReportRowsModel::totalRows() const
+{
+    return m_source ? qMax(m_source->rowCount(), m_rows->rowCount()) : m_rows->rowCount();
+}
+
+bool ReportRowsModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_source && m_rows->rowCount() < m_source->rowCount();
+}
+
+void ReportRowsModel::fetchMore(const QModelIndex &parent)
+{
+    if (canFetchMore(parent))
+        append(m_fetchRows);
+}
+
+void ReportRowsModel::fetchTo(int row)
+{
+    if (!canFetchMore(QModelIndex()))
+        return;
+    const int last = row < 0 ? m_source->rowCount() - 1 : qMin(row, m_source->rowCount() - 1);
+    if (last >= m_rows->rowCount())
+        append(last + 1 - m_rows->rowCount());
+}
+
+void ReportRowsModel::append(int count)
+{
+    const int held = m_rows->rowCount();
+    count = qMin(count, m_source->rowCount() - held);
+    if (count <= 0)
+        return;
+    ReportRows more = m_source->page(held, count);
+    if (more.rowCount() < count) {
+        // The listing ends before its count (rows removed since it was counted).
+        m_source.reset();
+    }
+    if (more.isEmpty())
+        return;
+    // Rows a printed list still holds stay as they were.
+    if (m_rows.use_count() > 1)
+        m_rows = std::make_shared<ReportRows>(*m_rows);
+    beginInsertRows(QModelIndex(), held, held + more.rowCount() - 1);
+    m_rows->rows.append(std::move(more.rows));
+    endInsertRows();
 }
 
 void ReportRowsModel::clear()

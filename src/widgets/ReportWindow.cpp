@@ -8,6 +8,7 @@
 #include "print/ReportOutput.h"
 #include "rows/ReportRowsModel.h"
 #include "rows/ReportSql.h"
+#include "rows/RowPageSource.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -22,9 +23,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <utility>
 
 ReportWindow::ReportWindow(const QString &objectName, QWidget *parent)
     : QWidget(parent)
@@ -79,6 +82,12 @@ ReportWindow::ReportWindow(const QString &objectName, QWidget *parent)
     m_grid->setWordWrap(false);
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
     m_grid->horizontalHeader()->setResizeContentsPrecision(200);
+    m_grid->installEventFilter(this);
+    // Rows read as the grid scrolls may be wider than the first screen: the columns widen to
+    // show the values in view whole.
+    connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { widenColumns(); });
+    connect(
+        m_model, &QAbstractItemModel::rowsInserted, this, [this] { widenColumns(); }, Qt::QueuedConnection);
     outer->addWidget(m_grid, 1);
 
     m_totals = new QHBoxLayout;
@@ -308,10 +317,29 @@ bool ReportWindow::process()
 {
     return guarded([this] {
         QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_pages.reset();
         ReportRows rows = runProcess();
+        std::shared_ptr<RowPageSource> pages = std::exchange(m_pages, nullptr);
+        if (pages)
+            m_model->setSource(pages);
         QApplication::restoreOverrideCursor();
-        setResult(std::move(rows));
+        if (pages)
+            setPagedResult(std::move(pages));
+        else
+            setResult(std::move(rows));
     });
+}
+
+void ReportWindow::setPagedResult(std::shared_ptr<RowPageSource> source)
+{
+    if (m_model->source() != source)
+        m_model->setSource(source);
+    m_grid->resizeColumnsToContents();
+    m_status->setText(Lang::pick(QStringLiteral("มีข้อมูล  : "), QStringLiteral("Rows : "), QStringLiteral("ມີຂໍ້ມູນ : "))
+                      + QString::number(m_model->totalRows()));
+    updateButtons();
+    afterResult();
+    emit processed(m_model->totalRows());
 }
 
 void ReportWindow::setResult(ReportRows rows)
@@ -361,8 +389,45 @@ bool ReportWindow::exportPdf(const QString &path)
 bool ReportWindow::exportCsv()
 {
     bool ok = false;
-    guarded([&] { ok = ReportCsv::save(*m_model->rows(), m_csvName.path(), csvFields()); });
+    guarded([&] { ok = writeCsv(m_csvName.path()); });
     return ok;
+}
+
+bool ReportWindow::writeCsv(const QString &path)
+{
+    return ReportCsv::save(*m_model->rows(), path, csvFields());
+}
+
+void ReportWindow::widenColumns()
+{
+    if (!m_model->source())
+        return;
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        if (m_grid->isColumnHidden(c))
+            continue;
+        // Public on the view class; the table view measures its visible rows and a sample.
+        const int hint = static_cast<QAbstractItemView *>(m_grid)->sizeHintForColumn(c);
+        if (hint > m_grid->columnWidth(c))
+            m_grid->setColumnWidth(c, hint);
+    }
+}
+
+bool ReportWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // A grid that reads its rows as it scrolls: End and Ctrl+End go to the last row of the
+    // whole result, Page Down at least a page on.
+    if (watched == m_grid && event->type() == QEvent::KeyPress && m_model->source()) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_End && (key->modifiers() & Qt::ControlModifier))
+            guarded([this] { m_model->fetchTo(-1); });
+        else if (key->key() == Qt::Key_PageDown) {
+            const int page =
+                qMax(1, m_grid->viewport()->height() / qMax(1, m_grid->verticalHeader()->defaultSectionSize()));
+            const int current = qMax(0, m_grid->currentIndex().row());
+            guarded([this, current, page] { m_model->fetchTo(current + 2 * page); });
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ReportWindow::keyPressEvent(QKeyEvent *event)

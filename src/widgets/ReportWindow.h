@@ -27,6 +27,7 @@ class QTableView;
 class QVBoxLayout;
 class Report;
 class ReportRowsModel;
+class RowPageSource;
 
 // The frame every report window is built on: a filter area at the top, a column of buttons
 // (Process, Report, CSV, the window's own, Exit), the result grid over a ReportRowsModel and a
@@ -47,6 +48,10 @@ class ReportRowsModel;
 //     ListReport::build(def, model()->rows()) with totals the logic computed in Money. Report
 //     opens it in the preview (print and PDF from there).
 //  5. CSV writes the rows raw (csvFields() chooses and orders the fields; all by default).
+//  A listing too long to read whole at Process calls setPages() in runProcess() with a page
+//  source (and returns no rows): the grid then holds the first screen and reads on as it
+//  scrolls; Ctrl+End reads up to the last row. Such a window prints from its listing
+//  (PagedRowsSource) and overrides writeCsv() to stream the file from it.
 //  6. Register the window's factory under its menu item in src/app/WindowRegistryReport.cpp.
 class ReportWindow : public QWidget
 {
@@ -118,6 +123,8 @@ public:
 
     // Puts rows in the grid and updates the buttons and the status line.
     void setResult(ReportRows rows);
+    // The same with a page source: its first rows now, the rest as the grid scrolls.
+    void setPagedResult(std::shared_ptr<RowPageSource> source);
     bool hasRows() const;
 
 signals:
@@ -127,13 +134,20 @@ protected:
     virtual ReportRows runProcess() = 0;
     virtual std::unique_ptr<Report> buildReport() { return nullptr; }
     virtual QStringList csvFields() const { return {}; }
+    // Writes the CSV file (by default the grid's rows).
+    virtual bool writeCsv(const QString &path);
+    // Called from runProcess(): show this page source instead of the rows it returns.
+    void setPages(std::shared_ptr<RowPageSource> source) { m_pages = std::move(source); }
     // Called after new rows are shown (set totals labels and the like).
     virtual void afterResult() { }
     void updateButtons();
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     int nextFilterRow();
+    // Widens the grid's columns to the values in view (rows read as the grid scrolls).
+    void widenColumns();
 
     std::unique_ptr<Database> m_db;
     ReportRowsModel *m_model;
@@ -155,4 +169,5 @@ private:
     QList<QPushButton *> m_rowsButtons;
     QList<QPair<QString, QButtonGroup *>> m_choices;
     CsvFileName m_csvName;
+    std::shared_ptr<RowPageSource> m_pages;
 };

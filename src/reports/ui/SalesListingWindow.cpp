@@ -163,13 +163,21 @@ ReportRows SalesListingWindow::runProcess()
     q.office = officeNo();
     q.order = SalesListing::Order(qBound(0, choice(QStringLiteral("orderBy")), 6));
     SalesListing listing(database(), AppContext::instance());
-    SalesListing::Result r = listing.run(q);
+    // The totals block now, summed by the engine; the rows as the grid scrolls.
+    SalesListing::Result r = listing.totals(q);
     if (r.outcome != SalesListing::Outcome::Listed) {
         (r.outcome == SalesListing::Outcome::BadFromTime ? m_fromTime : m_toTime)->setFocus();
         throw std::runtime_error(SalesListing::message(r.outcome).toStdString());
     }
     m_totals = r.totals;
+    m_pages = std::make_shared<ListingPages<SalesListing>>(listing, q, r.totals.lines);
+    setPages(m_pages);
     return std::move(r.rows);
+}
+
+bool SalesListingWindow::writeCsv(const QString &path)
+{
+    return m_pages ? ReportCsv::save(*m_pages, path, csvFields()) : ReportWindow::writeCsv(path);
 }
 
 void SalesListingWindow::afterResult()
@@ -196,7 +204,8 @@ std::unique_ptr<Report> SalesListingWindow::buildReport()
         col("PRO_UNIT", "หน่วยนับ", "Unit").wide(70),  col("total_price", "ราคา", "Amount").masked("#,##0.00").wide(100)};
     if (vatShop())
         def.columns << col("total_rate_vat", "ภาษี", "Tax").masked("#,##0.00").wide(90);
-    auto report = ListReport::build(def, model()->rows());
+    auto report = m_pages ? ListReport::build(def, std::make_shared<PagedRowsSource>(m_pages))
+                          : ListReport::build(def, model()->rows());
     ListingPrint::addTotalsBlock(*report,
                                  {Lang::pickIn(lang, QStringLiteral("รวม"), QStringLiteral("Sum")),
                                   Lang::pickIn(lang, QStringLiteral("ส่วนลดรวม"), QStringLiteral("Discount")),

@@ -2,6 +2,7 @@
 
 #include "reports/SalesListing.h"
 #include "reports/ui/ListingTotalsBar.h"
+#include "rows/RowPageSource.h"
 #include "widgets/ReportWindow.h"
 
 #include <memory>
@@ -25,6 +26,7 @@ protected:
     ReportRows runProcess() override;
     std::unique_ptr<Report> buildReport() override;
     void afterResult() override;
+    bool writeCsv(const QString &path) override;
 
 private:
     void searchTypeChanged();
@@ -37,4 +39,6 @@ private:
     QLineEdit *m_toTime = nullptr;
     std::unique_ptr<ListingTotalsBar> m_bar;
     ListingBasics::Totals m_totals;
+    // The listing the grid shows, read a page at a time.
+    std::shared_ptr<RowPageSource> m_pages;
 };

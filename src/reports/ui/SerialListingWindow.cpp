@@ -65,9 +65,18 @@ SerialListingWindow::SerialListingWindow(SerialListing::Mode mode, QWidget *pare
 ReportRows SerialListingWindow::runProcess()
 {
     SerialListing listing(database(), AppContext::instance(), m_mode);
-    SerialListing::Result r = listing.run({fromDate()->date(), toDate()->date(), officeNo()});
+    // The totals block now, summed by the engine; the rows as the grid scrolls.
+    const SerialListing::Query q{fromDate()->date(), toDate()->date(), officeNo()};
+    SerialListing::Result r = listing.totals(q);
     m_totals = r.totals;
+    m_pages = std::make_shared<ListingPages<SerialListing>>(listing, q, r.totals.lines);
+    setPages(m_pages);
     return std::move(r.rows);
+}
+
+bool SerialListingWindow::writeCsv(const QString &path)
+{
+    return m_pages ? ReportCsv::save(*m_pages, path, csvFields()) : ReportWindow::writeCsv(path);
 }
 
 void SerialListingWindow::afterResult()
@@ -110,7 +119,8 @@ std::unique_ptr<Report> SerialListingWindow::build(bool withLots)
                 << col("PRO_UNIT", "หน่วยนับ", "Unit").wide(70)
                 << col("total_price", "ราคา", "Amount").masked("#,##0.00").wide(100)
                 << col("total_rate_vat", "ภาษี", "Tax").masked("#,##0.00").wide(90);
-    auto report = ListReport::build(def, model()->rows());
+    auto report = m_pages ? ListReport::build(def, std::make_shared<PagedRowsSource>(m_pages))
+                          : ListReport::build(def, model()->rows());
     if (withLots) {
         // The lot description on a second line under the product; the line grows only for it.
         const auto place = ListReport::layoutColumns(def.columns, report->bandWidth());

@@ -2,6 +2,7 @@
 
 #include "reports/SerialListing.h"
 #include "reports/ui/ListingTotalsBar.h"
+#include "rows/RowPageSource.h"
 #include "widgets/ReportWindow.h"
 
 #include <memory>
@@ -23,6 +24,7 @@ protected:
     ReportRows runProcess() override;
     std::unique_ptr<Report> buildReport() override;
     void afterResult() override;
+    bool writeCsv(const QString &path) override;
 
 private:
     std::unique_ptr<Report> build(bool withLots);
@@ -30,4 +32,6 @@ private:
     SerialListing::Mode m_mode;
     std::unique_ptr<ListingTotalsBar> m_bar;
     ListingBasics::Totals m_totals;
+    // The listing the grid shows, read a page at a time.
+    std::shared_ptr<RowPageSource> m_pages;
 };

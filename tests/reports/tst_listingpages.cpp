@@ -1,0 +1,345 @@
+#include "ListingFixture.h"
+#include "TestShop.h"
+
+#include "core/AppContext.h"
+#include "core/FormatFloat.h"
+#include "reports/SalesListing.h"
+#include "reports/SerialListing.h"
+#include "reports/ui/SalesListingWindow.h"
+#include "reports/ui/SerialListingWindow.h"
+#include "rows/ListReport.h"
+#include "rows/ReportCsv.h"
+#include "rows/ReportRowsModel.h"
+#include "rows/RowPageSource.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTableView>
+#include <QTest>
+
+using namespace ListingFixture;
+
+namespace {
+
+// A VAT shop with `docs` sales and as many receipts in July 2026, three lines each, on days,
+// times, customers and products that do not follow the document numbers, so that every order
+// of the listing differs from the others.
+void fillMonth(Database &db, int docs)
+{
+    AppContext::instance().haveVat = QStringLiteral("1");
+    AppContext::instance().typeVat = QStringLiteral("0");
+    for (int n = 1; n <= docs; ++n) {
+        for (const bool receipt : {false, true}) {
+            Doc doc;
+            doc.table = receipt ? QStringLiteral("order0") : QStringLiteral("invoice");
+            doc.invNo =
+                (receipt ? QStringLiteral("ORD14%1") : QStringLiteral("INV12%1")).arg(n, 6, 10, QLatin1Char('0'));
+            doc.date = QStringLiteral("%1/07/2026").arg(1 + (n * 7) % 28, 2, 10, QLatin1Char('0'));
+            doc.time = QStringLiteral("%1:%2:00")
+                           .arg(8 + (n * 5) % 12, 2, 10, QLatin1Char('0'))
+                           .arg(n % 60, 2, 10, QLatin1Char('0'));
+            doc.custNo = QStringLiteral("C%1").arg(n % 4);
+            doc.saleNo = QStringLiteral("S%1").arg(n % 3);
+            doc.discount = n % 5 == 0 ? 1.25 : 0;
+            doc.tax = 0.07 * n;
+            doc.sumTotal = 10.0 * n;
+            addDoc(db, doc);
+            for (int k = 0; k < 3; ++k) {
+                Line l = withVat(QStringLiteral("P%1").arg((n * 3 + k * 7) % 11), 1 + k, 1.005 * n + k, k == 1);
+                l.lot = QStringLiteral("L%1-%2").arg(n).arg(k);
+                addLine(db, doc, l);
+            }
+        }
+    }
+}
+
+// A page's texts less the print time at its foot (two builds may fall in two minutes).
+QStringList printed(Report &report, int page)
+{
+    QStringList texts = report.pageTexts(page);
+    texts.removeIf([](const QString &t) { return t.startsWith(QLatin1String("Printed ")); });
+    return texts;
+}
+
+QList<QVariantList> held(const ReportRowsModel &model)
+{
+    return model.rows()->rows;
+}
+
+void sameTotals(const ListingBasics::Totals &a, const ListingBasics::Totals &b)
+{
+    QCOMPARE(a.sum, b.sum);
+    QCOMPARE(a.discount, b.discount);
+    QCOMPARE(a.afterDiscount, b.afterDiscount);
+    QCOMPARE(a.tax, b.tax);
+    QCOMPARE(a.net, b.net);
+    QCOMPARE(a.documentTax, b.documentTax);
+    QCOMPARE(a.documentNet, b.documentNet);
+    QCOMPARE(a.lines, b.lines);
+}
+
+// The whole listing and the same as a page source, for a listing named in a test table.
+struct Listed
+{
+    ReportRows whole;
+    ListingBasics::Totals wholeTotals;
+    ListingBasics::Totals engineTotals;
+    std::shared_ptr<RowPageSource> pages;
+};
+
+Listed list(Database &db, const QString &listing)
+{
+    Listed out;
+    const QDate from(2026, 7, 1);
+    const QDate to(2026, 7, 31);
+    if (listing.startsWith(QLatin1String("serial"))) {
+        const auto mode =
+            listing.endsWith(QLatin1String("purchases")) ? SerialListing::Mode::Purchases : SerialListing::Mode::Sales;
+        SerialListing l(db, AppContext::instance(), mode);
+        const SerialListing::Query q{from, to, QString()};
+        SerialListing::Result r = l.run(q);
+        out.whole = r.rows;
+        out.wholeTotals = r.totals;
+        out.engineTotals = l.totals(q).totals;
+        out.pages = std::make_shared<ListingPages<SerialListing>>(l, q, out.engineTotals.lines);
+        return out;
+    }
+    SalesListing l(db, AppContext::instance());
+    SalesListing::Query q;
+    q.from = from;
+    q.to = to;
+    q.order = listing.endsWith(QLatin1String("bill"))       ? SalesListing::Order::BillNo
+              : listing.endsWith(QLatin1String("date"))     ? SalesListing::Order::Date
+              : listing.endsWith(QLatin1String("customer")) ? SalesListing::Order::Customer
+                                                            : SalesListing::Order::ProductName;
+    SalesListing::Result r = l.run(q);
+    out.whole = r.rows;
+    out.wholeTotals = r.totals;
+    out.engineTotals = l.totals(q).totals;
+    out.pages = std::make_shared<ListingPages<SalesListing>>(l, q, out.engineTotals.lines);
+    return out;
+}
+
+} // namespace
+
+class TestListingPages : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { AppContext::instance().haveVat = QStringLiteral("0"); }
+
+    void listings_data()
+    {
+        QTest::addColumn<QString>("listing");
+        QTest::addColumn<int>("firstRows");
+        QTest::addColumn<int>("fetchRows");
+        QTest::newRow("sales by date, 10 then 7") << "sales by date" << 10 << 7;
+        QTest::newRow("sales by customer, 1 then 1") << "sales by customer" << 1 << 1;
+        QTest::newRow("sales by product name, 40 then 13") << "sales by product" << 40 << 13;
+        QTest::newRow("lots of sales, 25 then 25") << "serial sales" << 25 << 25;
+        QTest::newRow("lots of purchases, 100 then 50") << "serial purchases" << 100 << 50;
+    }
+
+    // Scrolled to the end, the model holds the rows of the whole read in the same order; the
+    // engine's totals are those summed from the whole read.
+    void listings()
+    {
+        QFETCH(QString, listing);
+        QFETCH(int, firstRows);
+        QFETCH(int, fetchRows);
+        TestShop shop;
+        auto db = shop.connect();
+        fillMonth(*db, 20);
+        const Listed l = list(*db, listing);
+        QCOMPARE(l.whole.rowCount(), 60);
+        sameTotals(l.engineTotals, l.wholeTotals);
+
+        ReportRowsModel model;
+        model.setFetchRows(fetchRows);
+        model.setSource(l.pages, firstRows);
+        QCOMPARE(model.rowCount(), qMin(firstRows, 60));
+        QCOMPARE(model.totalRows(), 60);
+        QCOMPARE(model.rows()->fields, l.whole.fields);
+        int fetches = 0;
+        while (model.canFetchMore(QModelIndex())) {
+            const int before = model.rowCount();
+            model.fetchMore(QModelIndex());
+            QCOMPARE(model.rowCount(), qMin(60, before + fetchRows));
+            QVERIFY(++fetches <= 60);
+        }
+        QCOMPARE(held(model), l.whole.rows);
+    }
+
+    // Reading on to a row reads every row up to it in one page; beyond the end it stops there.
+    void fetchTo()
+    {
+        TestShop shop;
+        auto db = shop.connect();
+        fillMonth(*db, 20);
+        const Listed l = list(*db, QStringLiteral("sales by date"));
+        ReportRowsModel model;
+        model.setSource(l.pages, 5);
+        model.fetchTo(29);
+        QCOMPARE(model.rowCount(), 30);
+        model.fetchTo(10);
+        QCOMPARE(model.rowCount(), 30);
+        model.fetchTo(-1);
+        QCOMPARE(model.rowCount(), 60);
+        QVERIFY(!model.canFetchMore(QModelIndex()));
+        QCOMPARE(held(model), l.whole.rows);
+        // Rows given whole leave the source.
+        model.setRows(l.whole);
+        QVERIFY(!model.source());
+        QVERIFY(!model.canFetchMore(QModelIndex()));
+    }
+
+    // Rows removed after the count: the grid ends where the listing ends.
+    void shorterThanCounted()
+    {
+        TestShop shop;
+        auto db = shop.connect();
+        fillMonth(*db, 20);
+        const Listed l = list(*db, QStringLiteral("sales by date"));
+        ReportRowsModel model;
+        model.setSource(l.pages, 10);
+        db->exec(QStringLiteral("DELETE FROM invoice1 WHERE INV_NO > 'INV12000010'"));
+        model.fetchTo(-1);
+        QCOMPARE(model.rowCount(), 30);
+        QVERIFY(!model.canFetchMore(QModelIndex()));
+    }
+
+    void printAndCsv_data()
+    {
+        QTest::addColumn<QString>("listing");
+        QTest::addColumn<int>("blockRows");
+        QTest::newRow("sales by product, blocks of 7") << "sales by product" << 7;
+        QTest::newRow("sales by date, blocks of 1") << "sales by date" << 1;
+        QTest::newRow("lots of purchases, blocks of 1000") << "serial purchases" << 1000;
+    }
+
+    // Pages printed from the listing read in blocks are those printed from the whole read; the
+    // CSV file streamed from the listing is the file written from the whole read.
+    void printAndCsv()
+    {
+        QFETCH(QString, listing);
+        QFETCH(int, blockRows);
+        TestShop shop(QStringLiteral("1"));
+        auto db = shop.connect();
+        fillMonth(*db, 30);
+        const Listed l = list(*db, listing);
+        ListReportSpec def;
+        def.title = QStringLiteral("Listing");
+        def.orientation = Report::Orientation::Landscape;
+        def.columns = {col("INV_NO", "ใบสำคัญ", "Bill No.").wide(100),
+                       col("INV_DATE", "วันที่", "Date").wide(80),
+                       col("PRO_NAME", "สินค้า", "Item"),
+                       col("ATTRIB", "Lot/SN", "Lot/SN").wide(130),
+                       col("PRO_QTY", "จำนวน", "Qty").masked("#,##0.00").wide(80),
+                       col("total_price", "ราคา", "Amount").masked("#,##0.00").wide(100)};
+        auto whole = ListReport::build(def, std::make_shared<ReportRows>(l.whole));
+        auto source = std::make_shared<PagedRowsSource>(l.pages, blockRows);
+        auto paged = ListReport::build(def, source);
+        QVERIFY(whole->pageCount() > 2);
+        QCOMPARE(paged->pageCount(), whole->pageCount());
+        for (int i = 0; i < whole->pageCount(); ++i)
+            QCOMPARE(printed(*paged, i), printed(*whole, i));
+        // Each block read once per pass over the rows (two passes for "page n/m"), and a few
+        // more where a page ends at a block's first row.
+        const int blocks = (90 + blockRows - 1) / blockRows;
+        QVERIFY2(source->blocksRead() <= 2 * blocks + whole->pageCount(),
+                 qPrintable(QString::number(source->blocksRead())));
+
+        const QString a = QDir(shop.root()).filePath(QStringLiteral("whole.csv"));
+        const QString b = QDir(shop.root()).filePath(QStringLiteral("streamed.csv"));
+        const QStringList fields{QStringLiteral("INV_NO"), QStringLiteral("total_price"), QStringLiteral("PRO_QTY"),
+                                 QStringLiteral("ATTRIB")};
+        QVERIFY(ReportCsv::save(l.whole, a, fields));
+        QVERIFY(ReportCsv::save(*l.pages, b, fields));
+        QFile fa(a);
+        QFile fb(b);
+        QVERIFY(fa.open(QIODevice::ReadOnly) && fb.open(QIODevice::ReadOnly));
+        const QByteArray wholeCsv = fa.readAll();
+        QCOMPARE(wholeCsv.count('\n'), 91);
+        QCOMPARE(fb.readAll(), wholeCsv);
+    }
+
+    void windows_data()
+    {
+        QTest::addColumn<bool>("serial");
+        QTest::newRow("sales listing") << false;
+        QTest::newRow("lots of sales") << true;
+    }
+
+    // The window shows its first screen and the totals of the whole listing; Page Down reads
+    // on, Ctrl+End goes to the last row with every row read, in the listing's order.
+    void windows()
+    {
+        QFETCH(bool, serial);
+        TestShop shop(QStringLiteral("1"));
+        auto db = shop.connect();
+        fillMonth(*db, 150); // 450 lines of each kind
+        std::unique_ptr<ReportWindow> window;
+        const ListingTotalsBar *bar = nullptr;
+        if (serial) {
+            auto *w = new SerialListingWindow(SerialListing::Mode::Sales);
+            bar = &w->totalsBar();
+            window.reset(w);
+        } else {
+            auto *w = new SalesListingWindow(false);
+            w->setChoice(QStringLiteral("orderBy"), 0); // bill number
+            bar = &w->totalsBar();
+            window.reset(w);
+        }
+        ReportWindow &w = *window;
+        w.fromDate()->setDate(QDate(2026, 7, 1));
+        w.toDate()->setDate(QDate(2026, 7, 31));
+        w.resize(1024, 768);
+        w.show();
+        QVERIFY(w.process());
+        const Listed l = list(*db, serial ? QStringLiteral("serial sales") : QStringLiteral("sales by bill"));
+        const ReportRows &whole = l.whole;
+        QCOMPARE(whole.rowCount(), 450);
+        QVERIFY(w.model()->rowCount() < 450);
+        QVERIFY(w.model()->rowCount() >= 20);
+        QCOMPARE(w.model()->totalRows(), 450);
+        QVERIFY2(w.statusLabel()->text().endsWith(QStringLiteral("450")), qPrintable(w.statusLabel()->text()));
+        const ListingBasics::Totals &t = l.wholeTotals;
+        QCOMPARE(bar->texts(), (QStringList{FormatFloat(QStringLiteral("###,###,##0.00"), t.sum),
+                                            FormatFloat(QStringLiteral("###,###,##0.00"), t.discount),
+                                            FormatFloat(QStringLiteral("###,###,##0.00"), t.afterDiscount),
+                                            FormatFloat(QStringLiteral("###,###,##0.00"), t.tax),
+                                            FormatFloat(QStringLiteral("###,###,##0.00"), t.net)}));
+        QTableView *grid = w.grid();
+        grid->setFocus();
+        grid->setCurrentIndex(w.model()->index(0, 0));
+        const int first = w.model()->rowCount();
+        for (int i = 0; i < 8; ++i)
+            QTest::keyClick(grid, Qt::Key_PageDown);
+        QVERIFY(grid->currentIndex().row() > first - 1 || w.model()->rowCount() > first);
+        QVERIFY(w.model()->rowCount() > first);
+        QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(w.model()->rowCount(), 450);
+        QCOMPARE(grid->currentIndex().row(), 449);
+        QCOMPARE(held(*w.model()), whole.rows);
+        // The columns widened to the values now in view (wider than those of the first screen).
+        QApplication::processEvents();
+        for (int c = 0; c < w.model()->columnCount(); ++c) {
+            if (!grid->isColumnHidden(c))
+                QVERIFY2(grid->columnWidth(c) >= static_cast<QAbstractItemView *>(grid)->sizeHintForColumn(c),
+                         qPrintable(w.model()->headerData(c, Qt::Horizontal).toString()));
+        }
+        // A picture of the grid at its last row, for a person to look at.
+        if (const QString dir = qEnvironmentVariable("RANKHA_LISTING_SHOTS"); !dir.isEmpty()) {
+            QDir().mkpath(dir);
+            QApplication::processEvents();
+            w.grab().save(dir
+                          + (serial ? QStringLiteral("/paged-sn-end.png") : QStringLiteral("/paged-sales-end.png")));
+        }
+    }
+};
+
+QTEST_MAIN(TestListingPages)
+#include "tst_listingpages.moc"
