@@ -105,11 +105,12 @@ QString ManualLibrary::pageForWindow(const QString &objectName)
         };
         add("first-start", {"main", "first_start"});
         add("shop-setup", {"Ref_office", "Ref_sys", "Ref_print", "Ref_exc_mon", "check_head"});
-        add("users-rights", {"password_advance"});
+        add("users-rights", {"password_advance", "password_pos"});
         add("products", {"Ref_Part_Sql", "Ref_how", "product_group", "fscale", "Ref_scale_label", "search"});
         add("customers-suppliers-staff", {"Ref_Cust_Sql", "Ref_Supply_Sql", "Ref_Sale_Sql"});
-        add("import", {"product_import"});
+        add("import", {"product_import", "customer_import", "supplier_import"});
         add("receiving-goods", {"instock"});
+        add("stock-take", {"stock_take"});
         add("quick-counter", {"pos_quick", "poke", "Ref_declare"});
         add("detailed-counter", {"pos_sql"});
         add("sales-documents", {"mobile"});
