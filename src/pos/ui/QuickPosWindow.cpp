@@ -16,11 +16,16 @@
 #include "pos/QuickPosTexts.h"
 #include "pos/ShowProductList.h"
 #include "pos/ui/CounterBillGrid.h"
+#include "pos/ui/CounterBillLists.h"
+#include "pos/ui/CounterLineEntry.h"
 #include "pos/ui/CounterListPages.h"
 #include "pos/ui/CounterMainPage.h"
 #include "pos/ui/CounterPaymentPage.h"
+#include "pos/ui/CounterReprintFlow.h"
 #include "pos/ui/CounterReturnPage.h"
+#include "pos/ui/CounterSearchFlow.h"
 #include "pos/ui/CounterSearchPage.h"
+#include "pos/ui/CounterSettlement.h"
 #include "pos/ui/CounterWidgets.h"
 #include "pos/ui/FavouritesDialog.h"
 #include "pos/ui/LargeTotal.h"
@@ -103,6 +108,12 @@ QuickPosWindow::QuickPosWindow(Variant variant, QWidget *parent)
 QuickPosWindow::~QuickPosWindow()
 {
     qApp->removeEventFilter(this);
+    // The flows hold the session: they go before it.
+    m_lines.reset();
+    m_settlement.reset();
+    m_search.reset();
+    m_billLists.reset();
+    m_reprint.reset();
     // The session keeps statements on the connection: it goes first.
     m_session.reset();
     m_db.reset();
@@ -132,28 +143,18 @@ QWidget *QuickPosWindow::buildMainPage()
         m_main->edCustomer->setText(QStringLiteral("0"));
         enterCustomer();
     });
-    on(m_main->btnCustomerSearch, &QPushButton::clicked, &QuickPosWindow::openCustomerSearch);
-    on(m_main->edProduct, &QLineEdit::returnPressed, &QuickPosWindow::enterProduct);
-    on(m_main->edQuantity, &QLineEdit::returnPressed, &QuickPosWindow::enterQuantity);
-    on(m_main->edLineDiscount, &QLineEdit::returnPressed, &QuickPosWindow::enterLineDiscount);
-    on(m_main->edCashDiscount, &QLineEdit::returnPressed, &QuickPosWindow::enterCashDiscount);
-    on(m_main->edPercent, &QLineEdit::returnPressed, &QuickPosWindow::enterPercent);
+    on(m_main->btnCustomerSearch, &QPushButton::clicked, [this] { m_search->openCustomerSearch(); });
     on(m_main->btnLookup, &QToolButton::clicked, &QuickPosWindow::openLookup);
     on(m_main->btnHelp, &QToolButton::clicked, &QuickPosWindow::openHelp);
-    on(m_main->btnProductSearch, &QPushButton::clicked, &QuickPosWindow::openProductSearch);
+    on(m_main->btnProductSearch, &QPushButton::clicked, [this] { m_search->openProductSearch(); });
     on(m_main->billGrid, &CounterBillGrid::lineUp, [this] { moveLine(-1); });
     on(m_main->billGrid, &CounterBillGrid::lineDown, [this] { moveLine(1); });
-    on(m_main->buttons, &QuickButtonsPanel::sell, &QuickPosWindow::sellButton);
-    on(m_main->btnCashDiscount, &QPushButton::clicked, &QuickPosWindow::cashDiscountKey);
-    on(m_main->btnPercent, &QPushButton::clicked, &QuickPosWindow::showPercentPanel);
-    on(m_main->btnDeleteLine, &QPushButton::clicked, &QuickPosWindow::deleteLineKey);
-    on(m_main->btnDeleteBill, &QPushButton::clicked, &QuickPosWindow::deleteBillKey);
-    on(m_main->btnReprint, &QPushButton::clicked, &QuickPosWindow::openReprint);
+    on(m_main->btnReprint, &QPushButton::clicked, [this] { m_reprint->openReprint(); });
     on(m_main->btnReturn, &QPushButton::clicked, &QuickPosWindow::returnKey);
-    on(m_main->btnHold, &QPushButton::clicked, &QuickPosWindow::holdKey);
-    on(m_main->btnResume, &QPushButton::clicked, &QuickPosWindow::resumeKey);
-    on(m_main->btnOpenBills, &QPushButton::clicked, &QuickPosWindow::openOpenBills);
-    on(m_main->btnClose, &QPushButton::clicked, &QuickPosWindow::closeSaleKey);
+    on(m_main->btnHold, &QPushButton::clicked, [this] { m_billLists->holdKey(); });
+    on(m_main->btnResume, &QPushButton::clicked, [this] { m_billLists->resumeKey(); });
+    on(m_main->btnOpenBills, &QPushButton::clicked, [this] { m_billLists->openOpenBills(); });
+    on(m_main->btnClose, &QPushButton::clicked, [this] { m_settlement->closeSaleKey(); });
     return m_main;
 }
 
@@ -171,49 +172,8 @@ void QuickPosWindow::buildPages()
                        static_cast<QWidget *>(m_openBillsPage)})
         m_pages->addWidget(w);
 
-    on(m_customerPage->searchBox(), &QLineEdit::textEdited, &QuickPosWindow::locateCustomer);
-    on(m_customerPage->searchBox(), &QLineEdit::returnPressed, &QuickPosWindow::takeSearchedCustomer);
-    on(m_customerPage->grid(), &QTableView::activated, [this] { takeSearchedCustomer(); });
-    on(m_customerPage, &CounterSearchPage::choiceChanged, [this] {
-        reloadCustomers();
-        m_customerPage->searchBox()->setFocus();
-    });
-    on(m_customerPage->useButton(), &QPushButton::clicked, &QuickPosWindow::takeSearchedCustomer);
     on(m_customerPage->cancelButton(), &QPushButton::clicked, &QuickPosWindow::escapeKey);
-    on(m_customerPage->refreshButton(), &QPushButton::clicked, &QuickPosWindow::reloadCustomers);
-
-    on(m_productPage->searchBox(), &QLineEdit::textEdited, &QuickPosWindow::locateProduct);
-    on(m_productPage->searchBox(), &QLineEdit::returnPressed, &QuickPosWindow::productSearchEnter);
-    on(m_productPage->grid(), &QTableView::activated, [this] { takeSearchedProduct(); });
-    on(m_productPage->grid(), &QTableView::clicked, [this] { takeSearchedProduct(); });
-    on(m_productPage, &CounterSearchPage::choiceChanged, [this] {
-        reloadProducts();
-        m_productPage->searchBox()->setFocus();
-    });
-    on(m_productPage->useButton(), &QPushButton::clicked, &QuickPosWindow::takeSearchedProduct);
     on(m_productPage->cancelButton(), &QPushButton::clicked, &QuickPosWindow::escapeKey);
-    on(m_productPage->refreshButton(), &QPushButton::clicked, &QuickPosWindow::reloadProducts);
-
-    on(m_paymentPage, &CounterPaymentPage::exchangeChosen, &QuickPosWindow::chooseExchange);
-    on(m_paymentPage, &CounterPaymentPage::banknote, &QuickPosWindow::addBanknote);
-    // Editing the cash after it was accepted takes the acceptance back: only checked cash is
-    // stored.
-    on(m_paymentPage, &CounterPaymentPage::cashEdited, &QuickPosWindow::cashEdited);
-    on(m_paymentPage, &CounterPaymentPage::cashEntered, [this] {
-        if (!m_paymentPage->cashText().isEmpty())
-            checkCash();
-    });
-    on(m_paymentPage, &CounterPaymentPage::okPressed, &QuickPosWindow::checkCash);
-    on(m_paymentPage, &CounterPaymentPage::clearPressed, &QuickPosWindow::clearCash);
-    on(m_paymentPage, &CounterPaymentPage::backPressed, &QuickPosWindow::paymentBack);
-    on(m_paymentPage, &CounterPaymentPage::finishPressed, &QuickPosWindow::finishBill);
-
-    on(m_reprintPage, &CounterReprintPage::printChosen, &QuickPosWindow::reprintChosen);
-    on(m_reprintPage, &CounterReprintPage::closePressed, &QuickPosWindow::closeReprint);
-
-    on(m_openBillsPage, &CounterOpenBillsPage::resumeChosen, &QuickPosWindow::resumeOpenBill);
-    on(m_openBillsPage, &CounterOpenBillsPage::deleteChosen, &QuickPosWindow::deleteOpenBill);
-    on(m_openBillsPage, &CounterOpenBillsPage::closePressed, &QuickPosWindow::closeOpenBills);
 }
 
 // --- loading and captions -------------------------------------------------------------------
@@ -247,6 +207,17 @@ void QuickPosWindow::load()
         m_kind = m_settings.kindFor(ctx.documentMode);
     m_session = std::make_unique<QuickPosSession>(*m_db, m_settings, m_kind, scale.thresholds);
     m_session->setDetailedRules(detailed());
+    // The flows reach the window through its host interface.
+    CounterHost &host = *this;
+    m_lines = std::make_unique<CounterLineEntry>(host, *m_db, *m_session, m_settings, *m_main, m_kind, m_language);
+    m_settlement = std::make_unique<CounterSettlement>(host, *m_db, *m_session, m_settings, *m_main, *m_paymentPage,
+                                                       detailed(), m_language, slipCaller());
+    m_search = std::make_unique<CounterSearchFlow>(host, *m_db, *m_session, *m_main, *m_customerPage, *m_productPage,
+                                                   m_language);
+    m_reprint = std::make_unique<CounterReprintFlow>(host, *m_db, *m_session, *m_main, *m_reprintPage, m_language,
+                                                     slipCaller());
+    m_billLists =
+        std::make_unique<CounterBillLists>(host, *m_session, *m_main, *m_openBillsPage, detailed(), m_language);
     m_main->billGrid->setLanguage(m_language);
     m_main->buttons->setFaces(faces);
     m_paymentPage->loadBanknotePictures();
@@ -424,13 +395,13 @@ void QuickPosWindow::bindKeys(KeyTable &keys)
         {Qt::Key_Escape, {}, usedUp, [] { return true; }, [this] { escapeKey(); }},
         {Qt::Key_F1, {}, usedUp, [this] { return page() != Page::Payment; }, [this] { openLookup(); }},
         {Qt::Key_F2, {}, usedUp, never, {}},
-        {Qt::Key_F3, {}, usedUp, onMain, [this] { cashDiscountKey(); }},
-        {Qt::Key_F4, {}, usedUp, openOnMain, [this] { applyPercentKey(); }},
+        {Qt::Key_F3, {}, usedUp, onMain, [this] { m_lines->cashDiscountKey(); }},
+        {Qt::Key_F4, {}, usedUp, openOnMain, [this] { m_lines->applyPercentKey(); }},
         {Qt::Key_F5,
          {},
          usedUp,
          [=, this] { return onMain() && m_main->btnCustomerSearch->isEnabled(); },
-         [this] { openCustomerSearch(); }},
+         [this] { m_search->openCustomerSearch(); }},
         {Qt::Key_F6,
          {},
          usedUp,
@@ -441,24 +412,28 @@ void QuickPosWindow::bindKeys(KeyTable &keys)
          {},
          usedUp,
          [=, this] { return onMain() && m_main->btnProductSearch->isEnabled(); },
-         [this] { openProductSearch(); }},
-        {Qt::Key_F9, {}, usedUp, openOnMain, [this] { quantityKey(); }},
+         [this] { m_search->openProductSearch(); }},
+        {Qt::Key_F9, {}, usedUp, openOnMain, [this] { m_lines->quantityKey(); }},
         {Qt::Key_F10, {}, usedUp, [=, this] { return onMain() && !billOpen(); }, [this] { returnKey(); }},
-        {Qt::Key_F11, {}, usedUp, openOnMain, [this] { lineDiscountKey(); }},
+        {Qt::Key_F11, {}, usedUp, openOnMain, [this] { m_lines->lineDiscountKey(); }},
         {Qt::Key_F12,
          {},
          usedUp,
          [=, this] { return openOnMain() && m_main->btnClose->isEnabled(); },
-         [this] { closeSaleKey(); }},
+         [this] { m_settlement->closeSaleKey(); }},
         {Qt::Key_Print,
          {},
          usedUp,
          [=, this] { return onMain() && m_main->btnReprint->isEnabled(); },
-         [this] { openReprint(); }},
-        {Qt::Key_Asterisk, Qt::KeypadModifier, passOn, openOnMain, [this] { quantityKey(); }},
-        {Qt::Key_Minus, Qt::KeypadModifier, passOn, openOnMain, [this] { lineDiscountKey(); }},
-        {Qt::Key_Delete, {}, passOn, [this] { return page() == Page::OpenBills; }, [this] { deleteOpenBill(); }},
-        {Qt::Key_Delete, {}, passOn, openOnMain, [this] { deleteLineKey(); }},
+         [this] { m_reprint->openReprint(); }},
+        {Qt::Key_Asterisk, Qt::KeypadModifier, passOn, openOnMain, [this] { m_lines->quantityKey(); }},
+        {Qt::Key_Minus, Qt::KeypadModifier, passOn, openOnMain, [this] { m_lines->lineDiscountKey(); }},
+        {Qt::Key_Delete,
+         {},
+         passOn,
+         [this] { return page() == Page::OpenBills; },
+         [this] { m_billLists->deleteOpenBill(); }},
+        {Qt::Key_Delete, {}, passOn, openOnMain, [this] { m_lines->deleteLineKey(); }},
         {Qt::Key_Up, {}, passOn, openOnMain, [this] { moveLine(-1); }},
         {Qt::Key_Down, {}, passOn, openOnMain, [this] { moveLine(1); }},
         // A focused button is pressed with Enter as well as with the space bar (the payment
@@ -515,15 +490,15 @@ void QuickPosWindow::escapeKey()
         focusProductCode();
         return;
     case Page::Reprint:
-        closeReprint();
+        m_reprint->closeReprint();
         return;
     case Page::OpenBills:
-        closeOpenBills();
+        m_billLists->closeOpenBills();
         return;
     case Page::Main:
     case Page::Payment:
         if (billOpen() && m_main->btnDeleteBill->isEnabled())
-            deleteBillKey();
+            m_lines->deleteBillKey();
         return;
     case Page::Loading:
         return;
@@ -535,11 +510,6 @@ void QuickPosWindow::tell(const QString &text)
 {
     if (!text.isEmpty())
         Prompter::instance().info(text);
-}
-
-QString QuickPosWindow::lockText() const
-{
-    return Database::failureMessage(false, QuickPosTexts::lineLock(m_language));
 }
 
 bool QuickPosWindow::showEarlierSaved()
@@ -741,6 +711,11 @@ void QuickPosWindow::moveLine(int step)
     m_main->billGrid->moveLine(step);
 }
 
+void QuickPosWindow::addProductCode(const QString &code)
+{
+    m_lines->addProductCode(code);
+}
+
 // --- customer and bill ----------------------------------------------------------------------
 
 void QuickPosWindow::enterCustomer()
@@ -816,322 +791,6 @@ void QuickPosWindow::continueWithCustomer()
     focusCustomerCode();
 }
 
-// --- lines ----------------------------------------------------------------------------------
-
-void QuickPosWindow::enterProduct()
-{
-    if (!billOpen())
-        return;
-    const QString code = m_main->edProduct->text();
-    if (code.trimmed().isEmpty())
-        return;
-    addProductCode(code);
-}
-
-void QuickPosWindow::addProductCode(const QString &code)
-{
-    using Status = QuickPosSession::AddOutcome::Status;
-    const QuickPosSession::AddOutcome out =
-        m_session->addProduct(code, m_main->edQuantity->text(), m_main->edLineDiscount->text());
-    switch (out.status) {
-    case Status::Added:
-        m_main->edQuantity->setText(QStringLiteral("1"));
-        m_main->edProduct->clear();
-        showAddedLine(out.changedRows);
-        if (out.earlierSaved)
-            tell(QuickPosTexts::earlierWorkSaved(m_language));
-        focusProductCode();
-        return;
-    case Status::NoBill:
-    case Status::EmptyCode:
-        focusProductCode();
-        return;
-    case Status::NotFound:
-        tell(QuickPosTexts::productNotFound(m_language));
-        m_main->edQuantity->setText(QStringLiteral("1"));
-        m_main->edProduct->clear();
-        focusProductCode();
-        return;
-    case Status::BadQuantity:
-    case Status::QuantityNotPositive:
-    case Status::TooLarge:
-        tell(out.status == Status::BadQuantity           ? QuickPosTexts::quantityNotNumber(m_language)
-             : out.status == Status::QuantityNotPositive ? QuickPosTexts::quantityNotPositive(m_language)
-                                                         : QuickPosTexts::numberTooLarge(m_language));
-        showPage(Page::Main);
-        m_main->edQuantity->setFocus();
-        m_main->edQuantity->selectAll();
-        return;
-    case Status::BadDiscount:
-    case Status::DiscountOutOfRange:
-        tell(out.status == Status::BadDiscount ? QuickPosTexts::discountNotNumber(m_language)
-                                               : QuickPosTexts::discountOutOfRange(m_language));
-        showPage(Page::Main);
-        m_main->edLineDiscount->setFocus();
-        m_main->edLineDiscount->selectAll();
-        return;
-    case Status::Unreadable:
-        tell(QuickPosTexts::storedValueUnreadable(m_language));
-        m_main->edProduct->clear();
-        focusProductCode();
-        return;
-    case Status::StockShort:
-        tell(StockGuard::counterShortMessageIn(m_language, out.available));
-        m_main->edQuantity->setText(QStringLiteral("1"));
-        m_main->edProduct->clear();
-        focusProductCode();
-        return;
-    case Status::Locked:
-        tell(lockText());
-        focusProductCode();
-        return;
-    case Status::LabelRefused:
-        tell(out.error);
-        m_main->edProduct->clear();
-        focusProductCode();
-        return;
-    }
-}
-
-void QuickPosWindow::sellButton(const QString &code)
-{
-    if (!billOpen() || page() != Page::Main)
-        return;
-    std::optional<QString> product;
-    try {
-        product = QuickButtonsTable::productOf(*m_db, code);
-    } catch (const DbError &) {
-        product.reset();
-    }
-    if (!product) {
-        tell(QuickPosTexts::productNotFound(m_language));
-        m_main->edProduct->clear();
-        focusProductCode();
-        return;
-    }
-    m_main->edProduct->setText(*product);
-    addProductCode(*product);
-    m_main->edProduct->clear();
-}
-
-void QuickPosWindow::enterQuantity()
-{
-    Money quantity;
-    QString refusal;
-    switch (QuickPosPayment::read(m_main->edQuantity->text(), &quantity)) {
-    case QuickPosPayment::Reading::NotNumber:
-        refusal = QuickPosTexts::quantityNotNumber(m_language);
-        break;
-    case QuickPosPayment::Reading::TooLarge:
-        refusal = QuickPosTexts::numberTooLarge(m_language);
-        break;
-    case QuickPosPayment::Reading::Number:
-        if (quantity <= Money())
-            refusal = QuickPosTexts::quantityNotPositive(m_language);
-        break;
-    }
-    if (!refusal.isEmpty()) {
-        tell(refusal);
-        m_main->edQuantity->setFocus();
-        m_main->edQuantity->selectAll();
-        return;
-    }
-    focusProductCode();
-}
-
-void QuickPosWindow::enterLineDiscount()
-{
-    const QString text = m_main->edLineDiscount->text();
-    QString refusal;
-    Money discount;
-    if (!text.trimmed().isEmpty()) {
-        switch (QuickPosPayment::read(text, &discount)) {
-        case QuickPosPayment::Reading::NotNumber:
-            refusal = QuickPosTexts::discountNotNumber(m_language);
-            break;
-        case QuickPosPayment::Reading::TooLarge:
-            refusal = QuickPosTexts::discountOutOfRange(m_language);
-            break;
-        case QuickPosPayment::Reading::Number:
-            if (discount < Money() || discount > Money::fromUnits(100 * Money::Scale))
-                refusal = QuickPosTexts::discountOutOfRange(m_language);
-            break;
-        }
-    }
-    if (!refusal.isEmpty()) {
-        tell(refusal);
-        m_main->edLineDiscount->setFocus();
-        m_main->edLineDiscount->selectAll();
-        return;
-    }
-    focusProductCode();
-}
-
-void QuickPosWindow::quantityKey()
-{
-    m_main->edProduct->clear();
-    m_main->edQuantity->setText(QStringLiteral("1"));
-    if (touch()) {
-        keypadFor(KeypadTarget::Quantity);
-        return;
-    }
-    m_main->edQuantity->setFocus();
-    m_main->edQuantity->selectAll();
-}
-
-void QuickPosWindow::lineDiscountKey()
-{
-    if (touch()) {
-        keypadFor(KeypadTarget::LineDiscount);
-        return;
-    }
-    m_main->edLineDiscount->setFocus();
-    m_main->edLineDiscount->selectAll();
-}
-
-void QuickPosWindow::cashDiscountKey()
-{
-    if (m_kind == 2 || !billOpen() || !m_session->hasLines())
-        return;
-    m_main->cashDiscountPanel->show();
-    m_main->edCashDiscount->setFocus();
-    m_main->edCashDiscount->selectAll();
-    if (touch())
-        keypadFor(KeypadTarget::BahtAll);
-}
-
-void QuickPosWindow::enterCashDiscount()
-{
-    using Status = QuickPosSession::ChangeOutcome::Status;
-    m_main->cashDiscountPanel->hide();
-    const QuickPosSession::ChangeOutcome out = m_session->setCashDiscount(m_main->edCashDiscount->text());
-    switch (out.status) {
-    case Status::BadNumber:
-    case Status::OutOfRange:
-    case Status::TooLarge:
-        tell(out.status == Status::BadNumber    ? QuickPosTexts::discountNotNumber(m_language)
-             : out.status == Status::OutOfRange ? QuickPosTexts::cashDiscountOutOfRange(m_language)
-                                                : QuickPosTexts::numberTooLarge(m_language));
-        m_main->cashDiscountPanel->show();
-        m_main->edCashDiscount->setFocus();
-        m_main->edCashDiscount->selectAll();
-        return;
-    case Status::Locked:
-        tell(lockText());
-        m_main->edCashDiscount->setText(QuickPosPayment::plain(m_session->cashDiscount()));
-        break;
-    case Status::LinesCredited:
-        tell(CreditNoteLinks::linesRefusedMessage(m_language, out.creditNotes));
-        m_main->edCashDiscount->setText(QuickPosPayment::plain(m_session->cashDiscount()));
-        break;
-    case Status::Done:
-    case Status::Ignored:
-        break;
-    }
-    showEarlierSaved();
-    showTotals();
-    focusProductCode();
-}
-
-void QuickPosWindow::applyPercentKey()
-{
-    using Status = QuickPosSession::ChangeOutcome::Status;
-    const QuickPosSession::ChangeOutcome out = m_session->applyPercentToAll(m_main->edPercent->text());
-    switch (out.status) {
-    case Status::BadNumber:
-        tell(QuickPosTexts::discountNotNumber(m_language));
-        break;
-    case Status::OutOfRange:
-        tell(QuickPosTexts::discountOutOfRange(m_language));
-        break;
-    case Status::TooLarge:
-        tell(QuickPosTexts::numberTooLarge(m_language));
-        break;
-    case Status::Locked:
-        tell(lockText());
-        break;
-    case Status::LinesCredited:
-        tell(CreditNoteLinks::linesRefusedMessage(m_language, out.creditNotes));
-        break;
-    case Status::Done:
-        refreshBill();
-        break;
-    case Status::Ignored:
-        break;
-    }
-    showEarlierSaved();
-    focusProductCode();
-}
-
-void QuickPosWindow::showPercentPanel()
-{
-    if (!billOpen() || !m_session->hasLines())
-        return;
-    m_main->percentPanel->show();
-    m_main->edPercent->setFocus();
-    m_main->edPercent->selectAll();
-    if (touch())
-        keypadFor(KeypadTarget::PercentAll);
-}
-
-void QuickPosWindow::enterPercent()
-{
-    m_main->percentPanel->hide();
-    applyPercentKey();
-}
-
-void QuickPosWindow::deleteLineKey()
-{
-    using Status = QuickPosSession::ChangeOutcome::Status;
-    const int row = currentLine();
-    if (!billOpen() || row < 0 || row >= m_session->lines().size())
-        return;
-    const qint64 lineAuto = m_session->lines().at(row).lineAuto;
-    const Prompter::Answer answer = Prompter::instance().ask(QuickPosTexts::deleteLineQuestion(m_language), true,
-                                                             QuickPosTexts::deleteLineCaption(m_language));
-    if (answer == Prompter::Answer::Yes) {
-        const QuickPosSession::ChangeOutcome out = m_session->deleteLine(lineAuto);
-        if (out.status == Status::Locked)
-            tell(lockText());
-        else if (out.status == Status::TooLarge)
-            tell(QuickPosTexts::numberTooLarge(m_language));
-        else if (out.status == Status::LinesCredited)
-            tell(CreditNoteLinks::linesRefusedMessage(m_language, out.creditNotes));
-        refreshBill();
-        showEarlierSaved();
-    } else if (answer == Prompter::Answer::No) {
-        tell(QuickPosTexts::deleteLineCancelled(m_language));
-        m_session->recomputeTotals();
-        showTotals();
-    }
-    m_main->edProduct->clear();
-    focusProductCode();
-}
-
-void QuickPosWindow::deleteBillKey()
-{
-    if (!billOpen())
-        return;
-    // No is the default answer: Esc then Enter never deletes a bill.
-    if (Prompter::instance().askDefaultNo(QuickPosTexts::deleteBillQuestion(m_language)) != Prompter::Answer::Yes)
-        return;
-    const QuickPosSession::DeleteBillOutcome out = m_session->deleteBill();
-    if (!out.creditNotes.isEmpty()) {
-        tell(CreditNoteLinks::deleteRefusedMessage(m_language, out.creditNotes));
-        return;
-    }
-    if (!out.deleted) {
-        tell(out.counterFailed ? NumberSeries::rebuildFailedMessage()
-                               : Database::failureMessage(false, QuickPosTexts::cannotProcess(m_language)));
-        showEarlierSaved();
-        return;
-    }
-    tell(QuickPosTexts::billDeleted(m_language));
-    resetScreen();
-    showPage(Page::Main);
-    focusCustomerCode();
-}
-
 void QuickPosWindow::openLookup()
 {
     QWidget *before = focusWidget();
@@ -1180,425 +839,7 @@ void QuickPosWindow::buttonPageKey(int page)
         first->setFocus();
 }
 
-// --- search pages ---------------------------------------------------------------------------
-
-void QuickPosWindow::openCustomerSearch()
-{
-    if (billOpen() || !m_main->btnCustomerSearch->isEnabled())
-        return;
-    reloadCustomers();
-    showPage(Page::Customers);
-    m_customerPage->searchBox()->clear();
-    m_customerPage->searchBox()->setFocus();
-}
-
-void QuickPosWindow::reloadCustomers()
-{
-    QList<QStringList> rows;
-    try {
-        rows = m_session->customerRows(
-            static_cast<QuickPosSession::CustomerOrder>(qBound(0, m_customerPage->choice(), 2)));
-    } catch (const DbError &) {
-        tell(QuickPosTexts::cannotProcess(m_language));
-    }
-    m_customerPage->setRows(rows);
-}
-
-void QuickPosWindow::locateCustomer(const QString &text)
-{
-    m_customerPage->locate(qBound(0, m_customerPage->choice(), 2), text);
-}
-
-void QuickPosWindow::takeSearchedCustomer()
-{
-    const QString code = m_customerPage->currentValue(0);
-    if (!m_customerPage->grid()->currentIndex().isValid() || billOpen())
-        return;
-    std::optional<QuickPosCustomer> customer;
-    try {
-        customer = QuickPosCustomer::findByCode(*m_db, code);
-    } catch (const DbError &) {
-        customer.reset();
-    } catch (const MoneyOverflow &) {
-        tell(QuickPosTexts::storedValueUnreadable(m_language));
-        return;
-    }
-    if (!customer) {
-        tell(QuickPosTexts::customerGone(m_language));
-        return;
-    }
-    showPage(Page::Main);
-    m_main->edCustomer->setText(customer->custNo);
-    m_session->takeCustomer(*customer);
-    showCustomer();
-    continueWithCustomer();
-}
-
-void QuickPosWindow::openProductSearch()
-{
-    if (!billOpen() || !m_main->btnProductSearch->isEnabled())
-        return;
-    reloadProducts();
-    showPage(Page::Products);
-    const int row = currentLine();
-    const QString current =
-        row >= 0 && row < m_session->lines().size() ? m_session->lines().at(row).proName : QString();
-    m_productPage->searchBox()->setText(current);
-    locateProduct(current);
-    m_productPage->searchBox()->setFocus();
-    m_productPage->searchBox()->selectAll();
-}
-
-void QuickPosWindow::reloadProducts()
-{
-    QList<QStringList> rows;
-    try {
-        rows = m_session->productRows(m_productPage->choice() == 1);
-    } catch (const DbError &) {
-        tell(QuickPosTexts::cannotProcess(m_language));
-    }
-    m_productPage->setRows(rows);
-}
-
-void QuickPosWindow::locateProduct(const QString &text)
-{
-    m_productPage->locate(m_productPage->choice() == 1 ? 1 : 0, text);
-}
-
-void QuickPosWindow::productSearchEnter()
-{
-    if (!m_productPage->grid()->currentIndex().isValid())
-        return;
-    const bool byName = m_productPage->choice() == 1;
-    m_productPage->searchBox()->setText(m_productPage->currentValue(byName ? 1 : 0));
-    showSearchedProductPicture();
-    if (byName)
-        m_productPage->grid()->setFocus();
-    else
-        takeSearchedProduct();
-}
-
-void QuickPosWindow::showSearchedProductPicture()
-{
-    QPixmap picture;
-    if (m_productPage->grid()->currentIndex().isValid()) {
-        const QString file = ShowProductList::pictureFile(m_productPage->currentValue(0));
-        if (!file.isEmpty())
-            picture.load(file);
-    }
-    if (picture.isNull()) {
-        picture.load(ShowProductList::standInPicture());
-        m_productPage->pictureNote()->setText(QuickPosTexts::pictureNotFound());
-    } else {
-        m_productPage->pictureNote()->clear();
-    }
-    QLabel *shown = m_productPage->picture();
-    if (picture.isNull())
-        shown->clear();
-    else
-        shown->setPixmap(picture.scaled(shown->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-}
-
-void QuickPosWindow::takeSearchedProduct()
-{
-    if (!m_productPage->grid()->currentIndex().isValid() || !billOpen())
-        return;
-    const QString code = m_productPage->currentValue(0);
-    showPage(Page::Main);
-    addProductCode(code);
-}
-
-// --- settlement -----------------------------------------------------------------------------
-
-void QuickPosWindow::closeSaleKey()
-{
-    if (!billOpen())
-        return;
-    if (Prompter::instance().ask(QuickPosTexts::endQuestion(m_language), false, QuickPosTexts::endCaption(m_language))
-        != Prompter::Answer::Yes)
-        return;
-    // Settlement starts: a held bill is forgotten (it stays on the open-bill list).
-    m_session->startPayment();
-    m_main->largeTotal->setHeldBill(QString());
-    m_main->btnHold->setEnabled(false);
-    m_main->btnResume->setEnabled(false);
-    if (!m_session->hasLines()) {
-        finishingStep(false, SettledBill());
-        return;
-    }
-    showPaymentPage();
-}
-
-void QuickPosWindow::showPaymentPage()
-{
-    m_main->buttons->setEnabled(false);
-    const QuickPosTexts::PaymentCaptions p = QuickPosTexts::paymentCaptions(m_language, m_session->ownCurrency());
-    m_paymentPage->open(p.openingTitle, BillTotals::display(m_session->net()));
-    // With a PromptPay ID in the settings the customer can pay the net by scanning.
-    m_paymentPage->showPaymentQr(*m_db, m_session->net());
-    m_main->edProduct->clear();
-    showPage(Page::Payment);
-    m_paymentPage->cashBox()->setFocus();
-}
-
-void QuickPosWindow::chooseExchange(int index)
-{
-    if (detailed())
-        return;
-    const QuickPosPayment::ChoiceOutcome out = m_session->chooseExchange(index);
-    m_paymentPage->setChangeText(QStringLiteral("0"));
-    m_paymentPage->setFinishEnabled(false);
-    tell(out.rateMessage);
-    m_paymentPage->setTitle(out.title);
-    m_paymentPage->setDue(out.dueText);
-    m_paymentPage->cashBox()->setFocus();
-}
-
-void QuickPosWindow::addBanknote(int index)
-{
-    const auto &notes = QuickPosPayment::banknotes();
-    if (index < 0 || index >= int(notes.size()))
-        return;
-    const Money cash = m_session->payment().addBanknote(notes.at(index).value, m_paymentPage->cashText());
-    m_paymentPage->setCashText(QuickPosPayment::plain(cash));
-    m_paymentPage->setChangeText(QString());
-    m_paymentPage->setFinishEnabled(true);
-}
-
-void QuickPosWindow::clearCash()
-{
-    m_session->payment().clear();
-    m_paymentPage->setChangeText(QString());
-    m_paymentPage->setCashText(QString());
-    m_paymentPage->cashBox()->setFocus();
-}
-
-void QuickPosWindow::cashEdited()
-{
-    if (m_session && m_session->payment().accepted()) {
-        m_session->payment().withdrawAcceptance();
-        m_paymentPage->setChangeText(QString());
-        m_paymentPage->setFinishEnabled(false);
-    }
-}
-
-void QuickPosWindow::checkCash()
-{
-    // The drawer opens at every check, also when the cash turns out too small; the port
-    // follows the counter rules (ports 1 to 8, 0 is no drawer).
-    OpenCashDrawer();
-    const QuickPosPayment::CashCheck check = m_session->payment().check(m_paymentPage->cashText());
-    switch (check.status) {
-    case QuickPosPayment::CashCheck::Status::NotNumber:
-        m_paymentPage->setCashText(QString());
-        m_paymentPage->cashBox()->setFocus();
-        return;
-    case QuickPosPayment::CashCheck::Status::TooLarge:
-        tell(QuickPosTexts::numberTooLarge(m_language));
-        m_paymentPage->setChangeText(QString());
-        m_paymentPage->cashBox()->selectAll();
-        m_paymentPage->cashBox()->setFocus();
-        return;
-    case QuickPosPayment::CashCheck::Status::Short:
-        tell(QuickPosTexts::cashShort(m_language));
-        m_paymentPage->setChangeText(QString());
-        m_paymentPage->setCashText(QString());
-        m_paymentPage->cashBox()->setFocus();
-        return;
-    case QuickPosPayment::CashCheck::Status::Accepted:
-        m_paymentPage->setCashText(check.cashText);
-        m_paymentPage->setChangeText(check.changeText);
-        m_paymentPage->setFinishEnabled(true);
-        m_paymentPage->finishButton()->setFocus();
-        return;
-    }
-}
-
-void QuickPosWindow::finishBill()
-{
-    const QuickPosSession::FinishOutcome out =
-        m_session->finish(m_paymentPage->cashText(), m_paymentPage->changeText());
-    if (showEarlierSaved()) {
-        // The bill changed after the cash was checked: back to the bill, to be paid again.
-        paymentBack();
-        return;
-    }
-    switch (out.status) {
-    case QuickPosSession::FinishOutcome::Status::CashError:
-        tell(QuickPosTexts::cashError());
-        return;
-    case QuickPosSession::FinishOutcome::Status::Locked:
-        tell(Database::failureMessage(false, detailed() ? QuickPosTexts::detailedCashError()
-                                                        : QuickPosTexts::lineLock(m_language)));
-        return;
-    case QuickPosSession::FinishOutcome::Status::Finished:
-        finishingStep(out.hasLines, out.slip);
-        return;
-    }
-}
-
-void QuickPosWindow::finishingStep(bool hasLines, const SettledBill &bill)
-{
-    m_main->btnDeleteBill->setEnabled(false);
-    if (hasLines) {
-        bool print = false;
-        const QString question =
-            detailed() ? QuickPosTexts::detailedPrintQuestion(m_language) : QuickPosTexts::printQuestion(m_language);
-        if (m_settings.view1 == QLatin1String("0"))
-            print = Prompter::instance().ask(question, false, QuickPosTexts::printCaption(m_language))
-                    == Prompter::Answer::Yes;
-        else if (m_settings.view1 == QLatin1String("1"))
-            print = true;
-        if (print) {
-            SlipPayment payment;
-            payment.justFinished = true;
-            payment.exchangeChoice = QString::number(bill.exchangeChoice);
-            payment.due = bill.due.toDouble();
-            payment.cash = bill.cash.toDouble();
-            payment.change = bill.change.toDouble();
-            PrintCounterSlip(*m_db, bill.billNo, payment, slipCaller());
-        }
-    }
-    m_main->btnReprint->setEnabled(true);
-    resetScreen();
-    showPage(Page::Main);
-    focusCustomerCode();
-}
-
-void QuickPosWindow::paymentBack()
-{
-    showPage(Page::Main);
-    m_main->buttons->setEnabled(billOpen());
-    focusProductCode();
-}
-
-// --- held and open bills (detailed counter) ------------------------------------------------
-
-void QuickPosWindow::holdKey()
-{
-    if (!detailed() || !billOpen() || !m_session->held().canHold())
-        return;
-    if (!m_session->holdBill())
-        return;
-    m_main->btnHold->setEnabled(false);
-    m_main->btnResume->setEnabled(true);
-    if (Prompter::instance().ask(QuickPosTexts::holdQuestion(), false, QuickPosTexts::holdCaption())
-        != Prompter::Answer::Yes) {
-        // Not put aside after all: the bill stays open and nothing is held.
-        m_session->held().forget();
-        m_main->btnHold->setEnabled(true);
-        showHeld();
-        return;
-    }
-    resetScreen();
-    showPage(Page::Main);
-    focusCustomerCode();
-}
-
-void QuickPosWindow::resumeKey()
-{
-    if (!detailed() || !m_session->held().isHolding())
-        return;
-    takeUpBill(m_session->resumeBill());
-}
-
-void QuickPosWindow::takeUpBill(QuickPosSession::ResumeStatus status)
-{
-    switch (status) {
-    case QuickPosSession::ResumeStatus::Resumed:
-        break;
-    case QuickPosSession::ResumeStatus::NothingHeld:
-        return;
-    case QuickPosSession::ResumeStatus::Gone:
-        tell(QuickPosTexts::heldBillGone(m_language));
-        return;
-    case QuickPosSession::ResumeStatus::Failed:
-        tell(QuickPosTexts::cannotProcess(m_language));
-        return;
-    case QuickPosSession::ResumeStatus::Unreadable:
-        tell(QuickPosTexts::storedValueUnreadable(m_language));
-        return;
-    }
-    showPage(Page::Main);
-    m_main->edCustomer->setText(m_session->customer().custNo);
-    const QuickPosCustomer &c = m_session->customer();
-    m_main->lblCustomerName->setText(c.name);
-    m_main->lblAddress->setText(c.addressLine());
-    m_main->lblContact->setText(c.contactLine());
-    m_main->lblCredit->setText(c.cre);
-    m_main->lblDue->setText(m_session->dueDate());
-    m_main->edTaxId->setText(c.card);
-    m_main->edCashDiscount->setText(QuickPosPayment::plain(m_session->cashDiscount()));
-    m_main->billGrid->setLines({});
-    showBillOpened();
-    m_main->btnResume->setEnabled(false);
-    m_main->edProduct->clear();
-}
-
-void QuickPosWindow::openOpenBills()
-{
-    if (!detailed() || billOpen())
-        return;
-    reloadOpenBills();
-    showPage(Page::OpenBills);
-    m_openBillsPage->grid()->setFocus();
-}
-
-void QuickPosWindow::reloadOpenBills()
-{
-    QList<QStringList> rows;
-    try {
-        const QList<OpenBillRow> bills = m_session->openBills();
-        for (const OpenBillRow &b : bills)
-            rows.append({b.invNo, b.invDate, b.invTime, b.custName, BillTotals::display(b.sumTotal)});
-    } catch (const DbError &) {
-        tell(QuickPosTexts::cannotProcess(m_language));
-    }
-    m_openBillsPage->setRows(rows);
-}
-
-void QuickPosWindow::resumeOpenBill()
-{
-    const QString bill = m_openBillsPage->currentBill();
-    if (bill.isEmpty()) {
-        tell(QuickPosTexts::noOpenBills(m_language));
-        return;
-    }
-    takeUpBill(m_session->resumeBillNo(bill));
-}
-
-void QuickPosWindow::deleteOpenBill()
-{
-    const QString bill = m_openBillsPage->currentBill();
-    if (bill.isEmpty()) {
-        tell(QuickPosTexts::noOpenBills(m_language));
-        return;
-    }
-    if (Prompter::instance().askDefaultNo(QuickPosTexts::deleteOpenBillQuestion(m_language, bill))
-        != Prompter::Answer::Yes)
-        return;
-    const QuickPosSession::DeleteBillOutcome out = m_session->deleteOpenBill(bill);
-    if (!out.creditNotes.isEmpty()) {
-        tell(CreditNoteLinks::deleteRefusedMessage(m_language, out.creditNotes));
-        return;
-    }
-    if (!out.deleted) {
-        tell(out.counterFailed ? NumberSeries::rebuildFailedMessage() : QuickPosTexts::cannotProcess(m_language));
-        return;
-    }
-    tell(QuickPosTexts::billDeleted(m_language));
-    showHeld();
-    reloadOpenBills();
-    m_openBillsPage->grid()->setFocus();
-}
-
-void QuickPosWindow::closeOpenBills()
-{
-    showPage(Page::Main);
-    focusCustomerCode();
-}
-
-// --- reprint --------------------------------------------------------------------------------
+// --- goods back -----------------------------------------------------------------------------
 
 // The counter's return key: only between bills, and only for a user with the right.
 void QuickPosWindow::returnKey()
@@ -1614,43 +855,6 @@ void QuickPosWindow::returnKey()
     page->setWindowModality(Qt::WindowModal);
     connect(page, &QDialog::finished, this, [this] { focusCustomerCode(); });
     page->open();
-}
-
-void QuickPosWindow::openReprint()
-{
-    if (billOpen() || !m_main->btnReprint->isEnabled())
-        return;
-    QList<ReprintRow> rows;
-    try {
-        rows = m_session->reprintList();
-    } catch (const DbError &) {
-        tell(QuickPosTexts::cannotProcess(m_language));
-    }
-    QList<QStringList> texts;
-    texts.reserve(rows.size());
-    for (const ReprintRow &r : rows)
-        texts.append({r.invNo, r.invDate, r.custName, FormatFloat(QStringLiteral("#,##0.00"), r.sumTotal)});
-    m_reprintPage->setRows(texts);
-    showPage(Page::Reprint);
-    m_reprintPage->grid()->setFocus();
-}
-
-void QuickPosWindow::reprintChosen()
-{
-    const QString bill = m_reprintPage->currentBill();
-    if (bill.isEmpty()) {
-        tell(QuickPosTexts::noDataToPrint(m_language));
-        return;
-    }
-    // A reprint carries no payment: cash and change print as 0.
-    PrintCounterSlip(*m_db, bill, SlipPayment(), slipCaller());
-}
-
-void QuickPosWindow::closeReprint()
-{
-    showPage(Page::Main);
-    resetScreen();
-    focusCustomerCode();
 }
 
 // --- keypad ---------------------------------------------------------------------------------
@@ -1691,11 +895,11 @@ void QuickPosWindow::keypadFor(KeypadTarget target)
         return;
     case KeypadTarget::PercentAll:
         m_main->edPercent->setText(typed);
-        enterPercent();
+        m_lines->enterPercent();
         return;
     case KeypadTarget::BahtAll:
         m_main->edCashDiscount->setText(typed);
-        enterCashDiscount();
+        m_lines->enterCashDiscount();
         return;
     }
 }
@@ -1712,13 +916,13 @@ void DetailedPosWindow::bindKeys(KeyTable &keys)
     // favourites, F4 the percent panel, F7 the second page of buttons.
     const KeyTable own = {
         {Qt::Key_F1, Qt::ControlModifier, usedUp, [=, this] { return onMain() && m_main->btnHold->isEnabled(); },
-         [this] { holdKey(); }},
+         [this] { m_billLists->holdKey(); }},
         {Qt::Key_F2, Qt::ControlModifier, usedUp, [=, this] { return onMain() && m_main->btnResume->isEnabled(); },
-         [this] { resumeKey(); }},
+         [this] { m_billLists->resumeKey(); }},
         {Qt::Key_F3, Qt::ControlModifier, usedUp, [=, this] { return onMain() && m_main->btnOpenBills->isEnabled(); },
-         [this] { openOpenBills(); }},
+         [this] { m_billLists->openOpenBills(); }},
         {Qt::Key_F2, {}, usedUp, openOnMain, [this] { openFavourites(); }},
-        {Qt::Key_F4, {}, usedUp, openOnMain, [this] { showPercentPanel(); }},
+        {Qt::Key_F4, {}, usedUp, openOnMain, [this] { m_lines->showPercentPanel(); }},
         {Qt::Key_F7,
          {},
          usedUp,

@@ -3,6 +3,7 @@
 #include "pos/PrintSlip.h"
 #include "pos/QuickPosSession.h"
 #include "pos/VirtualKeyboard.h"
+#include "pos/ui/CounterHost.h"
 
 #include <QWidget>
 #include <functional>
@@ -10,11 +11,16 @@
 #include <type_traits>
 
 class CounterBillGrid;
+class CounterBillLists;
+class CounterLineEntry;
 class CounterMainPage;
 class CounterOpenBillsPage;
 class CounterPaymentPage;
+class CounterReprintFlow;
 class CounterReprintPage;
+class CounterSearchFlow;
 class CounterSearchPage;
+class CounterSettlement;
 class Database;
 class LargeTotal;
 class QLabel;
@@ -31,18 +37,18 @@ class QuickButtonsPanel;
 // the payment page, the search pages, the reprint and open-bill pages, the button panel); the
 // window keeps the key table, the page switching and the session. Every step works from the
 // keyboard; the window sees the keys of its key table first, whatever control has the focus.
-class QuickPosWindow : public QWidget
+class QuickPosWindow : public QWidget, protected CounterHost
 {
     Q_OBJECT
 public:
-    enum class Page { Loading, Main, Customers, Products, Payment, Reprint, OpenBills };
+    using Page = CounterPage;
     enum class Variant { Quick, Detailed };
 
     explicit QuickPosWindow(QWidget *parent = nullptr);
     ~QuickPosWindow() override;
 
     Variant variant() const { return m_variant; }
-    Page page() const;
+    Page page() const override;
     QuickPosSession &session() { return *m_session; }
     LargeTotal *largeTotal() const;
 
@@ -94,39 +100,26 @@ protected:
     QAbstractButton *focusedButton() const;
 
     // The screen.
-    void resetScreen();
-    void showPage(Page page);
-    void showCustomer();
+    void resetScreen() override;
+    void showPage(Page page) override;
+    void showCustomer() override;
     void clearCustomerFields();
-    void showBillOpened();
-    void refreshBill();
-    void showAddedLine(const QList<int> &changedRows);
+    void showBillOpened() override;
+    void refreshBill() override;
+    void showAddedLine(const QList<int> &changedRows) override;
     void showLinesChanged();
-    void showTotals();
+    void showTotals() override;
     bool billOpen() const;
     int currentLine() const;
-    void focusProductCode();
-    void focusCustomerCode();
-    void showHeld();
+    void focusProductCode() override;
+    void focusCustomerCode() override;
+    void showHeld() override;
 
     // Steps.
     void enterCustomer();
     void takeCustomerText(const QString &text);
-    void continueWithCustomer();
-    void enterProduct();
-    void addProductCode(const QString &code);
-    void sellButton(const QString &code);
-    void enterQuantity();
-    void enterLineDiscount();
-    void quantityKey();
-    void lineDiscountKey();
-    void cashDiscountKey();
-    void enterCashDiscount();
-    void applyPercentKey();
-    void showPercentPanel();
-    void enterPercent();
-    void deleteLineKey();
-    void deleteBillKey();
+    void continueWithCustomer() override;
+    void addProductCode(const QString &code) override;
     void moveLine(int step);
     void openLookup();
     void openHelp();
@@ -134,64 +127,22 @@ protected:
     void buttonPageKey(int page);
     void regainFocus(QWidget *before);
 
-    // Search pages.
-    void openCustomerSearch();
-    void reloadCustomers();
-    void locateCustomer(const QString &text);
-    void takeSearchedCustomer();
-    void openProductSearch();
-    void reloadProducts();
-    void locateProduct(const QString &text);
-    void productSearchEnter();
-    void takeSearchedProduct();
-    void showSearchedProductPicture();
-
-    // Settlement.
-    void closeSaleKey();
-    void showPaymentPage();
-    void chooseExchange(int index);
-    void addBanknote(int index);
-    void clearCash();
-    void cashEdited();
-    void checkCash();
-    void finishBill();
-    void finishingStep(bool hasLines, const SettledBill &bill);
-    void paymentBack();
-
-    // Held and open bills (detailed counter).
-    void holdKey();
-    void resumeKey();
-    void openOpenBills();
-    void reloadOpenBills();
-    void resumeOpenBill();
-    void deleteOpenBill();
-    void closeOpenBills();
-    void takeUpBill(QuickPosSession::ResumeStatus status);
-
     // Goods back from a paid bill (CounterReturnPage), for a user with the credit-note right.
     void returnKey();
 
-    // Reprint.
-    void openReprint();
-    void reprintChosen();
-    void closeReprint();
-
     // Keypad (touch screens).
     bool touch() const;
-    void keypadFor(KeypadTarget target);
+    void keypadFor(KeypadTarget target) override;
 
-    void tell(const QString &text);
-    // The message of a write that failed: the lock message, or what happened to the server
-    // connection when that was the cause.
-    QString lockText() const;
+    void tell(const QString &text) override;
     // After a session step: work whose saving was in doubt turned out saved; the bill is shown
     // again and the cashier told. True when it was.
-    bool showEarlierSaved();
+    bool showEarlierSaved() override;
     QString slipCaller() const;
 
     // Runs one window action: a database failure or any other exception is shown through the
     // Prompter and never leaves the slot; the session's steps leave data as they were.
-    void act(const std::function<void()> &step);
+    void act(const std::function<void()> &step) override;
     // connect() whose slot runs through act(). The slot is a member function or a callable,
     // with the signal's arguments or none.
     template <typename Sender, typename Signal, typename Slot>
@@ -234,6 +185,13 @@ protected:
     CounterReprintPage *m_reprintPage = nullptr;
     CounterOpenBillsPage *m_openBillsPage = nullptr;
     CounterMainPage *m_main = nullptr;
+
+    // The flows of the other pages.
+    std::unique_ptr<CounterLineEntry> m_lines;
+    std::unique_ptr<CounterSettlement> m_settlement;
+    std::unique_ptr<CounterSearchFlow> m_search;
+    std::unique_ptr<CounterBillLists> m_billLists;
+    std::unique_ptr<CounterReprintFlow> m_reprint;
 };
 
 // The detailed counter `pos_sql`: everything of the quick counter, plus the tax id and
