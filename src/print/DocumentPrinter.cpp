@@ -177,7 +177,11 @@ std::optional<CreditNotePrintData> DocumentPrinter::loadCreditNote(const QString
     c.vatDocument = c.originalNumber.mid(4, 1) == QLatin1String("2");
     c.originalDate = PrintText::field(*original, QStringLiteral("INV_DATE"));
     c.reason = PrintText::field(d->header, QStringLiteral("REF_ORDER"));
-    c.originalValue = PrintText::number(*original, QStringLiteral("AFTER_DISCOUNT"));
+    // A counter bill keeps no amount after its discount: it is the total less the discount.
+    c.originalValue = PrintText::field(*original, QStringLiteral("AFTER_DISCOUNT")).isEmpty()
+                          ? PrintText::number(*original, QStringLiteral("TOTAL"))
+                                - PrintText::number(*original, QStringLiteral("DISCOUNT"))
+                          : PrintText::number(*original, QStringLiteral("AFTER_DISCOUNT"));
     c.difference = -PrintText::number(d->header, QStringLiteral("AFTER_DISCOUNT"));
     c.vat = -PrintText::number(d->header, QStringLiteral("TAX"));
     c.earlierCredits =

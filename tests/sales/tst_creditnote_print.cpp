@@ -140,6 +140,37 @@ private slots:
                                                      .arg(lang, vat ? QStringLiteral("vat") : QStringLiteral("flat"))));
     }
 
+    // A counter bill keeps no amount after its discount: the paper takes its total less the
+    // discount as the original value (400.00 - 10.00), and a quarter of it comes back.
+    void counterBillOriginalValue()
+    {
+        TestShop shop;
+        auto db = shop.connect();
+        add(*db);
+        const QString bill = QStringLiteral("POS11000001");
+        db->exec(QStringLiteral("INSERT INTO invoice (inv_no, inv_type, inv_date, inv_time, cust_no, tax_rate, total,"
+                                " discount, tax, sum_total, ret_no) VALUES (:no, '1', '04/03/2024', '10:00:00', 'C1',"
+                                " 0, 400, 10, 0, 390, '')"),
+                 {{QStringLiteral("no"), bill}});
+        db->exec(QStringLiteral("INSERT INTO invoice1 (inv_no, pro_no, pro_name, attrib, pro_qty, pro_unit, unit_price,"
+                                " price, total, cut_stock, stk_post) VALUES (:no, 'A', 'สินค้า A', 'L1', 4, 'ชิ้น', 100,"
+                                " 400, 400, '1', 1)"),
+                 {{QStringLiteral("no"), bill}});
+        CreditRequest r;
+        r.original = bill;
+        r.returns = {{QStringLiteral("A"), QStringLiteral("L1"), m(1)}};
+        r.reason = QStringLiteral("สินค้าชำรุด");
+        r.date = QStringLiteral("05/03/2024");
+        r.time = QStringLiteral("10:00:00");
+        const CreditNoteSession::Result saved = CreditNoteSession(*db).save(r);
+        QVERIFY2(saved.ok(), qPrintable(CreditNoteSession::message(saved)));
+        const std::optional<CreditNotePrintData> data = DocumentPrinter(*db).loadCreditNote(saved.number);
+        QVERIFY(data);
+        QCOMPARE(Money::fromDouble(data->originalValue), m(390));
+        QCOMPARE(Money::fromDouble(data->difference), m(97.5));
+        QCOMPARE(Money::fromDouble(data->correctValue()), m(292.5));
+    }
+
     // Not a credit note, or a credit note whose original is gone: nothing to print.
     void nothingToPrint()
     {
