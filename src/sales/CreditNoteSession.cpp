@@ -160,6 +160,15 @@ std::optional<CreditOriginal> CreditNoteSession::load(const QString &original)
     return l->original;
 }
 
+QStringList CreditNoteSession::reasons()
+{
+    return {Lang::pick("สินค้าชำรุดเสียหาย", "Goods damaged", "ສິນຄ້າຊຳລຸດເສຍຫາຍ"),
+            Lang::pick("สินค้าไม่ตรงตามที่สั่ง", "Goods not as ordered", "ສິນຄ້າບໍ່ກົງຕາມທີ່ສັ່ງ"),
+            Lang::pick("ลดราคาให้หลังการขาย", "Price reduced after the sale", "ຫຼຸດລາຄາໃຫ້ຫຼັງການຂາຍ"),
+            Lang::pick("คิดราคาผิด", "Wrong price charged", "ຄິດລາຄາຜິດ"),
+            Lang::pick("ลูกค้าคืนสินค้า", "Customer returned the goods", "ລູກຄ້າສົ່ງສິນຄ້າຄືນ")};
+}
+
 QString CreditNoteSession::seriesHead(Database &db)
 {
     const QString prefix = db.scalar(QStringLiteral("SELECT prefix9 FROM tanisys WHERE of_id = 1")).toString();

@@ -141,6 +141,8 @@ public:
 
     // The series head: PREFIX9 (or "CRNT") and the kind digit.
     static QString seriesHead(Database &db);
+    // The short list of reasons offered wherever a credit note is written, in the screen language.
+    static QStringList reasons();
     // The message of an outcome in the screen language.
     static QString message(const Result &result);
 

@@ -87,11 +87,7 @@ CreditNoteWindow::~CreditNoteWindow() = default;
 
 QStringList CreditNoteWindow::reasons()
 {
-    return {Lang::pick("สินค้าชำรุดเสียหาย", "Goods damaged", "ສິນຄ້າຊຳລຸດເສຍຫາຍ"),
-            Lang::pick("สินค้าไม่ตรงตามที่สั่ง", "Goods not as ordered", "ສິນຄ້າບໍ່ກົງຕາມທີ່ສັ່ງ"),
-            Lang::pick("ลดราคาให้หลังการขาย", "Price reduced after the sale", "ຫຼຸດລາຄາໃຫ້ຫຼັງການຂາຍ"),
-            Lang::pick("คิดราคาผิด", "Wrong price charged", "ຄິດລາຄາຜິດ"),
-            Lang::pick("ลูกค้าคืนสินค้า", "Customer returned the goods", "ລູກຄ້າສົ່ງສິນຄ້າຄືນ")};
+    return CreditNoteSession::reasons();
 }
 
 void CreditNoteWindow::build()
