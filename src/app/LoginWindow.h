@@ -3,26 +3,20 @@
 #include "core/Rights.h"
 #include "core/Users.h"
 
-#include <QList>
 #include <QWidget>
 #include <functional>
 #include <memory>
 
 class Database;
-class QAbstractTableModel;
-class QButtonGroup;
-class QCheckBox;
 class QFrame;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QRadioButton;
-class QTableView;
 class QToolButton;
+class UserRegisterWindow;
 
-// The login window `password_advance`: logs a user in and out, applies the user's rights to
-// the main menu, and lets an administrator maintain the users in the panel on its right.
+// The login window `password_advance`: logs a user in and out and applies the user's rights to
+// the main menu. An administrator gets the user register (UserRegisterWindow) on its right.
 class LoginWindow : public QWidget
 {
     Q_OBJECT
@@ -36,9 +30,11 @@ public:
     explicit LoginWindow(QWidget *parent = nullptr, MenuRightsTarget *menu = nullptr);
     ~LoginWindow() override;
 
-    Mode mode() const { return m_mode; }
-    int currentRow() const { return m_current; }
-    int rowCount() const { return m_rows.size(); }
+    // The user register's mode, current row and number of rows.
+    Mode mode() const;
+    int currentRow() const;
+    int rowCount() const;
+    UserRegisterWindow *users() const { return m_users; }
 
     // How a wrong login slows the next attempt down. The default locks the login fields for
     // `ms` milliseconds without blocking the event loop; tests record the value instead.
@@ -49,40 +45,15 @@ public slots:
     void logout();
     void goToWork();
 
-    void addUser();
-    void editUser();
-    void deleteUser();
-    void saveUser();
-    void cancelEdit();
-    void selectAll(bool on);
-
-    void moveFirst();
-    void movePrior();
-    void moveNext();
-    void moveLast();
-
-    void openStaffLookup();
-    void returnFromStaffLookup();
-
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildUpperPanel();
-    void buildMaintenancePanel();
-    void buildStaffLookup();
     void setCaptions();
     void setWide(bool wide);
-    void setMode(Mode mode);
-    void reloadList();
-    void setCurrent(int row, bool applyRights);
-    void showCurrent();
-    void clearPanelFields();
-    void locateStaff(const QString &text);
     void lockLoginFields(int ms);
-    UserDraft draftFromFields() const;
-    UserRights rightsFromBoxes() const;
     void tell(const QString &text);
 
     std::unique_ptr<Database> m_db;
@@ -90,13 +61,6 @@ private:
     LoginThrottle m_throttle;
     std::function<void(int)> m_delay;
 
-    QList<UserRow> m_rows;
-    int m_current = -1;
-    Mode m_mode = Mode::Normal;
-    QString m_rememberedStaffNo;
-    QString m_rememberedLoginName;
-
-    // Upper panel.
     QLineEdit *m_loginEdit = nullptr;
     QLineEdit *m_passwordEdit = nullptr;
     QPushButton *m_loginButton = nullptr;
@@ -109,39 +73,7 @@ private:
     QLabel *m_loginCaption = nullptr;
     QLabel *m_passwordCaption = nullptr;
 
-    // User-maintenance panel.
+    // The user register, shown to an administrator.
     QFrame *m_panel = nullptr;
-    QLabel *m_staffNoCaption = nullptr;
-    QLabel *m_staffNameCaption = nullptr;
-    QLabel *m_userNameCaption = nullptr;
-    QLabel *m_pass1Caption = nullptr;
-    QLabel *m_pass2Caption = nullptr;
-    QLineEdit *m_staffNoEdit = nullptr;
-    QLineEdit *m_staffNameEdit = nullptr;
-    QPushButton *m_searchButton = nullptr;
-    QLineEdit *m_userNameEdit = nullptr;
-    QLineEdit *m_pass1Edit = nullptr;
-    QLineEdit *m_pass2Edit = nullptr;
-    QGroupBox *m_typeGroup = nullptr;
-    QRadioButton *m_adminRadio = nullptr;
-    QRadioButton *m_userRadio = nullptr;
-    QGroupBox *m_grantGroup = nullptr;
-    QList<QCheckBox *> m_rightBoxes;
-    QCheckBox *m_selectAll = nullptr;
-    QList<QPushButton *> m_navigator;
-    QPushButton *m_addButton = nullptr;
-    QPushButton *m_editButton = nullptr;
-    QPushButton *m_deleteButton = nullptr;
-    QPushButton *m_printButton = nullptr;
-    QPushButton *m_saveButton = nullptr;
-    QPushButton *m_cancelButton = nullptr;
-
-    // Staff look-up.
-    QFrame *m_lookup = nullptr;
-    QTableView *m_staffGrid = nullptr;
-    QAbstractTableModel *m_staffModel = nullptr;
-    QRadioButton *m_byCode = nullptr;
-    QRadioButton *m_byName = nullptr;
-    QLineEdit *m_searchEdit = nullptr;
-    QPushButton *m_backButton = nullptr;
+    UserRegisterWindow *m_users = nullptr;
 };
