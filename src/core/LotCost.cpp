@@ -1,6 +1,7 @@
 #include "core/LotCost.h"
 
 #include "core/Database.h"
+#include "core/SchemaUpkeep.h"
 #include "core/SqlDialect.h"
 
 namespace LotCost {
@@ -44,20 +45,8 @@ qint64 keptLines(Database &db)
 
 void createTable(Database &db)
 {
-    if (db.hasTable(QStringLiteral("lot_cost")))
-        return;
-    // As the table script declares it (a file made before the table existed gets it here).
-    QString ddl = db.dialect().tablesDdl(QStringLiteral("CREATE TABLE lot_cost (\n"
-                                                        "    PRO_NO     VARCHAR(15) NOT NULL,\n"
-                                                        "    LOT        VARCHAR(40) NOT NULL,\n"
-                                                        "    COST       REAL,\n"
-                                                        "    VALUE_SUM  REAL,\n"
-                                                        "    QTY_SUM    REAL,\n"
-                                                        "    LINES      INTEGER,\n"
-                                                        "    PRIMARY KEY (PRO_NO, LOT)\n"
-                                                        ");"));
-    ddl.truncate(ddl.indexOf(QLatin1String(");")) + 2); // the table alone, not what the engine adds after it
-    db.execScript(ddl);
+    // A file made before the table existed: as the table script declares it.
+    SchemaUpkeep::addTable(db, QStringLiteral("lot_cost"));
 }
 
 void refresh(Database &db, const QStringList &products)

@@ -27,7 +27,7 @@ constexpr AddedColumn kAdded[] = {
 
 // Tables added after shops were delivered, newest last; their statements come from the table
 // script.
-constexpr const char *kAddedTables[] = {"stock_take", "stock_take1", "stock_take_base"};
+constexpr const char *kAddedTables[] = {"lot_cost", "stock_take", "stock_take1", "stock_take_base"};
 
 // True when the statement runs; a failed probe leaves nothing behind on either engine (no
 // transaction is open while a database is being opened).
@@ -44,6 +44,21 @@ bool hasColumn(Database &db, const QString &table, const QString &column)
     return runs(db, QStringLiteral("SELECT %1 FROM %2 WHERE 1 = 0").arg(column, table));
 }
 
+bool addTable(Database &db, const QString &table)
+{
+    // Asked of the catalogue: a failed probe would spoil a transaction the caller has open.
+    if (db.hasTable(table))
+        return false;
+    const QRegularExpression statement(QStringLiteral("CREATE TABLE %1 \\((?:[^;])*?\\n\\);").arg(table));
+    const QRegularExpressionMatch m = statement.match(Schema::tablesScript());
+    if (!m.hasMatch())
+        return false;
+    QString ddl = db.dialect().tablesDdl(m.captured(0));
+    ddl.truncate(ddl.indexOf(QLatin1String("\n);")) + 3); // the table alone, not what the engine adds after it
+    db.execScript(ddl);
+    return true;
+}
+
 int addMissingTables(Database &db)
 {
     int added = 0;
@@ -51,19 +66,9 @@ int addMissingTables(Database &db)
     // migration) gets every table from the script.
     if (!runs(db, QStringLiteral("SELECT * FROM tanisys WHERE 1 = 0")))
         return 0;
-    const QString script = Schema::tablesScript();
     for (const char *name : kAddedTables) {
-        const QString table = QLatin1String(name);
-        if (runs(db, QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table)))
-            continue;
-        const QRegularExpression statement(QStringLiteral("CREATE TABLE %1 \\((?:[^;])*?\\n\\);").arg(table));
-        const QRegularExpressionMatch m = statement.match(script);
-        if (!m.hasMatch())
-            continue;
-        QString ddl = db.dialect().tablesDdl(m.captured(0));
-        ddl.truncate(ddl.indexOf(QLatin1String("\n);")) + 3); // the table alone, not what the engine adds after it
-        db.execScript(ddl);
-        ++added;
+        if (addTable(db, QLatin1String(name)))
+            ++added;
     }
     return added;
 }

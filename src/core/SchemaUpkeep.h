@@ -10,6 +10,10 @@ namespace SchemaUpkeep {
 // True when table has column (both exist).
 bool hasColumn(Database &db, const QString &table, const QString &column);
 
+// Creates this table of the table script, as the script declares it, when the database lacks
+// it. True when it was created. Throws DbError.
+bool addTable(Database &db, const QString &table);
+
 // Creates the tables added to the table script after shops were delivered that a shop's
 // database (one with the settings table) lacks, as the script declares them. Gives the number created. Throws DbError.
 int addMissingTables(Database &db);

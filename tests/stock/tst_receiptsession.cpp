@@ -4,6 +4,7 @@
 #include "core/Database.h"
 #include "core/LotCost.h"
 #include "core/Money.h"
+#include "core/SchemaUpkeep.h"
 #include "core/SqlDialect.h"
 #include "core/Users.h"
 #include "reports/ProfitListing.h"
@@ -788,6 +789,7 @@ private slots:
     {
         QTest::addColumn<QString>("how");
         QTest::newRow("file without the table, at opening") << "opening";
+        QTest::newRow("file without the table, from the table list") << "table list";
         QTest::newRow("line written without them, before profit") << "profit";
     }
     void keptCostsMadeAgain()
@@ -803,6 +805,25 @@ private slots:
             shop.db->exec(QStringLiteral("DROP TABLE lot_cost"));
             auto reopened = shop.shop.connect();
             QCOMPARE(keptCosts(*reopened), before);
+            return;
+        }
+        if (how == QLatin1String("table list")) {
+            // The table comes empty, with the script's key, among the tables added to older files.
+            shop.db->exec(QStringLiteral("DROP TABLE lot_cost"));
+            QCOMPARE(SchemaUpkeep::addMissingTables(*shop.db), 1);
+            QVERIFY(keptCosts(*shop.db).isEmpty());
+            const QString insert = QStringLiteral("INSERT INTO lot_cost (PRO_NO, LOT, LINES) VALUES ('P9', 'L', 0)");
+            shop.db->exec(insert);
+            bool keyHeld = false;
+            try {
+                shop.db->exec(insert);
+            } catch (const DbError &) {
+                keyHeld = true;
+            }
+            QVERIFY(keyHeld);
+            shop.db->exec(QStringLiteral("DELETE FROM lot_cost"));
+            QVERIFY(LotCost::ensureCurrent(*shop.db));
+            QCOMPARE(keptCosts(*shop.db), before);
             return;
         }
         shop.db->exec(QStringLiteral("INSERT INTO order1 (inv_no, inv_date, pro_no, attrib, pro_qty, unit_price, "
