@@ -30,6 +30,15 @@
 #include <memory>
 #include <sqlite3.h>
 
+#ifdef RANKHA_BENCH_LIBPQ
+#include "stock/StockTake.h"
+
+#include <fstream>
+#include <libpq-fe.h>
+#include <string>
+#include <vector>
+#endif
+
 namespace {
 
 struct Context
@@ -427,6 +436,389 @@ void SerialCsv_BareSql(benchmark::State &state)
 
 } // namespace
 
+// ---------------------------------------------------------------------------------------------
+// The same listings on a PostgreSQL server (RANKHA_BENCH_PG, the shop loaded by
+// `rankha-admin migrate`; bench/run-pg.sh): the program's classes through Database on the
+// postgresql:// URI ("Rankha") beside the statements the program sends there, run through libpq
+// ("BareSql": prepared once, text parameters, every column of every row read as text). Each
+// PostgreSQL figure also carries the CPU time of its connection's server backend per iteration
+// (srv_cpu_us, from /proc/<backend pid>/schedstat; the server must run on this host).
+#ifdef RANKHA_BENCH_LIBPQ
+namespace pgbench {
+
+struct PgContext
+{
+    std::unique_ptr<Database> db;
+    PGconn *bare = nullptr;
+    long long rankhaBackend = 0;
+    long long bareBackend = 0;
+};
+PgContext *pgc = nullptr;
+
+// CPU time (ns) the process `pid` has run so far; 0 when it cannot be read.
+long long processCpuNs(long long pid)
+{
+    if (pid <= 0)
+        return 0;
+    std::ifstream f("/proc/" + std::to_string(pid) + "/schedstat");
+    long long ns = 0;
+    f >> ns;
+    return ns;
+}
+
+// Adds the server backend's CPU per iteration to a benchmark's counters.
+struct ServerCpu
+{
+    benchmark::State &state;
+    long long pid;
+    long long start;
+    ServerCpu(benchmark::State &s, long long backend)
+        : state(s)
+        , pid(backend)
+        , start(processCpuNs(backend))
+    { }
+    ~ServerCpu()
+    {
+        if (pid > 0 && state.iterations() > 0)
+            state.counters["srv_cpu_us"] = double(processCpuNs(pid) - start) / 1000.0 / double(state.iterations());
+    }
+};
+
+// A statement prepared once on the bare connection; text parameters, text results.
+struct PgQuery
+{
+    PGconn *c;
+    std::string name;
+    PGresult *last = nullptr;
+    PgQuery(PGconn *conn, std::string n, const std::string &sql)
+        : c(conn)
+        , name(std::move(n))
+    {
+        PGresult *r = PQprepare(c, name.c_str(), sql.c_str(), 0, nullptr);
+        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+        PQclear(r);
+        if (!ok)
+            throw std::runtime_error("prepare " + name + ": " + PQerrorMessage(c));
+    }
+    ~PgQuery()
+    {
+        clear();
+        PQclear(PQexec(c, ("DEALLOCATE " + name).c_str()));
+    }
+    PgQuery(const PgQuery &) = delete;
+    PgQuery &operator=(const PgQuery &) = delete;
+    void clear()
+    {
+        if (last)
+            PQclear(last);
+        last = nullptr;
+    }
+    // Runs the statement and gives one cell of its first row.
+    std::string cell(const std::vector<std::string> &values, int column)
+    {
+        clear();
+        std::vector<const char *> v;
+        for (const std::string &s : values)
+            v.push_back(s.c_str());
+        last = PQexecPrepared(c, name.c_str(), int(v.size()), v.data(), nullptr, nullptr, 0);
+        if (PQresultStatus(last) != PGRES_TUPLES_OK || PQntuples(last) < 1)
+            throw std::runtime_error(name + ": " + PQerrorMessage(c));
+        std::string out = PQgetvalue(last, 0, column);
+        clear();
+        return out;
+    }
+    // Runs the statement and reads every column of every row; gives the number of rows.
+    int readAll(const std::vector<std::string> &values)
+    {
+        clear();
+        std::vector<const char *> v;
+        for (const std::string &s : values)
+            v.push_back(s.c_str());
+        last = PQexecPrepared(c, name.c_str(), int(v.size()), v.data(), nullptr, nullptr, 0);
+        if (PQresultStatus(last) != PGRES_TUPLES_OK)
+            throw std::runtime_error(name + ": " + PQerrorMessage(c));
+        const int rows = PQntuples(last), columns = PQnfields(last);
+        for (int r = 0; r < rows; ++r) {
+            for (int i = 0; i < columns; ++i)
+                benchmark::DoNotOptimize(PQgetvalue(last, r, i));
+        }
+        clear();
+        return rows;
+    }
+};
+
+// The statements as the program sends them to the server (its dialect's forms: the rounding by
+// the server's rankha_units, sums cast to bigint), each named parameter once as $n.
+const std::string kPgKey = "(substr(h.INV_DATE,7,4) || substr(h.INV_DATE,4,2) || substr(h.INV_DATE,1,2))";
+const std::string kPgCreditTax = "COALESCE(l.PRICE * h.TAX / NULLIF(h.TOTAL, 0), 0)";
+const std::string kPgLineTax = "CASE WHEN substr(l.INV_NO, 5, 1) = '9' THEN " + kPgCreditTax + " ELSE l.TAX END";
+const std::string kPgLineTotal =
+    "CASE WHEN substr(l.INV_NO, 5, 1) = '9' THEN COALESCE(l.PRICE, 0) + " + kPgCreditTax + " ELSE l.TOTAL END";
+
+std::string pgRound2(const std::string &expr)
+{
+    const std::string u = "rankha_units(" + expr + ")";
+    return "(CASE WHEN " + u + " < 0 THEN -((50 - " + u + ") / 100) ELSE (" + u + " + 50) / 100 END * 100)";
+}
+
+std::string pgTotals(const std::string &fromWhere)
+{
+    return "SELECT CAST(COUNT(*) AS BIGINT), CAST(COALESCE(SUM(N), 0) AS BIGINT), CAST(COALESCE(SUM(LT), 0) AS BIGINT),"
+           " CAST(COALESCE(SUM(LX), 0) AS BIGINT), CAST(COALESCE(SUM(HD), 0) AS BIGINT),"
+           " CAST(COALESCE(SUM(HX), 0) AS BIGINT), CAST(COALESCE(SUM(HN), 0) AS BIGINT) FROM (SELECT COUNT(*) AS N,"
+           " CAST(sum("
+           + pgRound2(kPgLineTotal) + ") AS BIGINT) AS LT, CAST(sum(" + pgRound2(kPgLineTax)
+           + ") AS BIGINT) AS LX, MIN(" + pgRound2("h.DISCOUNT") + ") AS HD, MIN(" + pgRound2("h.TAX") + ") AS HX, MIN("
+           + pgRound2("h.SUM_TOTAL") + ") AS HN " + fromWhere + " GROUP BY h.INV_NO || '') docs";
+}
+
+const std::string kPgSalesKind =
+    "(substr(h.INV_NO, 5, 1) = $5 OR (substr(h.INV_NO, 5, 1) = '9' AND substr(h.REF_BILL, 5, 1) = $6))";
+// $1 $2 the dates, $3 $4 the date and time keys, $5 $6 the kind of document and of the
+// documents a credit note corrects.
+const std::string kPgSalesFromWhere = "FROM invoice h JOIN invoice1 l ON l.INV_NO = h.INV_NO WHERE " + kPgKey
+                                      + " BETWEEN $1 AND $2 AND (" + kPgKey
+                                      + " || COALESCE(h.INV_TIME, '')) BETWEEN $3 AND $4 AND " + kPgSalesKind;
+const std::string kPgSalesRows =
+    "SELECT h.INV_NO, h.INV_DATE, h.INV_TIME, h.REF_ORDER, h.OF_NO, h.CUST_NO, h.CUST_NAME, h.SALE_NO,"
+    " h.SALE_NAME, h.CUST_DISC, h.TOTAL, h.DISCOUNT, h.TAX, h.SUM_TOTAL, l.PRO_NO, l.PRO_NAME, l.ATTRIB,"
+    " l.ATTRIB2, l.PRO_QTY, l.PRO_UNIT, l.UNIT_PRICE, l.DISCOUNT AS LINE_DISCOUNT, l.PRICE, l.TAX_RATE, "
+    + kPgLineTax + " AS LINE_TAX, " + kPgLineTotal + " AS LINE_TOTAL, l.STK_POST, l.TYPE_PRICE " + kPgSalesFromWhere
+    + " ORDER BY " + kPgKey + ", h.INV_TIME, h.INV_NO, l.AUTO";
+// $1 $2 the date keys, $3 $4 the kinds.
+const std::string kPgSerialFromWhere =
+    "FROM invoice h JOIN invoice1 l ON l.INV_NO = h.INV_NO WHERE " + kPgKey
+    + " BETWEEN $1 AND $2 AND (substr(h.INV_NO, 5, 1) = $3 OR (substr(h.INV_NO, 5, 1)"
+      " = '9' AND substr(h.REF_BILL, 5, 1) = $4))";
+const std::string kPgSerialRows =
+    "SELECT h.INV_NO, h.INV_DATE, h.REF_ORDER, l.OF_NO, h.CUST_NAME, h.CUST_DISC, h.DISCOUNT, l.PRO_NO,"
+    " l.PRO_NAME, l.ATTRIB, l.ATTRIB2, l.PRO_QTY, l.PRO_UNIT, l.UNIT_PRICE, l.DISCOUNT AS LINE_DISCOUNT,"
+    " l.PRICE, l.TAX_RATE, "
+    + kPgLineTax + " AS LINE_TAX, " + kPgLineTotal
+    + " AS LINE_TOTAL, l.STK_POST, l.TYPE_PRICE, h.TAX AS HEADER_TAX, h.SUM_TOTAL AS HEADER_NET " + kPgSerialFromWhere
+    + " ORDER BY h.INV_NO, l.AUTO";
+
+const QDate &fromOf(const benchmark::State &state)
+{
+    return wholeYear(state) ? g->yearFrom : g->monthFrom;
+}
+const QDate &toOf(const benchmark::State &state)
+{
+    return wholeYear(state) ? g->yearTo : g->monthTo;
+}
+
+std::vector<std::string> salesValues(const benchmark::State &state)
+{
+    return {key(fromOf(state)),
+            key(toOf(state)),
+            key(fromOf(state)) + "00:00:00",
+            key(toOf(state)) + "23:59:59",
+            g->kind,
+            g->kind};
+}
+
+std::vector<std::string> serialValues(const benchmark::State &state)
+{
+    return {key(fromOf(state)), key(toOf(state)), g->kind, g->kind};
+}
+
+std::vector<std::string> withPage(std::vector<std::string> values)
+{
+    values.push_back(std::to_string(kScreenRows));
+    values.push_back("0");
+    return values;
+}
+
+void SalesFirstScreen_PostgreSQL_Rankha(benchmark::State &state)
+{
+    ServerCpu cpu(state, pgc->rankhaBackend);
+    for (auto _ : state) {
+        SalesListing listing(*pgc->db, AppContext::instance());
+        const SalesListing::Query q = salesQuery(state);
+        const SalesListing::Result totals = listing.totals(q);
+        benchmark::DoNotOptimize(totals.totals.net);
+        ReportRowsModel model;
+        model.setSource(std::make_shared<ListingPages<SalesListing>>(listing, q, totals.totals.lines), kScreenRows);
+        benchmark::DoNotOptimize(model.rows().get());
+    }
+}
+
+void SalesFirstScreen_PostgreSQL_BareSql(benchmark::State &state)
+{
+    ServerCpu cpu(state, pgc->bareBackend);
+    PgQuery totals(pgc->bare, "bench_sales_totals", pgTotals(kPgSalesFromWhere));
+    PgQuery rows(pgc->bare, "bench_sales_page", kPgSalesRows + " LIMIT $7 OFFSET $8");
+    for (auto _ : state) {
+        totals.readAll(salesValues(state));
+        rows.readAll(withPage(salesValues(state)));
+    }
+}
+
+void SerialFirstScreen_PostgreSQL_Rankha(benchmark::State &state)
+{
+    ServerCpu cpu(state, pgc->rankhaBackend);
+    for (auto _ : state) {
+        SerialListing listing(*pgc->db, AppContext::instance(), SerialListing::Mode::Sales);
+        const SerialListing::Query q = serialQuery(state);
+        const SerialListing::Result totals = listing.totals(q);
+        benchmark::DoNotOptimize(totals.totals.net);
+        ReportRowsModel model;
+        model.setSource(std::make_shared<ListingPages<SerialListing>>(listing, q, totals.totals.lines), kScreenRows);
+        benchmark::DoNotOptimize(model.rows().get());
+    }
+}
+
+void SerialFirstScreen_PostgreSQL_BareSql(benchmark::State &state)
+{
+    ServerCpu cpu(state, pgc->bareBackend);
+    PgQuery totals(pgc->bare, "bench_serial_totals", pgTotals(kPgSerialFromWhere));
+    PgQuery rows(pgc->bare, "bench_serial_page", kPgSerialRows + " LIMIT $5 OFFSET $6");
+    for (auto _ : state) {
+        totals.readAll(serialValues(state));
+        rows.readAll(withPage(serialValues(state)));
+    }
+}
+
+void SalesCsv_PostgreSQL_Rankha(benchmark::State &state)
+{
+    ServerCpu cpu(state, pgc->rankhaBackend);
+    const QString path = QDir(QDir::tempPath()).filePath(QStringLiteral("rankha-bench-sales-pg.csv"));
+    for (auto _ : state) {
+        SalesListing listing(*pgc->db, AppContext::instance());
+        ListingPages<SalesListing> pages(listing, salesQuery(state), 0);
+        ReportCsv::save(pages, path);
+    }
+    QFile::remove(path);
+}
+
+void SalesCsv_PostgreSQL_BareSql(benchmark::State &state)
+{
+    ServerCpu cpu(state, pgc->bareBackend);
+    PgQuery rows(pgc->bare, "bench_sales_rows", kPgSalesRows);
+    for (auto _ : state)
+        rows.readAll(salesValues(state));
+}
+
+void SerialCsv_PostgreSQL_Rankha(benchmark::State &state)
+{
+    ServerCpu cpu(state, pgc->rankhaBackend);
+    const QString path = QDir(QDir::tempPath()).filePath(QStringLiteral("rankha-bench-serial-pg.csv"));
+    for (auto _ : state) {
+        SerialListing listing(*pgc->db, AppContext::instance(), SerialListing::Mode::Sales);
+        ListingPages<SerialListing> pages(listing, serialQuery(state), 0);
+        ReportCsv::save(pages, path);
+    }
+    QFile::remove(path);
+}
+
+void SerialCsv_PostgreSQL_BareSql(benchmark::State &state)
+{
+    ServerCpu cpu(state, pgc->bareBackend);
+    PgQuery rows(pgc->bare, "bench_serial_rows", kPgSerialRows);
+    for (auto _ : state)
+        rows.readAll(serialValues(state));
+}
+
+void Profit_PostgreSQL_Rankha(benchmark::State &state)
+{
+    ServerCpu cpu(state, pgc->rankhaBackend);
+    for (auto _ : state) {
+        ProfitListing listing(*pgc->db);
+        ProfitListing::Query q;
+        q.from = fromOf(state);
+        q.to = toOf(state);
+        fill(listing.run(q).rows);
+    }
+}
+
+void Profit_PostgreSQL_BareSql(benchmark::State &state)
+{
+    ServerCpu cpu(state, pgc->bareBackend);
+    // The check that the kept costs are current, the kept costs, then the sold lines.
+    PgQuery receipts(pgc->bare, "bench_profit_receipts", "SELECT COUNT(*) FROM order1 WHERE PRO_NO IS NOT NULL");
+    PgQuery kept(pgc->bare, "bench_profit_kept", "SELECT COALESCE(SUM(LINES), 0) FROM lot_cost");
+    PgQuery costs(pgc->bare, "bench_profit_costs", "SELECT PRO_NO, LOT, COST, VALUE_SUM, QTY_SUM FROM lot_cost");
+    PgQuery lines(
+        pgc->bare, "bench_profit_lines",
+        "SELECT l.PRO_NO, l.PRO_NAME, COALESCE(l.ATTRIB, ''), l.PRO_QTY, l.TAX, l.TOTAL, h.INV_NO, h.INV_DATE,"
+        " h.CUST_NO, h.SALE_NO FROM invoice h JOIN invoice1 l ON l.INV_NO = h.INV_NO WHERE "
+            + kPgKey + " BETWEEN $1 AND $2 AND COALESCE(substr(h.INV_NO, 1, 5), '') <> $3 ORDER BY h.INV_NO, l.AUTO");
+    const std::string adjustment = StockTake::adjustmentHead().toStdString();
+    for (auto _ : state) {
+        receipts.readAll({});
+        kept.readAll({});
+        costs.readAll({});
+        lines.readAll({key(fromOf(state)), key(toOf(state)), adjustment});
+    }
+}
+
+// The bare statements count the lines the program's totals count (the month), or the run stops.
+void checkSameLines()
+{
+    const std::vector<std::string> sales{
+        key(g->monthFrom), key(g->monthTo), key(g->monthFrom) + "00:00:00", key(g->monthTo) + "23:59:59",
+        g->kind,           g->kind};
+    const std::vector<std::string> serial{key(g->monthFrom), key(g->monthTo), g->kind, g->kind};
+    SalesListing::Query sq;
+    sq.from = g->monthFrom;
+    sq.to = g->monthTo;
+    const int salesLines = SalesListing(*pgc->db, AppContext::instance()).totals(sq).totals.lines;
+    const int serialLines = SerialListing(*pgc->db, AppContext::instance(), SerialListing::Mode::Sales)
+                                .totals({g->monthFrom, g->monthTo, QString()})
+                                .totals.lines;
+    PgQuery salesTotals(pgc->bare, "bench_check_sales", pgTotals(kPgSalesFromWhere));
+    PgQuery serialTotals(pgc->bare, "bench_check_serial", pgTotals(kPgSerialFromWhere));
+    const int bareSales = std::stoi(salesTotals.cell(sales, 1));
+    const int bareSerial = std::stoi(serialTotals.cell(serial, 1));
+    std::fprintf(stderr, "lines of the month on the server: sales %d / %d, serial %d / %d (program / bare)\n",
+                 salesLines, bareSales, serialLines, bareSerial);
+    if (salesLines != bareSales || serialLines != bareSerial || salesLines == 0)
+        throw std::runtime_error("the bare statements do not list what the program lists");
+}
+
+// Opens both connections to the server and registers the PostgreSQL runs.
+void registerRuns(const QString &uri, PgContext &context)
+{
+    context.db = std::make_unique<Database>(uri);
+    QString error;
+    if (!context.db->open(&error))
+        throw std::runtime_error(error.toStdString());
+    context.bare = PQconnectdb(uri.toUtf8().constData());
+    if (PQstatus(context.bare) != CONNECTION_OK)
+        throw std::runtime_error(std::string("bare PostgreSQL connection: ") + PQerrorMessage(context.bare));
+    context.rankhaBackend = context.db->scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+    context.bareBackend = PQbackendPID(context.bare);
+    if (processCpuNs(context.rankhaBackend) == 0)
+        std::fprintf(stderr, "server backends not readable in /proc: no server CPU figures\n");
+    pgc = &context;
+    checkSameLines();
+    using Fn = void (*)(benchmark::State &);
+    for (const auto &[name, fn] : std::initializer_list<std::pair<const char *, Fn>>{
+             {"SalesFirstScreen_PostgreSQL_Rankha", SalesFirstScreen_PostgreSQL_Rankha},
+             {"SalesFirstScreen_PostgreSQL_BareSql", SalesFirstScreen_PostgreSQL_BareSql},
+             {"SerialFirstScreen_PostgreSQL_Rankha", SerialFirstScreen_PostgreSQL_Rankha},
+             {"SerialFirstScreen_PostgreSQL_BareSql", SerialFirstScreen_PostgreSQL_BareSql},
+             {"SalesCsv_PostgreSQL_Rankha", SalesCsv_PostgreSQL_Rankha},
+             {"SalesCsv_PostgreSQL_BareSql", SalesCsv_PostgreSQL_BareSql},
+             {"SerialCsv_PostgreSQL_Rankha", SerialCsv_PostgreSQL_Rankha},
+             {"SerialCsv_PostgreSQL_BareSql", SerialCsv_PostgreSQL_BareSql},
+             {"Profit_PostgreSQL_Rankha", Profit_PostgreSQL_Rankha},
+             {"Profit_PostgreSQL_BareSql", Profit_PostgreSQL_BareSql}})
+        benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1);
+}
+
+void close(PgContext &context)
+{
+    if (context.bare)
+        PQfinish(context.bare);
+    context.bare = nullptr;
+    context.db.reset();
+    pgc = nullptr;
+}
+
+} // namespace pgbench
+#endif
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -489,8 +881,19 @@ int main(int argc, char **argv)
             if (years)
                 b->Arg(1);
         }
+#ifdef RANKHA_BENCH_LIBPQ
+        pgbench::PgContext server;
+        const QString uri = qEnvironmentVariable("RANKHA_BENCH_PG");
+        if (!uri.isEmpty()) {
+            pgbench::registerRuns(uri, server);
+            std::fprintf(stderr, "and the server %s\n", qPrintable(uri));
+        }
+#endif
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
+#ifdef RANKHA_BENCH_LIBPQ
+        pgbench::close(server);
+#endif
         sqlite3_close(context.bare);
         context.db.reset();
         shop.removeWorkingCopy();
