@@ -197,22 +197,18 @@ void Profit_Rankha(benchmark::State &state)
 
 void Profit_BareSql(benchmark::State &state)
 {
-    // The sold lines in the listing's order, each with the kept cost row of its lot or product
-    // (lot_cost), as the program reads them.
+    // The costs the receipts keep (lot_cost), then the sold lines, as the program reads them.
     const std::string lines =
-        std::string("SELECT s.P, s.PN, s.A, s.Q, s.TX, s.TT, s.INV, s.D, s.CU, s.SA, c.COST, c.VALUE_SUM, c.QTY_SUM"
-                    " FROM (SELECT l.PRO_NO AS P, l.PRO_NAME AS PN, COALESCE(l.ATTRIB, '') AS A, l.PRO_QTY AS Q,"
-                    " l.TAX AS TX, l.TOTAL AS TT, h.INV_NO AS INV, h.INV_DATE AS D, h.CUST_NO AS CU,"
-                    " h.SALE_NO AS SA, l.AUTO AS AU FROM invoice h JOIN invoice1 l ON l.INV_NO = h.INV_NO WHERE ")
-        + kKey
-        + " BETWEEN ?1 AND ?2 AND COALESCE(substr(h.INV_NO, 1, 5), '') <> ?3 ORDER BY h.INV_NO, l.AUTO) s"
-          " LEFT JOIN lot_cost c ON c.PRO_NO = COALESCE(s.P, '') AND c.LOT = s.A ORDER BY s.INV, s.AU";
+        std::string("SELECT l.PRO_NO, l.PRO_NAME, COALESCE(l.ATTRIB, ''), l.PRO_QTY, l.TAX, l.TOTAL,"
+                    " h.INV_NO, h.INV_DATE, h.CUST_NO, h.SALE_NO FROM invoice h JOIN invoice1 l"
+                    " ON l.INV_NO = h.INV_NO WHERE ")
+        + kKey + " BETWEEN ?1 AND ?2 ORDER BY h.INV_NO, l.AUTO";
+    Stmt c(g->bare, "SELECT PRO_NO, LOT, COST, VALUE_SUM, QTY_SUM FROM lot_cost");
     Stmt l(g->bare, lines.c_str());
-    const std::string adjustment = StockTake::adjustmentHead().toStdString();
     for (auto _ : state) {
+        stepAll(c);
         l.text(1, key(wholeYear(state) ? g->yearFrom : g->monthFrom));
         l.text(2, key(wholeYear(state) ? g->yearTo : g->monthTo));
-        l.text(3, adjustment);
         stepAll(l);
     }
 }

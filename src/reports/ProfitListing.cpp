@@ -8,6 +8,7 @@
 #include "rows/ReportSql.h"
 #include "stock/StockTake.h"
 
+#include <QHash>
 #include <QSqlQuery>
 
 using ListingBasics::money;
@@ -82,17 +83,43 @@ void ProfitListing::costsCurrent()
 void ProfitListing::read(const Statement &st, const QString &tail, const QVariantMap &binds,
                          const std::function<void(const QVariantList &)> &take, Result *sums)
 {
-    // The range's lines in the listing's order (a page of them when `tail` limits them), then each
-    // with the kept cost row of its lot, or of its product when it has no lot: a page looks up
-    // the costs of its own rows only.
+    // A whole read takes the kept costs into memory once (one row per product and lot, far fewer
+    // than the lines) and then the range's lines. A page takes its lines in the listing's order
+    // first and then each with the kept cost row of its lot, or of its product when it has no
+    // lot: it looks up the costs of its own rows only.
+    const bool whole = tail.isEmpty();
+    QHash<QString, Money> lotCost; // product + "\n" + lot
+    QHash<QString, Money> meanCost; // product
+    if (whole) {
+        SqlStatement &costs =
+            m_db.statement(QStringLiteral("SELECT PRO_NO, LOT, COST, VALUE_SUM, QTY_SUM FROM lot_cost"));
+        SqlFinish finishing(costs);
+        costs.exec();
+        while (costs.next()) {
+            const QString product = costs.value(0).toString();
+            const QString lot = costs.value(1).toString();
+            if (!lot.isEmpty()) {
+                lotCost.insert(product + QLatin1Char('\n') + lot, money(costs.value(2)));
+            } else {
+                const Money qty = money(costs.value(4));
+                meanCost.insert(product, qty.isZero() ? Money() : money(costs.value(3)) / qty);
+            }
+        }
+    }
     const QString sql =
-        QStringLiteral("SELECT s.P, s.PN, s.A, s.Q, s.TX, s.TT, s.INV, s.D, s.CU, s.SA, c.COST, c.VALUE_SUM, c.QTY_SUM"
-                       " FROM (SELECT l.PRO_NO AS P, l.PRO_NAME AS PN, COALESCE(l.ATTRIB, '') AS A, l.PRO_QTY AS Q,"
-                       " l.TAX AS TX, l.TOTAL AS TT, h.INV_NO AS INV, h.INV_DATE AS D, h.CUST_NO AS CU,"
-                       " h.SALE_NO AS SA, l.AUTO AS AU FROM invoice h JOIN invoice1 l ON l.INV_NO = h.INV_NO")
-        + st.fromWhere + QStringLiteral(" ORDER BY ") + st.orderBy + tail
-        + QStringLiteral(") s LEFT JOIN lot_cost c ON c.PRO_NO = COALESCE(s.P, '') AND c.LOT = s.A ORDER BY ")
-        + st.pageOrder;
+        whole
+            ? QStringLiteral("SELECT l.PRO_NO, l.PRO_NAME, COALESCE(l.ATTRIB, ''), l.PRO_QTY, l.TAX, l.TOTAL,"
+                             " h.INV_NO, h.INV_DATE, h.CUST_NO, h.SALE_NO"
+                             " FROM invoice h JOIN invoice1 l ON l.INV_NO = h.INV_NO")
+                  + st.fromWhere + QStringLiteral(" ORDER BY ") + st.orderBy
+            : QStringLiteral(
+                  "SELECT s.P, s.PN, s.A, s.Q, s.TX, s.TT, s.INV, s.D, s.CU, s.SA, c.COST, c.VALUE_SUM, c.QTY_SUM"
+                  " FROM (SELECT l.PRO_NO AS P, l.PRO_NAME AS PN, COALESCE(l.ATTRIB, '') AS A, l.PRO_QTY AS Q,"
+                  " l.TAX AS TX, l.TOTAL AS TT, h.INV_NO AS INV, h.INV_DATE AS D, h.CUST_NO AS CU,"
+                  " h.SALE_NO AS SA, l.AUTO AS AU FROM invoice h JOIN invoice1 l ON l.INV_NO = h.INV_NO")
+                  + st.fromWhere + QStringLiteral(" ORDER BY ") + st.orderBy + tail
+                  + QStringLiteral(") s LEFT JOIN lot_cost c ON c.PRO_NO = COALESCE(s.P, '') AND c.LOT = s.A ORDER BY ")
+                  + st.pageOrder;
     SqlStatement &query = m_db.statement(sql);
     SqlFinish finishing(query);
     query.exec(binds);
@@ -101,7 +128,9 @@ void ProfitListing::read(const Statement &st, const QString &tail, const QVarian
         const QString lot = query.value(2).toString();
         const Money qty = money(query.value(3));
         Money buyUnit;
-        if (!lot.isEmpty()) {
+        if (whole) {
+            buyUnit = lot.isEmpty() ? meanCost.value(product) : lotCost.value(product + QLatin1Char('\n') + lot);
+        } else if (!lot.isEmpty()) {
             buyUnit = money(query.value(10));
         } else {
             const Money received = money(query.value(12));
