@@ -17,8 +17,9 @@ class Database;
 //    receipts without a lot; 0 when there is none or their quantities add up to 0.
 //  - A line written with VAT in its price has the VAT taken out (receipts and sales alike):
 //    a line's amount before VAT is its total less its tax.
-//  - The costs of every product and lot are kept by the receipts (LotCost) and joined to the
-//    range's sale lines in one statement.
+//  - The costs of every product and lot are kept by the receipts (LotCost): a whole read takes
+//    them into memory once, then the range's sale lines; a page and the totals join them to
+//    the lines in the statement.
 //  - Nothing is rounded to two places: a line's sale total is its total less its tax, its buying
 //    total the unit cost times the quantity (to the ten-thousandth, halves to even, as Money
 //    multiplies); the totals are the exact sums of the rows' figures, whether summed from the
