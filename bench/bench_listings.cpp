@@ -11,6 +11,7 @@
 
 #include "core/AppContext.h"
 #include "core/Database.h"
+#include "core/LotCost.h"
 #include "reports/BestSellers.h"
 #include "reports/ProfitListing.h"
 #include "reports/SalesListing.h"
@@ -20,6 +21,7 @@
 #include "rows/ReportCsv.h"
 #include "rows/ReportRowsModel.h"
 #include "rows/RowPageSource.h"
+#include "stock/StockTake.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -224,6 +226,77 @@ void Profit_BareSql(benchmark::State &state)
 // then the grid's model over the listing as a page source holding its first page, for the
 // busiest month (/0) and its year (/1).
 constexpr int kScreenRows = ReportRowsModel::kFirstRows;
+
+// The profit window's first screen: the totals and row count summed by the engine, then the
+// grid's model over the listing holding its first page.
+void ProfitFirstScreen_Rankha(benchmark::State &state)
+{
+    for (auto _ : state) {
+        ProfitListing listing(*g->db);
+        ProfitListing::Query q;
+        q.from = wholeYear(state) ? g->yearFrom : g->monthFrom;
+        q.to = wholeYear(state) ? g->yearTo : g->monthTo;
+        const ProfitListing::Result totals = listing.totals(q);
+        benchmark::DoNotOptimize(totals.difference);
+        ReportRowsModel model;
+        model.setSource(std::make_shared<ListingPages<ProfitListing>>(listing, q, totals.lines), kScreenRows);
+        benchmark::DoNotOptimize(model.rows().get());
+    }
+}
+
+// The program's profit statements with rankha_units written as SQLite's own rounding.
+std::string profitUnits(const std::string &expr)
+{
+    return "COALESCE(CAST(round(" + expr + " * 10000) AS INTEGER), 0)";
+}
+
+std::string profitHalfEven(const std::string &n, const std::string &d)
+{
+    const std::string q = "((" + n + ") / (" + d + "))";
+    const std::string twice = "(2 * abs((" + n + ") % (" + d + ")))";
+    return "(" + q + " + CASE WHEN " + twice + " > (" + d + ") OR (" + twice + " = (" + d + ") AND " + q
+           + " % 2 <> 0) THEN CASE WHEN (" + n + ") < 0 THEN -1 ELSE 1 END ELSE 0 END)";
+}
+
+const std::string kProfitCostJoin = " ON c.PRO_NO = COALESCE(l.PRO_NO, '') AND c.LOT = COALESCE(l.ATTRIB, '')";
+const std::string kProfitWhere =
+    std::string(" WHERE ") + kKey + " BETWEEN ?1 AND ?2 AND COALESCE(substr(h.INV_NO, 1, 5), '') <> ?3";
+
+int stepAllColumns(Stmt &q);
+
+void ProfitFirstScreen_BareSql(benchmark::State &state)
+{
+    const std::string qtySum = profitUnits("QTY_SUM");
+    const std::string unitCost = "CASE WHEN LOT <> '' THEN " + profitUnits("COST") + " WHEN " + qtySum
+                                 + " = 0 THEN 0 ELSE "
+                                 + profitHalfEven("CASE WHEN " + qtySum + " < 0 THEN -" + profitUnits("VALUE_SUM")
+                                                      + " ELSE " + profitUnits("VALUE_SUM") + " END * 10000",
+                                                  "abs(" + qtySum + ")")
+                                 + " END";
+    const std::string totalsSql =
+        "SELECT COUNT(*), COALESCE(sum(CAST(round(l.TOTAL * 10000) AS INTEGER)), 0)"
+        " - COALESCE(sum(CAST(round(l.TAX * 10000) AS INTEGER)), 0), COALESCE(SUM("
+        + profitHalfEven("COALESCE(c.BU, 0) * " + profitUnits("l.PRO_QTY"), "10000")
+        + "), 0) FROM invoice h JOIN invoice1 l ON l.INV_NO = h.INV_NO LEFT JOIN (SELECT PRO_NO, LOT, MIN(" + unitCost
+        + ") AS BU FROM lot_cost GROUP BY PRO_NO, LOT) c" + kProfitCostJoin + kProfitWhere;
+    const std::string rowsSql =
+        "SELECT l.PRO_NO, l.PRO_NAME, COALESCE(l.ATTRIB, ''), l.PRO_QTY, l.TAX, l.TOTAL, h.INV_NO, h.INV_DATE,"
+        " h.CUST_NO, h.SALE_NO, c.COST, c.VALUE_SUM, c.QTY_SUM FROM invoice h JOIN invoice1 l ON l.INV_NO = h.INV_NO"
+        " LEFT JOIN lot_cost c"
+        + kProfitCostJoin + kProfitWhere + " ORDER BY h.INV_NO, l.AUTO LIMIT " + std::to_string(kScreenRows);
+    Stmt totals(g->bare, totalsSql.c_str());
+    Stmt rows(g->bare, rowsSql.c_str());
+    const std::string adjustment = StockTake::adjustmentHead().toStdString();
+    for (auto _ : state) {
+        for (Stmt *st : {&totals, &rows}) {
+            st->text(1, key(wholeYear(state) ? g->yearFrom : g->monthFrom));
+            st->text(2, key(wholeYear(state) ? g->yearTo : g->monthTo));
+            st->text(3, adjustment);
+        }
+        stepAll(totals);
+        stepAllColumns(rows);
+    }
+}
 
 SalesListing::Query salesQuery(const benchmark::State &state)
 {
@@ -841,6 +914,8 @@ int main(int argc, char **argv)
         if (sqlite3_open_v2(shop.databasePath.toUtf8().constData(), &context.bare, SQLITE_OPEN_READWRITE, nullptr)
             != SQLITE_OK)
             throw std::runtime_error("cannot open the bare connection");
+        // The kept lot costs are made (once, when the working copy has none) before any run.
+        LotCost::ensureCurrent(*context.db);
         AppContext::instance().haveVat =
             context.db->scalar(QStringLiteral("SELECT have_vat FROM tanisys ORDER BY of_id")).toString();
         context.kind = AppContext::instance().haveVat == QLatin1String("1") ? "2" : "1";
@@ -868,6 +943,8 @@ int main(int argc, char **argv)
                  {"Best_BareSql", Best_BareSql, true},
                  {"Profit_Rankha", Profit_Rankha, true},
                  {"Profit_BareSql", Profit_BareSql, true},
+                 {"ProfitFirstScreen_Rankha", ProfitFirstScreen_Rankha, true},
+                 {"ProfitFirstScreen_BareSql", ProfitFirstScreen_BareSql, true},
                  {"SalesFirstScreen_Rankha", SalesFirstScreen_Rankha, true},
                  {"SalesFirstScreen_BareSql", SalesFirstScreen_BareSql, true},
                  {"SerialFirstScreen_Rankha", SerialFirstScreen_Rankha, true},

@@ -86,6 +86,7 @@ struct Figures
     Money summarySales;
     Money profitBuy, profitSale;
     int profitRows = 0;
+    ProfitListing::Result profitByEngine;
     QList<QVariantList> best;
     Money bestQty, bestAmount;
     Money lotA, lotB, lotC;
@@ -138,6 +139,7 @@ Figures figures(Database &db)
     f.profitBuy = p.buyTotal;
     f.profitSale = p.saleTotal;
     f.profitRows = p.rows.rowCount();
+    f.profitByEngine = ProfitListing(db).totals(pq);
     const BestSellers::Result b = BestSellers(db, AppContext::instance(), BestSellers::Mode::Sold).run({From, To});
     f.best = b.rows.rows;
     f.bestQty = b.quantity;
@@ -274,6 +276,9 @@ private slots:
         QCOMPARE(f.profitSale, m(480 - value));
         QCOMPARE(f.profitBuy, m(270 - cost));
         QCOMPARE(f.profitRows, 4 + noteLines);
+        QCOMPARE(f.profitByEngine.buyTotal, f.profitBuy);
+        QCOMPARE(f.profitByEngine.saleTotal, f.profitSale);
+        QCOMPARE(f.profitByEngine.lines, f.profitRows);
 
         // Best sellers: quantities and values netted per product, a price reduction shared out.
         QCOMPARE(f.bestQty, m(6 - qtyA - qtyB - qtyC));

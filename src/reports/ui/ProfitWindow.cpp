@@ -4,6 +4,7 @@
 #include "core/Lang.h"
 #include "reports/ListingPrint.h"
 #include "rows/ListReport.h"
+#include "rows/ReportCsv.h"
 #include "rows/ReportRowsModel.h"
 
 #include <QButtonGroup>
@@ -106,9 +107,17 @@ ReportRows ProfitWindow::runProcess()
     q.lot = choice(QStringLiteral("lot")) == 1 ? m_lot->text() : QString();
     q.order = choice(QStringLiteral("orderBy")) == 1 ? ProfitListing::Order::Product : ProfitListing::Order::BillNo;
     ProfitListing listing(database());
-    ProfitListing::Result r = listing.run(q);
+    // The totals now, summed by the engine; the rows as the grid scrolls.
+    ProfitListing::Result r = listing.totals(q);
     m_result = r;
+    m_pages = std::make_shared<ListingPages<ProfitListing>>(listing, q, r.lines);
+    setPages(m_pages);
     return std::move(r.rows);
+}
+
+bool ProfitWindow::writeCsv(const QString &path)
+{
+    return m_pages ? ReportCsv::save(*m_pages, path, csvFields()) : ReportWindow::writeCsv(path);
 }
 
 void ProfitWindow::afterResult()
@@ -137,5 +146,6 @@ std::unique_ptr<Report> ProfitWindow::buildReport()
     def.totals = {{QStringLiteral("BUY_TOTAL"), m_result.buyTotal},
                   {QStringLiteral("SALE_TOTAL"), m_result.saleTotal},
                   {QStringLiteral("DIFFERENCE"), m_result.difference}};
-    return ListReport::build(def, model()->rows());
+    return m_pages ? ListReport::build(def, std::make_shared<PagedRowsSource>(m_pages))
+                   : ListReport::build(def, model()->rows());
 }
