@@ -328,18 +328,22 @@ std::string round2(const std::string &expr)
     return "(CASE WHEN " + u + " < 0 THEN -((50 - " + u + ") / 100) ELSE (" + u + " + 50) / 100 END * 100)";
 }
 
-std::string bareTotals(const std::string &fromWhere)
+// The totals statement of the listings: the listed lines summed, and beside them the headers of
+// the period that have a line, each once. `headerWhere` is the period and kind on `h`.
+std::string bareTotals(const std::string &headerWhere)
 {
-    return "SELECT COUNT(*), SUM(N), SUM(LT), SUM(LX), SUM(HD), SUM(HX), SUM(HN) FROM (SELECT COUNT(*) AS N,"
-           " sum("
-           + round2("l.TOTAL") + ") AS LT, sum(" + round2("l.TAX") + ") AS LX, MIN(" + round2("h.DISCOUNT")
-           + ") AS HD, MIN(" + round2("h.TAX") + ") AS HX, MIN(" + round2("h.SUM_TOTAL") + ") AS HN " + fromWhere
-           + " GROUP BY h.INV_NO || '') docs";
+    return "SELECT * FROM (SELECT COUNT(*), sum(" + round2("l.TOTAL") + "), sum(" + round2("l.TAX")
+           + ") FROM invoice h JOIN invoice1 l ON l.INV_NO = h.INV_NO WHERE " + headerWhere
+           + ") ls, (SELECT COUNT(*), sum(" + round2("h.DISCOUNT") + "), sum(" + round2("h.TAX") + "), sum("
+           + round2("h.SUM_TOTAL") + ") FROM invoice h WHERE " + headerWhere
+           + " AND EXISTS (SELECT 1 FROM invoice1 l WHERE l.INV_NO = h.INV_NO)) ds";
 }
 
-const std::string kSalesFromWhere = std::string("FROM invoice h JOIN invoice1 l ON l.INV_NO = h.INV_NO WHERE ") + kKey
-                                    + " BETWEEN substr(?1, 1, 8) AND substr(?2, 1, 8) AND (" + kKey
-                                    + " || COALESCE(h.INV_TIME, '')) BETWEEN ?1 AND ?2 AND substr(h.INV_NO, 5, 1) = ?3";
+const std::string kSalesHeaderWhere =
+    std::string(kKey) + " BETWEEN substr(?1, 1, 8) AND substr(?2, 1, 8) AND (" + kKey
+    + " || COALESCE(h.INV_TIME, '')) BETWEEN ?1 AND ?2 AND substr(h.INV_NO, 5, 1) = ?3";
+const std::string kSalesFromWhere =
+    std::string("FROM invoice h JOIN invoice1 l ON l.INV_NO = h.INV_NO WHERE ") + kSalesHeaderWhere;
 const std::string kSalesColumns =
     "SELECT h.INV_NO, h.INV_DATE, h.INV_TIME, h.REF_ORDER, h.OF_NO, h.CUST_NO, h.CUST_NAME, h.SALE_NO,"
     " h.SALE_NAME, h.CUST_DISC, h.TOTAL, h.DISCOUNT, h.TAX, h.SUM_TOTAL, l.PRO_NO, l.PRO_NAME, l.ATTRIB,"
@@ -370,7 +374,7 @@ int stepAllColumns(Stmt &q)
 
 void SalesFirstScreen_BareSql(benchmark::State &state)
 {
-    Stmt totals(g->bare, bareTotals(kSalesFromWhere).c_str());
+    Stmt totals(g->bare, bareTotals(kSalesHeaderWhere).c_str());
     Stmt rows(g->bare,
               (kSalesColumns + kSalesFromWhere + kSalesOrder + " LIMIT " + std::to_string(kScreenRows)).c_str());
     for (auto _ : state) {
@@ -399,8 +403,9 @@ void SerialFirstScreen_Rankha(benchmark::State &state)
     }
 }
 
-const std::string kSerialFromWhere = std::string("FROM invoice h JOIN invoice1 l ON l.INV_NO = h.INV_NO WHERE ") + kKey
-                                     + " BETWEEN ?1 AND ?2 AND substr(h.INV_NO, 5, 1) = ?3";
+const std::string kSerialHeaderWhere = std::string(kKey) + " BETWEEN ?1 AND ?2 AND substr(h.INV_NO, 5, 1) = ?3";
+const std::string kSerialFromWhere =
+    std::string("FROM invoice h JOIN invoice1 l ON l.INV_NO = h.INV_NO WHERE ") + kSerialHeaderWhere;
 const std::string kSerialColumns =
     "SELECT h.INV_NO, h.INV_DATE, h.REF_ORDER, l.OF_NO, h.CUST_NAME, h.CUST_DISC, h.DISCOUNT, l.PRO_NO,"
     " l.PRO_NAME, l.ATTRIB, l.ATTRIB2, l.PRO_QTY, l.PRO_UNIT, l.UNIT_PRICE, l.DISCOUNT, l.PRICE, l.TAX_RATE,"
@@ -415,7 +420,7 @@ void bindSerial(Stmt &q, const benchmark::State &state)
 
 void SerialFirstScreen_BareSql(benchmark::State &state)
 {
-    Stmt totals(g->bare, bareTotals(kSerialFromWhere).c_str());
+    Stmt totals(g->bare, bareTotals(kSerialHeaderWhere).c_str());
     Stmt rows(g->bare,
               (kSerialColumns + kSerialFromWhere + " ORDER BY h.INV_NO, l.AUTO LIMIT " + std::to_string(kScreenRows))
                   .c_str());

@@ -6,6 +6,7 @@
 #include "core/Users.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace {
 
@@ -145,6 +146,16 @@ CounterReturn::Outcome CounterReturn::save(const CreditOriginal &bill, const QLi
     out.result = CreditNoteSession(m_db).save(request);
     out.paidOut = out.result.paidOut;
     return out;
+}
+
+CreditNoteSession::Status CounterReturn::check(const QList<Money> &quantities, const QString &reason)
+{
+    const bool any = std::any_of(quantities.cbegin(), quantities.cend(), [](const Money &m) { return m > Money(); });
+    if (!any)
+        return CreditNoteSession::Status::NothingCredited;
+    if (reason.trimmed().isEmpty())
+        return CreditNoteSession::Status::NoReason;
+    return CreditNoteSession::Status::Saved;
 }
 
 Money CounterReturn::cashOfDay(Database &db, const QDate &day)

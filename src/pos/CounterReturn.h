@@ -64,6 +64,9 @@ public:
     };
     Outcome save(const CreditOriginal &bill, const QList<Money> &quantities, const QString &reason,
                  const QDateTime &now);
+    // What save() would refuse before it writes anything (no quantity, no reason), so the
+    // counter can say so before it asks about the cash; Saved when there is nothing to refuse.
+    static CreditNoteSession::Status check(const QList<Money> &quantities, const QString &reason);
 
     // The cash the counter holds for a day: what its paid bills took, less what returns paid
     // back. Throws DbError.

@@ -122,34 +122,44 @@ Totals TotalsSum::result(bool wholeDocuments) const
     return t;
 }
 
-Totals engineTotals(Database &db, const QString &fromWhere, const QVariantMap &binds, bool withVat, bool wholeDocuments)
+QString TotalsFrom::fromWhere() const
+{
+    QString sql = QStringLiteral("FROM %1 h JOIN %2 l ON l.INV_NO = h.INV_NO WHERE %3").arg(header, lines, headerWhere);
+    if (!lineWhere.isEmpty())
+        sql += QStringLiteral(" AND ") + lineWhere;
+    return sql;
+}
+
+Totals engineTotals(Database &db, const TotalsFrom &from, const QVariantMap &binds, bool withVat, bool wholeDocuments)
 {
     const SqlDialect &d = db.dialect();
-    // One row per document: its lines' rounded figures and its header's, then summed. The
-    // documents are grouped by their number as text ("|| ''"), so the engine reads the range's
-    // rows through the date index and sorts them, rather than walking every line of the table
-    // in the order of the number's index to save that sort.
-    const QString sql =
-        QStringLiteral("SELECT CAST(COUNT(*) AS BIGINT), CAST(COALESCE(SUM(N), 0) AS BIGINT),"
-                       " CAST(COALESCE(SUM(LT), 0) AS BIGINT), CAST(COALESCE(SUM(LX), 0) AS BIGINT),"
-                       " CAST(COALESCE(SUM(HD), 0) AS BIGINT), CAST(COALESCE(SUM(HX), 0) AS BIGINT),"
-                       " CAST(COALESCE(SUM(HN), 0) AS BIGINT) FROM ("
-                       "SELECT COUNT(*) AS N, %1 AS LT, %2 AS LX, MIN(%3) AS HD, MIN(%4) AS HX, MIN(%5) AS HN "
-                       "%6 GROUP BY h.INV_NO || '') docs")
-            .arg(d.sumUnitsRound2(lineTotalSql()), d.sumUnitsRound2(lineTaxSql()),
-                 d.unitsRound2(QStringLiteral("h.DISCOUNT")), d.unitsRound2(QStringLiteral("h.TAX")),
-                 d.unitsRound2(QStringLiteral("h.SUM_TOTAL")), fromWhere);
+    // The lines are summed as they are listed; the headers once each, as the headers of the
+    // period that have a listed line. Two sums over the same rows rather than one grouped by
+    // document: grouping sorts every line of the period by its document, which costs more than
+    // the second look at the headers (one index step per header).
+    QString exists = QStringLiteral("SELECT 1 FROM %1 l WHERE l.INV_NO = h.INV_NO").arg(from.lines);
+    if (!from.lineWhere.isEmpty())
+        exists += QStringLiteral(" AND ") + from.lineWhere;
+    const auto sum = [&](const QString &expr) {
+        return QStringLiteral("CAST(COALESCE(%1, 0) AS BIGINT)").arg(d.sumUnitsRound2(expr));
+    };
+    const QString sql = QStringLiteral("SELECT * FROM (SELECT CAST(COUNT(*) AS BIGINT) AS N, %1 AS LT, %2 AS LX %3) ls,"
+                                       " (SELECT CAST(COUNT(*) AS BIGINT) AS D, %4 AS HD, %5 AS HX, %6 AS HN FROM %7 h"
+                                       " WHERE %8 AND EXISTS (%9)) ds")
+                            .arg(sum(lineTotalSql()), sum(lineTaxSql()), from.fromWhere(),
+                                 sum(QStringLiteral("h.DISCOUNT")), sum(QStringLiteral("h.TAX")),
+                                 sum(QStringLiteral("h.SUM_TOTAL")), from.header, from.headerWhere, exists);
     SqlStatement &q = db.statement(sql);
     SqlFinish finishing(q);
     q.exec(binds);
     Totals t;
     if (q.next()) {
         const auto units = [&](int i) { return Money::fromUnits(q.value(i).toLongLong()); };
-        t.documents = int(q.value(0).toLongLong());
-        t.lines = int(q.value(1).toLongLong());
-        const Money total = units(2);
-        t.tax = withVat ? units(3) : Money();
+        t.lines = int(q.value(0).toLongLong());
+        const Money total = units(1);
+        t.tax = withVat ? units(2) : Money();
         t.sum = total - t.tax;
+        t.documents = int(q.value(3).toLongLong());
         t.discount = units(4);
         t.documentTax = units(5);
         t.documentNet = units(6);

@@ -95,11 +95,24 @@ private:
     QSet<QString> m_seen;
 };
 
-// The same totals summed by the engine, without reading the rows: `fromWhere` is the listing's
-// "FROM <header> h JOIN <lines> l ... WHERE ..." with its bound values. Every figure is rounded
-// to two places line by line (and header by header) exactly as lineFigures() and TotalsSum round
-// them, so the block equals the one summed from the rows.
-Totals engineTotals(Database &db, const QString &fromWhere, const QVariantMap &binds, bool withVat,
+// Where a listing's rows come from, for the engine's totals: the header and line tables (joined
+// as `h` and `l` on the document number), the conditions on the header alone (the period, the
+// kind) and those that also look at the lines (empty when none).
+struct TotalsFrom
+{
+    QString header;
+    QString lines;
+    QString headerWhere;
+    QString lineWhere;
+
+    // "FROM <header> h JOIN <lines> l ON ... WHERE ..." of the listed lines.
+    QString fromWhere() const;
+};
+
+// The same totals summed by the engine, without reading the rows, with the bound values. Every
+// figure is rounded to two places line by line (and header by header) exactly as lineFigures()
+// and TotalsSum round them, so the block equals the one summed from the rows.
+Totals engineTotals(Database &db, const TotalsFrom &from, const QVariantMap &binds, bool withVat,
                     bool wholeDocuments = true);
 
 // The note under the totals when the documents' own figures differ from the lines' (empty when

@@ -105,11 +105,12 @@ std::optional<SalesListing::Statement> SalesListing::statement(const Query &q, O
     }
     outcome = Outcome::Listed;
     Statement st;
-    st.fromWhere = QStringLiteral("FROM invoice h JOIN invoice1 l ON l.INV_NO = h.INV_NO"
-                                  " WHERE %1 BETWEEN :fromDate AND :toDate"
-                                  " AND (%1 || COALESCE(h.INV_TIME, '')) BETWEEN :fromKey AND :toKey"
-                                  " AND %2")
-                       .arg(ReportSql::dateKeySql(QStringLiteral("h.INV_DATE")), ListingBasics::salesKindSql());
+    st.from.header = QStringLiteral("invoice");
+    st.from.lines = QStringLiteral("invoice1");
+    st.from.headerWhere = QStringLiteral("%1 BETWEEN :fromDate AND :toDate"
+                                         " AND (%1 || COALESCE(h.INV_TIME, '')) BETWEEN :fromKey AND :toKey"
+                                         " AND %2")
+                              .arg(ReportSql::dateKeySql(QStringLiteral("h.INV_DATE")), ListingBasics::salesKindSql());
     st.binds = {
         {QStringLiteral("fromDate"), ReportSql::dateKey(q.from)},
         {QStringLiteral("toDate"), ReportSql::dateKey(q.to)},
@@ -119,20 +120,23 @@ std::optional<SalesListing::Statement> SalesListing::statement(const Query &q, O
         {QStringLiteral("creditOf"), ListingBasics::kindDigit(true, m_ctx.haveVat)},
     };
     if (!q.office.trimmed().isEmpty()) {
-        st.fromWhere += QStringLiteral(" AND TRIM(l.OF_NO) = :office");
+        st.from.lineWhere = QStringLiteral("TRIM(l.OF_NO) = :office");
         st.binds.insert(QStringLiteral("office"), q.office.trimmed());
     }
     if (q.by != SearchBy::All) {
+        QString more;
         const QString column = searchColumn(q.type, q.by);
         if (q.by == SearchBy::Code) {
-            st.fromWhere += QStringLiteral(" AND ") + column + QStringLiteral(" = :search");
+            more = column + QStringLiteral(" = :search");
             st.binds.insert(QStringLiteral("search"), q.text.trimmed());
         } else {
-            st.fromWhere += QStringLiteral(" AND ") + ReportSql::matchSql(column, QStringLiteral("search"));
+            more = ReportSql::matchSql(column, QStringLiteral("search"));
             st.binds.insert(QStringLiteral("search"),
                             ReportSql::matchValue(q.text.trimmed(), ReportSql::Match::BeginsWith));
         }
+        st.from.lineWhere += (st.from.lineWhere.isEmpty() ? QString() : QStringLiteral(" AND ")) + more;
     }
+    st.fromWhere = st.from.fromWhere();
     st.orderBy = QStringLiteral(" ORDER BY ") + orderBy(q.order);
     // A search by product lists only some lines of a document: its header figures are then no
     // measure for the lines.
@@ -191,8 +195,8 @@ SalesListing::Result SalesListing::totals(const Query &q)
     const std::optional<Statement> st = statement(q, result.outcome);
     if (!st)
         return result;
-    result.totals = ListingBasics::engineTotals(m_db, st->fromWhere, st->binds, m_ctx.haveVat == QLatin1String("1"),
-                                                st->wholeDocuments);
+    result.totals =
+        ListingBasics::engineTotals(m_db, st->from, st->binds, m_ctx.haveVat == QLatin1String("1"), st->wholeDocuments);
     return result;
 }
 

@@ -68,6 +68,7 @@ public:
 private:
     struct Statement
     {
+        ListingBasics::TotalsFrom from;
         QString fromWhere;
         QString orderBy;
         QVariantMap binds;

@@ -43,15 +43,16 @@ QStringList SerialListing::fields()
     return f;
 }
 
-QString SerialListing::fromWhere(const Query &q, QVariantMap &binds) const
+ListingBasics::TotalsFrom SerialListing::totalsFrom(const Query &q, QVariantMap &binds) const
 {
     const bool sales = m_mode == Mode::Sales;
-    const QString header = sales ? QStringLiteral("invoice") : QStringLiteral("order0");
-    const QString lines = sales ? QStringLiteral("invoice1") : QStringLiteral("order1");
+    ListingBasics::TotalsFrom from;
+    from.header = sales ? QStringLiteral("invoice") : QStringLiteral("order0");
+    from.lines = sales ? QStringLiteral("invoice1") : QStringLiteral("order1");
     // Sales count the credit notes of the period beside the documents they correct.
-    QString sql =
-        QStringLiteral("FROM %1 h JOIN %2 l ON l.INV_NO = h.INV_NO WHERE %3 BETWEEN :fromKey AND :toKey AND %4")
-            .arg(header, lines, ReportSql::dateKeySql(QStringLiteral("h.INV_DATE")),
+    from.headerWhere =
+        QStringLiteral("%1 BETWEEN :fromKey AND :toKey AND %2")
+            .arg(ReportSql::dateKeySql(QStringLiteral("h.INV_DATE")),
                  sales ? ListingBasics::salesKindSql() : QStringLiteral("substr(h.INV_NO, 5, 1) = :kind"));
     binds = {
         {QStringLiteral("fromKey"), ReportSql::dateKey(q.from)},
@@ -61,10 +62,15 @@ QString SerialListing::fromWhere(const Query &q, QVariantMap &binds) const
     if (sales)
         binds.insert(QStringLiteral("creditOf"), ListingBasics::kindDigit(sales, m_ctx.haveVat));
     if (!q.office.trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND TRIM(l.OF_NO) = :office");
+        from.lineWhere = QStringLiteral("TRIM(l.OF_NO) = :office");
         binds.insert(QStringLiteral("office"), q.office.trimmed());
     }
-    return sql;
+    return from;
+}
+
+QString SerialListing::fromWhere(const Query &q, QVariantMap &binds) const
+{
+    return totalsFrom(q, binds).fromWhere();
 }
 
 void SerialListing::read(const Query &q, const QString &tail, const QVariantMap &more,
@@ -118,7 +124,7 @@ SerialListing::Result SerialListing::totals(const Query &q)
     Result result;
     result.rows.fields = fields();
     QVariantMap binds;
-    const QString from = fromWhere(q, binds);
+    const ListingBasics::TotalsFrom from = totalsFrom(q, binds);
     result.totals = ListingBasics::engineTotals(m_db, from, binds, m_ctx.haveVat == QLatin1String("1"));
     return result;
 }

@@ -50,6 +50,7 @@ public:
     static QStringList fields();
 
 private:
+    ListingBasics::TotalsFrom totalsFrom(const Query &q, QVariantMap &binds) const;
     QString fromWhere(const Query &q, QVariantMap &binds) const;
     void read(const Query &q, const QString &tail, const QVariantMap &more,
               const std::function<void(const QVariantList &)> &take, ListingBasics::TotalsSum *totals);

@@ -284,6 +284,15 @@ private slots:
         c.type(QString());
         QVERIFY(QApplication::focusWidget() == page->reasonBox()
                 || QApplication::focusWidget() == page->reasonBox()->lineEdit());
+        // F10 without a reason says so before any question about the cash.
+        c.key(Qt::Key_F10);
+        CreditNoteSession::Result noReason;
+        noReason.status = CreditNoteSession::Status::NoReason;
+        QCOMPARE(c.shop.prompter.shown.size(), 1);
+        QCOMPARE(c.shop.prompter.shown.first().text, CreditNoteSession::message(noReason));
+        c.shop.prompter.clear();
+        QVERIFY(QApplication::focusWidget() == page->reasonBox()
+                || QApplication::focusWidget() == page->reasonBox()->lineEdit());
         c.type(language == QLatin1String("0") ? QStringLiteral("ลูกค้าเปลี่ยนใจ") : QStringLiteral("changed mind"));
         shot(page, QStringLiteral("counter-return-") + language);
         c.answers({Prompter::Answer::Yes});

@@ -460,6 +460,14 @@ private slots:
                                                    << "1" << 2;
         QTest::newRow("lots of purchases, pages of 4") << "serial purchases"
                                                        << "1" << 4;
+        // Conditions beside the period: on the lines (the office of a line) and on the headers
+        // (the customer); some documents then have only part of their lines listed.
+        QTest::newRow("sales of one office, pages of 2") << "office"
+                                                         << "1" << 2;
+        QTest::newRow("sales searched by customer, pages of 3") << "customer"
+                                                                << "0" << 3;
+        QTest::newRow("lots of sales of one office, pages of 2") << "serial sales office"
+                                                                 << "1" << 2;
     }
     void wholeOrByPages()
     {
@@ -485,6 +493,10 @@ private slots:
                 doc.tax = 1.005 * n;
                 doc.sumTotal = 100.125 + n;
                 doc.time = k ? QStringLiteral("09:00:00") : QStringLiteral("17:30:00");
+                if (k) {
+                    doc.office = QStringLiteral("002");
+                    doc.custNo = QStringLiteral("C2");
+                }
                 addDoc(*db, doc);
                 Line a = withVat(QStringLiteral("A"), 3, 33.335, n % 2 == 0);
                 a.lot = QStringLiteral("L%1").arg(n);
@@ -497,6 +509,15 @@ private slots:
                 db->exec(QStringLiteral("UPDATE %1 SET TAX = NULL, TOTAL = NULL WHERE INV_NO = :n AND PRO_NO = 'C'")
                              .arg(purchases ? QStringLiteral("order1") : QStringLiteral("invoice1")),
                          {{"n", doc.invNo}});
+                // The lines of office 002's documents, and one line of an office-000 document.
+                if (k)
+                    db->exec(QStringLiteral("UPDATE %1 SET OF_NO = '002' WHERE INV_NO = :n")
+                                 .arg(purchases ? QStringLiteral("order1") : QStringLiteral("invoice1")),
+                             {{"n", doc.invNo}});
+                if (n == 3)
+                    db->exec(QStringLiteral("UPDATE %1 SET OF_NO = '002' WHERE INV_NO = :n AND PRO_NO = 'B'")
+                                 .arg(purchases ? QStringLiteral("order1") : QStringLiteral("invoice1")),
+                             {{"n", doc.invNo}});
             }
         }
         if (!purchases) {
@@ -527,7 +548,8 @@ private slots:
         if (listing.startsWith(QLatin1String("serial"))) {
             SerialListing l(*db, AppContext::instance(),
                             purchases ? SerialListing::Mode::Purchases : SerialListing::Mode::Sales);
-            const SerialListing::Query q{d(2026, 1, 1), d(2026, 1, 31), QString()};
+            const SerialListing::Query q{d(2026, 1, 1), d(2026, 1, 31),
+                                         listing.endsWith(QLatin1String("office")) ? QStringLiteral("002") : QString()};
             const SerialListing::Result r = l.run(q);
             whole = r.rows;
             counted = r.totals;
@@ -544,6 +566,12 @@ private slots:
                 q.type = SalesListing::SearchType::Product;
                 q.by = SalesListing::SearchBy::Code;
                 q.text = QStringLiteral("A");
+            } else if (listing == QLatin1String("office")) {
+                q.office = QStringLiteral("002");
+            } else if (listing == QLatin1String("customer")) {
+                q.type = SalesListing::SearchType::Customer;
+                q.by = SalesListing::SearchBy::Code;
+                q.text = QStringLiteral("C2");
             }
             const SalesListing::Result r = l.run(q);
             whole = r.rows;
@@ -575,8 +603,10 @@ private slots:
         // The credit note is read with the sales, with its share of the VAT on every line.
         if (!purchases) {
             const QStringList numbers = column(whole, QStringLiteral("INV_NO"));
-            QCOMPARE(numbers.count(QStringLiteral("INV19000007")), listing == QLatin1String("product") ? 1 : 2);
-            if (haveVat == QLatin1String("1")) {
+            const bool otherOffice = listing.endsWith(QLatin1String("office")) || listing == QLatin1String("customer");
+            QCOMPARE(numbers.count(QStringLiteral("INV19000007")),
+                     listing == QLatin1String("product") ? 1 : (otherOffice ? 0 : 2));
+            if (haveVat == QLatin1String("1") && !otherOffice) {
                 const int at = int(numbers.indexOf(QStringLiteral("INV19000007")));
                 QVERIFY(Money::fromDouble(whole.value(at, QStringLiteral("LINE_TAX")).toDouble()) < Money());
             }

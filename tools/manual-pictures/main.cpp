@@ -186,9 +186,23 @@ Made picturesFor(const QString &folder, const QString &outDir)
 
 } // namespace
 
+namespace {
+
+// The offscreen screen cannot raise a window or pass on size hints and says so each time; every other
+// message goes on to the standard error as usual.
+void quietRaise(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.startsWith(QLatin1String("This plugin does not support ")))
+        return;
+    std::fputs(qPrintable(qFormatLogMessage(type, context, message) + QLatin1Char('\n')), stderr);
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(quietRaise);
     QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {

@@ -340,6 +340,16 @@ void CounterReturnPage::confirm()
 {
     if (!m_original)
         return;
+    CreditNoteSession::Result refused;
+    refused.status = CounterReturn::check(m_back, m_reason->currentText());
+    if (!refused.ok()) {
+        tell(CreditNoteSession::message(refused));
+        if (refused.status == CreditNoteSession::Status::NoReason) {
+            m_reason->setFocus();
+            m_reason->lineEdit()->selectAll();
+        }
+        return;
+    }
     const Money net = m_net;
     const Money refund = CounterReturn::refund(*m_original, net, m_back);
     if (Prompter::instance().ask(Lang::pick("รับคืนสินค้าจากบิล %1 และคืนเงินสด %2 ?",
