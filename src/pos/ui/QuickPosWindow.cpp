@@ -61,14 +61,14 @@
 using namespace CounterWidgets;
 
 QuickPosWindow::QuickPosWindow(QWidget *parent)
-    : QuickPosWindow(Variant::Quick, parent)
+    : QuickPosWindow(std::make_unique<QuickCounterVariant>(), parent)
 { }
 
-QuickPosWindow::QuickPosWindow(Variant variant, QWidget *parent)
+QuickPosWindow::QuickPosWindow(std::unique_ptr<CounterVariant> variant, QWidget *parent)
     : QWidget(parent)
-    , m_variant(variant)
+    , m_variant(std::move(variant))
 {
-    setObjectName(detailed() ? QStringLiteral("pos_sql") : QStringLiteral("pos_quick"));
+    setObjectName(m_variant->name());
     m_salesPersonCheck = [](QWidget *parent) { return SalesPersonPromptWindow::identify(parent); };
     m_keypad = [this](KeypadTarget target, QString *typed) {
         return int(VirtualKeyboardDialog::ask(target, m_language, this, typed));
@@ -135,7 +135,7 @@ void QuickPosWindow::styleWindow()
 
 QWidget *QuickPosWindow::buildMainPage()
 {
-    m_main = new CounterMainPage(detailed(), m_pages);
+    m_main = new CounterMainPage(m_variant->detailedPages(), m_pages);
     on(m_main->edCustomer, &QLineEdit::returnPressed, &QuickPosWindow::enterCustomer);
     on(m_main->btnWalkIn, &QPushButton::clicked, [this] {
         if (billOpen())
@@ -200,28 +200,24 @@ void QuickPosWindow::load()
         }
     }
     m_language = m_settings.langque;
-    // The detailed counter's kind follows the shop's VAT registration alone.
-    if (detailed())
-        m_kind = m_settings.haveVat == QLatin1String("1") ? 2 : 1;
-    else
-        m_kind = m_settings.kindFor(ctx.documentMode);
+    m_kind = m_variant->billKind(m_settings, ctx.documentMode);
     m_session = std::make_unique<QuickPosSession>(*m_db, m_settings, m_kind, scale.thresholds);
-    m_session->setDetailedRules(detailed());
+    m_session->setDetailedRules(m_variant->detailedRules());
     // The flows reach the window through its host interface.
     CounterHost &host = *this;
     m_lines = std::make_unique<CounterLineEntry>(host, *m_db, *m_session, m_settings, *m_main, m_kind, m_language);
     m_settlement = std::make_unique<CounterSettlement>(host, *m_db, *m_session, m_settings, *m_main, *m_paymentPage,
-                                                       detailed(), m_language, slipCaller());
+                                                       m_variant->detailedPages(), m_language, m_variant->name());
     m_search = std::make_unique<CounterSearchFlow>(host, *m_db, *m_session, *m_main, *m_customerPage, *m_productPage,
                                                    m_language);
     m_reprint = std::make_unique<CounterReprintFlow>(host, *m_db, *m_session, *m_main, *m_reprintPage, m_language,
-                                                     slipCaller());
-    m_billLists =
-        std::make_unique<CounterBillLists>(host, *m_session, *m_main, *m_openBillsPage, detailed(), m_language);
+                                                     m_variant->name());
+    m_billLists = std::make_unique<CounterBillLists>(host, *m_session, *m_main, *m_openBillsPage,
+                                                     m_variant->detailedPages(), m_language);
     m_main->billGrid->setLanguage(m_language);
     m_main->buttons->setFaces(faces);
     m_paymentPage->loadBanknotePictures();
-    m_paymentPage->setExchangeOffered(!detailed());
+    m_paymentPage->setExchangeOffered(m_variant->exchangeOffered());
 
     QPixmap help(programFile(QStringLiteral("pict_help.jpg")));
     if (!help.isNull()) {
@@ -230,11 +226,7 @@ void QuickPosWindow::load()
         m_main->btnHelp->setToolButtonStyle(Qt::ToolButtonIconOnly);
     }
     m_main->largeTotal->setBlue(m_kind == 2);
-    if (detailed())
-        m_main->largeTotal->setBackgroundPicture(QStringLiteral("bg_display.jpg"));
-    else
-        m_main->largeTotal->setBackgroundPicture(m_kind == 2 ? QStringLiteral("blue.jpg")
-                                                             : QStringLiteral("black.jpg"));
+    m_main->largeTotal->setBackgroundPicture(m_variant->largeTotalBackground(m_kind));
 
     applyCaptions();
     resetScreen();
@@ -265,14 +257,7 @@ void QuickPosWindow::applyCaptions()
         {{0, QStringLiteral("8888888888888")}, {2, QStringLiteral("BRAND NAME")}, {3, QStringLiteral("SHELF 88")}}, 1);
     m_reprintPage->setCaptions(c.reprintNote1, c.reprintNote2, c.reprintColumns, c.reprintPrint, c.reprintClose);
     m_paymentPage->setCaptions(QuickPosTexts::paymentCaptions(m_language, m_session->ownCurrency()));
-
-    if (detailed()) {
-        const QuickPosTexts::DetailedCaptions d = QuickPosTexts::detailedCaptions(m_language);
-        setWindowTitle(d.windowTitle + QStringLiteral("  -  ") + c.kindName);
-        m_main->setDetailedCaptions(d);
-        m_openBillsPage->setCaptions(d.openBillsNote, d.openBillColumns, d.openBillResume, d.openBillDelete,
-                                     d.openBillsClose);
-    }
+    m_variant->applyCaptions(*this, *m_main, *m_openBillsPage, c, m_language);
 }
 
 // --- window events --------------------------------------------------------------------------
@@ -290,13 +275,8 @@ void QuickPosWindow::showEvent(QShowEvent *event)
 void QuickPosWindow::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_loaded && !detailed()) {
-        // Every activation of the quick counter: the held-bill buttons stay hidden and the
-        // indicator is cleared.
-        m_main->btnHold->hide();
-        m_main->btnResume->hide();
-        m_main->largeTotal->setHeldBill(QString());
-    }
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_loaded)
+        m_variant->activated(*m_main);
 }
 
 void QuickPosWindow::closeEvent(QCloseEvent *event)
@@ -306,8 +286,7 @@ void QuickPosWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    if (!detailed())
-        AppContext::instance().quickPosOpen = false;
+    m_variant->closed();
     event->accept();
 }
 
@@ -549,11 +528,6 @@ int QuickPosWindow::currentLine() const
     return m_main->billGrid->currentLine();
 }
 
-QString QuickPosWindow::slipCaller() const
-{
-    return detailed() ? QStringLiteral("pos_sql") : QStringLiteral("pos_quick");
-}
-
 void QuickPosWindow::focusProductCode()
 {
     if (page() != Page::Main)
@@ -601,13 +575,7 @@ void QuickPosWindow::resetScreen()
     m_main->cashDiscountPanel->hide();
     m_main->edPercent->setText(QStringLiteral("0"));
     m_main->percentPanel->hide();
-    if (detailed()) {
-        m_main->edTaxId->clear();
-        m_main->edStaff->setText(AppContext::instance().salesName);
-        m_main->btnHold->setEnabled(false);
-        m_main->btnOpenBills->setEnabled(true);
-        showHeld();
-    }
+    m_variant->resetScreen(*this, *m_main);
     showTotals();
 }
 
@@ -630,8 +598,7 @@ void QuickPosWindow::showCustomer()
     m_main->edLineDiscount->setText(QuickPosPayment::plain(c.disc));
     m_main->lblCredit->setText(c.cre);
     m_main->lblDue->setText(m_session->dueDate());
-    if (detailed())
-        m_main->edTaxId->setText(c.card);
+    m_variant->showCustomer(*m_main, c);
     m_main->billGrid->setLines({});
     showTotals();
 }
@@ -643,8 +610,7 @@ void QuickPosWindow::clearCustomerFields()
     m_main->lblContact->clear();
     m_main->lblCredit->clear();
     m_main->lblDue->clear();
-    if (detailed())
-        m_main->edTaxId->clear();
+    m_variant->clearCustomer(*m_main);
 }
 
 void QuickPosWindow::showBillOpened()
@@ -735,7 +701,7 @@ void QuickPosWindow::takeCustomerText(const QString &text)
 {
     switch (m_session->takeCustomer(text)) {
     case QuickPosSession::CustomerStatus::NotFound:
-        tell(detailed() ? QuickPosTexts::detailedCustomerNotFound() : QuickPosTexts::customerNotFound());
+        tell(m_variant->customerNotFound());
         m_main->edCustomer->clear();
         focusCustomerCode();
         return;
@@ -811,9 +777,8 @@ void QuickPosWindow::regainFocus(QWidget *before)
 
 void QuickPosWindow::openHelp()
 {
-    // The quick counter opens its manual, the detailed counter its help video.
-    const QString file =
-        programFile(detailed() ? QStringLiteral("help_minimart/ws_pos2.mp4") : QStringLiteral("book_vorlak/pos.pdf"));
+    // The quick counter has a manual, the detailed counter a help video.
+    const QString file = programFile(m_variant->helpFile());
     if (!QFileInfo::exists(file)) {
         tell(Lang::pickIn(m_language, QStringLiteral("ไม่พบคู่มือ ") + file,
                           QStringLiteral("The manual was not found: ") + file, QStringLiteral("ບໍ່ພົບຄູ່ມື ") + file));

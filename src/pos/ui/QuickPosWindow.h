@@ -4,6 +4,7 @@
 #include "pos/QuickPosSession.h"
 #include "pos/VirtualKeyboard.h"
 #include "pos/ui/CounterHost.h"
+#include "pos/ui/CounterVariant.h"
 
 #include <QWidget>
 #include <functional>
@@ -32,22 +33,23 @@ class QToolButton;
 class QuickButtonsPanel;
 
 // The counter window: the quick counter `pos_quick`, or the detailed counter `pos_sql` (see
-// DetailedPosWindow). The customer opens a bill, every scan becomes a stored line, F12 takes the
-// cash and prints the slip. The window is made of pages that own their widgets (the bill grid,
-// the payment page, the search pages, the reprint and open-bill pages, the button panel); the
-// window keeps the key table, the page switching and the session. Every step works from the
-// keyboard; the window sees the keys of its key table first, whatever control has the focus.
+// DetailedPosWindow); what the two do differently is the window's CounterVariant. The customer
+// opens a bill, every scan becomes a stored line, F12 takes the cash and prints the slip. The
+// window is made of pages that own their widgets (the bill grid, the payment page, the search
+// pages, the reprint and open-bill pages, the button panel); the window keeps the key table, the
+// page switching and the session. Every step works from the keyboard; the window sees the keys
+// of its key table first, whatever control has the focus.
 class QuickPosWindow : public QWidget, protected CounterHost
 {
     Q_OBJECT
 public:
     using Page = CounterPage;
-    enum class Variant { Quick, Detailed };
+    using Variant = CounterVariant::Kind;
 
     explicit QuickPosWindow(QWidget *parent = nullptr);
     ~QuickPosWindow() override;
 
-    Variant variant() const { return m_variant; }
+    Variant variant() const { return m_variant->kind(); }
     Page page() const override;
     QuickPosSession &session() { return *m_session; }
     LargeTotal *largeTotal() const;
@@ -63,7 +65,8 @@ public:
     void setFavourites(FavouritesShow show) { m_favourites = std::move(show); }
 
 protected:
-    QuickPosWindow(Variant variant, QWidget *parent);
+    // The constructor loads the shop already, so a derived counter hands its variant in here.
+    QuickPosWindow(std::unique_ptr<CounterVariant> variant, QWidget *parent);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -84,8 +87,6 @@ protected:
     using KeyTable = QList<KeyAction>;
     // Fills the key table; the first entry that matches a key wins.
     virtual void bindKeys(KeyTable &keys);
-
-    bool detailed() const { return m_variant == Variant::Detailed; }
 
     // Building.
     QWidget *buildMainPage();
@@ -138,7 +139,6 @@ protected:
     // After a session step: work whose saving was in doubt turned out saved; the bill is shown
     // again and the cashier told. True when it was.
     bool showEarlierSaved() override;
-    QString slipCaller() const;
 
     // Runs one window action: a database failure or any other exception is shown through the
     // Prompter and never leaves the slot; the session's steps leave data as they were.
@@ -162,7 +162,7 @@ protected:
         });
     }
 
-    const Variant m_variant;
+    const std::unique_ptr<const CounterVariant> m_variant;
     std::unique_ptr<Database> m_db;
     std::unique_ptr<QuickPosSession> m_session;
     QuickPosSettings m_settings;
@@ -203,7 +203,7 @@ class DetailedPosWindow : public QuickPosWindow
     Q_OBJECT
 public:
     explicit DetailedPosWindow(QWidget *parent = nullptr)
-        : QuickPosWindow(Variant::Detailed, parent)
+        : QuickPosWindow(std::make_unique<DetailedCounterVariant>(), parent)
     { }
 
 protected:
