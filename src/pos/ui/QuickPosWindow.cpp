@@ -5,7 +5,6 @@
 #include "core/Database.h"
 #include "core/FormatFloat.h"
 #include "core/Lang.h"
-#include "core/NumberSeries.h"
 #include "core/Paths.h"
 #include "core/Prompter.h"
 #include "pos/CashDrawer.h"
@@ -17,12 +16,15 @@
 #include "pos/ShowProductList.h"
 #include "pos/ui/CounterBillGrid.h"
 #include "pos/ui/CounterBillLists.h"
+#include "pos/ui/CounterCustomerEntry.h"
+#include "pos/ui/CounterKeypad.h"
 #include "pos/ui/CounterLineEntry.h"
 #include "pos/ui/CounterListPages.h"
 #include "pos/ui/CounterMainPage.h"
 #include "pos/ui/CounterPaymentPage.h"
 #include "pos/ui/CounterReprintFlow.h"
 #include "pos/ui/CounterReturnPage.h"
+#include "pos/ui/CounterScreen.h"
 #include "pos/ui/CounterSearchFlow.h"
 #include "pos/ui/CounterSearchPage.h"
 #include "pos/ui/CounterSettlement.h"
@@ -33,7 +35,6 @@
 #include "pos/ui/SalesPersonPromptWindow.h"
 #include "pos/ui/ShowProductDialog.h"
 #include "pos/ui/VirtualKeyboardDialog.h"
-#include "pricing/BillTotals.h"
 #include "pricing/Pricing.h"
 #include "pricing/PricingScale.h"
 #include "receipt/CounterSlip.h"
@@ -70,7 +71,7 @@ QuickPosWindow::QuickPosWindow(std::unique_ptr<CounterVariant> variant, QWidget 
 {
     setObjectName(m_variant->name());
     m_salesPersonCheck = [](QWidget *parent) { return SalesPersonPromptWindow::identify(parent); };
-    m_keypad = [this](KeypadTarget target, QString *typed) {
+    m_keypadAsk = [this](KeypadTarget target, QString *typed) {
         return int(VirtualKeyboardDialog::ask(target, m_language, this, typed));
     };
     m_favourites = [](Database &db, const QString &customerCode, QWidget *parent) {
@@ -109,6 +110,9 @@ QuickPosWindow::~QuickPosWindow()
 {
     qApp->removeEventFilter(this);
     // The flows hold the session: they go before it.
+    m_keypad.reset();
+    m_customers.reset();
+    m_screen.reset();
     m_lines.reset();
     m_settlement.reset();
     m_search.reset();
@@ -136,13 +140,8 @@ void QuickPosWindow::styleWindow()
 QWidget *QuickPosWindow::buildMainPage()
 {
     m_main = new CounterMainPage(m_variant->detailedPages(), m_pages);
-    on(m_main->edCustomer, &QLineEdit::returnPressed, &QuickPosWindow::enterCustomer);
-    on(m_main->btnWalkIn, &QPushButton::clicked, [this] {
-        if (billOpen())
-            return;
-        m_main->edCustomer->setText(QStringLiteral("0"));
-        enterCustomer();
-    });
+    on(m_main->edCustomer, &QLineEdit::returnPressed, [this] { m_customers->enter(); });
+    on(m_main->btnWalkIn, &QPushButton::clicked, [this] { m_customers->walkIn(); });
     on(m_main->btnCustomerSearch, &QPushButton::clicked, [this] { m_search->openCustomerSearch(); });
     on(m_main->btnLookup, &QToolButton::clicked, &QuickPosWindow::openLookup);
     on(m_main->btnHelp, &QToolButton::clicked, &QuickPosWindow::openHelp);
@@ -205,7 +204,25 @@ void QuickPosWindow::load()
     m_session->setDetailedRules(m_variant->detailedRules());
     // The flows reach the window through its host interface.
     CounterHost &host = *this;
+    const bool touch = m_settings.touch == QLatin1String("1");
+    m_screen = std::make_unique<CounterScreen>(host, *m_session, *m_main, *m_variant, touch);
     m_lines = std::make_unique<CounterLineEntry>(host, *m_db, *m_session, m_settings, *m_main, m_kind, m_language);
+    // The salesperson's check and the keypad are pop-ups: the keyboard returns to where it was.
+    const auto salesPerson = [this] {
+        QWidget *before = focusWidget();
+        const bool confirmed = m_salesPersonCheck(this);
+        regainFocus(before);
+        return confirmed;
+    };
+    const auto ask = [this](KeypadTarget target, QString *typed) {
+        QWidget *before = focusWidget();
+        const int result = m_keypadAsk(target, typed);
+        regainFocus(before);
+        return result;
+    };
+    m_customers = std::make_unique<CounterCustomerEntry>(host, *m_session, m_settings, *m_main, *m_screen, *m_variant,
+                                                         m_language, salesPerson);
+    m_keypad = std::make_unique<CounterKeypad>(host, *m_main, *m_lines, *m_customers, touch, ask);
     m_settlement = std::make_unique<CounterSettlement>(host, *m_db, *m_session, m_settings, *m_main, *m_paymentPage,
                                                        m_variant->detailedPages(), m_language, m_variant->name());
     m_search = std::make_unique<CounterSearchFlow>(host, *m_db, *m_session, *m_main, *m_customerPage, *m_productPage,
@@ -518,16 +535,6 @@ bool QuickPosWindow::billOpen() const
     return m_session && m_session->hasBill();
 }
 
-bool QuickPosWindow::touch() const
-{
-    return m_settings.touch == QLatin1String("1");
-}
-
-int QuickPosWindow::currentLine() const
-{
-    return m_main->billGrid->currentLine();
-}
-
 void QuickPosWindow::focusProductCode()
 {
     if (page() != Page::Main)
@@ -545,131 +552,37 @@ void QuickPosWindow::focusCustomerCode()
 
 void QuickPosWindow::resetScreen()
 {
-    if (m_session)
-        m_session->resetBill();
-    m_main->largeTotal->reset();
-    m_main->largeTotal->lineLabel()->hide();
-    m_main->billGrid->setLines({});
-    m_main->billGrid->setScrollEnabled(false);
-    for (QWidget *w : {static_cast<QWidget *>(m_main->btnCashDiscount), static_cast<QWidget *>(m_main->btnPercent),
-                       static_cast<QWidget *>(m_main->btnDeleteLine), static_cast<QWidget *>(m_main->btnDeleteBill),
-                       static_cast<QWidget *>(m_main->btnClose)})
-        w->setEnabled(false);
-    m_main->lblCredit->clear();
-    m_main->lblDue->clear();
-    m_main->edCustomer->setText(QStringLiteral("0"));
-    clearCustomerFields();
-    m_main->edProduct->clear();
-    m_main->edQuantity->setText(QStringLiteral("1"));
-    m_main->edLineDiscount->setText(QStringLiteral("0"));
-    m_main->edCustomer->setEnabled(true);
-    m_main->edCustomer->setReadOnly(false);
-    m_main->btnWalkIn->setEnabled(true);
-    m_main->btnReprint->setEnabled(true);
-    m_main->btnCustomerSearch->setEnabled(true);
-    for (QWidget *w : {static_cast<QWidget *>(m_main->edProduct), static_cast<QWidget *>(m_main->edQuantity),
-                       static_cast<QWidget *>(m_main->edLineDiscount), static_cast<QWidget *>(m_main->btnProductSearch),
-                       static_cast<QWidget *>(m_main->buttons)})
-        w->setEnabled(false);
-    m_main->edCashDiscount->setText(QStringLiteral("0"));
-    m_main->cashDiscountPanel->hide();
-    m_main->edPercent->setText(QStringLiteral("0"));
-    m_main->percentPanel->hide();
-    m_variant->resetScreen(*this, *m_main);
-    showTotals();
+    m_screen->reset();
 }
 
 void QuickPosWindow::showHeld()
 {
-    // "|| number" while a bill is held; resume is offered while it is.
-    const QString held = m_session ? m_session->held().heldNumber() : QString();
-    m_main->largeTotal->setHeldBill(held);
-    m_main->btnResume->setEnabled(!held.isEmpty());
+    m_screen->showHeld();
 }
 
 void QuickPosWindow::showCustomer()
 {
-    if (!m_session->hasCustomer())
-        return;
-    const QuickPosCustomer &c = m_session->customer();
-    m_main->lblCustomerName->setText(c.name);
-    m_main->lblAddress->setText(c.addressLine());
-    m_main->lblContact->setText(c.contactLine());
-    m_main->edLineDiscount->setText(QuickPosPayment::plain(c.disc));
-    m_main->lblCredit->setText(c.cre);
-    m_main->lblDue->setText(m_session->dueDate());
-    m_variant->showCustomer(*m_main, c);
-    m_main->billGrid->setLines({});
-    showTotals();
-}
-
-void QuickPosWindow::clearCustomerFields()
-{
-    m_main->lblCustomerName->clear();
-    m_main->lblAddress->clear();
-    m_main->lblContact->clear();
-    m_main->lblCredit->clear();
-    m_main->lblDue->clear();
-    m_variant->clearCustomer(*m_main);
+    m_screen->showCustomer();
 }
 
 void QuickPosWindow::showBillOpened()
 {
-    m_main->largeTotal->setBillNumber(m_session->billNo());
-    m_main->largeTotal->setLineCount(m_session->lineCounter());
-    m_main->edCustomer->setReadOnly(true);
-    m_main->btnWalkIn->setEnabled(false);
-    for (QWidget *w : {static_cast<QWidget *>(m_main->edProduct), static_cast<QWidget *>(m_main->edQuantity),
-                       static_cast<QWidget *>(m_main->edLineDiscount), static_cast<QWidget *>(m_main->btnProductSearch),
-                       static_cast<QWidget *>(m_main->buttons), static_cast<QWidget *>(m_main->btnClose),
-                       static_cast<QWidget *>(m_main->btnDeleteBill)})
-        w->setEnabled(true);
-    m_main->btnHold->setEnabled(m_session->held().canHold());
-    m_main->btnResume->setEnabled(m_session->held().isHolding());
-    m_main->btnOpenBills->setEnabled(false);
-    m_main->btnReprint->setEnabled(false);
-    m_main->btnCustomerSearch->setEnabled(false);
-    refreshBill();
-    focusProductCode();
-    if (touch())
-        keypadFor(KeypadTarget::Product);
+    m_screen->showBillOpened();
 }
 
 void QuickPosWindow::refreshBill()
 {
-    m_main->billGrid->setLines(m_session->lines());
-    showLinesChanged();
+    m_screen->refreshBill();
 }
 
 void QuickPosWindow::showAddedLine(const QList<int> &changedRows)
 {
-    // The grid gets the new row and the rows the group repricing changed; the rows before
-    // stay as they are, so a scan costs the same on a long bill as on a short one.
-    m_main->billGrid->showAdded(m_session->lines(), changedRows);
-    showLinesChanged();
-}
-
-void QuickPosWindow::showLinesChanged()
-{
-    m_main->billGrid->showLast();
-    const bool lines = m_session->hasLines();
-    m_main->btnCashDiscount->setEnabled(lines);
-    m_main->btnPercent->setEnabled(lines);
-    m_main->btnDeleteLine->setEnabled(lines);
-    m_main->billGrid->setScrollEnabled(lines);
-    m_main->largeTotal->setLineCount(m_session->lineCounter());
-    if (m_session->lineCounter() > 0)
-        m_main->largeTotal->lineLabel()->show();
-    showTotals();
+    m_screen->showAddedLine(changedRows);
 }
 
 void QuickPosWindow::showTotals()
 {
-    const BillTotals t = m_session ? m_session->totals() : BillTotals();
-    m_main->lblDiscountTotal->setText(BillTotals::display(t.discount));
-    m_main->lblTax->setText(BillTotals::display(t.tax));
-    m_main->lblTotal->setText(BillTotals::display(t.sumTotal));
-    m_main->largeTotal->setTotal(t.sumTotal);
+    m_screen->showTotals();
 }
 
 void QuickPosWindow::moveLine(int step)
@@ -684,77 +597,9 @@ void QuickPosWindow::addProductCode(const QString &code)
 
 // --- customer and bill ----------------------------------------------------------------------
 
-void QuickPosWindow::enterCustomer()
-{
-    if (billOpen() || !m_main->edCustomer->isEnabled())
-        return;
-    const QString text = m_main->edCustomer->text();
-    if (text.isEmpty()) {
-        if (touch())
-            keypadFor(KeypadTarget::Customer);
-        return;
-    }
-    takeCustomerText(text);
-}
-
-void QuickPosWindow::takeCustomerText(const QString &text)
-{
-    switch (m_session->takeCustomer(text)) {
-    case QuickPosSession::CustomerStatus::NotFound:
-        tell(m_variant->customerNotFound());
-        m_main->edCustomer->clear();
-        focusCustomerCode();
-        return;
-    case QuickPosSession::CustomerStatus::Failed:
-        tell(QuickPosTexts::cannotProcess(m_language));
-        focusCustomerCode();
-        return;
-    case QuickPosSession::CustomerStatus::Unreadable:
-        tell(QuickPosTexts::storedValueUnreadable(m_language));
-        focusCustomerCode();
-        return;
-    case QuickPosSession::CustomerStatus::Found:
-        break;
-    }
-    showCustomer();
-    continueWithCustomer();
-}
-
 void QuickPosWindow::continueWithCustomer()
 {
-    if (m_settings.posPass != QLatin1String("0")) {
-        QWidget *before = focusWidget();
-        const bool confirmed = m_salesPersonCheck(this);
-        regainFocus(before);
-        if (!confirmed) {
-            m_session->clearCustomer();
-            clearCustomerFields();
-            m_main->edLineDiscount->setText(QStringLiteral("0"));
-            focusCustomerCode();
-            return;
-        }
-    }
-    const QuickPosSession::OpenOutcome opened = m_session->openBill();
-    switch (opened.status) {
-    case QuickPosSession::OpenOutcome::Status::Opened:
-        showBillOpened();
-        if (opened.earlierSaved)
-            tell(QuickPosTexts::earlierWorkSaved(m_language));
-        return;
-    case QuickPosSession::OpenOutcome::Status::SeriesFull:
-        tell(NumberSeries::seriesFullMessage(m_session->seriesHead()));
-        break;
-    case QuickPosSession::OpenOutcome::Status::Locked:
-        tell(Database::failureMessage(false, QuickPosTexts::billLock()));
-        break;
-    case QuickPosSession::OpenOutcome::Status::NotNumbered:
-        break;
-    }
-    // No bill: the screen goes back to where it was before the customer was entered.
-    m_session->clearCustomer();
-    clearCustomerFields();
-    m_main->edLineDiscount->setText(QStringLiteral("0"));
-    focusCustomerCode();
+    m_customers->continueWithCustomer();
 }
 
 void QuickPosWindow::openLookup()
@@ -826,47 +671,7 @@ void QuickPosWindow::returnKey()
 
 void QuickPosWindow::keypadFor(KeypadTarget target)
 {
-    QString typed;
-    QWidget *before = focusWidget();
-    const auto result = static_cast<VirtualKeyboardDialog::Result>(m_keypad(target, &typed));
-    regainFocus(before);
-    if (result == VirtualKeyboardDialog::Result::Closed)
-        return;
-    if (result == VirtualKeyboardDialog::Result::SwitchToQuantity) {
-        if (touch())
-            keypadFor(KeypadTarget::Quantity);
-        return;
-    }
-    switch (target) {
-    case KeypadTarget::Customer:
-        m_main->edCustomer->setText(typed);
-        if (!typed.isEmpty())
-            takeCustomerText(typed);
-        return;
-    case KeypadTarget::Product:
-        m_main->edProduct->setText(typed);
-        if (!typed.trimmed().isEmpty())
-            addProductCode(typed);
-        return;
-    case KeypadTarget::Quantity:
-        m_main->edQuantity->setText(typed);
-        focusProductCode();
-        if (touch())
-            keypadFor(KeypadTarget::Product);
-        return;
-    case KeypadTarget::LineDiscount:
-        m_main->edLineDiscount->setText(typed);
-        focusProductCode();
-        return;
-    case KeypadTarget::PercentAll:
-        m_main->edPercent->setText(typed);
-        m_lines->enterPercent();
-        return;
-    case KeypadTarget::BahtAll:
-        m_main->edCashDiscount->setText(typed);
-        m_lines->enterCashDiscount();
-        return;
-    }
+    m_keypad->open(target);
 }
 
 // --- the detailed counter -------------------------------------------------------------------

@@ -13,12 +13,15 @@
 
 class CounterBillGrid;
 class CounterBillLists;
+class CounterCustomerEntry;
+class CounterKeypad;
 class CounterLineEntry;
 class CounterMainPage;
 class CounterOpenBillsPage;
 class CounterPaymentPage;
 class CounterReprintFlow;
 class CounterReprintPage;
+class CounterScreen;
 class CounterSearchFlow;
 class CounterSearchPage;
 class CounterSettlement;
@@ -59,7 +62,7 @@ public:
     void setSalesPersonCheck(std::function<bool(QWidget *)> check) { m_salesPersonCheck = std::move(check); }
     // How the on-screen keypad is asked (touch screens): the v_keyboard window by default.
     using KeypadAsk = std::function<int(KeypadTarget target, QString *typed)>;
-    void setKeypad(KeypadAsk ask) { m_keypad = std::move(ask); }
+    void setKeypad(KeypadAsk ask) { m_keypadAsk = std::move(ask); }
     // F2 at the detailed counter: shows what the customer of the open bill likes.
     using FavouritesShow = std::function<void(Database &db, const QString &customerCode, QWidget *parent)>;
     void setFavourites(FavouritesShow show) { m_favourites = std::move(show); }
@@ -100,25 +103,20 @@ protected:
     void escapeKey();
     QAbstractButton *focusedButton() const;
 
-    // The screen.
+    // The screen (CounterScreen).
     void resetScreen() override;
     void showPage(Page page) override;
     void showCustomer() override;
-    void clearCustomerFields();
     void showBillOpened() override;
     void refreshBill() override;
     void showAddedLine(const QList<int> &changedRows) override;
-    void showLinesChanged();
     void showTotals() override;
     bool billOpen() const;
-    int currentLine() const;
     void focusProductCode() override;
     void focusCustomerCode() override;
     void showHeld() override;
 
     // Steps.
-    void enterCustomer();
-    void takeCustomerText(const QString &text);
     void continueWithCustomer() override;
     void addProductCode(const QString &code) override;
     void moveLine(int step);
@@ -131,8 +129,7 @@ protected:
     // Goods back from a paid bill (CounterReturnPage), for a user with the credit-note right.
     void returnKey();
 
-    // Keypad (touch screens).
-    bool touch() const;
+    // Keypad (touch screens, CounterKeypad).
     void keypadFor(KeypadTarget target) override;
 
     void tell(const QString &text) override;
@@ -171,7 +168,7 @@ protected:
     bool m_loaded = false;
     bool m_shownOnce = false;
     std::function<bool(QWidget *)> m_salesPersonCheck;
-    KeypadAsk m_keypad;
+    KeypadAsk m_keypadAsk;
     FavouritesShow m_favourites;
     KeyTable m_keys;
 
@@ -186,7 +183,10 @@ protected:
     CounterOpenBillsPage *m_openBillsPage = nullptr;
     CounterMainPage *m_main = nullptr;
 
-    // The flows of the other pages.
+    // The screen updates and the flows of the pages.
+    std::unique_ptr<CounterScreen> m_screen;
+    std::unique_ptr<CounterCustomerEntry> m_customers;
+    std::unique_ptr<CounterKeypad> m_keypad;
     std::unique_ptr<CounterLineEntry> m_lines;
     std::unique_ptr<CounterSettlement> m_settlement;
     std::unique_ptr<CounterSearchFlow> m_search;
