@@ -5,7 +5,6 @@
 #include "core/Database.h"
 #include "core/FormatFloat.h"
 #include "core/Lang.h"
-#include "core/NumberSeries.h"
 #include "core/Paths.h"
 #include "core/Prompter.h"
 #include "pos/CashDrawer.h"
@@ -17,12 +16,15 @@
 #include "pos/ShowProductList.h"
 #include "pos/ui/CounterBillGrid.h"
 #include "pos/ui/CounterBillLists.h"
+#include "pos/ui/CounterCustomerEntry.h"
+#include "pos/ui/CounterKeypad.h"
 #include "pos/ui/CounterLineEntry.h"
 #include "pos/ui/CounterListPages.h"
 #include "pos/ui/CounterMainPage.h"
 #include "pos/ui/CounterPaymentPage.h"
 #include "pos/ui/CounterReprintFlow.h"
 #include "pos/ui/CounterReturnPage.h"
+#include "pos/ui/CounterScreen.h"
 #include "pos/ui/CounterSearchFlow.h"
 #include "pos/ui/CounterSearchPage.h"
 #include "pos/ui/CounterSettlement.h"
@@ -33,7 +35,6 @@
 #include "pos/ui/SalesPersonPromptWindow.h"
 #include "pos/ui/ShowProductDialog.h"
 #include "pos/ui/VirtualKeyboardDialog.h"
-#include "pricing/BillTotals.h"
 #include "pricing/Pricing.h"
 #include "pricing/PricingScale.h"
 #include "receipt/CounterSlip.h"
@@ -61,16 +62,16 @@
 using namespace CounterWidgets;
 
 QuickPosWindow::QuickPosWindow(QWidget *parent)
-    : QuickPosWindow(Variant::Quick, parent)
+    : QuickPosWindow(std::make_unique<QuickCounterVariant>(), parent)
 { }
 
-QuickPosWindow::QuickPosWindow(Variant variant, QWidget *parent)
+QuickPosWindow::QuickPosWindow(std::unique_ptr<CounterVariant> variant, QWidget *parent)
     : QWidget(parent)
-    , m_variant(variant)
+    , m_variant(std::move(variant))
 {
-    setObjectName(detailed() ? QStringLiteral("pos_sql") : QStringLiteral("pos_quick"));
+    setObjectName(m_variant->name());
     m_salesPersonCheck = [](QWidget *parent) { return SalesPersonPromptWindow::identify(parent); };
-    m_keypad = [this](KeypadTarget target, QString *typed) {
+    m_keypadAsk = [this](KeypadTarget target, QString *typed) {
         return int(VirtualKeyboardDialog::ask(target, m_language, this, typed));
     };
     m_favourites = [](Database &db, const QString &customerCode, QWidget *parent) {
@@ -109,6 +110,9 @@ QuickPosWindow::~QuickPosWindow()
 {
     qApp->removeEventFilter(this);
     // The flows hold the session: they go before it.
+    m_keypad.reset();
+    m_customers.reset();
+    m_screen.reset();
     m_lines.reset();
     m_settlement.reset();
     m_search.reset();
@@ -135,14 +139,9 @@ void QuickPosWindow::styleWindow()
 
 QWidget *QuickPosWindow::buildMainPage()
 {
-    m_main = new CounterMainPage(detailed(), m_pages);
-    on(m_main->edCustomer, &QLineEdit::returnPressed, &QuickPosWindow::enterCustomer);
-    on(m_main->btnWalkIn, &QPushButton::clicked, [this] {
-        if (billOpen())
-            return;
-        m_main->edCustomer->setText(QStringLiteral("0"));
-        enterCustomer();
-    });
+    m_main = new CounterMainPage(m_variant->detailedPages(), m_pages);
+    on(m_main->edCustomer, &QLineEdit::returnPressed, [this] { m_customers->enter(); });
+    on(m_main->btnWalkIn, &QPushButton::clicked, [this] { m_customers->walkIn(); });
     on(m_main->btnCustomerSearch, &QPushButton::clicked, [this] { m_search->openCustomerSearch(); });
     on(m_main->btnLookup, &QToolButton::clicked, &QuickPosWindow::openLookup);
     on(m_main->btnHelp, &QToolButton::clicked, &QuickPosWindow::openHelp);
@@ -200,28 +199,42 @@ void QuickPosWindow::load()
         }
     }
     m_language = m_settings.langque;
-    // The detailed counter's kind follows the shop's VAT registration alone.
-    if (detailed())
-        m_kind = m_settings.haveVat == QLatin1String("1") ? 2 : 1;
-    else
-        m_kind = m_settings.kindFor(ctx.documentMode);
+    m_kind = m_variant->billKind(m_settings, ctx.documentMode);
     m_session = std::make_unique<QuickPosSession>(*m_db, m_settings, m_kind, scale.thresholds);
-    m_session->setDetailedRules(detailed());
+    m_session->setDetailedRules(m_variant->detailedRules());
     // The flows reach the window through its host interface.
     CounterHost &host = *this;
+    const bool touch = m_settings.touch == QLatin1String("1");
+    m_screen = std::make_unique<CounterScreen>(host, *m_session, *m_main, *m_variant, touch);
     m_lines = std::make_unique<CounterLineEntry>(host, *m_db, *m_session, m_settings, *m_main, m_kind, m_language);
+    // The salesperson's check and the keypad are pop-ups: the keyboard returns to where it was.
+    const auto salesPerson = [this] {
+        QWidget *before = focusWidget();
+        const bool confirmed = m_salesPersonCheck(this);
+        regainFocus(before);
+        return confirmed;
+    };
+    const auto ask = [this](KeypadTarget target, QString *typed) {
+        QWidget *before = focusWidget();
+        const int result = m_keypadAsk(target, typed);
+        regainFocus(before);
+        return result;
+    };
+    m_customers = std::make_unique<CounterCustomerEntry>(host, *m_session, m_settings, *m_main, *m_screen, *m_variant,
+                                                         m_language, salesPerson);
+    m_keypad = std::make_unique<CounterKeypad>(host, *m_main, *m_lines, *m_customers, touch, ask);
     m_settlement = std::make_unique<CounterSettlement>(host, *m_db, *m_session, m_settings, *m_main, *m_paymentPage,
-                                                       detailed(), m_language, slipCaller());
+                                                       m_variant->detailedPages(), m_language, m_variant->name());
     m_search = std::make_unique<CounterSearchFlow>(host, *m_db, *m_session, *m_main, *m_customerPage, *m_productPage,
                                                    m_language);
     m_reprint = std::make_unique<CounterReprintFlow>(host, *m_db, *m_session, *m_main, *m_reprintPage, m_language,
-                                                     slipCaller());
-    m_billLists =
-        std::make_unique<CounterBillLists>(host, *m_session, *m_main, *m_openBillsPage, detailed(), m_language);
+                                                     m_variant->name());
+    m_billLists = std::make_unique<CounterBillLists>(host, *m_session, *m_main, *m_openBillsPage,
+                                                     m_variant->detailedPages(), m_language);
     m_main->billGrid->setLanguage(m_language);
     m_main->buttons->setFaces(faces);
     m_paymentPage->loadBanknotePictures();
-    m_paymentPage->setExchangeOffered(!detailed());
+    m_paymentPage->setExchangeOffered(m_variant->exchangeOffered());
 
     QPixmap help(programFile(QStringLiteral("pict_help.jpg")));
     if (!help.isNull()) {
@@ -230,11 +243,7 @@ void QuickPosWindow::load()
         m_main->btnHelp->setToolButtonStyle(Qt::ToolButtonIconOnly);
     }
     m_main->largeTotal->setBlue(m_kind == 2);
-    if (detailed())
-        m_main->largeTotal->setBackgroundPicture(QStringLiteral("bg_display.jpg"));
-    else
-        m_main->largeTotal->setBackgroundPicture(m_kind == 2 ? QStringLiteral("blue.jpg")
-                                                             : QStringLiteral("black.jpg"));
+    m_main->largeTotal->setBackgroundPicture(m_variant->largeTotalBackground(m_kind));
 
     applyCaptions();
     resetScreen();
@@ -265,14 +274,7 @@ void QuickPosWindow::applyCaptions()
         {{0, QStringLiteral("8888888888888")}, {2, QStringLiteral("BRAND NAME")}, {3, QStringLiteral("SHELF 88")}}, 1);
     m_reprintPage->setCaptions(c.reprintNote1, c.reprintNote2, c.reprintColumns, c.reprintPrint, c.reprintClose);
     m_paymentPage->setCaptions(QuickPosTexts::paymentCaptions(m_language, m_session->ownCurrency()));
-
-    if (detailed()) {
-        const QuickPosTexts::DetailedCaptions d = QuickPosTexts::detailedCaptions(m_language);
-        setWindowTitle(d.windowTitle + QStringLiteral("  -  ") + c.kindName);
-        m_main->setDetailedCaptions(d);
-        m_openBillsPage->setCaptions(d.openBillsNote, d.openBillColumns, d.openBillResume, d.openBillDelete,
-                                     d.openBillsClose);
-    }
+    m_variant->applyCaptions(*this, *m_main, *m_openBillsPage, c, m_language);
 }
 
 // --- window events --------------------------------------------------------------------------
@@ -290,13 +292,8 @@ void QuickPosWindow::showEvent(QShowEvent *event)
 void QuickPosWindow::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_loaded && !detailed()) {
-        // Every activation of the quick counter: the held-bill buttons stay hidden and the
-        // indicator is cleared.
-        m_main->btnHold->hide();
-        m_main->btnResume->hide();
-        m_main->largeTotal->setHeldBill(QString());
-    }
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_loaded)
+        m_variant->activated(*m_main);
 }
 
 void QuickPosWindow::closeEvent(QCloseEvent *event)
@@ -306,8 +303,7 @@ void QuickPosWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    if (!detailed())
-        AppContext::instance().quickPosOpen = false;
+    m_variant->closed();
     event->accept();
 }
 
@@ -539,21 +535,6 @@ bool QuickPosWindow::billOpen() const
     return m_session && m_session->hasBill();
 }
 
-bool QuickPosWindow::touch() const
-{
-    return m_settings.touch == QLatin1String("1");
-}
-
-int QuickPosWindow::currentLine() const
-{
-    return m_main->billGrid->currentLine();
-}
-
-QString QuickPosWindow::slipCaller() const
-{
-    return detailed() ? QStringLiteral("pos_sql") : QStringLiteral("pos_quick");
-}
-
 void QuickPosWindow::focusProductCode()
 {
     if (page() != Page::Main)
@@ -571,139 +552,37 @@ void QuickPosWindow::focusCustomerCode()
 
 void QuickPosWindow::resetScreen()
 {
-    if (m_session)
-        m_session->resetBill();
-    m_main->largeTotal->reset();
-    m_main->largeTotal->lineLabel()->hide();
-    m_main->billGrid->setLines({});
-    m_main->billGrid->setScrollEnabled(false);
-    for (QWidget *w : {static_cast<QWidget *>(m_main->btnCashDiscount), static_cast<QWidget *>(m_main->btnPercent),
-                       static_cast<QWidget *>(m_main->btnDeleteLine), static_cast<QWidget *>(m_main->btnDeleteBill),
-                       static_cast<QWidget *>(m_main->btnClose)})
-        w->setEnabled(false);
-    m_main->lblCredit->clear();
-    m_main->lblDue->clear();
-    m_main->edCustomer->setText(QStringLiteral("0"));
-    clearCustomerFields();
-    m_main->edProduct->clear();
-    m_main->edQuantity->setText(QStringLiteral("1"));
-    m_main->edLineDiscount->setText(QStringLiteral("0"));
-    m_main->edCustomer->setEnabled(true);
-    m_main->edCustomer->setReadOnly(false);
-    m_main->btnWalkIn->setEnabled(true);
-    m_main->btnReprint->setEnabled(true);
-    m_main->btnCustomerSearch->setEnabled(true);
-    for (QWidget *w : {static_cast<QWidget *>(m_main->edProduct), static_cast<QWidget *>(m_main->edQuantity),
-                       static_cast<QWidget *>(m_main->edLineDiscount), static_cast<QWidget *>(m_main->btnProductSearch),
-                       static_cast<QWidget *>(m_main->buttons)})
-        w->setEnabled(false);
-    m_main->edCashDiscount->setText(QStringLiteral("0"));
-    m_main->cashDiscountPanel->hide();
-    m_main->edPercent->setText(QStringLiteral("0"));
-    m_main->percentPanel->hide();
-    if (detailed()) {
-        m_main->edTaxId->clear();
-        m_main->edStaff->setText(AppContext::instance().salesName);
-        m_main->btnHold->setEnabled(false);
-        m_main->btnOpenBills->setEnabled(true);
-        showHeld();
-    }
-    showTotals();
+    m_screen->reset();
 }
 
 void QuickPosWindow::showHeld()
 {
-    // "|| number" while a bill is held; resume is offered while it is.
-    const QString held = m_session ? m_session->held().heldNumber() : QString();
-    m_main->largeTotal->setHeldBill(held);
-    m_main->btnResume->setEnabled(!held.isEmpty());
+    m_screen->showHeld();
 }
 
 void QuickPosWindow::showCustomer()
 {
-    if (!m_session->hasCustomer())
-        return;
-    const QuickPosCustomer &c = m_session->customer();
-    m_main->lblCustomerName->setText(c.name);
-    m_main->lblAddress->setText(c.addressLine());
-    m_main->lblContact->setText(c.contactLine());
-    m_main->edLineDiscount->setText(QuickPosPayment::plain(c.disc));
-    m_main->lblCredit->setText(c.cre);
-    m_main->lblDue->setText(m_session->dueDate());
-    if (detailed())
-        m_main->edTaxId->setText(c.card);
-    m_main->billGrid->setLines({});
-    showTotals();
-}
-
-void QuickPosWindow::clearCustomerFields()
-{
-    m_main->lblCustomerName->clear();
-    m_main->lblAddress->clear();
-    m_main->lblContact->clear();
-    m_main->lblCredit->clear();
-    m_main->lblDue->clear();
-    if (detailed())
-        m_main->edTaxId->clear();
+    m_screen->showCustomer();
 }
 
 void QuickPosWindow::showBillOpened()
 {
-    m_main->largeTotal->setBillNumber(m_session->billNo());
-    m_main->largeTotal->setLineCount(m_session->lineCounter());
-    m_main->edCustomer->setReadOnly(true);
-    m_main->btnWalkIn->setEnabled(false);
-    for (QWidget *w : {static_cast<QWidget *>(m_main->edProduct), static_cast<QWidget *>(m_main->edQuantity),
-                       static_cast<QWidget *>(m_main->edLineDiscount), static_cast<QWidget *>(m_main->btnProductSearch),
-                       static_cast<QWidget *>(m_main->buttons), static_cast<QWidget *>(m_main->btnClose),
-                       static_cast<QWidget *>(m_main->btnDeleteBill)})
-        w->setEnabled(true);
-    m_main->btnHold->setEnabled(m_session->held().canHold());
-    m_main->btnResume->setEnabled(m_session->held().isHolding());
-    m_main->btnOpenBills->setEnabled(false);
-    m_main->btnReprint->setEnabled(false);
-    m_main->btnCustomerSearch->setEnabled(false);
-    refreshBill();
-    focusProductCode();
-    if (touch())
-        keypadFor(KeypadTarget::Product);
+    m_screen->showBillOpened();
 }
 
 void QuickPosWindow::refreshBill()
 {
-    m_main->billGrid->setLines(m_session->lines());
-    showLinesChanged();
+    m_screen->refreshBill();
 }
 
 void QuickPosWindow::showAddedLine(const QList<int> &changedRows)
 {
-    // The grid gets the new row and the rows the group repricing changed; the rows before
-    // stay as they are, so a scan costs the same on a long bill as on a short one.
-    m_main->billGrid->showAdded(m_session->lines(), changedRows);
-    showLinesChanged();
-}
-
-void QuickPosWindow::showLinesChanged()
-{
-    m_main->billGrid->showLast();
-    const bool lines = m_session->hasLines();
-    m_main->btnCashDiscount->setEnabled(lines);
-    m_main->btnPercent->setEnabled(lines);
-    m_main->btnDeleteLine->setEnabled(lines);
-    m_main->billGrid->setScrollEnabled(lines);
-    m_main->largeTotal->setLineCount(m_session->lineCounter());
-    if (m_session->lineCounter() > 0)
-        m_main->largeTotal->lineLabel()->show();
-    showTotals();
+    m_screen->showAddedLine(changedRows);
 }
 
 void QuickPosWindow::showTotals()
 {
-    const BillTotals t = m_session ? m_session->totals() : BillTotals();
-    m_main->lblDiscountTotal->setText(BillTotals::display(t.discount));
-    m_main->lblTax->setText(BillTotals::display(t.tax));
-    m_main->lblTotal->setText(BillTotals::display(t.sumTotal));
-    m_main->largeTotal->setTotal(t.sumTotal);
+    m_screen->showTotals();
 }
 
 void QuickPosWindow::moveLine(int step)
@@ -718,77 +597,9 @@ void QuickPosWindow::addProductCode(const QString &code)
 
 // --- customer and bill ----------------------------------------------------------------------
 
-void QuickPosWindow::enterCustomer()
-{
-    if (billOpen() || !m_main->edCustomer->isEnabled())
-        return;
-    const QString text = m_main->edCustomer->text();
-    if (text.isEmpty()) {
-        if (touch())
-            keypadFor(KeypadTarget::Customer);
-        return;
-    }
-    takeCustomerText(text);
-}
-
-void QuickPosWindow::takeCustomerText(const QString &text)
-{
-    switch (m_session->takeCustomer(text)) {
-    case QuickPosSession::CustomerStatus::NotFound:
-        tell(detailed() ? QuickPosTexts::detailedCustomerNotFound() : QuickPosTexts::customerNotFound());
-        m_main->edCustomer->clear();
-        focusCustomerCode();
-        return;
-    case QuickPosSession::CustomerStatus::Failed:
-        tell(QuickPosTexts::cannotProcess(m_language));
-        focusCustomerCode();
-        return;
-    case QuickPosSession::CustomerStatus::Unreadable:
-        tell(QuickPosTexts::storedValueUnreadable(m_language));
-        focusCustomerCode();
-        return;
-    case QuickPosSession::CustomerStatus::Found:
-        break;
-    }
-    showCustomer();
-    continueWithCustomer();
-}
-
 void QuickPosWindow::continueWithCustomer()
 {
-    if (m_settings.posPass != QLatin1String("0")) {
-        QWidget *before = focusWidget();
-        const bool confirmed = m_salesPersonCheck(this);
-        regainFocus(before);
-        if (!confirmed) {
-            m_session->clearCustomer();
-            clearCustomerFields();
-            m_main->edLineDiscount->setText(QStringLiteral("0"));
-            focusCustomerCode();
-            return;
-        }
-    }
-    const QuickPosSession::OpenOutcome opened = m_session->openBill();
-    switch (opened.status) {
-    case QuickPosSession::OpenOutcome::Status::Opened:
-        showBillOpened();
-        if (opened.earlierSaved)
-            tell(QuickPosTexts::earlierWorkSaved(m_language));
-        return;
-    case QuickPosSession::OpenOutcome::Status::SeriesFull:
-        tell(NumberSeries::seriesFullMessage(m_session->seriesHead()));
-        break;
-    case QuickPosSession::OpenOutcome::Status::Locked:
-        tell(Database::failureMessage(false, QuickPosTexts::billLock()));
-        break;
-    case QuickPosSession::OpenOutcome::Status::NotNumbered:
-        break;
-    }
-    // No bill: the screen goes back to where it was before the customer was entered.
-    m_session->clearCustomer();
-    clearCustomerFields();
-    m_main->edLineDiscount->setText(QStringLiteral("0"));
-    focusCustomerCode();
+    m_customers->continueWithCustomer();
 }
 
 void QuickPosWindow::openLookup()
@@ -811,9 +622,8 @@ void QuickPosWindow::regainFocus(QWidget *before)
 
 void QuickPosWindow::openHelp()
 {
-    // The quick counter opens its manual, the detailed counter its help video.
-    const QString file =
-        programFile(detailed() ? QStringLiteral("help_minimart/ws_pos2.mp4") : QStringLiteral("book_vorlak/pos.pdf"));
+    // The quick counter has a manual, the detailed counter a help video.
+    const QString file = programFile(m_variant->helpFile());
     if (!QFileInfo::exists(file)) {
         tell(Lang::pickIn(m_language, QStringLiteral("ไม่พบคู่มือ ") + file,
                           QStringLiteral("The manual was not found: ") + file, QStringLiteral("ບໍ່ພົບຄູ່ມື ") + file));
@@ -861,47 +671,7 @@ void QuickPosWindow::returnKey()
 
 void QuickPosWindow::keypadFor(KeypadTarget target)
 {
-    QString typed;
-    QWidget *before = focusWidget();
-    const auto result = static_cast<VirtualKeyboardDialog::Result>(m_keypad(target, &typed));
-    regainFocus(before);
-    if (result == VirtualKeyboardDialog::Result::Closed)
-        return;
-    if (result == VirtualKeyboardDialog::Result::SwitchToQuantity) {
-        if (touch())
-            keypadFor(KeypadTarget::Quantity);
-        return;
-    }
-    switch (target) {
-    case KeypadTarget::Customer:
-        m_main->edCustomer->setText(typed);
-        if (!typed.isEmpty())
-            takeCustomerText(typed);
-        return;
-    case KeypadTarget::Product:
-        m_main->edProduct->setText(typed);
-        if (!typed.trimmed().isEmpty())
-            addProductCode(typed);
-        return;
-    case KeypadTarget::Quantity:
-        m_main->edQuantity->setText(typed);
-        focusProductCode();
-        if (touch())
-            keypadFor(KeypadTarget::Product);
-        return;
-    case KeypadTarget::LineDiscount:
-        m_main->edLineDiscount->setText(typed);
-        focusProductCode();
-        return;
-    case KeypadTarget::PercentAll:
-        m_main->edPercent->setText(typed);
-        m_lines->enterPercent();
-        return;
-    case KeypadTarget::BahtAll:
-        m_main->edCashDiscount->setText(typed);
-        m_lines->enterCashDiscount();
-        return;
-    }
+    m_keypad->open(target);
 }
 
 // --- the detailed counter -------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "pos/QuickPosSession.h"
 #include "pos/VirtualKeyboard.h"
 #include "pos/ui/CounterHost.h"
+#include "pos/ui/CounterVariant.h"
 
 #include <QWidget>
 #include <functional>
@@ -12,12 +13,15 @@
 
 class CounterBillGrid;
 class CounterBillLists;
+class CounterCustomerEntry;
+class CounterKeypad;
 class CounterLineEntry;
 class CounterMainPage;
 class CounterOpenBillsPage;
 class CounterPaymentPage;
 class CounterReprintFlow;
 class CounterReprintPage;
+class CounterScreen;
 class CounterSearchFlow;
 class CounterSearchPage;
 class CounterSettlement;
@@ -32,22 +36,23 @@ class QToolButton;
 class QuickButtonsPanel;
 
 // The counter window: the quick counter `pos_quick`, or the detailed counter `pos_sql` (see
-// DetailedPosWindow). The customer opens a bill, every scan becomes a stored line, F12 takes the
-// cash and prints the slip. The window is made of pages that own their widgets (the bill grid,
-// the payment page, the search pages, the reprint and open-bill pages, the button panel); the
-// window keeps the key table, the page switching and the session. Every step works from the
-// keyboard; the window sees the keys of its key table first, whatever control has the focus.
+// DetailedPosWindow); what the two do differently is the window's CounterVariant. The customer
+// opens a bill, every scan becomes a stored line, F12 takes the cash and prints the slip. The
+// window is made of pages that own their widgets (the bill grid, the payment page, the search
+// pages, the reprint and open-bill pages, the button panel); the window keeps the key table, the
+// page switching and the session. Every step works from the keyboard; the window sees the keys
+// of its key table first, whatever control has the focus.
 class QuickPosWindow : public QWidget, protected CounterHost
 {
     Q_OBJECT
 public:
     using Page = CounterPage;
-    enum class Variant { Quick, Detailed };
+    using Variant = CounterVariant::Kind;
 
     explicit QuickPosWindow(QWidget *parent = nullptr);
     ~QuickPosWindow() override;
 
-    Variant variant() const { return m_variant; }
+    Variant variant() const { return m_variant->kind(); }
     Page page() const override;
     QuickPosSession &session() { return *m_session; }
     LargeTotal *largeTotal() const;
@@ -57,13 +62,14 @@ public:
     void setSalesPersonCheck(std::function<bool(QWidget *)> check) { m_salesPersonCheck = std::move(check); }
     // How the on-screen keypad is asked (touch screens): the v_keyboard window by default.
     using KeypadAsk = std::function<int(KeypadTarget target, QString *typed)>;
-    void setKeypad(KeypadAsk ask) { m_keypad = std::move(ask); }
+    void setKeypad(KeypadAsk ask) { m_keypadAsk = std::move(ask); }
     // F2 at the detailed counter: shows what the customer of the open bill likes.
     using FavouritesShow = std::function<void(Database &db, const QString &customerCode, QWidget *parent)>;
     void setFavourites(FavouritesShow show) { m_favourites = std::move(show); }
 
 protected:
-    QuickPosWindow(Variant variant, QWidget *parent);
+    // The constructor loads the shop already, so a derived counter hands its variant in here.
+    QuickPosWindow(std::unique_ptr<CounterVariant> variant, QWidget *parent);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -85,8 +91,6 @@ protected:
     // Fills the key table; the first entry that matches a key wins.
     virtual void bindKeys(KeyTable &keys);
 
-    bool detailed() const { return m_variant == Variant::Detailed; }
-
     // Building.
     QWidget *buildMainPage();
     void buildPages();
@@ -99,25 +103,20 @@ protected:
     void escapeKey();
     QAbstractButton *focusedButton() const;
 
-    // The screen.
+    // The screen (CounterScreen).
     void resetScreen() override;
     void showPage(Page page) override;
     void showCustomer() override;
-    void clearCustomerFields();
     void showBillOpened() override;
     void refreshBill() override;
     void showAddedLine(const QList<int> &changedRows) override;
-    void showLinesChanged();
     void showTotals() override;
     bool billOpen() const;
-    int currentLine() const;
     void focusProductCode() override;
     void focusCustomerCode() override;
     void showHeld() override;
 
     // Steps.
-    void enterCustomer();
-    void takeCustomerText(const QString &text);
     void continueWithCustomer() override;
     void addProductCode(const QString &code) override;
     void moveLine(int step);
@@ -130,15 +129,13 @@ protected:
     // Goods back from a paid bill (CounterReturnPage), for a user with the credit-note right.
     void returnKey();
 
-    // Keypad (touch screens).
-    bool touch() const;
+    // Keypad (touch screens, CounterKeypad).
     void keypadFor(KeypadTarget target) override;
 
     void tell(const QString &text) override;
     // After a session step: work whose saving was in doubt turned out saved; the bill is shown
     // again and the cashier told. True when it was.
     bool showEarlierSaved() override;
-    QString slipCaller() const;
 
     // Runs one window action: a database failure or any other exception is shown through the
     // Prompter and never leaves the slot; the session's steps leave data as they were.
@@ -162,7 +159,7 @@ protected:
         });
     }
 
-    const Variant m_variant;
+    const std::unique_ptr<const CounterVariant> m_variant;
     std::unique_ptr<Database> m_db;
     std::unique_ptr<QuickPosSession> m_session;
     QuickPosSettings m_settings;
@@ -171,7 +168,7 @@ protected:
     bool m_loaded = false;
     bool m_shownOnce = false;
     std::function<bool(QWidget *)> m_salesPersonCheck;
-    KeypadAsk m_keypad;
+    KeypadAsk m_keypadAsk;
     FavouritesShow m_favourites;
     KeyTable m_keys;
 
@@ -186,7 +183,10 @@ protected:
     CounterOpenBillsPage *m_openBillsPage = nullptr;
     CounterMainPage *m_main = nullptr;
 
-    // The flows of the other pages.
+    // The screen updates and the flows of the pages.
+    std::unique_ptr<CounterScreen> m_screen;
+    std::unique_ptr<CounterCustomerEntry> m_customers;
+    std::unique_ptr<CounterKeypad> m_keypad;
     std::unique_ptr<CounterLineEntry> m_lines;
     std::unique_ptr<CounterSettlement> m_settlement;
     std::unique_ptr<CounterSearchFlow> m_search;
@@ -203,7 +203,7 @@ class DetailedPosWindow : public QuickPosWindow
     Q_OBJECT
 public:
     explicit DetailedPosWindow(QWidget *parent = nullptr)
-        : QuickPosWindow(Variant::Detailed, parent)
+        : QuickPosWindow(std::make_unique<DetailedCounterVariant>(), parent)
     { }
 
 protected:
