@@ -131,7 +131,7 @@ QLabel *label(QWidget *parent, const char *name, int x, int y, int w)
     return l;
 }
 
-// The shown columns of a `market` row; the password column is left where it is.
+// The shown columns of a `market` row (the cursor leaves the password column out).
 UserRow userFromRow(const QVariantMap &row)
 {
     UserRow u;
@@ -152,6 +152,8 @@ UserRegisterWindow::UserRegisterWindow(MenuRightsTarget *menu, QWidget *parent)
     , m_menu(menu)
 {
     layout()->setContentsMargins(6, 6, 6, 6);
+    // The password hash stays with the user logic: the window's row data never holds it.
+    cursor().leaveOut({QStringLiteral("PASSWD")});
     // The navigator keeps the names the window has always had.
     button(First)->setObjectName(QStringLiteral("navFirst"));
     button(Prior)->setObjectName(QStringLiteral("navPrior"));

@@ -38,7 +38,17 @@ QVariantMap RegisterCursor::row() const
 {
     if (m_pos < 0 || m_pos >= count())
         return {};
-    return readRow(m_db, m_table, m_rowIds.at(m_pos));
+    QVariantMap out = readRow(m_db, m_table, m_rowIds.at(m_pos));
+    for (const QString &c : m_leftOut)
+        out.remove(c);
+    return out;
+}
+
+void RegisterCursor::leaveOut(const QStringList &columns)
+{
+    m_leftOut.clear();
+    for (const QString &c : columns)
+        m_leftOut << c.toUpper();
 }
 
 QVariantMap RegisterCursor::readRow(Database &db, const QString &table, qint64 rowId)

@@ -34,6 +34,8 @@ public:
     const QStringList &codes() const { return m_codes; }
     // Every column of the current row, keyed by upper-case column name; empty when none.
     QVariantMap row() const;
+    // Columns row() never gives (a password hash): they are dropped as the row is read.
+    void leaveOut(const QStringList &columns);
 
     // Moving; each returns whether the position is valid afterwards.
     bool moveTo(int index);
@@ -58,5 +60,6 @@ private:
     QString m_codeColumn;
     QStringList m_codes;
     QList<qint64> m_rowIds;
+    QStringList m_leftOut;
     int m_pos = -1;
 };

@@ -1,9 +1,11 @@
 #include "TestShop.h"
 
 #include "app/LoginWindow.h"
+#include "app/UserRegisterWindow.h"
 #include "core/AppContext.h"
 #include "core/PasswordHash.h"
 #include "core/Users.h"
+#include "rows/RegisterCursor.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -346,6 +348,12 @@ private slots:
         QVERIFY(child<QLineEdit>(*w, "edPass1")->text().isEmpty());
         for (QLineEdit *e : w->findChildren<QLineEdit *>())
             QVERIFY(!e->text().contains(QLatin1String("argon2")));
+        // Nor does the user list's row data hold the stored hash.
+        auto *users = w->findChild<UserRegisterWindow *>();
+        QVERIFY(users);
+        const QVariantMap row = users->cursor().row();
+        QCOMPARE(row.value(QStringLiteral("USRNAME")).toString().trimmed(), QStringLiteral("admin"));
+        QVERIFY(!row.contains(QStringLiteral("PASSWD")));
     }
 
     void panelModes()
