@@ -150,6 +150,23 @@ void CsvStream::add(const QString &value)
     m_buffer += '\'';
 }
 
+void CsvStream::addUtf8(QByteArrayView value)
+{
+    if (m_lineStarted)
+        m_buffer += ',';
+    m_lineStarted = true;
+    m_buffer += '\'';
+    // A quote is one byte in UTF-8 and never part of another character.
+    qsizetype from = 0;
+    for (qsizetype at = value.indexOf('\''); at >= 0; at = value.indexOf('\'', from)) {
+        m_buffer.append(value.sliced(from, at + 1 - from));
+        m_buffer += '\'';
+        from = at + 1;
+    }
+    m_buffer.append(value.sliced(from));
+    m_buffer += '\'';
+}
+
 void CsvStream::endLine()
 {
     m_buffer += lineBreak().toUtf8();

@@ -85,12 +85,15 @@ void SerialListing::read(const Query &q, const QString &tail, const QVariantMap 
     query.setForwardOnly(true);
     const int selected = int(std::size(kSelected));
     const bool withVat = m_ctx.haveVat == QLatin1String("1");
+    // One list for every row: a taker that keeps the row shares it, and the next row is then
+    // made in a new one; a taker that writes it out leaves it to be filled again.
+    QVariantList row;
+    row.reserve(selected + 5);
     while (query.next()) {
         const Money qty = money(query.value(11));
         const Money unit = money(query.value(13));
         const ListingBasics::LineFigures line = ListingBasics::lineFigures(query.value(18), query.value(17), withVat);
-        QVariantList row;
-        row.reserve(selected + 5);
+        row.clear();
         row << (qty * unit).toDouble() << line.before.toDouble() << line.tax.toDouble() << line.tax.toDouble()
             << line.total.toDouble();
         for (int i = 0; i < selected; ++i)
