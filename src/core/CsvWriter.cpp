@@ -152,19 +152,22 @@ void CsvStream::add(const QString &value)
 
 void CsvStream::addUtf8(QByteArrayView value)
 {
+    // Room for the separator, the quotes and every byte doubled, then cut to what was written.
+    const qsizetype at = m_buffer.size();
+    m_buffer.resize(at + 2 * value.size() + 3);
+    char *out = m_buffer.data() + at;
     if (m_lineStarted)
-        m_buffer += ',';
+        *out++ = ',';
     m_lineStarted = true;
-    m_buffer += '\'';
+    *out++ = '\'';
     // A quote is one byte in UTF-8 and never part of another character.
-    qsizetype from = 0;
-    for (qsizetype at = value.indexOf('\''); at >= 0; at = value.indexOf('\'', from)) {
-        m_buffer.append(value.sliced(from, at + 1 - from));
-        m_buffer += '\'';
-        from = at + 1;
+    for (const char c : value) {
+        *out++ = c;
+        if (c == '\'')
+            *out++ = '\'';
     }
-    m_buffer.append(value.sliced(from));
-    m_buffer += '\'';
+    *out++ = '\'';
+    m_buffer.resize(out - m_buffer.constData());
 }
 
 void CsvStream::endLine()
