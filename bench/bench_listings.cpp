@@ -478,9 +478,11 @@ double procMegabytes(const char *name)
     return m.hasMatch() ? m.captured(1).toDouble() / 1024.0 : 0;
 }
 
-// Memory with the year's sales listing open in the grid's model: /0 its first screen, /1 every
-// row read (Ctrl+End). Resident size after the run and the process's peak, in MB; run alone
-// (--benchmark_filter=GridMemory/0, then /1 in another run) for the peak to be this benchmark's.
+// Memory with the year's sales listing open in the grid's model: /0 its first screen, /1 after
+// Ctrl+End (the grid at the last row), /2 after Ctrl+End and a row of each of the first blocks
+// shown, one more block than the model keeps. Resident size after the run and the process's
+// peak, in MB; run alone (--benchmark_filter=GridMemory/0, then /1 and /2 in other runs) for
+// the peak to be this benchmark's.
 void GridMemory_Rankha(benchmark::State &state)
 {
     std::unique_ptr<ReportRowsModel> model;
@@ -494,11 +496,16 @@ void GridMemory_Rankha(benchmark::State &state)
         q.order = SalesListing::Order::Date;
         const SalesListing::Result totals = listing.totals(q);
         model->setSource(std::make_shared<ListingPages<SalesListing>>(listing, q, totals.totals.lines), kScreenRows);
-        if (state.range(0) == 1)
+        if (state.range(0) >= 1)
             model->fetchTo(-1);
+        if (state.range(0) == 2) {
+            for (int b = 0; b <= ReportRowsModel::kKeptBlocks; ++b)
+                benchmark::DoNotOptimize(model->row(b * ReportRowsModel::kBlockRows));
+        }
         benchmark::DoNotOptimize(model->rowCount());
     }
     state.counters["rows"] = model->rowCount();
+    state.counters["blocks"] = model->heldBlocks();
     state.counters["rss_MB"] = procMegabytes("VmRSS");
     state.counters["peak_MB"] = procMegabytes("VmHWM");
 }
@@ -962,6 +969,8 @@ int main(int argc, char **argv)
             auto *b = benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond)->Arg(0);
             if (years)
                 b->Arg(1);
+            if (fn == GridMemory_Rankha)
+                b->Arg(2);
         }
 #ifdef RANKHA_BENCH_LIBPQ
         pgbench::PgContext server;

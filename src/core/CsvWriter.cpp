@@ -150,6 +150,26 @@ void CsvStream::add(const QString &value)
     m_buffer += '\'';
 }
 
+void CsvStream::addUtf8(QByteArrayView value)
+{
+    // Room for the separator, the quotes and every byte doubled, then cut to what was written.
+    const qsizetype at = m_buffer.size();
+    m_buffer.resize(at + 2 * value.size() + 3);
+    char *out = m_buffer.data() + at;
+    if (m_lineStarted)
+        *out++ = ',';
+    m_lineStarted = true;
+    *out++ = '\'';
+    // A quote is one byte in UTF-8 and never part of another character.
+    for (const char c : value) {
+        *out++ = c;
+        if (c == '\'')
+            *out++ = '\'';
+    }
+    *out++ = '\'';
+    m_buffer.resize(out - m_buffer.constData());
+}
+
 void CsvStream::endLine()
 {
     m_buffer += lineBreak().toUtf8();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 class QSaveFile;
@@ -40,6 +41,8 @@ public:
     CsvStream &operator=(const CsvStream &) = delete;
 
     void add(const QString &value);
+    // The same with the value already in UTF-8 (numbers and texts formatted by the caller).
+    void addUtf8(QByteArrayView value);
     void endLine();
     bool finish();
 

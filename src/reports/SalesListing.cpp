@@ -159,9 +159,12 @@ void SalesListing::read(const Statement &st, const QString &tail, const QVariant
     query.exec(binds);
     const int selected = int(std::size(kSelected));
     const bool withVat = m_ctx.haveVat == QLatin1String("1");
+    // One list for every row: a taker that keeps the row shares it, and the next row is then
+    // made in a new one; a taker that writes it out leaves it to be filled again.
+    QVariantList row;
+    row.reserve(selected + 5);
     while (query.next()) {
-        QVariantList row;
-        row.reserve(selected + 5);
+        row.clear();
         const Money qty = money(query.value(18));
         const Money unit = money(query.value(20));
         const ListingBasics::LineFigures line = ListingBasics::lineFigures(query.value(25), query.value(24), withVat);

@@ -2,6 +2,7 @@
 
 #include "core/AppContext.h"
 #include "core/Database.h"
+#include "core/SqlStatement.h"
 #include "rows/ReportSql.h"
 
 #include <QSqlQuery>
@@ -87,16 +88,22 @@ void SerialListing::read(const Query &q, const QString &tail, const QVariantMap 
         + fromWhere(q, binds) + QStringLiteral(" ORDER BY h.INV_NO, l.AUTO") + tail;
     for (auto it = more.cbegin(); it != more.cend(); ++it)
         binds.insert(it.key(), it.value());
-    QSqlQuery query = m_db.exec(sql, binds);
-    query.setForwardOnly(true);
+    // A statement kept by the connection: on a file its values are read straight from the
+    // engine, without the driver's row cache.
+    SqlStatement &query = m_db.statement(sql);
+    SqlFinish finishing(query);
+    query.exec(binds);
     const int selected = int(std::size(kSelected));
     const bool withVat = m_ctx.haveVat == QLatin1String("1");
+    // One list for every row: a taker that keeps the row shares it, and the next row is then
+    // made in a new one; a taker that writes it out leaves it to be filled again.
+    QVariantList row;
+    row.reserve(selected + 5);
     while (query.next()) {
         const Money qty = money(query.value(11));
         const Money unit = money(query.value(13));
         const ListingBasics::LineFigures line = ListingBasics::lineFigures(query.value(18), query.value(17), withVat);
-        QVariantList row;
-        row.reserve(selected + 5);
+        row.clear();
         row << (qty * unit).toDouble() << line.before.toDouble() << line.tax.toDouble() << line.tax.toDouble()
             << line.total.toDouble();
         for (int i = 0; i < selected; ++i)

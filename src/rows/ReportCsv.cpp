@@ -8,6 +8,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 
 QString CsvFileName::nameFor(const QString &language) const
 {
@@ -52,17 +55,103 @@ Writer::~Writer() = default;
 void Writer::add(const QVariantList &row)
 {
     for (int c : std::as_const(m_columns)) {
-        const QVariant v = c >= 0 && c < row.size() ? row.at(c) : QVariant();
-        // Raw values: a number as the shortest text that reads back as it (15 digits); an
-        // empty column is empty whatever type the engine gives its NULL.
-        if (v.isNull())
-            m_out->add(QString());
-        else if (v.typeId() == QMetaType::Double)
-            m_out->add(QString::number(v.toDouble(), 'g', 15));
+        if (c >= 0 && c < row.size())
+            addValue(row.at(c));
         else
-            m_out->add(v.toString());
+            m_out->addUtf8({});
     }
     m_out->endLine();
+}
+
+void Writer::addValue(const QVariant &v)
+{
+    if (v.isNull()) {
+        m_out->addUtf8({});
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Double:
+        addNumber(*static_cast<const double *>(v.constData()));
+        return;
+    case QMetaType::LongLong:
+    case QMetaType::Int: {
+        char digits[24];
+        const qlonglong n = v.typeId() == QMetaType::Int ? *static_cast<const int *>(v.constData())
+                                                         : *static_cast<const qlonglong *>(v.constData());
+        const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, n);
+        m_out->addUtf8(QByteArrayView(digits, r.ptr - digits));
+        return;
+    }
+    case QMetaType::QString:
+        addText(*static_cast<const QString *>(v.constData()));
+        return;
+    default:
+        addText(v.toString());
+    }
+}
+
+void Writer::addNumber(double d)
+{
+    // Zero keeps its sign as QString::number() writes it.
+    static const QByteArray zero = QString::number(0.0, 'g', 15).toUtf8();
+    static const QByteArray negativeZero = QString::number(-0.0, 'g', 15).toUtf8();
+    if (d == 0) {
+        m_out->addUtf8(std::signbit(d) ? negativeZero : zero);
+        return;
+    }
+    // The shortest text that reads back as the value: when it has at most fifteen significant
+    // digits, rounding to fifteen gives those same digits, and QString::number() writes them
+    // without an exponent when the first digit is between 10^-4 and 10^14. The rest (longer,
+    // very large or small, not finite) goes through QString::number().
+    char digits[48];
+    const std::to_chars_result r = std::isfinite(d)
+                                       ? std::to_chars(digits, digits + sizeof digits, d, std::chars_format::fixed)
+                                       : std::to_chars_result{digits, std::errc::value_too_large};
+    if (r.ec == std::errc()) {
+        const char *p = digits + (digits[0] == '-' ? 1 : 0);
+        const char *point = std::find(p, static_cast<const char *>(r.ptr), '.');
+        int exponent = 0;
+        int significant = 0;
+        if (point - p == 1 && *p == '0') {
+            const char *first = point == r.ptr ? r.ptr : point + 1;
+            while (first < r.ptr && *first == '0')
+                ++first;
+            exponent = -int(first - point);
+            significant = int(r.ptr - first);
+        } else {
+            exponent = int(point - p) - 1;
+            significant = int(point - p) + int(point == r.ptr ? 0 : r.ptr - point - 1);
+        }
+        if (significant <= 15 && exponent >= -4 && exponent < 15) {
+            m_out->addUtf8(QByteArrayView(digits, r.ptr - digits));
+            return;
+        }
+    }
+    addText(QString::number(d, 'g', 15));
+}
+
+void Writer::addText(QStringView text)
+{
+    // UTF-16 to UTF-8 in a kept buffer; a text with surrogate pairs goes through QString.
+    m_text.resize(text.size() * 3);
+    char *out = m_text.data();
+    for (const QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (u < 0x80) {
+            *out++ = char(u);
+        } else if (u < 0x800) {
+            *out++ = char(0xc0 | (u >> 6));
+            *out++ = char(0x80 | (u & 0x3f));
+        } else if (ch.isSurrogate()) {
+            m_out->addUtf8(text.toUtf8());
+            return;
+        } else {
+            *out++ = char(0xe0 | (u >> 12));
+            *out++ = char(0x80 | ((u >> 6) & 0x3f));
+            *out++ = char(0x80 | (u & 0x3f));
+        }
+    }
+    m_out->addUtf8(QByteArrayView(m_text.constData(), out - m_text.constData()));
 }
 
 bool Writer::finish()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -44,9 +45,17 @@ public:
     void add(const QVariantList &row);
     bool finish();
 
+    // One value as add() writes it: a number as the shortest text that reads back as it (15
+    // digits), an empty column empty whatever type the engine gives its NULL.
+    void addValue(const QVariant &value);
+
 private:
+    void addNumber(double value);
+    void addText(QStringView text);
+
     std::unique_ptr<CsvStream> m_out;
     QList<int> m_columns;
+    QByteArray m_text; // a value's UTF-8, kept between values
 };
 
 } // namespace ReportCsv

@@ -17,8 +17,11 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QRandomGenerator>
 #include <QTableView>
 #include <QTest>
+#include <cmath>
+#include <limits>
 
 using namespace ListingFixture;
 
@@ -64,10 +67,34 @@ QStringList printed(Report &report, int page)
     return texts;
 }
 
+// Every row the grid has, each read from the model (a block it dropped read again).
 QList<QVariantList> held(const ReportRowsModel &model)
 {
-    return model.rows()->rows;
+    QList<QVariantList> rows;
+    for (int r = 0; r < model.rowCount(); ++r)
+        rows << model.row(r);
+    return rows;
 }
+
+// A page source that notes each page asked of the listing under it.
+class CountedPages : public RowPageSource
+{
+public:
+    explicit CountedPages(std::shared_ptr<RowPageSource> listing)
+        : m_listing(std::move(listing))
+    { }
+    QStringList fields() const override { return m_listing->fields(); }
+    int rowCount() const override { return m_listing->rowCount(); }
+    ReportRows page(int offset, int count) override
+    {
+        asked << qMakePair(offset, count);
+        return m_listing->page(offset, count);
+    }
+    QList<QPair<int, int>> asked;
+
+private:
+    std::shared_ptr<RowPageSource> m_listing;
+};
 
 void sameTotals(const ListingBasics::Totals &a, const ListingBasics::Totals &b)
 {
@@ -196,19 +223,100 @@ private slots:
         QVERIFY(!model.canFetchMore(QModelIndex()));
     }
 
-    // Rows removed after the count: the grid ends where the listing ends.
+    void shorterThanCounted_data()
+    {
+        QTest::addColumn<int>("blockRows");
+        QTest::newRow("blocks of 1000") << 1000;
+        QTest::newRow("blocks of 7") << 7;
+        QTest::newRow("blocks of 1") << 1;
+    }
+
+    // Rows removed after the count: the grid ends where the listing ends, found from the last
+    // block even when that block is past the end.
     void shorterThanCounted()
     {
+        QFETCH(int, blockRows);
         TestShop shop;
         auto db = shop.connect();
         fillMonth(*db, 20);
         const Listed l = list(*db, QStringLiteral("sales by date"));
         ReportRowsModel model;
+        model.setBlocks(blockRows, 4);
         model.setSource(l.pages, 10);
         db->exec(QStringLiteral("DELETE FROM invoice1 WHERE INV_NO > 'INV12000010'"));
         model.fetchTo(-1);
         QCOMPARE(model.rowCount(), 30);
+        QCOMPARE(model.totalRows(), 30);
         QVERIFY(!model.canFetchMore(QModelIndex()));
+        QVERIFY(!model.row(29).isEmpty());
+    }
+
+    void endInBlocks_data()
+    {
+        QTest::addColumn<int>("blockRows");
+        QTest::addColumn<int>("keptBlocks");
+        QTest::newRow("blocks of 7, 3 kept") << 7 << 3;
+        QTest::newRow("blocks of 1, 2 kept") << 1 << 2;
+        QTest::newRow("blocks of 25, 2 kept") << 25 << 2;
+        QTest::newRow("blocks of 1000, 32 kept") << 1000 << 32;
+    }
+
+    // Ctrl+End on a listing longer than a block reads only the block of the last row (the rest
+    // of the first block when that is it); every row is then read from its block as it is
+    // shown, never more blocks held than kept.
+    void endInBlocks()
+    {
+        QFETCH(int, blockRows);
+        QFETCH(int, keptBlocks);
+        TestShop shop;
+        auto db = shop.connect();
+        fillMonth(*db, 20);
+        const Listed l = list(*db, QStringLiteral("sales by date"));
+        auto pages = std::make_shared<CountedPages>(l.pages);
+        ReportRowsModel model;
+        model.setBlocks(blockRows, keptBlocks);
+        model.setSource(pages, 10);
+        QCOMPARE(pages->asked, (QList<QPair<int, int>>{{0, 10}}));
+        model.fetchTo(-1);
+        QCOMPARE(model.rowCount(), 60);
+        const int lastBlock = 59 / blockRows * blockRows;
+        const QPair<int, int> last = lastBlock == 0 ? qMakePair(10, 50) : qMakePair(lastBlock, 60 - lastBlock);
+        QCOMPARE(pages->asked, (QList<QPair<int, int>>{{0, 10}, last}));
+        QCOMPARE(model.data(model.index(59, 0), Qt::EditRole), l.whole.rows.last().first());
+        QCOMPARE(pages->asked.size(), 2);
+        QVERIFY(model.heldBlocks() <= keptBlocks);
+        QCOMPARE(held(model), l.whole.rows);
+        QVERIFY(model.heldBlocks() <= keptBlocks);
+    }
+
+    // A block dropped for others is read again, whole, when one of its rows is shown; a value
+    // changed in it stays changed.
+    void droppedBlockReadAgain()
+    {
+        TestShop shop;
+        auto db = shop.connect();
+        fillMonth(*db, 20);
+        const Listed l = list(*db, QStringLiteral("sales by product"));
+        auto pages = std::make_shared<CountedPages>(l.pages);
+        ReportRowsModel model;
+        model.setBlocks(10, 2);
+        model.setSource(pages, 5);
+        model.fetchTo(-1);
+        const int bill = l.whole.fields.indexOf(QStringLiteral("INV_NO"));
+        QVERIFY(bill >= 0);
+        QCOMPARE(model.row(53), l.whole.rows.at(53));
+        model.setValue(53, QStringLiteral("INV_NO"), QStringLiteral("changed"));
+        QCOMPARE(model.row(7), l.whole.rows.at(7)); // the rest of the first block
+        QCOMPARE(model.row(42), l.whole.rows.at(42)); // the block of row 53 goes
+        QCOMPARE(model.heldBlocks(), 2);
+        QCOMPARE(model.value(53, QStringLiteral("INV_NO")).toString(), QStringLiteral("changed"));
+        QVariantList expected = l.whole.rows.at(55);
+        QCOMPARE(model.row(55), expected);
+        expected = l.whole.rows.at(53);
+        expected[bill] = QStringLiteral("changed");
+        QCOMPARE(model.row(53), expected);
+        QCOMPARE(pages->asked, (QList<QPair<int, int>>{{0, 5}, {50, 10}, {5, 5}, {40, 10}, {50, 10}}));
+        QCOMPARE(model.heldBlocks(), 2);
     }
 
     void printAndCsv_data()
@@ -264,6 +372,92 @@ private slots:
         const QByteArray wholeCsv = fa.readAll();
         QCOMPARE(wholeCsv.count('\n'), 91);
         QCOMPARE(fb.readAll(), wholeCsv);
+    }
+
+    void csvValues_data()
+    {
+        QTest::addColumn<QVariantList>("values");
+        QVariantList edges{0.0,
+                           -0.0,
+                           1.5,
+                           -2.25,
+                           0.1 + 0.2,
+                           1.0 / 3,
+                           -1234.5678,
+                           0.0001,
+                           0.00012,
+                           0.001,
+                           0.5,
+                           100000000000000.0,
+                           123456789012345.6,
+                           1000.0,
+                           -0.00099,
+                           0.00012345678901234567,
+                           1e-5,
+                           123456789012345.0,
+                           999999999999999.4,
+                           999999999999999.9,
+                           1e15,
+                           -1e21,
+                           5e-324,
+                           std::numeric_limits<double>::infinity(),
+                           std::numeric_limits<double>::quiet_NaN(),
+                           std::numeric_limits<double>::max()};
+        QTest::newRow("edge numbers") << edges;
+        // Amounts as a shop stores them: cents, quantities in thousandths, prices times a rate.
+        QVariantList amounts;
+        QRandomGenerator random(20261217);
+        for (int i = 0; i < 5000; ++i) {
+            const double scale = std::pow(10.0, random.bounded(-6, 16));
+            const double v = random.generateDouble() * scale;
+            amounts << v << -v << std::round(v * 100) / 100 << std::round(v * 1000) / 1000 << v * 1.07;
+        }
+        QTest::newRow("amounts") << amounts;
+        QTest::newRow("whole numbers") << QVariantList{
+            0, -7, 2147483647, qlonglong(-9223372036854775807LL - 1), qlonglong(1234567890123LL), true};
+        QTest::newRow("texts") << QVariantList{QString(),
+                                               QStringLiteral(""),
+                                               QStringLiteral("O'Brien's"),
+                                               QStringLiteral("''"),
+                                               QStringLiteral("กาแฟ ร้อน"),
+                                               QStringLiteral("ກາເຟ"),
+                                               QStringLiteral("a\nb, c"),
+                                               QStringLiteral("é ü ñ"),
+                                               QString::fromUtf8("\xf0\x9f\x98\x80 x'"),
+                                               QVariant(),
+                                               QVariant(QMetaType::fromType<QString>()),
+                                               QDate(2026, 7, 1),
+                                               QByteArray("bytes")};
+    }
+
+    // Each value is written as the CSV file always wrote it: its text as QVariant gives it, a
+    // number through QString::number(value, 'g', 15), quotes doubled, NULL empty.
+    void csvValues()
+    {
+        QFETCH(QVariantList, values);
+        TestShop shop;
+        ReportRows rows;
+        rows.fields = {QStringLiteral("V"), QStringLiteral("W")};
+        QByteArray expected = "'V','W'\n";
+        for (const QVariant &v : values) {
+            rows.rows << QVariantList{v, QStringLiteral("x")};
+            const QString text = v.isNull()                        ? QString()
+                                 : v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 15)
+                                                                   : v.toString();
+            expected += '\'' + QString(text).replace(u'\'', QStringLiteral("''")).toUtf8() + "','x'\n";
+        }
+        const QString path = QDir(shop.root()).filePath(QStringLiteral("values.csv"));
+        QVERIFY(ReportCsv::save(rows, path));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray written = f.readAll();
+        if (written != expected) {
+            const QList<QByteArray> a = written.split('\n');
+            const QList<QByteArray> b = expected.split('\n');
+            for (int i = 0; i < qMin(a.size(), b.size()); ++i)
+                QCOMPARE(a.at(i), b.at(i));
+        }
+        QCOMPARE(written, expected);
     }
 
     void windows_data()

@@ -147,7 +147,7 @@ void SalesListingWindow::rowClicked(const QModelIndex &index)
     static const char *const fields[3][2] = {
         {"SALE_NO", "SALE_NAME"}, {"CUST_NO", "CUST_NAME"}, {"PRO_NO", "PRO_NAME"}};
     const QString field = QString::fromLatin1(fields[int(searchType())][by == 0 ? 0 : 1]);
-    searchText()->setText(model()->rows()->value(index.row(), field).toString());
+    searchText()->setText(model()->value(index.row(), field).toString());
 }
 
 ReportRows SalesListingWindow::runProcess()
