@@ -300,7 +300,21 @@ private slots:
         QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
         QCOMPARE(w.model()->rowCount(), 283);
         QCOMPARE(grid->currentIndex().row(), 282);
-        QCOMPARE(w.model()->rows()->rows, whole.rows.rows);
+        QList<QVariantList> shown;
+        for (int i = 0; i < w.model()->rowCount(); ++i)
+            shown << w.model()->row(i);
+        QCOMPARE(shown, whole.rows.rows);
+        // A click on a row fills the product box (a given product) from the row, wherever its
+        // block is.
+        auto *productText = w.findChild<QLineEdit *>(QStringLiteral("productText"));
+        QVERIFY(productText);
+        productText->setEnabled(true);
+        for (const int row : {282, 0}) {
+            const QModelIndex at = w.model()->index(row, 0);
+            grid->scrollTo(at);
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(at).center());
+            QCOMPARE(productText->text(), whole.rows.value(row, QStringLiteral("PRO_NAME")).toString());
+        }
         if (const QString dir = qEnvironmentVariable("RANKHA_LISTING_SHOTS"); !dir.isEmpty()) {
             QDir().mkpath(dir);
             QApplication::processEvents();

@@ -90,11 +90,11 @@ QString ProfitWindow::grandTotalText() const
 
 void ProfitWindow::rowClicked(const QModelIndex &index)
 {
-    const auto rows = model()->rows();
+    // The model reads the row from its source when its block is no longer held.
     if (m_product->isEnabled())
-        m_product->setText(rows->value(index.row(), QStringLiteral("PRO_NAME")).toString());
+        m_product->setText(model()->value(index.row(), QStringLiteral("PRO_NAME")).toString());
     if (m_lot->isEnabled())
-        m_lot->setText(rows->value(index.row(), QStringLiteral("ATTRIB")).toString());
+        m_lot->setText(model()->value(index.row(), QStringLiteral("ATTRIB")).toString());
 }
 
 ReportRows ProfitWindow::runProcess()
