@@ -37,6 +37,17 @@ ProductPanel::ProductPanel(Options options, QObject *parent)
         m_picture->setAlignment(Qt::AlignCenter);
         m_picture->setFrameShape(QFrame::StyledPanel);
     }
+    if (m_options.balance == Balance::Field) {
+        auto *field = new QLineEdit;
+        field->setObjectName(m_options.balanceName);
+        field->setReadOnly(true);
+        field->setFocusPolicy(Qt::ClickFocus);
+        field->setAlignment(Qt::AlignRight);
+        m_balance = field;
+    } else {
+        m_balance = new QLabel;
+        m_balance->setObjectName(m_options.balanceName);
+    }
     if (m_options.side == Side::Pages)
         buildPages();
     else
@@ -200,6 +211,22 @@ void ProductPanel::showOldPrices(const QList<std::pair<QString, QString>> &price
     list->setFocus();
     if (list->count())
         list->setCurrentRow(0);
+}
+
+void ProductPanel::showBalance(const QString &quantity)
+{
+    if (auto *field = qobject_cast<QLineEdit *>(m_balance))
+        field->setText(quantity);
+    else
+        static_cast<QLabel *>(m_balance)->setText(Lang::pick("คงเหลือ : ", "Balance : ", "ຄົງເຫຼືອ : ") + quantity);
+}
+
+void ProductPanel::clearBalance()
+{
+    if (auto *field = qobject_cast<QLineEdit *>(m_balance))
+        field->clear();
+    else
+        static_cast<QLabel *>(m_balance)->clear();
 }
 
 void ProductPanel::showPicture(const QString &code)

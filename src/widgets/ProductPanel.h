@@ -31,6 +31,10 @@ public:
         OneList, // one titled list shows all three
     };
     enum class Showing { Products, Lots, OldPrices };
+    enum class Balance {
+        Field, // a read-only field (the line panel puts its caption before it)
+        Captioned, // a label that says "Balance : " before the quantity
+    };
 
     struct Options
     {
@@ -45,6 +49,9 @@ public:
         bool byClickFocus = false;
         // A 90 x 90 picture of the product (picture()).
         bool picture = false;
+        // How the product's balance is shown, and the object name of its widget.
+        Balance balance = Balance::Field;
+        QString balanceName;
         // The products, ordered by the column; reads may throw (the choice is guarded).
         std::function<QList<QVariantMap>(ProductLookUp::By)> products;
     };
@@ -54,6 +61,7 @@ public:
     QLineEdit *lookUp() const { return m_lookUp; }
     QComboBox *lookUpBy() const { return m_lookUpBy; }
     QLabel *picture() const { return m_picture; }
+    QWidget *balance() const { return m_balance; }
     // The column the look-up searches.
     ProductLookUp::By by() const;
     // Puts the side list into `layout` (one list: stretch 1).
@@ -68,6 +76,9 @@ public:
     void showLots(const QStringList &lots, const QString &current);
     // The prices paid before, each as shown and as typed; the list takes the focus.
     void showOldPrices(const QList<std::pair<QString, QString>> &prices);
+    // The balance, a quantity as the line panel writes it; nothing shown once cleared.
+    void showBalance(const QString &quantity);
+    void clearBalance();
     // The picture of the product (picture/<code>.jpg, else picture/temp.jpg, in the program folder).
     void showPicture(const QString &code);
 
@@ -96,6 +107,7 @@ private:
     QLineEdit *m_lookUp{};
     QComboBox *m_lookUpBy{};
     QLabel *m_picture{};
+    QWidget *m_balance{};
     // Pages
     QStackedWidget *m_stack{};
     QTableView *m_productGrid{};

@@ -57,6 +57,7 @@ void SalesLinePanel::build()
     product.nameCaption = SalesCaptions::productName();
     product.byClickFocus = true;
     product.picture = true;
+    product.balanceName = QStringLiteral("lineBalance");
     product.products = [this](ProductLookUp::By) { return m_session.productList(); };
     m_products = new ProductPanel(std::move(product), this);
     m_lookUp = m_products->lookUp();
@@ -70,8 +71,7 @@ void SalesLinePanel::build()
     m_lot = edit(QStringLiteral("lineLot"), true);
     m_attrib2 = edit(QStringLiteral("lineDetail2"), false, 40);
     m_cost = edit(QStringLiteral("lineCost"), true);
-    m_balance = edit(QStringLiteral("lineBalance"), true);
-    for (QLineEdit *e : {m_qty, m_price, m_lineDiscount, m_cost, m_balance})
+    for (QLineEdit *e : {m_qty, m_price, m_lineDiscount, m_cost})
         e->setAlignment(Qt::AlignRight);
     m_stockMarker = new QLabel;
     m_stockMarker->setObjectName(QStringLiteral("stockMarker"));
@@ -107,7 +107,7 @@ void SalesLinePanel::build()
     g->addWidget(caption(Lang::pick("ราคาซื้อ", "Cost", "ລາຄາຊື້")), 3, 4);
     g->addWidget(m_cost, 3, 5);
     g->addWidget(caption(Lang::pick("คงเหลือ", "Balance", "ຄົງເຫຼືອ")), 3, 6);
-    g->addWidget(m_balance, 3, 7);
+    g->addWidget(m_products->balance(), 3, 7);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_lotButton);
     buttons->addWidget(m_oldPriceButton);
@@ -150,7 +150,7 @@ void SalesLinePanel::startNew()
     m_draft = SalesLineDraft();
     m_draft.discountText = m_header.customer.discount.toString();
     showDraft();
-    m_balance->clear();
+    m_products->clearBalance();
     m_stockMarker->clear();
     m_lookUp->clear();
     m_products->showProducts();
@@ -196,7 +196,7 @@ void SalesLinePanel::clearForNext()
     m_draft = SalesLineDraft();
     m_draft.discountText = m_header.customer.discount.toString();
     showDraft();
-    m_balance->clear();
+    m_products->clearBalance();
     m_stockMarker->clear();
     m_lot->clear();
     m_lookUp->clear();
@@ -226,7 +226,7 @@ void SalesLinePanel::showDraft()
     m_lot->setText(d.attrib);
     m_attrib2->setText(d.attrib2);
     m_cost->setText(plain2(d.sPrice));
-    m_balance->setText(quantityText(m_session.balanceOf(d)));
+    m_products->showBalance(quantityText(m_session.balanceOf(d)));
     m_stockMarker->setText(d.cutStock == QLatin1String("1") ? QStringLiteral("  <Update Stock>")
                                                             : QStringLiteral("  <Not Update Stock>"));
     m_products->showPicture(d.proNo);
@@ -243,7 +243,7 @@ void SalesLinePanel::lookUpEntered()
         m_product.reset();
         m_draft = SalesDocumentSession::freeDraft();
         showDraft();
-        m_balance->setText(QStringLiteral("0"));
+        m_products->showBalance(QStringLiteral("0"));
         m_freeName->setFocus();
         return;
     }

@@ -56,7 +56,7 @@ private:
 
     ProductPanel *m_products{};
     QLineEdit *m_lookUp{}, *m_proNo{}, *m_proName{}, *m_freeName{}, *m_qty{}, *m_unit{}, *m_price{}, *m_lineDiscount{},
-        *m_lot{}, *m_attrib2{}, *m_cost{}, *m_balance{};
+        *m_lot{}, *m_attrib2{}, *m_cost{};
     QLabel *m_stockMarker{};
     QPushButton *m_lotButton{}, *m_oldPriceButton{};
 };

@@ -54,6 +54,8 @@ void StockInLinePanel::build()
     product.byName = QStringLiteral("cbLookupBy");
     product.codeCaption = StockCaptions::productCode();
     product.nameCaption = StockCaptions::productName();
+    product.balance = ProductPanel::Balance::Captioned;
+    product.balanceName = QStringLiteral("lblBalance");
     product.products = [this](ProductLookUp::By order) { return m_session.productList(order); };
     m_products = new ProductPanel(std::move(product), this);
     m_lookup = m_products->lookUp();
@@ -79,8 +81,6 @@ void StockInLinePanel::build()
     m_productName->setMinimumWidth(120);
     m_warnDate = StockInFields::edit("edWarnDate", 10);
     m_expDate = StockInFields::edit("edExpDate", 10);
-    m_balance = new QLabel;
-    m_balance->setObjectName(QStringLiteral("lblBalance"));
     m_marker = new QLabel;
     m_marker->setObjectName(QStringLiteral("lblStockMarker"));
     for (QPushButton *b : {m_productRefresh, m_oldPrice, m_lotButton})
@@ -101,7 +101,7 @@ void StockInLinePanel::build()
 
     g->addWidget(caption(Lang::pick("ชื่อสินค้าที่ไม่มีใน Stock", "Name not in Stock", "ຊື່ສິນຄ້າທີ່ບໍ່ມີໃນ Stock")), 1, 0);
     g->addWidget(m_freeName, 1, 1, 1, 3);
-    g->addWidget(m_balance, 1, 4, 1, 2);
+    g->addWidget(m_products->balance(), 1, 4, 1, 2);
 
     g->addWidget(caption(StockCaptions::quantity()), 2, 0);
     g->addWidget(m_qty, 2, 1);
@@ -191,7 +191,7 @@ void StockInLinePanel::clear()
     m_freeName->setEnabled(false);
     m_warnTerm->clear();
     m_productName->clear();
-    m_balance->clear();
+    m_products->clearBalance();
     m_marker->clear();
     m_editAuto = 0;
     setPriceLabels(QStringLiteral("0"));
@@ -219,11 +219,10 @@ void StockInLinePanel::setStockMarker(bool counts)
 void StockInLinePanel::showBalance()
 {
     if (m_lineProduct.isEmpty()) {
-        m_balance->setText(Lang::pick("คงเหลือ : ", "Balance : ", "ຄົງເຫຼືອ : ") + QStringLiteral("0"));
+        m_products->showBalance(QStringLiteral("0"));
         return;
     }
-    m_balance->setText(Lang::pick("คงเหลือ : ", "Balance : ", "ຄົງເຫຼືອ : ")
-                       + plain(m_session.onHand(m_lineProduct, m_lot->text().trimmed())));
+    m_products->showBalance(plain(m_session.onHand(m_lineProduct, m_lot->text().trimmed())));
 }
 
 void StockInLinePanel::loadProduct(const QString &code, const QString &lot)

@@ -76,7 +76,6 @@ private:
     QLineEdit *m_expDate = nullptr;
     QLineEdit *m_sell[5] = {};
     QLabel *m_sellLabel[5] = {};
-    QLabel *m_balance = nullptr;
     QLabel *m_marker = nullptr;
     QPushButton *m_oldPrice = nullptr;
     QPushButton *m_lotButton = nullptr;
