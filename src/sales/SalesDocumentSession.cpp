@@ -631,8 +631,7 @@ std::optional<SalesProduct> SalesDocumentSession::findProduct(LookUp by, const Q
 
 QList<QVariantMap> SalesDocumentSession::productList()
 {
-    return rowsOf(m_db.exec(
-        QStringLiteral("SELECT pro_no, pro_name, pro_group, pro_brand, inven_no FROM product ORDER BY pro_no")));
+    return ProductLookUp(m_db).list(LookUp::Code);
 }
 
 Money SalesDocumentSession::costOf(const QString &proNo, const QString &lot, Money buyPrice)

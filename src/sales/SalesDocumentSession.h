@@ -4,6 +4,7 @@
 #include "core/Money.h"
 #include "core/ScaleLabel.h"
 #include "pricing/BillTotals.h"
+#include "rows/ProductLookUp.h"
 #include "sales/SalesLineSink.h"
 #include "stock/StockGuard.h"
 
@@ -174,8 +175,9 @@ public:
     QStringList salespersonNames();
 
     // --- lines -----------------------------------------------------------------------------
-    enum class LookUp { Code, Name, Group };
+    using LookUp = ProductLookUp::By;
     std::optional<SalesProduct> findProduct(LookUp by, const QString &text);
+    // The products the line panel picks from, by code (ProductLookUp::list).
     QList<QVariantMap> productList();
     // A draft for the product (its default lot; on-hand basis), priced for the customer.
     SalesLineDraft draftFor(const SalesProduct &product, const SalesHeader &header, Money customerDiscount);

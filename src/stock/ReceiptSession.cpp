@@ -540,6 +540,11 @@ std::optional<QString> ReceiptSession::findProduct(ProductColumn column, const Q
     return q.value(0).toString();
 }
 
+QList<QVariantMap> ReceiptSession::productList(ProductColumn order)
+{
+    return ProductLookUp(m_db).list(order);
+}
+
 Money ReceiptSession::onHand(const QString &proNo, const QString &lot)
 {
     return m_stock->onHand(proNo, lot, LineCount::Posted);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Money.h"
+#include "rows/ProductLookUp.h"
 #include "stock/ReceiptTotals.h"
 
 #include <QDate>
@@ -147,10 +148,12 @@ public:
 
     // --- line panel ------------------------------------------------------------------------
     std::optional<ReceiptProduct> product(const QString &code);
-    enum class ProductColumn { Code, Name, Group };
+    using ProductColumn = ProductLookUp::By;
     // The first product whose code equals text (letter case ignored) or whose name or group
     // begins with it; its code.
     std::optional<QString> findProduct(ProductColumn column, const QString &text);
+    // The products the line panel picks from, ordered by the column (ProductLookUp::list).
+    QList<QVariantMap> productList(ProductColumn order);
     // On-hand quantity of the product and lot (pro_total + posted lines).
     Money onHand(const QString &proNo, const QString &lot);
     QStringList lots(const QString &proNo);

@@ -9,6 +9,7 @@
 #include "core/Prompter.h"
 #include "print/Report.h"
 #include "registers/ui/ProductBarcodePage.h"
+#include "registers/ui/ProductLotBox.h"
 #include "registers/ui/ProductMixPage.h"
 #include "registers/ui/ProductPictureBox.h"
 #include "registers/ui/ProductPicturePage.h"
@@ -155,9 +156,8 @@ void ProductRegisterWindow::buildDetailPage()
     }
     for (QLineEdit *e : {m_purchase, m_prices[0], m_prices[1], m_prices[2], m_prices[3], m_prices[4]})
         e->setToolTip(ProductRegister::stockHint());
-    m_lotList = new QComboBox(m_detail);
-    m_lotList->setObjectName(QStringLiteral("cbLotDefault"));
-    addField(m_lotList);
+    m_lots = std::make_unique<ProductLotBox>(m_detail);
+    addField(m_lots->list());
     setCodeField(m_code);
 
     // Left column: identity and descriptions.
@@ -236,29 +236,7 @@ void ProductRegisterWindow::buildDetailPage()
     right->addWidget(caption("keyed"), row, 0);
     right->addWidget(m_keyed, row, 2);
     right->addWidget(unitLabel(), row++, 3);
-    m_allLot = new QLabel(m_detail);
-    m_allLot->setObjectName(QStringLiteral("lblAllLot"));
-    m_lotBalance = new QLabel(m_detail);
-    m_lotBalance->setObjectName(QStringLiteral("lblLotBalance"));
-    m_lotBalanceCaption = new QLabel(m_detail);
-    m_lotBalanceCaption->setObjectName(QStringLiteral("lblLotBalanceCaption"));
-    for (QLabel *l : {m_allLot, m_lotBalance}) {
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        l->setFrameShape(QFrame::Panel);
-        l->setFrameShadow(QFrame::Sunken);
-    }
-    right->addWidget(caption("allLot"), row, 0);
-    right->addWidget(m_allLot, row, 2);
-    right->addWidget(unitLabel(), row++, 3);
-    right->addWidget(caption("oneLot"), row, 0);
-    right->addWidget(m_lotBalanceCaption, row, 1);
-    right->addWidget(m_lotBalance, row, 2);
-    right->addWidget(unitLabel(), row++, 3);
-    right->addWidget(caption("lotDefault"), row, 0);
-    right->addWidget(m_lotList, row++, 1, 1, 2);
-    m_lotCaption = new QLabel(m_detail);
-    m_lotCaption->setObjectName(QStringLiteral("lblLotCaption"));
-    right->addWidget(m_lotCaption, row++, 0, 1, 4);
+    m_lots->addTo(right, row, caption, unitLabel);
 
     m_pictureBox = new ProductPictureBox(m_detail);
     right->setRowStretch(row, 1);
@@ -403,24 +381,12 @@ ProductEntry ProductRegisterWindow::entry() const
     e.store = m_store->text();
     e.useFor = m_useFor->toPlainText();
     e.howNo = m_howNo;
-    e.lotDefault = m_lotList->currentText();
+    e.lotDefault = m_lots->list()->currentText();
     e.warnTerm = m_warnTerm->currentText();
     e.mixGroup = m_mixGroup->currentText();
     for (int i = 0; i < 3; ++i)
         e.mixPrices[i] = m_mixPrices[i]->text();
     return e;
-}
-
-void ProductRegisterWindow::setLots(const QStringList &lots, const QString &current)
-{
-    m_lotList->clear();
-    m_lotList->addItems(lots);
-    int i = m_lotList->findText(current);
-    if (i < 0) {
-        m_lotList->insertItem(0, current);
-        i = 0;
-    }
-    m_lotList->setCurrentIndex(i);
 }
 
 void ProductRegisterWindow::setEntry(const ProductEntry &e)
@@ -468,9 +434,9 @@ void ProductRegisterWindow::showRow(const QVariantMap &row)
 {
     if (row.isEmpty()) {
         setEntry(ProductEntry{});
-        setLots({}, QString());
-        for (QLabel *l : {m_allLot, m_lotBalance, m_lotBalanceCaption, m_lotCaption, m_howLine})
-            l->clear();
+        m_lots->setLots({}, QString());
+        m_lots->clear(true);
+        m_howLine->clear();
         for (QLabel *l : m_howLevels)
             l->clear();
         showCounter();
@@ -483,12 +449,9 @@ void ProductRegisterWindow::showRow(const QVariantMap &row)
         reportDbFailure(e.busy, e.message);
         return;
     }
-    setLots(s.lots, s.entry.lotDefault);
+    m_lots->setLots(s.lots, s.entry.lotDefault);
     setEntry(s.entry);
-    m_allLot->setText(s.allLotBalance);
-    m_lotBalance->setText(s.lotBalance);
-    m_lotBalanceCaption->setText(s.lotBalanceCaption);
-    m_lotCaption->setText(s.lotCaption);
+    m_lots->show(s);
     for (int i = 0; i < 3; ++i)
         m_mixQty[i]->setText(s.mixQuantityCaptions[i]);
     m_howLine->setText(s.howLine);
@@ -624,10 +587,10 @@ void ProductRegisterWindow::startAdd(bool copy)
     setMode(RegisterMode::Add);
     const ProductEntry fresh = copy ? ProductRegister::copyEntry(shown) : ProductRegister::newEntry(shown);
     // A new code has no receipt lines, so no lots and no balances.
-    setLots({}, QString());
+    m_lots->setLots({}, QString());
     setEntry(fresh);
-    for (QLabel *l : {m_allLot, m_lotBalance, m_lotBalanceCaption, m_howLine})
-        l->clear();
+    m_lots->clear(false);
+    m_howLine->clear();
     for (QLabel *l : m_howLevels)
         l->clear();
     m_code->setFocus();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "registers/ProductRegister.h"
+#include "registers/ui/ProductLotBox.h"
 #include "widgets/RegisterWindow.h"
 
 #include <QHash>
@@ -50,11 +51,11 @@ public:
     QLineEdit *reorderEdit() const { return m_reorder; }
     QLineEdit *keyedEdit() const { return m_keyed; }
     QLabel *priceNote() const { return m_priceNote; }
-    QComboBox *lotList() const { return m_lotList; }
-    QLabel *allLotBalance() const { return m_allLot; }
-    QLabel *lotBalance() const { return m_lotBalance; }
-    QLabel *lotBalanceCaption() const { return m_lotBalanceCaption; }
-    QLabel *lotCaption() const { return m_lotCaption; }
+    QComboBox *lotList() const { return m_lots->list(); }
+    QLabel *allLotBalance() const { return m_lots->allLotBalance(); }
+    QLabel *lotBalance() const { return m_lots->lotBalance(); }
+    QLabel *lotBalanceCaption() const { return m_lots->lotBalanceCaption(); }
+    QLabel *lotCaption() const { return m_lots->lotCaption(); }
     QLabel *recordCounter() const;
     QLabel *pictureCaption() const;
     QLabel *howLine() const { return m_howLine; }
@@ -100,7 +101,6 @@ private:
     void buildMixPage();
     void applyLanguage();
     void setEntry(const ProductEntry &e);
-    void setLots(const QStringList &lots, const QString &current);
     void startAdd(bool copy);
     // Read-only and enabled states that follow the stock flag.
     void applyStockRule();
@@ -134,12 +134,8 @@ private:
     QLineEdit *m_reorder = nullptr;
     QLineEdit *m_keyed = nullptr;
     QList<QLabel *> m_unitLabels;
-    QLabel *m_allLot = nullptr;
     QLabel *m_priceNote = nullptr; // says where the prices of a stock-counted product come from
-    QLabel *m_lotBalance = nullptr;
-    QLabel *m_lotBalanceCaption = nullptr;
-    QComboBox *m_lotList = nullptr;
-    QLabel *m_lotCaption = nullptr;
+    std::unique_ptr<ProductLotBox> m_lots;
     QString m_howNo;
     QLabel *m_howLine = nullptr;
     std::array<QLabel *, 3> m_howLevels{};

@@ -1,27 +1,18 @@
 #include "sales/ui/SalesLinePanel.h"
 
 #include "core/Lang.h"
-#include "core/Paths.h"
 #include "core/Prompter.h"
-#include "rows/DocumentLinesModel.h"
 #include "sales/ui/SalesCaptions.h"
 #include "sales/ui/SalesFields.h"
 #include "widgets/DocumentWindowFrame.h"
+#include "widgets/ProductPanel.h"
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QPixmap>
 #include <QPushButton>
-#include <QStackedWidget>
-#include <QTableView>
-#include <QVBoxLayout>
 
 using SalesFields::caption;
 using SalesFields::edit;
@@ -58,12 +49,18 @@ void SalesLinePanel::build()
     auto *g = new QGridLayout;
     g->setVerticalSpacing(2);
     g->setHorizontalSpacing(4);
-    m_lookUp = edit(QStringLiteral("lookUp"), false, 50);
-    m_lookUpBy = new QComboBox;
-    m_lookUpBy->setObjectName(QStringLiteral("lookUpBy"));
-    m_lookUpBy->addItems(
-        {SalesCaptions::productCode(), SalesCaptions::productName(), Lang::pick("กลุ่มสินค้า", "Group", "ກຸ່ມສິນຄ້າ")});
-    m_lookUpBy->setFocusPolicy(Qt::ClickFocus);
+    ProductPanel::Options product;
+    product.side = ProductPanel::Side::Pages;
+    product.lookUpName = QStringLiteral("lookUp");
+    product.byName = QStringLiteral("lookUpBy");
+    product.codeCaption = SalesCaptions::productCode();
+    product.nameCaption = SalesCaptions::productName();
+    product.byClickFocus = true;
+    product.picture = true;
+    product.balanceName = QStringLiteral("lineBalance");
+    product.products = [this](ProductLookUp::By) { return m_session.productList(); };
+    m_products = new ProductPanel(std::move(product), this);
+    m_lookUp = m_products->lookUp();
     m_proNo = edit(QStringLiteral("lineCode"), true);
     m_proName = edit(QStringLiteral("lineName"), true);
     m_freeName = edit(QStringLiteral("freeName"), false, 50);
@@ -74,8 +71,7 @@ void SalesLinePanel::build()
     m_lot = edit(QStringLiteral("lineLot"), true);
     m_attrib2 = edit(QStringLiteral("lineDetail2"), false, 40);
     m_cost = edit(QStringLiteral("lineCost"), true);
-    m_balance = edit(QStringLiteral("lineBalance"), true);
-    for (QLineEdit *e : {m_qty, m_price, m_lineDiscount, m_cost, m_balance})
+    for (QLineEdit *e : {m_qty, m_price, m_lineDiscount, m_cost})
         e->setAlignment(Qt::AlignRight);
     m_stockMarker = new QLabel;
     m_stockMarker->setObjectName(QStringLiteral("stockMarker"));
@@ -89,7 +85,7 @@ void SalesLinePanel::build()
     g->addWidget(caption(Lang::pick("ข้อมูลที่ต้องการค้นหา", "Look up", "ຂໍ້ມູນທີ່ຕ້ອງການຄົ້ນຫາ")), 0, 0);
     g->addWidget(m_lookUp, 0, 1, 1, 3);
     g->addWidget(caption(Lang::pick("ค้นหาโดย", "By", "ຄົ້ນຫາໂດຍ")), 0, 4);
-    g->addWidget(m_lookUpBy, 0, 5);
+    g->addWidget(m_products->lookUpBy(), 0, 5);
     g->addWidget(m_stockMarker, 0, 6, 1, 2);
     g->addWidget(caption(SalesCaptions::productCode()), 1, 0);
     g->addWidget(m_proNo, 1, 1);
@@ -111,7 +107,7 @@ void SalesLinePanel::build()
     g->addWidget(caption(Lang::pick("ราคาซื้อ", "Cost", "ລາຄາຊື້")), 3, 4);
     g->addWidget(m_cost, 3, 5);
     g->addWidget(caption(Lang::pick("คงเหลือ", "Balance", "ຄົງເຫຼືອ")), 3, 6);
-    g->addWidget(m_balance, 3, 7);
+    g->addWidget(m_products->balance(), 3, 7);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_lotButton);
     buttons->addWidget(m_oldPriceButton);
@@ -119,67 +115,10 @@ void SalesLinePanel::build()
     g->addLayout(buttons, 4, 0, 1, 8);
     outer->addLayout(g, 1);
 
-    m_picture = new QLabel;
-    m_picture->setObjectName(QStringLiteral("productPicture"));
-    m_picture->setFixedSize(90, 90);
-    m_picture->setAlignment(Qt::AlignCenter);
-    m_picture->setFrameShape(QFrame::StyledPanel);
-    outer->addWidget(m_picture);
-
-    m_side = new QStackedWidget;
-    m_side->setFixedWidth(230);
-    m_productModel = new DocumentLinesModel(this);
-    m_productModel->setColumns({{QStringLiteral("PRO_NO"), SalesCaptions::productCode()},
-                                {QStringLiteral("PRO_NAME"), SalesCaptions::productName()},
-                                {QStringLiteral("PRO_GROUP"), Lang::pick("กลุ่ม", "Group", "ກຸ່ມ")},
-                                {QStringLiteral("PRO_BRAND"), Lang::pick("ยี่ห้อ", "Brand", "ຍີ່ຫໍ້")},
-                                {QStringLiteral("INVEN_NO"), Lang::pick("ที่จัดเก็บ", "Location", "ບ່ອນເກັບ")}});
-    m_productList = new QTableView;
-    m_productList->setObjectName(QStringLiteral("productList"));
-    m_productList->setModel(m_productModel);
-    m_productList->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_productList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_productList->verticalHeader()->hide();
-    m_productList->verticalHeader()->setDefaultSectionSize(20);
-    m_productList->installEventFilter(this);
-    m_side->addWidget(m_productList);
-    auto *lotBox = new QGroupBox(QStringLiteral("Serial Number (S/N)"));
-    auto *lotLayout = new QVBoxLayout(lotBox);
-    m_lotList = new QListWidget;
-    m_lotList->setObjectName(QStringLiteral("lotList"));
-    m_lotList->installEventFilter(this);
-    lotLayout->addWidget(m_lotList);
-    m_side->addWidget(lotBox);
-    m_oldPricePage = new QGroupBox(SalesCaptions::oldPrice());
-    auto *opLayout = new QVBoxLayout(m_oldPricePage);
-    m_oldPriceList = new QListWidget;
-    m_oldPriceList->setObjectName(QStringLiteral("oldPriceList"));
-    m_oldPriceList->installEventFilter(this);
-    m_useOldPrice = new QPushButton(Lang::pick("ใช้ราคานี้", "Use", "ໃຊ້ລາຄານີ້"));
-    m_useOldPrice->setObjectName(QStringLiteral("btnUseOldPrice"));
-    m_cancelOldPrice = new QPushButton(SalesCaptions::cancel());
-    m_cancelOldPrice->setObjectName(QStringLiteral("btnCancelOldPrice"));
-    auto *opButtons = new QHBoxLayout;
-    opButtons->addWidget(m_useOldPrice);
-    opButtons->addWidget(m_cancelOldPrice);
-    opLayout->addWidget(m_oldPriceList);
-    opLayout->addLayout(opButtons);
-    m_side->addWidget(m_oldPricePage);
-    outer->addWidget(m_side);
+    outer->addWidget(m_products->picture());
+    m_products->addSideTo(outer);
 
     connect(m_lookUp, &QLineEdit::returnPressed, this, [this] { guarded([this] { lookUpEntered(); }); });
-    connect(m_lookUp, &QLineEdit::textEdited, this, [this](const QString &t) {
-        const int column = m_lookUpBy->currentIndex() == 1 ? 1 : (m_lookUpBy->currentIndex() == 2 ? 2 : 0);
-        const auto &rows = m_productModel->rows();
-        for (int i = 0; i < rows.size(); ++i) {
-            const QString key = column == 0 ? QStringLiteral("PRO_NO")
-                                            : (column == 1 ? QStringLiteral("PRO_NAME") : QStringLiteral("PRO_GROUP"));
-            if (rows.at(i).value(key).toString().startsWith(t.trimmed(), Qt::CaseInsensitive)) {
-                m_productList->selectRow(i);
-                break;
-            }
-        }
-    });
     connect(m_freeName, &QLineEdit::returnPressed, this, [this] {
         m_qty->setFocus();
         m_qty->selectAll();
@@ -196,13 +135,11 @@ void SalesLinePanel::build()
     });
     connect(m_attrib2, &QLineEdit::returnPressed, this, &SalesLinePanel::acceptRequested);
     connect(m_lotButton, &QPushButton::clicked, this, [this] { guarded([this] { toggleLots(); }); });
-    connect(m_lotList, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem *i) { guarded([&] { pickLot(i->text()); }); });
+    connect(m_products, &ProductPanel::lotChosen, this, [this](const QString &lot) { guarded([&] { pickLot(lot); }); });
     connect(m_oldPriceButton, &QPushButton::clicked, this, [this] { guarded([this] { showOldPrices(); }); });
-    connect(m_useOldPrice, &QPushButton::clicked, this, [this] { useOldPrice(); });
-    connect(m_cancelOldPrice, &QPushButton::clicked, this, [this] { m_side->setCurrentWidget(m_productList); });
-    connect(m_productList, &QTableView::doubleClicked, this,
-            [this](const QModelIndex &i) { guarded([&] { loadListed(i.row()); }); });
+    connect(m_products, &ProductPanel::oldPriceChosen, this, &SalesLinePanel::useOldPrice);
+    connect(m_products, &ProductPanel::productChosen, this,
+            [this](const QString &code) { guarded([&] { loadListed(code); }); });
 }
 
 // --- the line ---------------------------------------------------------------------------------
@@ -213,14 +150,10 @@ void SalesLinePanel::startNew()
     m_draft = SalesLineDraft();
     m_draft.discountText = m_header.customer.discount.toString();
     showDraft();
-    m_balance->clear();
+    m_products->clearBalance();
     m_stockMarker->clear();
     m_lookUp->clear();
-    if (m_productModel->rowCount() == 0) {
-        m_productModel->setRows(m_session.productList());
-        m_productList->resizeColumnsToContents();
-    }
-    m_side->setCurrentWidget(m_productList);
+    m_products->showProducts();
     m_lookUp->setFocus();
 }
 
@@ -230,7 +163,7 @@ void SalesLinePanel::startEdit(const SalesLine &line)
     m_product = m_session.findProduct(SalesDocumentSession::LookUp::Code, line.proNo);
     m_lookUp->setText(line.proNo);
     showDraft();
-    m_side->setCurrentWidget(m_productList);
+    m_products->showProducts();
     m_qty->setFocus();
     m_qty->selectAll();
 }
@@ -263,7 +196,7 @@ void SalesLinePanel::clearForNext()
     m_draft = SalesLineDraft();
     m_draft.discountText = m_header.customer.discount.toString();
     showDraft();
-    m_balance->clear();
+    m_products->clearBalance();
     m_stockMarker->clear();
     m_lot->clear();
     m_lookUp->clear();
@@ -274,7 +207,7 @@ void SalesLinePanel::closed()
 {
     m_draft = SalesLineDraft();
     m_product.reset();
-    m_side->setCurrentWidget(m_productList);
+    m_products->showProducts();
     m_lotButton->setText(SalesCaptions::openLots());
 }
 
@@ -293,25 +226,10 @@ void SalesLinePanel::showDraft()
     m_lot->setText(d.attrib);
     m_attrib2->setText(d.attrib2);
     m_cost->setText(plain2(d.sPrice));
-    m_balance->setText(quantityText(m_session.balanceOf(d)));
+    m_products->showBalance(quantityText(m_session.balanceOf(d)));
     m_stockMarker->setText(d.cutStock == QLatin1String("1") ? QStringLiteral("  <Update Stock>")
                                                             : QStringLiteral("  <Not Update Stock>"));
-    showProductPicture(d.proNo);
-}
-
-void SalesLinePanel::showProductPicture(const QString &code)
-{
-    m_picture->clear();
-    const QString folder = Paths::programFolder() + QStringLiteral("picture/");
-    QString file;
-    const QString c = code.trimmed();
-    if (!c.isEmpty() && !c.contains(u'/') && !c.contains(u'\\') && !c.contains(QLatin1String("..")))
-        file = folder + c + QStringLiteral(".jpg");
-    QPixmap pm;
-    if (file.isEmpty() || !pm.load(file))
-        pm.load(folder + QStringLiteral("temp.jpg"));
-    if (!pm.isNull())
-        m_picture->setPixmap(pm.scaled(m_picture->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    m_products->showPicture(d.proNo);
 }
 
 // --- the product ------------------------------------------------------------------------------
@@ -325,13 +243,11 @@ void SalesLinePanel::lookUpEntered()
         m_product.reset();
         m_draft = SalesDocumentSession::freeDraft();
         showDraft();
-        m_balance->setText(QStringLiteral("0"));
+        m_products->showBalance(QStringLiteral("0"));
         m_freeName->setFocus();
         return;
     }
-    const auto by = m_lookUpBy->currentIndex() == 1   ? SalesDocumentSession::LookUp::Name
-                    : m_lookUpBy->currentIndex() == 2 ? SalesDocumentSession::LookUp::Group
-                                                      : SalesDocumentSession::LookUp::Code;
+    const auto by = m_products->by();
     if (by == SalesDocumentSession::LookUp::Code && m_draft.editAuto == 0) {
         // A scale label gives its product with the label's quantity and price.
         SalesDocumentSession::LabelDraft label = m_session.labelDraft(t, m_header, m_header.customer.discount);
@@ -362,10 +278,9 @@ void SalesLinePanel::lookUpEntered()
     loadProduct(*p);
 }
 
-void SalesLinePanel::loadListed(int row)
+void SalesLinePanel::loadListed(const QString &code)
 {
-    if (auto p = m_session.findProduct(SalesDocumentSession::LookUp::Code,
-                                       m_productModel->row(row).value(QStringLiteral("PRO_NO")).toString()))
+    if (auto p = m_session.findProduct(SalesDocumentSession::LookUp::Code, code))
         loadProduct(*p);
 }
 
@@ -409,21 +324,16 @@ void SalesLinePanel::quantityEntered()
 
 void SalesLinePanel::toggleLots()
 {
-    if (m_side->currentWidget() != m_productList && m_side->currentWidget() != m_oldPricePage) {
-        m_side->setCurrentWidget(m_productList);
+    if (m_products->showing() == ProductPanel::Showing::Lots) {
+        m_products->showProducts();
         m_lotButton->setText(SalesCaptions::openLots());
         return;
     }
     if (m_draft.proNo.isEmpty())
         return;
-    m_lotList->clear();
     const QStringList lots = m_session.lots(m_draft.proNo);
-    m_lotList->addItems(lots);
-    const int at = int(lots.indexOf(m_draft.attrib));
-    m_lotList->setCurrentRow(at >= 0 ? at : 0);
-    m_side->setCurrentIndex(1);
+    m_products->showLots(lots, m_draft.attrib);
     m_lotButton->setText(Lang::pick("ปิด Lot-S/N", "Close Lot-S/N", "ປິດ Lot-S/N"));
-    m_lotList->setFocus();
 }
 
 void SalesLinePanel::pickLot(const QString &lot)
@@ -439,7 +349,7 @@ void SalesLinePanel::pickLot(const QString &lot)
     m_draft.quantityText = m_qty->text();
     m_draft.discountText = m_lineDiscount->text();
     showDraft();
-    m_side->setCurrentWidget(m_productList);
+    m_products->showProducts();
     m_lotButton->setText(Lang::pick("เปิด Lot-S/N", "Lot No-S/N", "ເປີດ Lot-S/N"));
     m_qty->setFocus();
     m_qty->selectAll();
@@ -449,43 +359,16 @@ void SalesLinePanel::showOldPrices()
 {
     if (m_draft.proNo.isEmpty())
         return;
-    m_oldPriceList->clear();
+    QList<std::pair<QString, QString>> prices;
     for (const Money &m : m_session.oldPrices(m_draft.proNo, m_header.customer.code))
-        m_oldPriceList->addItem(plain2(m));
-    m_oldPriceList->setCurrentRow(0);
-    m_side->setCurrentWidget(m_oldPricePage);
-    m_oldPriceList->setFocus();
+        prices.append({plain2(m), plain2(m)});
+    m_products->showOldPrices(prices);
 }
 
-void SalesLinePanel::useOldPrice()
+void SalesLinePanel::useOldPrice(const QString &typed)
 {
-    if (QListWidgetItem *i = m_oldPriceList->currentItem())
-        m_price->setText(i->text());
-    m_side->setCurrentWidget(m_productList);
+    if (!typed.isEmpty())
+        m_price->setText(typed);
     m_price->setFocus();
     m_price->selectAll();
-}
-
-bool SalesLinePanel::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-        if (enter && watched == m_lotList) {
-            if (QListWidgetItem *i = m_lotList->currentItem())
-                guarded([&] { pickLot(i->text()); });
-            return true;
-        }
-        if (enter && watched == m_oldPriceList) {
-            useOldPrice();
-            return true;
-        }
-        if (enter && watched == m_productList) {
-            const QModelIndex i = m_productList->currentIndex();
-            if (i.isValid())
-                guarded([&] { loadListed(i.row()); });
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }

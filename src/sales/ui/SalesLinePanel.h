@@ -5,17 +5,13 @@
 #include <QWidget>
 #include <optional>
 
-class DocumentLinesModel;
-class QComboBox;
+class ProductPanel;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
-class QStackedWidget;
-class QTableView;
 
-// The line panel of the sales-document window: the product look-up and its list, the line's
-// fields, the lot list, the old prices and the product's picture. It keeps the draft of the
+// The line panel of the sales-document window: the line's fields around the product part
+// (ProductPanel: look-up, product grid, lots, old prices, picture). It keeps the draft of the
 // line being written; the session decides everything.
 class SalesLinePanel : public QWidget
 {
@@ -41,35 +37,26 @@ signals:
     // Enter in the last field of the line: the window accepts it.
     void acceptRequested();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void build();
     void lookUpEntered();
     void loadProduct(const SalesProduct &product);
-    void loadListed(int row);
+    void loadListed(const QString &code);
     void showDraft();
     void quantityEntered();
     void toggleLots();
     void pickLot(const QString &lot);
     void showOldPrices();
-    void useOldPrice();
-    void showProductPicture(const QString &code);
+    void useOldPrice(const QString &typed);
 
     SalesDocumentSession &m_session;
     const SalesHeader &m_header;
     SalesLineDraft m_draft;
     std::optional<SalesProduct> m_product;
 
+    ProductPanel *m_products{};
     QLineEdit *m_lookUp{}, *m_proNo{}, *m_proName{}, *m_freeName{}, *m_qty{}, *m_unit{}, *m_price{}, *m_lineDiscount{},
-        *m_lot{}, *m_attrib2{}, *m_cost{}, *m_balance{};
-    QComboBox *m_lookUpBy{};
-    QLabel *m_stockMarker{}, *m_picture{};
-    QPushButton *m_lotButton{}, *m_oldPriceButton{}, *m_useOldPrice{}, *m_cancelOldPrice{};
-    QStackedWidget *m_side{};
-    QTableView *m_productList{};
-    DocumentLinesModel *m_productModel{};
-    QListWidget *m_lotList{}, *m_oldPriceList{};
-    QWidget *m_oldPricePage{};
+        *m_lot{}, *m_attrib2{}, *m_cost{};
+    QLabel *m_stockMarker{};
+    QPushButton *m_lotButton{}, *m_oldPriceButton{};
 };

@@ -1,11 +1,11 @@
 #include "stock/ui/StockInLinePanel.h"
 
-#include "core/Database.h"
 #include "core/Lang.h"
 #include "core/Prompter.h"
 #include "stock/ui/StockCaptions.h"
 #include "stock/ui/StockInFields.h"
 #include "widgets/DocumentWindowFrame.h"
+#include "widgets/ProductPanel.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -14,10 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
-#include <QSqlQuery>
-#include <QVBoxLayout>
 
 using StockInFields::caption;
 using StockInFields::grouped;
@@ -51,11 +48,17 @@ void StockInLinePanel::build()
     g->setVerticalSpacing(2);
     outer->addLayout(g, 3);
 
-    m_lookupBy = new QComboBox;
-    m_lookupBy->setObjectName(QStringLiteral("cbLookupBy"));
-    m_lookupBy->addItems(
-        {StockCaptions::productCode(), StockCaptions::productName(), Lang::pick("กลุ่มสินค้า", "Group", "ກຸ່ມສິນຄ້າ")});
-    m_lookup = StockInFields::edit("edLookup", 50);
+    ProductPanel::Options product;
+    product.side = ProductPanel::Side::OneList;
+    product.lookUpName = QStringLiteral("edLookup");
+    product.byName = QStringLiteral("cbLookupBy");
+    product.codeCaption = StockCaptions::productCode();
+    product.nameCaption = StockCaptions::productName();
+    product.balance = ProductPanel::Balance::Captioned;
+    product.balanceName = QStringLiteral("lblBalance");
+    product.products = [this](ProductLookUp::By order) { return m_session.productList(order); };
+    m_products = new ProductPanel(std::move(product), this);
+    m_lookup = m_products->lookUp();
     m_productRefresh = new QPushButton(QStringLiteral("Refresh"));
     m_productRefresh->setObjectName(QStringLiteral("btnProductRefresh"));
     m_freeName = StockInFields::edit("edFreeName", 50);
@@ -78,8 +81,6 @@ void StockInLinePanel::build()
     m_productName->setMinimumWidth(120);
     m_warnDate = StockInFields::edit("edWarnDate", 10);
     m_expDate = StockInFields::edit("edExpDate", 10);
-    m_balance = new QLabel;
-    m_balance->setObjectName(QStringLiteral("lblBalance"));
     m_marker = new QLabel;
     m_marker->setObjectName(QStringLiteral("lblStockMarker"));
     for (QPushButton *b : {m_productRefresh, m_oldPrice, m_lotButton})
@@ -88,7 +89,7 @@ void StockInLinePanel::build()
         e->setAlignment(Qt::AlignRight);
 
     auto *lookRow = new QHBoxLayout;
-    lookRow->addWidget(m_lookupBy);
+    lookRow->addWidget(m_products->lookUpBy());
     // A 13-digit code shows whole; the chosen product's name takes the rest of the row.
     m_lookup->setMinimumWidth(m_lookup->fontMetrics().horizontalAdvance(QStringLiteral("8888888888888")) + 16);
     lookRow->addWidget(m_lookup, 1);
@@ -100,7 +101,7 @@ void StockInLinePanel::build()
 
     g->addWidget(caption(Lang::pick("ชื่อสินค้าที่ไม่มีใน Stock", "Name not in Stock", "ຊື່ສິນຄ້າທີ່ບໍ່ມີໃນ Stock")), 1, 0);
     g->addWidget(m_freeName, 1, 1, 1, 3);
-    g->addWidget(m_balance, 1, 4, 1, 2);
+    g->addWidget(m_products->balance(), 1, 4, 1, 2);
 
     g->addWidget(caption(StockCaptions::quantity()), 2, 0);
     g->addWidget(m_qty, 2, 1);
@@ -147,26 +148,21 @@ void StockInLinePanel::build()
     g->setColumnStretch(3, 2);
     g->setColumnStretch(5, 2);
 
-    auto *right = new QVBoxLayout;
-    m_pickTitle = new QLabel;
-    m_pickTitle->setObjectName(QStringLiteral("lblPickTitle"));
-    m_pickList = new QListWidget;
-    m_pickList->setObjectName(QStringLiteral("lstPick"));
-    m_pickList->setFixedHeight(130);
-    right->addWidget(m_pickTitle);
-    right->addWidget(m_pickList);
-    outer->addLayout(right, 1);
+    m_products->addSideTo(outer);
 
     m_lineOrder = {m_lookup,   m_freeName, m_lot,     m_qty,     m_unit,    m_price,   m_discount, m_expDate,
                    m_warnDate, m_attrib2,  m_sell[0], m_sell[1], m_sell[2], m_sell[3], m_sell[4]};
     for (QLineEdit *e : m_lineOrder)
         e->installEventFilter(this);
-    m_pickList->installEventFilter(this);
-    connect(m_productRefresh, &QPushButton::clicked, this, [this] { guarded([this] { fillProductList(); }); });
+    connect(m_productRefresh, &QPushButton::clicked, this, [this] { guarded([this] { m_products->showProducts(); }); });
     connect(m_oldPrice, &QPushButton::clicked, this, [this] { guarded([this] { showOldPrices(); }); });
     connect(m_lotButton, &QPushButton::clicked, this, [this] { guarded([this] { toggleLots(); }); });
-    connect(m_lookupBy, &QComboBox::currentIndexChanged, this, [this] { guarded([this] { fillProductList(); }); });
-    connect(m_pickList, &QListWidget::itemActivated, this, [this] { guarded([this] { pickListItem(); }); });
+    connect(m_products, &ProductPanel::productChosen, this,
+            [this](const QString &code) { guarded([&] { productChosen(code); }); });
+    connect(m_products, &ProductPanel::oldPriceChosen, this, [this](const QString &typed) {
+        m_price->setText(typed);
+        m_price->setFocus();
+    });
     // Leaving the first selling price of a new line copies it to the other four.
     connect(m_sell[0], &QLineEdit::editingFinished, this, [this] {
         const std::optional<Money> v = Money::fromText(m_sell[0]->text());
@@ -195,12 +191,12 @@ void StockInLinePanel::clear()
     m_freeName->setEnabled(false);
     m_warnTerm->clear();
     m_productName->clear();
-    m_balance->clear();
+    m_products->clearBalance();
     m_marker->clear();
     m_editAuto = 0;
     setPriceLabels(QStringLiteral("0"));
     m_lotButton->setText(StockCaptions::openLots());
-    fillProductList();
+    m_products->showProducts();
 }
 
 void StockInLinePanel::setPriceLabels(const QString &typePrice)
@@ -223,28 +219,10 @@ void StockInLinePanel::setStockMarker(bool counts)
 void StockInLinePanel::showBalance()
 {
     if (m_lineProduct.isEmpty()) {
-        m_balance->setText(Lang::pick("คงเหลือ : ", "Balance : ", "ຄົງເຫຼືອ : ") + QStringLiteral("0"));
+        m_products->showBalance(QStringLiteral("0"));
         return;
     }
-    m_balance->setText(Lang::pick("คงเหลือ : ", "Balance : ", "ຄົງເຫຼືອ : ")
-                       + plain(m_session.onHand(m_lineProduct, m_lot->text().trimmed())));
-}
-
-void StockInLinePanel::fillProductList()
-{
-    m_pick = PickList::Products;
-    m_pickTitle->setText(Lang::pick("ค้นหาโดย", "Search by", "ຄົ້ນຫາໂດຍ") + QStringLiteral(" : ")
-                         + m_lookupBy->currentText());
-    m_pickList->clear();
-    static const char *orders[] = {"pro_no", "pro_name", "pro_group"};
-    const int by = qBound(0, m_lookupBy->currentIndex(), 2);
-    QSqlQuery q = m_frame.database().exec(QStringLiteral("SELECT pro_no, pro_name, pro_group FROM product ORDER BY ")
-                                          + QLatin1String(orders[by]) + QStringLiteral(", pro_no"));
-    while (q.next()) {
-        auto *item = new QListWidgetItem(q.value(0).toString() + QStringLiteral("  ") + q.value(1).toString());
-        item->setData(Qt::UserRole, q.value(0).toString());
-        m_pickList->addItem(item);
-    }
+    m_products->showBalance(plain(m_session.onHand(m_lineProduct, m_lot->text().trimmed())));
 }
 
 void StockInLinePanel::loadProduct(const QString &code, const QString &lot)
@@ -298,8 +276,7 @@ void StockInLinePanel::lookupEntered()
         startFreeLine();
         return;
     }
-    const auto column = static_cast<ReceiptSession::ProductColumn>(qBound(0, m_lookupBy->currentIndex(), 2));
-    const std::optional<QString> code = m_session.findProduct(column, text);
+    const std::optional<QString> code = m_session.findProduct(m_products->by(), text);
     if (!code) {
         Prompter::instance().info(StockCaptions::notFound());
         return;
@@ -310,61 +287,32 @@ void StockInLinePanel::lookupEntered()
 
 void StockInLinePanel::toggleLots()
 {
-    if (m_pick == PickList::Lots) {
+    if (m_products->showing() == ProductPanel::Showing::Lots) {
         m_lotButton->setText(StockCaptions::openLots());
-        fillProductList();
+        m_products->showProducts();
         return;
     }
-    m_pick = PickList::Lots;
+    const QStringList lots = m_lineProduct.isEmpty() ? QStringList() : m_session.lots(m_lineProduct);
     m_lotButton->setText(Lang::pick("ปิด Lot-S/N", "Close Lot-S/N"));
-    m_pickTitle->setText(QStringLiteral("Serial Number (S/N)"));
-    m_pickList->clear();
-    if (m_lineProduct.isEmpty())
-        return;
-    const QStringList lots = m_session.lots(m_lineProduct);
-    m_pickList->addItems(lots);
-    const int at = lots.indexOf(m_lot->text().trimmed());
-    if (at >= 0)
-        m_pickList->setCurrentRow(at);
+    m_products->showLots(lots, m_lot->text().trimmed());
 }
 
 void StockInLinePanel::showOldPrices()
 {
     if (m_lineProduct.isEmpty())
         return;
-    m_pick = PickList::OldPrices;
-    m_pickTitle->setText(Lang::pick("ราคาเดิม  (Enter = ใช้ราคานี้)", "Old Price (Enter = use)", "ລາຄາເດີມ"));
-    m_pickList->clear();
-    for (Money m : m_session.oldPrices(m_lineProduct, m_supplierCode().trimmed())) {
-        auto *item = new QListWidgetItem(grouped(m));
-        item->setData(Qt::UserRole, plain(m));
-        m_pickList->addItem(item);
-    }
-    m_pickList->setFocus();
-    if (m_pickList->count())
-        m_pickList->setCurrentRow(0);
+    QList<std::pair<QString, QString>> prices;
+    for (Money m : m_session.oldPrices(m_lineProduct, m_supplierCode().trimmed()))
+        prices.append({grouped(m), plain(m)});
+    m_products->showOldPrices(prices);
 }
 
-void StockInLinePanel::pickListItem()
+// A product picked from the list: the look-up goes back to searching codes.
+void StockInLinePanel::productChosen(const QString &code)
 {
-    QListWidgetItem *item = m_pickList->currentItem();
-    if (!item)
-        return;
-    switch (m_pick) {
-    case PickList::Products:
-        m_lookupBy->setCurrentIndex(0);
-        loadProduct(item->data(Qt::UserRole).toString(),
-                    m_frame.lineMode() == DocumentWindowFrame::LineMode::Edit ? m_lot->text() : QString());
-        m_lot->setFocus();
-        break;
-    case PickList::OldPrices:
-        m_price->setText(item->data(Qt::UserRole).toString());
-        fillProductList();
-        m_price->setFocus();
-        break;
-    case PickList::Lots:
-        break; // the lot list is for viewing; the lot is typed
-    }
+    m_products->lookUpBy()->setCurrentIndex(0);
+    loadProduct(code, m_frame.lineMode() == DocumentWindowFrame::LineMode::Edit ? m_lot->text() : QString());
+    m_lot->setFocus();
 }
 
 void StockInLinePanel::startNew()
@@ -451,8 +399,6 @@ bool StockInLinePanel::eventFilter(QObject *watched, QEvent *event)
     guarded([&] {
         if (watched == m_lookup) {
             lookupEntered();
-        } else if (watched == m_pickList) {
-            pickListItem();
         } else if (watched == m_lot) {
             showBalance();
             m_qty->setFocus();

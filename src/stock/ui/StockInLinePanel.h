@@ -7,15 +7,14 @@
 #include <optional>
 
 class DocumentWindowFrame;
-class QComboBox;
+class ProductPanel;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 
-// The line panel of the stock-in window: the product look-up and its list, the line's fields
-// with the five selling prices, the lot list, the old prices and the balance. The session
-// decides; the panel shows.
+// The line panel of the stock-in window: the line's fields with the five selling prices and the
+// balance around the product part (ProductPanel: look-up, product list, lots, old prices). The
+// session decides; the panel shows.
 class StockInLinePanel : public QWidget
 {
     Q_OBJECT
@@ -53,8 +52,7 @@ private:
     void setPriceLabels(const QString &typePrice);
     void toggleLots();
     void showOldPrices();
-    void pickListItem();
-    void fillProductList();
+    void productChosen(const QString &code);
 
     DocumentWindowFrame &m_frame;
     ReceiptSession &m_session;
@@ -62,9 +60,8 @@ private:
     QString m_lineProduct; // product loaded in the line panel ("" free line or none)
     qint64 m_editAuto = 0;
     bool m_freeLine = false;
-    enum class PickList { Products, Lots, OldPrices } m_pick = PickList::Products;
 
-    QComboBox *m_lookupBy = nullptr;
+    ProductPanel *m_products = nullptr;
     QLineEdit *m_lookup = nullptr;
     QLineEdit *m_freeName = nullptr;
     QLineEdit *m_qty = nullptr;
@@ -79,12 +76,9 @@ private:
     QLineEdit *m_expDate = nullptr;
     QLineEdit *m_sell[5] = {};
     QLabel *m_sellLabel[5] = {};
-    QLabel *m_balance = nullptr;
     QLabel *m_marker = nullptr;
     QPushButton *m_oldPrice = nullptr;
     QPushButton *m_lotButton = nullptr;
     QPushButton *m_productRefresh = nullptr;
-    QLabel *m_pickTitle = nullptr;
-    QListWidget *m_pickList = nullptr;
     QList<QLineEdit *> m_lineOrder;
 };
