@@ -519,6 +519,39 @@ void SerialCsv_BareSql(benchmark::State &state)
     }
 }
 
+// The profit list's CSV file as its window writes it: the listing streamed into the file.
+void ProfitCsv_Rankha(benchmark::State &state)
+{
+    const QString path = QDir(QDir::tempPath()).filePath(QStringLiteral("rankha-bench-profit.csv"));
+    for (auto _ : state) {
+        ProfitListing listing(*g->db);
+        ProfitListing::Query q;
+        q.from = wholeYear(state) ? g->yearFrom : g->monthFrom;
+        q.to = wholeYear(state) ? g->yearTo : g->monthTo;
+        ListingPages<ProfitListing> pages(listing, q, 0);
+        ReportCsv::save(pages, path);
+    }
+    QFile::remove(path);
+}
+
+// The kept costs, then every column of the period's sold lines read as text.
+void ProfitCsv_BareSql(benchmark::State &state)
+{
+    const std::string lines =
+        std::string("SELECT l.PRO_NO, l.PRO_NAME, COALESCE(l.ATTRIB, ''), l.PRO_QTY, l.TAX, l.TOTAL,"
+                    " h.INV_NO, h.INV_DATE, h.CUST_NO, h.SALE_NO FROM invoice h JOIN invoice1 l"
+                    " ON l.INV_NO = h.INV_NO WHERE ")
+        + kKey + " BETWEEN ?1 AND ?2 ORDER BY h.INV_NO, l.AUTO";
+    Stmt c(g->bare, "SELECT PRO_NO, LOT, COST, VALUE_SUM, QTY_SUM FROM lot_cost");
+    Stmt l(g->bare, lines.c_str());
+    for (auto _ : state) {
+        stepAll(c);
+        l.text(1, key(wholeYear(state) ? g->yearFrom : g->monthFrom));
+        l.text(2, key(wholeYear(state) ? g->yearTo : g->monthTo));
+        stepAllColumns(l);
+    }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -646,24 +679,28 @@ std::string pgRound2(const std::string &expr)
     return "(CASE WHEN " + u + " < 0 THEN -((50 - " + u + ") / 100) ELSE (" + u + " + 50) / 100 END * 100)";
 }
 
-std::string pgTotals(const std::string &fromWhere)
+// The totals statement: the listed lines summed, and the headers of the period that have a
+// line, each once, beside them. `headerWhere` is the period and kind on `h`.
+std::string pgTotals(const std::string &headerWhere)
 {
-    return "SELECT CAST(COUNT(*) AS BIGINT), CAST(COALESCE(SUM(N), 0) AS BIGINT), CAST(COALESCE(SUM(LT), 0) AS BIGINT),"
-           " CAST(COALESCE(SUM(LX), 0) AS BIGINT), CAST(COALESCE(SUM(HD), 0) AS BIGINT),"
-           " CAST(COALESCE(SUM(HX), 0) AS BIGINT), CAST(COALESCE(SUM(HN), 0) AS BIGINT) FROM (SELECT COUNT(*) AS N,"
-           " CAST(sum("
-           + pgRound2(kPgLineTotal) + ") AS BIGINT) AS LT, CAST(sum(" + pgRound2(kPgLineTax)
-           + ") AS BIGINT) AS LX, MIN(" + pgRound2("h.DISCOUNT") + ") AS HD, MIN(" + pgRound2("h.TAX") + ") AS HX, MIN("
-           + pgRound2("h.SUM_TOTAL") + ") AS HN " + fromWhere + " GROUP BY h.INV_NO || '') docs";
+    return "SELECT * FROM (SELECT CAST(COUNT(*) AS BIGINT) AS N, CAST(COALESCE(CAST(sum(" + pgRound2(kPgLineTotal)
+           + ") AS BIGINT), 0) AS BIGINT) AS LT, CAST(COALESCE(CAST(sum(" + pgRound2(kPgLineTax)
+           + ") AS BIGINT), 0) AS BIGINT) AS LX FROM invoice h JOIN invoice1 l ON l.INV_NO = h.INV_NO WHERE "
+           + headerWhere + ") ls, (SELECT CAST(COUNT(*) AS BIGINT) AS D, CAST(COALESCE(CAST(sum("
+           + pgRound2("h.DISCOUNT") + ") AS BIGINT), 0) AS BIGINT) AS HD, CAST(COALESCE(CAST(sum(" + pgRound2("h.TAX")
+           + ") AS BIGINT), 0) AS BIGINT) AS HX, CAST(COALESCE(CAST(sum(" + pgRound2("h.SUM_TOTAL")
+           + ") AS BIGINT), 0) AS BIGINT) AS HN FROM invoice h WHERE " + headerWhere
+           + " AND EXISTS (SELECT 1 FROM invoice1 l WHERE l.INV_NO = h.INV_NO)) ds";
 }
 
 const std::string kPgSalesKind =
     "(substr(h.INV_NO, 5, 1) = $5 OR (substr(h.INV_NO, 5, 1) = '9' AND substr(h.REF_BILL, 5, 1) = $6))";
 // $1 $2 the dates, $3 $4 the date and time keys, $5 $6 the kind of document and of the
 // documents a credit note corrects.
-const std::string kPgSalesFromWhere = "FROM invoice h JOIN invoice1 l ON l.INV_NO = h.INV_NO WHERE " + kPgKey
-                                      + " BETWEEN $1 AND $2 AND (" + kPgKey
-                                      + " || COALESCE(h.INV_TIME, '')) BETWEEN $3 AND $4 AND " + kPgSalesKind;
+const std::string kPgSalesHeaderWhere = kPgKey + " BETWEEN $1 AND $2 AND (" + kPgKey
+                                        + " || COALESCE(h.INV_TIME, '')) BETWEEN $3 AND $4 AND " + kPgSalesKind;
+const std::string kPgSalesFromWhere =
+    "FROM invoice h JOIN invoice1 l ON l.INV_NO = h.INV_NO WHERE " + kPgSalesHeaderWhere;
 const std::string kPgSalesRows =
     "SELECT h.INV_NO, h.INV_DATE, h.INV_TIME, h.REF_ORDER, h.OF_NO, h.CUST_NO, h.CUST_NAME, h.SALE_NO,"
     " h.SALE_NAME, h.CUST_DISC, h.TOTAL, h.DISCOUNT, h.TAX, h.SUM_TOTAL, l.PRO_NO, l.PRO_NAME, l.ATTRIB,"
@@ -671,10 +708,12 @@ const std::string kPgSalesRows =
     + kPgLineTax + " AS LINE_TAX, " + kPgLineTotal + " AS LINE_TOTAL, l.STK_POST, l.TYPE_PRICE " + kPgSalesFromWhere
     + " ORDER BY " + kPgKey + ", h.INV_TIME, h.INV_NO, l.AUTO";
 // $1 $2 the date keys, $3 $4 the kinds.
-const std::string kPgSerialFromWhere =
-    "FROM invoice h JOIN invoice1 l ON l.INV_NO = h.INV_NO WHERE " + kPgKey
+const std::string kPgSerialHeaderWhere =
+    kPgKey
     + " BETWEEN $1 AND $2 AND (substr(h.INV_NO, 5, 1) = $3 OR (substr(h.INV_NO, 5, 1)"
       " = '9' AND substr(h.REF_BILL, 5, 1) = $4))";
+const std::string kPgSerialFromWhere =
+    "FROM invoice h JOIN invoice1 l ON l.INV_NO = h.INV_NO WHERE " + kPgSerialHeaderWhere;
 const std::string kPgSerialRows =
     "SELECT h.INV_NO, h.INV_DATE, h.REF_ORDER, l.OF_NO, h.CUST_NAME, h.CUST_DISC, h.DISCOUNT, l.PRO_NO,"
     " l.PRO_NAME, l.ATTRIB, l.ATTRIB2, l.PRO_QTY, l.PRO_UNIT, l.UNIT_PRICE, l.DISCOUNT AS LINE_DISCOUNT,"
@@ -731,7 +770,7 @@ void SalesFirstScreen_PostgreSQL_Rankha(benchmark::State &state)
 void SalesFirstScreen_PostgreSQL_BareSql(benchmark::State &state)
 {
     ServerCpu cpu(state, pgc->bareBackend);
-    PgQuery totals(pgc->bare, "bench_sales_totals", pgTotals(kPgSalesFromWhere));
+    PgQuery totals(pgc->bare, "bench_sales_totals", pgTotals(kPgSalesHeaderWhere));
     PgQuery rows(pgc->bare, "bench_sales_page", kPgSalesRows + " LIMIT $7 OFFSET $8");
     for (auto _ : state) {
         totals.readAll(salesValues(state));
@@ -756,7 +795,7 @@ void SerialFirstScreen_PostgreSQL_Rankha(benchmark::State &state)
 void SerialFirstScreen_PostgreSQL_BareSql(benchmark::State &state)
 {
     ServerCpu cpu(state, pgc->bareBackend);
-    PgQuery totals(pgc->bare, "bench_serial_totals", pgTotals(kPgSerialFromWhere));
+    PgQuery totals(pgc->bare, "bench_serial_totals", pgTotals(kPgSerialHeaderWhere));
     PgQuery rows(pgc->bare, "bench_serial_page", kPgSerialRows + " LIMIT $5 OFFSET $6");
     for (auto _ : state) {
         totals.readAll(serialValues(state));
@@ -851,10 +890,10 @@ void checkSameLines()
     const int serialLines = SerialListing(*pgc->db, AppContext::instance(), SerialListing::Mode::Sales)
                                 .totals({g->monthFrom, g->monthTo, QString()})
                                 .totals.lines;
-    PgQuery salesTotals(pgc->bare, "bench_check_sales", pgTotals(kPgSalesFromWhere));
-    PgQuery serialTotals(pgc->bare, "bench_check_serial", pgTotals(kPgSerialFromWhere));
-    const int bareSales = std::stoi(salesTotals.cell(sales, 1));
-    const int bareSerial = std::stoi(serialTotals.cell(serial, 1));
+    PgQuery salesTotals(pgc->bare, "bench_check_sales", pgTotals(kPgSalesHeaderWhere));
+    PgQuery serialTotals(pgc->bare, "bench_check_serial", pgTotals(kPgSerialHeaderWhere));
+    const int bareSales = std::stoi(salesTotals.cell(sales, 0));
+    const int bareSerial = std::stoi(serialTotals.cell(serial, 0));
     std::fprintf(stderr, "lines of the month on the server: sales %d / %d, serial %d / %d (program / bare)\n",
                  salesLines, bareSales, serialLines, bareSerial);
     if (salesLines != bareSales || serialLines != bareSerial || salesLines == 0)
@@ -965,6 +1004,8 @@ int main(int argc, char **argv)
                  {"SalesCsv_BareSql", SalesCsv_BareSql, true},
                  {"SerialCsv_Rankha", SerialCsv_Rankha, true},
                  {"SerialCsv_BareSql", SerialCsv_BareSql, true},
+                 {"ProfitCsv_Rankha", ProfitCsv_Rankha, true},
+                 {"ProfitCsv_BareSql", ProfitCsv_BareSql, true},
                  {"GridMemory_Rankha", GridMemory_Rankha, true}}) {
             auto *b = benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond)->Arg(0);
             if (years)
