@@ -61,10 +61,32 @@ void PostgreSqlStatement::run(const std::function<void(QSqlQuery &)> &bind)
         if (!m_query)
             prepare();
         bind(*m_query);
-        if (!m_query->exec())
+        // After a few runs the server would keep one plan made without the values, and a period
+        // bound as two dates then looks like a few rows: the year's first page of a listing
+        // sorted every line of the year where the plan for the values walks an index and stops
+        // after the page. Such a statement has every run planned for its values (servers from
+        // version 12 on: the setting is left alone on older ones).
+        if (m_planForValues)
+            planMode(QStringLiteral("force_custom_plan"), true);
+        const bool ran = m_query->exec();
+        // The whole result has come: the connection's other statements go back to the server's
+        // own choice (quietly when the run failed, so that its error is the one reported).
+        if (m_planForValues)
+            planMode(QStringLiteral("auto"), ran);
+        if (!ran)
             m_db.fail(m_query->lastError(), m_sql);
         m_active = m_query->isSelect();
     });
+}
+
+void PostgreSqlStatement::planMode(const QString &mode, bool reportFailure)
+{
+    QSqlQuery set(m_db.handle());
+    const bool done = set.exec(QStringLiteral("SELECT set_config('plan_cache_mode', '%1', false)"
+                                              " WHERE current_setting('server_version_num')::int >= 120000")
+                                   .arg(mode));
+    if (!done && reportFailure)
+        m_db.fail(set.lastError(), set.lastQuery());
 }
 
 void PostgreSqlStatement::exec(const QVariantList &binds)

@@ -27,6 +27,8 @@ public:
 private:
     void prepare();
     void run(const std::function<void(QSqlQuery &)> &bind);
+    // Sets the connection's plan_cache_mode to `mode` (a fixed word, never user text).
+    void planMode(const QString &mode, bool reportFailure);
 
     std::optional<QSqlQuery> m_query;
     int m_parameters = 0; // the "?" placeholders

@@ -51,6 +51,11 @@ public:
     // when it runs next.
     virtual void connectionReplaced() { }
 
+    // A statement whose best plan depends on its values (a period of a listing: a day or five
+    // years): the engine plans each run for the values bound, not once for any values. An engine
+    // that plans every run anyway ignores it.
+    void planForValues() { m_planForValues = true; }
+
     // True between exec() and the end of its rows.
     bool isActive() const { return m_active; }
     const QString &sql() const { return m_sql; }
@@ -61,6 +66,7 @@ protected:
     Database &m_db;
     QString m_sql;
     bool m_active = false; // rows may follow
+    bool m_planForValues = false;
 };
 
 // Finishes a statement when the scope ends, however it ends (a value that cannot be read throws

@@ -150,6 +150,7 @@ Totals engineTotals(Database &db, const TotalsFrom &from, const QVariantMap &bin
                                  sum(QStringLiteral("h.DISCOUNT")), sum(QStringLiteral("h.TAX")),
                                  sum(QStringLiteral("h.SUM_TOTAL")), from.header, from.headerWhere, exists);
     SqlStatement &q = db.statement(sql);
+    q.planForValues();
     SqlFinish finishing(q);
     q.exec(binds);
     Totals t;

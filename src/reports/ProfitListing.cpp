@@ -121,6 +121,7 @@ void ProfitListing::read(const Statement &st, const QString &tail, const QVarian
                   + QStringLiteral(") s LEFT JOIN lot_cost c ON c.PRO_NO = COALESCE(s.P, '') AND c.LOT = s.A ORDER BY ")
                   + st.pageOrder;
     SqlStatement &query = m_db.statement(sql);
+    query.planForValues();
     SqlFinish finishing(query);
     query.exec(binds);
     while (query.next()) {
@@ -195,6 +196,7 @@ ProfitListing::Result ProfitListing::totals(const Query &q)
     Result result;
     result.rows.fields = fields();
     SqlStatement &query = m_db.statement(sql);
+    query.planForValues();
     SqlFinish finishing(query);
     query.exec(st.binds);
     if (query.next()) {

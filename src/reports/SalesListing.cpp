@@ -155,6 +155,7 @@ void SalesListing::read(const Statement &st, const QString &tail, const QVariant
         + ListingBasics::lineTaxSql() + QStringLiteral(" AS LINE_TAX, ") + ListingBasics::lineTotalSql()
         + QStringLiteral(" AS LINE_TOTAL, l.STK_POST, l.TYPE_PRICE ") + st.fromWhere + st.orderBy + tail;
     SqlStatement &query = m_db.statement(sql);
+    query.planForValues();
     SqlFinish finishing(query);
     query.exec(binds);
     const int selected = int(std::size(kSelected));

@@ -91,6 +91,7 @@ void SerialListing::read(const Query &q, const QString &tail, const QVariantMap 
     // A statement kept by the connection: on a file its values are read straight from the
     // engine, without the driver's row cache.
     SqlStatement &query = m_db.statement(sql);
+    query.planForValues();
     SqlFinish finishing(query);
     query.exec(binds);
     const int selected = int(std::size(kSelected));

@@ -2,7 +2,9 @@
 #include "TestShop.h"
 
 #include "core/AppContext.h"
+#include "core/Database.h"
 #include "core/FormatFloat.h"
+#include "core/SqlStatement.h"
 #include "reports/SalesListing.h"
 #include "reports/SerialListing.h"
 #include "reports/ui/SalesListingWindow.h"
@@ -221,6 +223,28 @@ private slots:
         model.setRows(l.whole);
         QVERIFY(!model.source());
         QVERIFY(!model.canFetchMore(QModelIndex()));
+    }
+
+    // On a server a listing's statements are planned for the period bound (a year's first page
+    // would otherwise sort the year once the server keeps one plan for any values); the
+    // connection's other statements keep the server's own choice afterwards, whether the run
+    // worked or failed.
+    void planModeComesBack()
+    {
+        TestShop shop;
+        auto db = shop.connect();
+        if (!db->isServer())
+            QSKIP("server connections only");
+        fillMonth(*db, 5);
+        for (int i = 0; i < 7; ++i) {
+            const Listed l = list(*db, QStringLiteral("sales by date"));
+            QCOMPARE(l.pages->page(0, 3).rowCount(), 3);
+        }
+        QCOMPARE(db->scalar(QStringLiteral("SHOW plan_cache_mode")).toString(), QStringLiteral("auto"));
+        SqlStatement &failing = db->statement(QStringLiteral("SELECT 1 / (0 * :n)"));
+        failing.planForValues();
+        QVERIFY_THROWS_EXCEPTION(DbError, failing.exec(QVariantMap{{QStringLiteral("n"), 1}}));
+        QCOMPARE(db->scalar(QStringLiteral("SHOW plan_cache_mode")).toString(), QStringLiteral("auto"));
     }
 
     void shorterThanCounted_data()
