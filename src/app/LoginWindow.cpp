@@ -6,6 +6,7 @@
 #include "core/Lang.h"
 #include "core/Paths.h"
 #include "core/Prompter.h"
+#include "widgets/ScreenFit.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -155,6 +156,9 @@ void LoginWindow::setWide(bool wide)
 {
     setFixedSize(wide ? wideWidth : narrowWidth, windowHeight);
     m_panel->setVisible(wide);
+    // Placed for its narrow width, the window would reach past the screen's edge once wide.
+    if (isVisible())
+        ScreenFit::place(this);
 }
 
 void LoginWindow::tell(const QString &text)

@@ -6,6 +6,7 @@
 #include "core/PasswordHash.h"
 #include "core/Users.h"
 #include "rows/RegisterCursor.h"
+#include "widgets/ScreenFit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -354,6 +355,22 @@ private slots:
         const QVariantMap row = users->cursor().row();
         QCOMPARE(row.value(QStringLiteral("USRNAME")).toString().trimmed(), QStringLiteral("admin"));
         QVERIFY(!row.contains(QStringLiteral("PASSWD")));
+    }
+
+    // The narrow window placed in the middle of the screen grows with the user register when
+    // an administrator logs in: it moves so that its frame stays on the 1024 x 768 screen.
+    void wideWindowStaysOnScreen()
+    {
+        TestShop shop;
+        FakeMenu menu;
+        Window w(&menu);
+        w->move((ScreenFit::kScreenWidth - w->width()) / 2, 88);
+        QVERIFY(ScreenFit::fits(ScreenFit::frameOf(w->pos(), w->size())));
+        logIn(*w, QStringLiteral("admin"), adminPw);
+        QVERIFY(child<QWidget>(*w, "pnlUsers")->isVisible());
+        QVERIFY(w->width() > ScreenFit::kScreenWidth / 2);
+        QVERIFY2(ScreenFit::fits(ScreenFit::frameOf(w->pos(), w->size())),
+                 qPrintable(QStringLiteral("at %1,%2").arg(w->x()).arg(w->y())));
     }
 
     void panelModes()
