@@ -8,6 +8,7 @@
 
 #include "BareSql.h"
 #include "BenchShop.h"
+#include "ServerCpu.h"
 
 #include "core/AppContext.h"
 #include "core/Database.h"
@@ -572,35 +573,6 @@ struct PgContext
     long long bareBackend = 0;
 };
 PgContext *pgc = nullptr;
-
-// CPU time (ns) the process `pid` has run so far; 0 when it cannot be read.
-long long processCpuNs(long long pid)
-{
-    if (pid <= 0)
-        return 0;
-    std::ifstream f("/proc/" + std::to_string(pid) + "/schedstat");
-    long long ns = 0;
-    f >> ns;
-    return ns;
-}
-
-// Adds the server backend's CPU per iteration to a benchmark's counters.
-struct ServerCpu
-{
-    benchmark::State &state;
-    long long pid;
-    long long start;
-    ServerCpu(benchmark::State &s, long long backend)
-        : state(s)
-        , pid(backend)
-        , start(processCpuNs(backend))
-    { }
-    ~ServerCpu()
-    {
-        if (pid > 0 && state.iterations() > 0)
-            state.counters["srv_cpu_us"] = double(processCpuNs(pid) - start) / 1000.0 / double(state.iterations());
-    }
-};
 
 // A statement prepared once on the bare connection; text parameters, text results.
 struct PgQuery

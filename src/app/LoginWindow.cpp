@@ -1,5 +1,6 @@
 #include "LoginWindow.h"
 
+#include "PlacedWidgets.h"
 #include "UserRegisterWindow.h"
 #include "core/AppContext.h"
 #include "core/Database.h"
@@ -24,32 +25,9 @@ namespace {
 
 constexpr int windowHeight = 560;
 
-QPushButton *button(QWidget *parent, const char *name, int x, int y, int w, int h)
-{
-    auto *b = new QPushButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setGeometry(x, y, w, h);
-    // Enter presses the focused button, so the keyboard alone gets through the window (the
-    // focus goes to "เข้าที่ทำงาน" after a login).
-    b->setAutoDefault(true);
-    return b;
-}
-
-QLineEdit *edit(QWidget *parent, const char *name, int x, int y, int w)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->setGeometry(x, y, w, 24);
-    return e;
-}
-
-QLabel *label(QWidget *parent, const char *name, int x, int y, int w)
-{
-    auto *l = new QLabel(parent);
-    l->setObjectName(QLatin1String(name));
-    l->setGeometry(x, y, w, 20);
-    return l;
-}
+using PlacedWidgets::button;
+using PlacedWidgets::edit;
+using PlacedWidgets::label;
 
 } // namespace
 

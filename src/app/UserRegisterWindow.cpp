@@ -1,5 +1,6 @@
 #include "UserRegisterWindow.h"
 
+#include "PlacedWidgets.h"
 #include "core/Database.h"
 #include "core/Lang.h"
 #include "core/Prompter.h"
@@ -106,30 +107,8 @@ private:
     QList<StaffRow> m_rows;
 };
 
-QPushButton *plainButton(QWidget *parent, const char *name, int x, int y, int w, int h)
-{
-    auto *b = new QPushButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setGeometry(x, y, w, h);
-    b->setAutoDefault(true);
-    return b;
-}
-
-QLineEdit *edit(QWidget *parent, const char *name, int x, int y, int w)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->setGeometry(x, y, w, 24);
-    return e;
-}
-
-QLabel *label(QWidget *parent, const char *name, int x, int y, int w)
-{
-    auto *l = new QLabel(parent);
-    l->setObjectName(QLatin1String(name));
-    l->setGeometry(x, y, w, 20);
-    return l;
-}
+using PlacedWidgets::edit;
+using PlacedWidgets::label;
 
 // The shown columns of a `market` row (the cursor leaves the password column out).
 UserRow userFromRow(const QVariantMap &row)
@@ -185,7 +164,7 @@ void UserRegisterWindow::buildPage()
     m_staffNameEdit = edit(p, "edSaleName", 134, 24, 330);
     addField(m_staffNoEdit, Access::Never);
     addField(m_staffNameEdit, Access::Never);
-    m_searchButton = plainButton(p, "btnSearch", 474, 22, 90, 28);
+    m_searchButton = PlacedWidgets::button(p, "btnSearch", 474, 22, 90, 28);
     addEditingButton(m_searchButton);
 
     m_userNameCaption = label(p, "lblUserName", 4, 54, 180);
@@ -265,7 +244,7 @@ void UserRegisterWindow::buildStaffLookup()
     m_byName->setGeometry(100, 20, 80, 22);
 
     m_searchEdit = edit(m_lookup, "edSearch", 216, 24, 230);
-    m_backButton = plainButton(m_lookup, "btnBack", 454, 20, 96, 30);
+    m_backButton = PlacedWidgets::button(m_lookup, "btnBack", 454, 20, 96, 30);
     m_backButton->setText(QStringLiteral("กลับ"));
 
     auto *model = new StaffModel(this);
